@@ -70,8 +70,9 @@ std::vector<uint8_t> MenuArt_PaintStageBackground(const ImagePixels& thumbnail);
 // _200-_203; a row list's bar Rcursor592_ac_ (the same numbers) and the band
 // behind its rows Rcursor592_na_000; the frame around a picture cell
 // gal_cursor_ac_ (the same numbers); the row cursors of the item pages and
-// the row lists, cursor03_ and cursor01_, and of the online setting panels,
-// cursor02_ (enter 000-003, loop 100-103); the
+// the row lists, cursor03_ and cursor01_, of the online setting panels,
+// cursor02_, and of the dialogs' choices, cursor00_ (enter 000-003, loop
+// 100-103); the
 // customize screens' bars Lcursor384_ac_ and _na_ (as Lcursor352's),
 // Rcursor288_ac_ and Rcursor656_ac_ with the bands behind their rows
 // Rcursor288_na_000 and Rcursor656_na_000; the colour screens' frames around

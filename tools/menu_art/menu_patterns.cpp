@@ -43,7 +43,7 @@ constexpr int32_t kIconFrameWidth = 54, kIconFrameHeight = 134, kThumbFrameWidth
 // (type 1, 600 pixels): a band centred on the row's anchor, which sits a
 // little above the middle of the row's text.
 constexpr int32_t kRowBandWidth = 256, kRowBandHeight = 32, kRowBandDrop = 2;
-constexpr int32_t kItemCursorWidth = 880, kListCursorWidth = 600, kPanelCursorWidth = 800;
+constexpr int32_t kItemCursorWidth = 880, kListCursorWidth = 600, kPanelCursorWidth = 800, kDialogCursorWidth = 420;
 
 // A frame around a cell of the size (the picture cells' "gal_cursor_ac"). Enter: it closes in on
 // the cell; loop: it pulses; leave: it fades.
@@ -412,6 +412,9 @@ std::vector<uint8_t> MenuArt_PaintCursor() {
     const int32_t rowBand = AddWholePart(desc, "cursor_ef03", PaintRowBand(), kRowBandWidth / 2, kRowBandHeight / 2);
     AddRowCursor(desc, rowBand, 3, kItemCursorWidth);
     AddRowCursor(desc, rowBand, 1, kListCursorWidth);
+    // The dialogs' choices, the key settings' rows and the matching window's
+    // answers.
+    AddRowCursor(desc, rowBand, 0, kDialogCursorWidth);
     // The online setting panels' row cursor.
     AddRowCursor(desc, rowBand, 2, kPanelCursorWidth);
     return PatFile_Write(desc);
