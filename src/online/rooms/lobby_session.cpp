@@ -6,10 +6,12 @@
 
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
+#include "input/pad_state.h"
 #include "net/lobby/lobby_client.h"
 #include "net/matchmaking/session_functions.h"
 #include "net/matchmaking/session_manager.h"
 #include "net/online_link.h"
+#include "online/dialogs/menu_input.h"
 #include "online/rooms/lobby_steps.h"
 #include "platform/os/log.h"
 #include "services/store_sdk.h"
@@ -76,6 +78,15 @@ void NetLobbyState::Reset() {
     loggedOrder_.clear();
     startFlagsOut_ = NetRoomStartFlags();
     playerValues_[0] = playerValues_[1] = -1;
+    pages_.Clear();
+    charaSync_.Reset();
+    charaSend_ = 0;
+    pagesAsked_ = false;
+    battleStartFrames_ = 0;
+    ackWaitFrames_ = 0;
+    battleStarting_ = false;
+    selectSync_.Reset();
+    linkStart_ = NetRoomLinkStart();
 }
 
 // Waits for the lock, so that a reset from another thread never lands in
@@ -330,6 +341,7 @@ void NetLobbyState::StepPhase() {
             }
             if (TimerExpired(nullptr)) SetError(kLobbyErrorGreeting);
             return;
+        case kLobbyInRoom: RoomWaitStep(); return;
         case kLobbyBattleReturn: StepBattleReturn(); return;
         case kLobbyRoomSync:
             if (SyncStep(1)) SetPhase(kLobbyRoomSyncSecond, 0, 0);
@@ -617,6 +629,18 @@ NetLobbyState* NetLobby_Default() {
             services.leave = [](int32_t reason) {
                 Log_Line("lobby: leaving the room (reason %d)", reason);
                 NetLobby_BeginLeave();
+            };
+            // The room is played from the online menus' pad.
+            services.pad = [] {
+                PadState view;
+                NetMenuInput_ReadLocked(view);
+                NetRoomPad pad;
+                pad.decide = PadState_CheckDecide(view, kPadTestPressed) != 0;
+                pad.cancel = PadState_CheckCancel(view, kPadTestPressed) != 0;
+                pad.entry = view.source && (view.buttons[1] & kPadPressed) != 0;
+                pad.held = view.dir.dir;
+                pad.entered = view.dir.newDir;
+                return pad;
             };
             made.lobby = std::make_unique<NetLobbyState>(services);
         }

@@ -1,0 +1,199 @@
+// The room wait of a host and two guests in memory, played with scripted
+// pads: ready, swap and sit-out, the leave question, the host readying a
+// next match's players itself, and the battle start that leaves every
+// member with the same two fighters in phase 20 (or fails on its limits).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "online/rooms/lobby_session.h"
+#include "seated_room.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using namespace lobby_machines;
+
+constexpr uint16_t kAcknowledgeKind = 7;
+constexpr uint16_t kPageKind = 143;
+
+NetRoomPad Decide(uint8_t held = 0) {
+    NetRoomPad pad;
+    pad.decide = true;
+    pad.held = held;
+    return pad;
+}
+
+NetRoomPad Cancel() {
+    NetRoomPad pad;
+    pad.cancel = true;
+    return pad;
+}
+
+// The room message kind of a channel datagram; 0xFFFF for anything else.
+uint16_t KindOf(const NetRecvDatagram& d) {
+    if (d.data[0] != kNetChannelMessage || d.length < 17) return 0xFFFF;
+    ByteReader reader = d.Reader();
+    reader.Skip(15);
+    return reader.BeU16();
+}
+
+struct WaitingRoom : SeatedRoom {
+    // The machine's pad holds `pad` for one frame.
+    void Press(int machine, const NetRoomPad& pad) {
+        pads[machine] = pad;
+        room.Frame();
+        pads[machine] = NetRoomPad();
+    }
+    void Settle(int frames = 10) { room.RunUntil([] { return false; }, frames); }
+    bool AllInPhase(int32_t phase) {
+        for (auto& machine : room.machines)
+            if (machine->Lobby().Phase() != phase) return false;
+        return true;
+    }
+    NetLobbyState& At(int machine) { return room.machines[size_t(machine)]->Lobby(); }
+};
+
+// Decide readies a player; held towards the other side it asks for a swap.
+TEST(RoomWait, DecideReadiesAPlayerAndHeldTowardsTheOtherSideSwaps) {
+    struct Case {
+        int machine;  // 0 the host (player 0), 1 the first guest (player 1)
+        uint8_t held;
+        bool swaps;
+    };
+    const Case cases[] = {{0, 6, true}, {0, 4, false}, {0, 0, false}, {1, 4, true}, {1, 6, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "machine " << c.machine << " holding " << int(c.held));
+        WaitingRoom seated;
+        seated.Press(c.machine, Decide(c.held));
+        seated.Settle();
+        for (int m = 0; m < 3; ++m) {
+            const NetRoomBattleRecord order = seated.At(m).PlayOrder();
+            EXPECT_EQ(order.queue[0], c.swaps ? 1 : 0) << m;
+            EXPECT_EQ(order.ready[0] + order.ready[1], c.swaps ? 0 : 1) << m;
+        }
+        EXPECT_EQ(seated.At(c.machine).PlayOrder().swapWait + seated.At(c.machine).PlayOrder().readyWait, 0)
+            << "acknowledged";
+    }
+}
+
+// A ready player's cancel withdraws its ready; a waiting member's decide
+// readies nothing; button 1 sits a player out, which gives its place to
+// the waiting member.
+TEST(RoomWait, CancelWithdrawsAReadyAndButtonOneSitsAPlayerOut) {
+    WaitingRoom seated;
+    seated.Press(1, Decide());
+    seated.Settle();
+    ASSERT_EQ(seated.Host().PlayOrder().ready[1], 1);
+    seated.Press(1, Cancel());
+    seated.Settle();
+    EXPECT_EQ(seated.Host().PlayOrder().ready[1], 0);
+    EXPECT_EQ(seated.Guest(0).MatchSubState(), kLobbySubNone) << "a ready player's cancel asks nothing";
+
+    seated.Press(2, Decide());
+    seated.Settle();
+    EXPECT_EQ(seated.Host().PlayOrder().ready[0] + seated.Host().PlayOrder().ready[1], 0);
+
+    NetRoomPad entry;
+    entry.entry = true;
+    seated.Press(1, entry);
+    seated.Settle();
+    for (int m = 0; m < 3; ++m) EXPECT_EQ(Order(seated.At(m)), (std::vector<int16_t>{0, 2, 1})) << m;
+}
+
+// A member out of the battle's link answers no ready, but cancel still asks
+// whether to leave, and the answer 1 leaves the room.
+TEST(RoomWait, AMemberNotLinkedCannotReadyButCanLeaveThroughTheQuestion) {
+    WaitingRoom seated;
+    seated.Guest(0).SendToHost(RoomMessage(118));
+    seated.Settle();
+    ASSERT_EQ(seated.Guest(0).Slot(1).linked, 0);
+    seated.Press(1, Decide());
+    seated.Settle();
+    EXPECT_EQ(seated.Host().PlayOrder().ready[1], 0);
+
+    seated.Press(1, Cancel());
+    EXPECT_EQ(seated.Guest(0).MatchSubState(), kLobbySubLeaveAsk);
+    seated.Settle();
+    EXPECT_EQ(seated.Guest(0).Phase(), kLobbyInRoom) << "unanswered, the question holds";
+    seated.Guest(0).AnswerSubState(1);
+    seated.Settle(1);
+    EXPECT_EQ(seated.Guest(0).Phase(), kLobbyClosed);
+
+    // Another answer ends the question and the room goes on.
+    seated.Press(2, Cancel());
+    seated.Guest(1).AnswerSubState(0);
+    seated.Settle(1);
+    EXPECT_EQ(seated.Guest(1).MatchSubState(), kLobbySubNone);
+    EXPECT_EQ(seated.Guest(1).Phase(), kLobbyInRoom);
+}
+
+// Both players ready: the fighters' pages reach every member, the group
+// passes barrier step 4 and each machine starts its part of the link.
+TEST(RoomWait, OnceBothAreReadyEveryMemberStartsTheLinkWithTheSameFighters) {
+    LogCapture log;
+    WaitingRoom seated;
+    std::vector<uint16_t> toSpectator;
+    seated.Watch(kHost, kGuests[1], &toSpectator);
+    seated.Press(0, Decide());
+    seated.Press(1, Decide());
+    ASSERT_GT(seated.room.RunUntil([&] { return seated.AllInPhase(kLobbyBattleFirst); }, 300), 0);
+    struct Expect {
+        int32_t relayState, role, opponent;
+    };
+    const Expect expects[] = {{1, 0, 1}, {2, 1, 0}, {0, -1, -1}};
+    const uint32_t battleId = seated.Host().PlayOrder().battleId;
+    for (int m = 0; m < 3; ++m) {
+        const NetRoomLinkStart start = seated.At(m).LinkStart();
+        EXPECT_EQ(start.relayState, expects[m].relayState) << m;
+        EXPECT_EQ(start.role, expects[m].role) << m;
+        EXPECT_EQ(start.opponentSlot, expects[m].opponent) << m;
+        EXPECT_EQ(start.battleId, battleId) << m;
+        EXPECT_EQ(start.entries[0].character, 10) << m;
+        EXPECT_EQ(start.entries[1].character, 11) << m;
+        EXPECT_EQ(seated.At(m).Slot(m).isFirstPlayer, m == 0 ? 1 : 0) << m;
+    }
+    EXPECT_EQ(seated.Guest(0).LinkStart().opponentId, kHost);
+    EXPECT_EQ(seated.Host().LinkStart().opponentId, kGuests[0]);
+    // The pages came before the barrier step that starts the battle.
+    const auto page = std::find(toSpectator.begin(), toSpectator.end(), kPageKind);
+    ASSERT_NE(page, toSpectator.end());
+    EXPECT_NE(log.Text().find("this machine watches"), std::string::npos);
+}
+
+// A next match of kind 2 names its players: the host readies both itself
+// and the battle starts with nobody pressing anything.
+TEST(RoomWait, AHostReadiesBothPlayersOfANextMatchOfKindTwo) {
+    WaitingRoom seated;
+    const int32_t rules[6] = {1, 1, 1, 1, 1, 1};
+    seated.Guest(1).SendNextMatch(2, rules);
+    ASSERT_GT(seated.room.RunUntil([&] { return seated.AllInPhase(kLobbyBattleFirst); }, 300), 0);
+}
+
+// The start's limits: a page that never comes fails every guest at frame
+// 3600 of the start, an acknowledgement that never comes fails its member
+// at frame 600 of the wait; both with -987.
+TEST(RoomWait, AStartWithoutPagesOrAWaitWithoutAnAcknowledgementFailsWith987) {
+    {
+        WaitingRoom seated;
+        seated.room.filter = [](uint64_t, uint64_t, const NetRecvDatagram& d) { return KindOf(d) != kPageKind; };
+        seated.Press(0, Decide());
+        seated.Press(1, Decide());
+        const int32_t frames = seated.room.RunUntil([&] { return seated.Guest(1).Phase() == kLobbyError; }, 4000);
+        EXPECT_GE(frames, kLobbyBattleStartFrames - 10);
+        EXPECT_LE(frames, kLobbyBattleStartFrames + 10);
+        EXPECT_EQ(seated.Guest(1).ErrorCode(), kLobbyErrorTimeOut);
+        EXPECT_EQ(seated.Guest(0).ErrorCode(), kLobbyErrorTimeOut);
+    }
+    WaitingRoom seated;
+    seated.room.filter = [](uint64_t from, uint64_t to, const NetRecvDatagram& d) {
+        return !(from == kHost && to == kGuests[0] && KindOf(d) == kAcknowledgeKind);
+    };
+    seated.Press(1, Decide());
+    const int32_t frames = seated.room.RunUntil([&] { return seated.Guest(0).Phase() == kLobbyError; }, 700);
+    EXPECT_GE(frames, kLobbyAckWaitFrames - 2);
+    EXPECT_EQ(seated.Guest(0).ErrorCode(), kLobbyErrorTimeOut);
+}
+
+}  // namespace
