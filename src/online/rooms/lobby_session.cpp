@@ -12,6 +12,7 @@
 #include "net/matchmaking/session_manager.h"
 #include "net/online_link.h"
 #include "online/dialogs/menu_input.h"
+#include "online/rooms/chara_select_sync.h"
 #include "online/rooms/lobby_steps.h"
 #include "platform/os/log.h"
 #include "services/store_sdk.h"
@@ -342,6 +343,9 @@ void NetLobbyState::StepPhase() {
             if (TimerExpired(nullptr)) SetError(kLobbyErrorGreeting);
             return;
         case kLobbyInRoom: RoomWaitStep(); return;
+        case kLobbyBattleFirst:
+            if (services_.apply_to_select) services_.apply_to_select(charaSync_);
+            return;
         case kLobbyBattleReturn: StepBattleReturn(); return;
         case kLobbyRoomSync:
             if (SyncStep(1)) SetPhase(kLobbyRoomSyncSecond, 0, 0);
@@ -641,6 +645,16 @@ NetLobbyState* NetLobby_Default() {
                 pad.held = view.dir.dir;
                 pad.entered = view.dir.newDir;
                 return pad;
+            };
+            // The battle's character select shows the players' choices as
+            // the room keeps them, and reports this machine's fighter.
+            services.link_start = [](const NetRoomLinkStart& start) {
+                g_CharaSelOnlineSetup = CharaSelOnlineSetup();
+                g_CharaSelOnlineSetup.active = true;
+                g_CharaSelOnlineSetup.localSide = start.role;
+            };
+            services.apply_to_select = [](const NetCharaSync& sync) {
+                NetCharaSync_ApplyToSelect(sync, &g_CharaSelOnlineSetup);
             };
             made.lobby = std::make_unique<NetLobbyState>(services);
         }

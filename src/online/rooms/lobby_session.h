@@ -197,6 +197,8 @@ struct NetLobbyServices {
     std::function<NetRoomPad()> pad;
     // Called once a battle's link starts (phase 20).
     std::function<void(const NetRoomLinkStart&)> link_start;
+    // Every frame of phase 20: the character-select record for the select.
+    std::function<void(const NetCharaSync&)> apply_to_select;
 };
 
 struct NetLobbySlot {

@@ -196,4 +196,64 @@ TEST(RoomWait, AStartWithoutPagesOrAWaitWithoutAnAcknowledgementFailsWith987) {
     EXPECT_EQ(seated.Guest(0).ErrorCode(), kLobbyErrorTimeOut);
 }
 
+// In the battle's select every member shows the players' choices as they
+// make them; a choice reported undecided after a decided one keeps the
+// select's decided flag.
+TEST(RoomWait, InTheBattlesSelectEveryMemberShowsThePlayersChoicesAsTheyMakeThem) {
+    WaitingRoom seated;
+    seated.Press(0, Decide());
+    seated.Press(1, Decide());
+    ASSERT_GT(seated.room.RunUntil([&] { return seated.AllInPhase(kLobbyBattleFirst); }, 300), 0);
+    const auto shows = [&](int side, int value1, int value2, int decided) {
+        for (int m = 0; m < 3; ++m) {
+            const CharaSelOnlineChoice& choice = seated.selects[m].side[side];
+            if (choice.value1 != value1 || choice.value2 != value2 || choice.decided != decided) return false;
+        }
+        return true;
+    };
+    seated.Guest(0).SendCharaSide(1, 5, 2, false);
+    seated.Settle();
+    EXPECT_TRUE(shows(1, 5, 2, 0));
+    seated.Host().SendCharaSide(0, 7, 1, true);
+    seated.Settle();
+    EXPECT_TRUE(shows(0, 7, 1, 1));
+    seated.Host().SendCharaSide(0, 7, 3, false);
+    seated.Settle();
+    EXPECT_TRUE(shows(0, 7, 3, 1)) << "the select's decided flag stays";
+    EXPECT_TRUE(shows(1, 5, 2, 0));
+}
+
+std::vector<std::vector<int>> g_reported;
+void Report(uint8_t side, uint8_t value1, uint8_t value2, bool decided) {
+    g_reported.push_back({side, value1, value2, decided ? 1 : 0});
+}
+
+// Character select reports its local fighter once for each change, and
+// nothing outside a room battle or on a machine that only watches.
+TEST(RoomWait, CharacterSelectReportsEachChangeOfItsLocalFighter) {
+    g_reported.clear();
+    CharaSelOnline_SetSender(Report);
+    CharaSelSideRecord sides[kCharaSelSides];
+    g_CharaSelOnlineSetup = CharaSelOnlineSetup();
+    CharaSelOnline_ReportLocal(sides);
+    g_CharaSelOnlineSetup.active = true;
+    g_CharaSelOnlineSetup.localSide = -1;
+    CharaSelOnline_ReportLocal(sides);
+    EXPECT_TRUE(g_reported.empty());
+
+    g_CharaSelOnlineSetup.localSide = 1;
+    sides[1].chara = 4;
+    CharaSelOnline_ReportLocal(sides);
+    CharaSelOnline_ReportLocal(sides);
+    sides[0].chara = 9;  // the other side's change is not this machine's
+    CharaSelOnline_ReportLocal(sides);
+    sides[1].color = 2;
+    CharaSelOnline_ReportLocal(sides);
+    sides[1].state = kSideDecided;
+    CharaSelOnline_ReportLocal(sides);
+    EXPECT_EQ(g_reported, (std::vector<std::vector<int>>{{1, 4, 0, 0}, {1, 4, 2, 0}, {1, 4, 2, 1}}));
+    CharaSelOnline_SetSender(nullptr);
+    g_CharaSelOnlineSetup = CharaSelOnlineSetup();
+}
+
 }  // namespace

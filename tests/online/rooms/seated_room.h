@@ -1,7 +1,8 @@
 // A room of three in memory (a host and two guests over lobby_machines.h)
 // whose guests know each other too, every machine with its name, a match
-// entry of its own character and a pad the test holds; run until every
-// machine is in the room with the order of play 0 1 2.
+// entry of its own character, a pad the test holds and a character select
+// of its own; run until every machine is in the room with the order of play
+// 0 1 2.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "files/byte_reader.h"
 #include "lobby_machines.h"
+#include "online/rooms/chara_select_sync.h"
 
 namespace lobby_machines {
 
@@ -31,6 +33,9 @@ struct SeatedRoom {
                 info->valueA = valuesA[i];
             };
             room.machines[i]->services.pad = [this, i] { return pads[i]; };
+            room.machines[i]->services.apply_to_select = [this, i](const NetCharaSync& sync) {
+                NetCharaSync_ApplyToSelect(sync, &selects[i]);
+            };
             room.machines[i]->services.match_entry = [this, i] {
                 NetMatchEntry entry;
                 entry.set = 1;
@@ -70,6 +75,8 @@ struct SeatedRoom {
     int32_t characters[3] = {};
     uint32_t valuesA[3] = {};
     NetRoomPad pads[3];
+    // Each machine's character select as the battle's phase 20 fills it.
+    CharaSelOnlineSetup selects[3];
 };
 
 }  // namespace lobby_machines
