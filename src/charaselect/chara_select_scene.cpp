@@ -12,6 +12,7 @@
 #include "charaselect/music_select.h"
 #include "charaselect/random_picks.h"
 #include "charaselect/select_keys.h"
+#include "charaselect/select_online_setup.h"
 #include "charaselect/select_records.h"
 #include "charaselect/select_services.h"
 #include "input/input_devices.h"
@@ -253,6 +254,7 @@ void CCharaSelectScene::StepSide(int32_t side, bool dummyTurn) {
 void CCharaSelectScene::StepChoosing() {
     const bool dummyTurn = DummyPickedByPlayer() && g_CharaSelSides[HumanSide()].state == kSideDecided;
     for (int32_t side = 0; side < kCharaSelSides && phase == kCharaSelPhaseChoosing; ++side) StepSide(side, dummyTurn);
+    CharaSelOnline_ReportLocal(g_CharaSelSides);
     for (int32_t side = 0; side < kCharaSelSides; ++side) {
         const CharaSelSideRecord& record = g_CharaSelSides[side];
         const int32_t shown = record.state == kSideChoosing ? CellAt(record.cursorRow, record.cursorColumn) : record.chara;

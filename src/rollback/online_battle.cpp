@@ -37,6 +37,7 @@
 #include "rollback/btl_state_buffers.h"
 #include "rollback/net_rollback.h"
 #include "rollback/online_wait_screen.h"
+#include "rollback/peer_address_table.h"
 #include "rollback/rollback_platform.h"
 #include "scene/scene_leave.h"
 #include "services/peer_requests.h"
@@ -90,6 +91,8 @@ struct OnlineBattle {
     int32_t stallEvery = 0;
     int32_t stallMs = 0;
     int32_t stallFrames = 0;
+    // The start of the battle's rollback session.
+    NetPeerAddressTable peers;
 };
 OnlineBattle g_online;
 
@@ -255,26 +258,48 @@ void SessionTimedOut() {
     LeaveSession();
 }
 
+// The battle's machines as the peer table's order of play: the two sides
+// in member slots and positions 0 and 1, side 0's watchers after them,
+// watching. A watcher stands outside the order and connects to position
+// 0, the machine it watches. The session's traffic follows the store ids.
+NetPeerTableInputs StartInputs() {
+    const OnlineBattleRequest& request = g_online.request;
+    NetPeerTableInputs inputs;
+    inputs.mode = kPeerModeRoom;
+    inputs.onlineBattle = true;
+    inputs.frameDelay = request.frameDelay;
+    inputs.hostSlot = 0;
+    const size_t watchers = std::min<size_t>(request.watchers.size(), kNetRollbackMaxSpectators);
+    inputs.count = uint16_t(2 + watchers);
+    for (uint16_t at = 0; at < inputs.count; ++at) {
+        inputs.slots[at] = at;
+        inputs.states[at] = at >= 2 ? kPeerTableWatching : 0;
+    }
+    inputs.ownSlot = Watching() ? kPeerTableNoSlot : uint16_t(request.side);
+    inputs.address = [&request](uint16_t slot, NetPeerTableAddress* out) {
+        if (slot >= 2) {
+            out->id = request.watchers[slot - 2].id;
+            return true;
+        }
+        // The other side's machine (for a watcher: the one it watches).
+        if (!Watching() && slot == request.side) return false;
+        if (Watching() && slot != 0) return false;
+        out->id = request.peer.id;
+        return true;
+    };
+    return inputs;
+}
+
 void StartBattle() {
     NetRollback_SetTunnel(&g_online.link->Tunnel());
     NetRollback_SetConfirmedSink(LogConfirmed);
     NetRollback_SetFactSink(LogFacts);
     NetRollback_SetEventSink(LogEvent);
     OnlineWaitScreen_Reset();
-    auto entryOf = [](uint64_t id) {
-        NetRollbackPeer entry;
-        NetRollbackPeer_Set(entry, "0.0.0.0", kNetRollbackDefaultPort, uint32_t(id), uint32_t(id >> 32));
-        return entry;
-    };
     const uint64_t peer = g_online.request.peer.id;
-    NetRollbackPeer spectators[kNetRollbackMaxSpectators];
-    const int32_t spectatorCount = int32_t(std::min(g_online.request.watchers.size(), std::size(spectators)));
-    for (int32_t i = 0; i < spectatorCount; ++i) spectators[i] = entryOf(g_online.request.watchers[i].id);
-    NetRollbackReq request;
-    NetRollbackReq_Set(request, 0, g_online.request.side, g_online.request.frameDelay, 0, entryOf(peer), spectators,
-                       spectatorCount);
-    NetRollbackStarter starter;
-    if (NetRollbackStarter_Run(starter, &request) != GGPO_OK) Refuse("the rollback session did not start");
+    const int32_t spectatorCount =
+        Watching() ? 0 : int32_t(std::min<size_t>(g_online.request.watchers.size(), kNetRollbackMaxSpectators));
+    if (g_online.peers.Rebuild(StartInputs()) != GGPO_OK) Refuse("the rollback session did not start");
     BtlProcServices proc = BtlProc_Services();
     proc.endSessionOnTimeout = SessionTimedOut;
     BtlProc_SetServices(proc);

@@ -90,7 +90,9 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
     switch (message.kind) {
         case kMsgGreeting:
             if (from == self) return;
+            // The member is in the battle's link from now on, and told so.
             sender.linked = 1;
+            SendToMember(uint16_t(from), RoomMessage(kMsgLinked));
             sender.progress = kLobbySettledStep;
             sender.greeted = uint8_t(message.values[0]);
             NetRoomQueue_AddEntrant(order_, from, nullptr);

@@ -6,10 +6,13 @@
 
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
+#include "input/pad_state.h"
 #include "net/lobby/lobby_client.h"
 #include "net/matchmaking/session_functions.h"
 #include "net/matchmaking/session_manager.h"
 #include "net/online_link.h"
+#include "online/dialogs/menu_input.h"
+#include "online/rooms/chara_select_sync.h"
 #include "online/rooms/lobby_steps.h"
 #include "platform/os/log.h"
 #include "services/store_sdk.h"
@@ -76,6 +79,15 @@ void NetLobbyState::Reset() {
     loggedOrder_.clear();
     startFlagsOut_ = NetRoomStartFlags();
     playerValues_[0] = playerValues_[1] = -1;
+    pages_.Clear();
+    charaSync_.Reset();
+    charaSend_ = 0;
+    pagesAsked_ = false;
+    battleStartFrames_ = 0;
+    ackWaitFrames_ = 0;
+    battleStarting_ = false;
+    selectSync_.Reset();
+    linkStart_ = NetRoomLinkStart();
 }
 
 // Waits for the lock, so that a reset from another thread never lands in
@@ -329,6 +341,10 @@ void NetLobbyState::StepPhase() {
                 return;
             }
             if (TimerExpired(nullptr)) SetError(kLobbyErrorGreeting);
+            return;
+        case kLobbyInRoom: RoomWaitStep(); return;
+        case kLobbyBattleFirst:
+            if (services_.apply_to_select) services_.apply_to_select(charaSync_);
             return;
         case kLobbyBattleReturn: StepBattleReturn(); return;
         case kLobbyRoomSync:
@@ -617,6 +633,28 @@ NetLobbyState* NetLobby_Default() {
             services.leave = [](int32_t reason) {
                 Log_Line("lobby: leaving the room (reason %d)", reason);
                 NetLobby_BeginLeave();
+            };
+            // The room is played from the online menus' pad.
+            services.pad = [] {
+                PadState view;
+                NetMenuInput_ReadLocked(view);
+                NetRoomPad pad;
+                pad.decide = PadState_CheckDecide(view, kPadTestPressed) != 0;
+                pad.cancel = PadState_CheckCancel(view, kPadTestPressed) != 0;
+                pad.entry = view.source && (view.buttons[1] & kPadPressed) != 0;
+                pad.held = view.dir.dir;
+                pad.entered = view.dir.newDir;
+                return pad;
+            };
+            // The battle's character select shows the players' choices as
+            // the room keeps them, and reports this machine's fighter.
+            services.link_start = [](const NetRoomLinkStart& start) {
+                g_CharaSelOnlineSetup = CharaSelOnlineSetup();
+                g_CharaSelOnlineSetup.active = true;
+                g_CharaSelOnlineSetup.localSide = start.role;
+            };
+            services.apply_to_select = [](const NetCharaSync& sync) {
+                NetCharaSync_ApplyToSelect(sync, &g_CharaSelOnlineSetup);
             };
             made.lobby = std::make_unique<NetLobbyState>(services);
         }

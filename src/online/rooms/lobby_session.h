@@ -59,6 +59,7 @@
 #include "net/rooms/room_profile.h"
 #include "net/rooms/room_receipt.h"
 #include "online/rooms/recent_players.h"
+#include "online/rooms/select_sync.h"
 
 constexpr int32_t kLobbyClosed = -1;
 constexpr int32_t kLobbyError = -2;
@@ -90,6 +91,7 @@ constexpr int32_t kLobbySettledStep = 3;
 enum NetLobbyFailure : int32_t {
     kLobbyErrorBadPhase = -983,
     kLobbyErrorRecentMember = -985,
+    kLobbyErrorTimeOut = -987,
     kLobbyErrorBlocked = -986,
     kLobbyErrorRegister = -989,
     kLobbyErrorHostLost = -990,
@@ -114,6 +116,16 @@ constexpr int32_t kLobbySubAnswered = 8;
 constexpr int32_t kLobbySubAnswerDone = 9;
 constexpr int32_t kLobbySubAnswerFrames = 300;
 
+// Phase 19's question whether to leave the room (the room screens answer
+// it; 1 leaves).
+constexpr int32_t kLobbySubLeaveAsk = 1;
+// The barrier step every member passes before the battle's link starts.
+constexpr int32_t kLobbyBattleStep = 4;
+// Frames the battle start may take once both players are ready, and frames
+// an acknowledgement of an entry action, toggle or swap may take.
+constexpr int32_t kLobbyBattleStartFrames = 3600;
+constexpr int32_t kLobbyAckWaitFrames = 600;
+
 // The link-loss reason when the host stops answering outside a battle.
 constexpr int32_t kLobbyReasonHostSilent = 17;
 
@@ -125,6 +137,33 @@ constexpr size_t kLobbyJoinAnswerBytes = 14;
 constexpr size_t kLobbyHostReadyBytes = 9;
 // Message 140's leading values (nine 32-bit profile values).
 constexpr size_t kLobbyProfileValueBytes = 36;
+
+// One frame of the local pad as the room wait reads it: the buttons pressed
+// this frame, the numpad direction held and the one entered this frame
+// (255 for none).
+struct NetRoomPad {
+    bool decide = false;
+    bool cancel = false;
+    bool entry = false;  // button 1: sit out or come back
+    uint8_t held = 0;
+    uint8_t entered = 255;
+};
+
+// The battle's link as the room's battle start leaves it (phase 20): the
+// first player links with role 0 (relay state 1) to the second, the second
+// with role 1 (relay state 2) to the first; a waiting member watches
+// (relay state 0, no opponent). The two fighters' entries are those every
+// member holds alike.
+struct NetRoomLinkStart {
+    int32_t relayState = 0;
+    int32_t role = -1;
+    int32_t position = -1;      // this machine's queue position
+    int32_t opponentSlot = -1;  // the other player's member slot
+    uint64_t opponentId = 0;
+    uint32_t battleId = 0;
+    int32_t playerSlots[2] = {-1, -1};
+    NetMatchEntry entries[2];
+};
 
 // What the lobby uses of the layers around it. Empty entries: no member is
 // blocked, none is a recent member with another account value, every
@@ -154,6 +193,12 @@ struct NetLobbyServices {
     std::function<int32_t()> register_members;
     // Outside a battle, the leave that follows a lost host (once).
     std::function<void(int32_t reason)> leave;
+    // The local pad in the room (empty: nothing pressed).
+    std::function<NetRoomPad()> pad;
+    // Called once a battle's link starts (phase 20).
+    std::function<void(const NetRoomLinkStart&)> link_start;
+    // Every frame of phase 20: the character-select record for the select.
+    std::function<void(const NetCharaSync&)> apply_to_select;
 };
 
 struct NetLobbySlot {
@@ -303,6 +348,10 @@ public:
     // Set when the host closed the room (kind 4) or a lost player cancelled
     // a battle both had readied.
     bool RoomClosed() const;
+    // The last battle link started (phase 20).
+    NetRoomLinkStart LinkStart() const;
+    // The frames the battle start has taken since both players were ready.
+    int32_t BattleStartFrames() const;
 
     int32_t Phase() const;
     int32_t ErrorCode() const;
@@ -323,6 +372,15 @@ private:
     // Phase 15: the group steps back into the room.
     void EnterRoomSync();
     void StepBattleReturn();
+    // Phase 19 (room_wait.cpp): the room's inputs, the host's readying of
+    // a next match that names its players, and the battle start.
+    void RoomWaitStep();
+    void EntryInput(const NetRoomPad& pad);
+    void ReadyInput(const NetRoomPad& pad);
+    // The sub-state question and the inputs while not both players are ready.
+    void WaitInputs(const NetRoomPad& pad, bool linked);
+    void BattleStartStep();
+    void EnterLinkStart();
     bool InBattle() const;
     void SetLinkLoss(int32_t reason);
     void SendJoinRequest();
@@ -395,6 +453,13 @@ private:
     // member (kCharaSendAll) or to the members with room (kCharaSendRoomy).
     int32_t charaSend_ = 0;
     bool pagesAsked_ = false;
+    // The battle start: frames since both players were ready, frames waited
+    // for an acknowledgement, whether its exchange of the fighters runs.
+    int32_t battleStartFrames_ = 0;
+    int32_t ackWaitFrames_ = 0;
+    bool battleStarting_ = false;
+    NetSelectSync selectSync_;
+    NetRoomLinkStart linkStart_;
 };
 
 // The process's lobby, over the network link's room state and channels

@@ -9,71 +9,13 @@
 #include <vector>
 
 #include "files/byte_reader.h"
-#include "lobby_machines.h"
 #include "online/rooms/select_sync.h"
+#include "seated_room.h"
 #include "support/log_capture.h"
 
 namespace {
 
 using namespace lobby_machines;
-
-const char* const kNames[] = {"Hana", "Ivo", "Jun"};
-
-std::vector<int16_t> Order(const NetLobbyState& lobby) {
-    const NetRoomBattleRecord order = lobby.PlayOrder();
-    return std::vector<int16_t>(order.queue, order.queue + order.queueLength);
-}
-
-// A room of three whose guests know each other too, every machine with its
-// name and a match entry of its own character; run until all are in.
-struct SeatedRoom {
-    SeatedRoom() {
-        room.Guest(0).AddMember(kGuests[1]);
-        room.Guest(1).AddMember(kGuests[0]);
-        for (size_t i = 0; i < room.machines.size(); ++i) {
-            characters[i] = int32_t(10 + i);
-            room.machines[i]->services.fill_own_profile = [this, i](NetRoomMemberInfo* info) {
-                std::snprintf(info->name, sizeof info->name, "%s", kNames[i]);
-                info->valueA = valuesA[i];
-            };
-            room.machines[i]->services.match_entry = [this, i] {
-                NetMatchEntry entry;
-                entry.set = 1;
-                entry.character = characters[i];
-                return entry;
-            };
-        }
-        room.Host().Lobby().Start(kLobbyStartHost, 1);
-        room.Enter(0, kLobbyStartGuest, 1);
-        room.Enter(1, kLobbyStartGuest, 1);
-        const int32_t frames = room.RunUntil(
-            [this] {
-                for (auto& machine : room.machines)
-                    if (machine->Lobby().Phase() != kLobbyInRoom) return false;
-                return Order(Guest(1)) == std::vector<int16_t>{0, 1, 2};
-            },
-            600);
-        EXPECT_GT(frames, 0);
-        room.RunUntil([] { return false; }, 30);
-    }
-    NetLobbyState& Host() { return room.Host().Lobby(); }
-    NetLobbyState& Guest(int n) { return room.Guest(n).Lobby(); }
-    // The kinds of the room messages a machine sent to another.
-    void Watch(uint64_t from, uint64_t to, std::vector<uint16_t>* kinds) {
-        room.filter = [from, to, kinds](uint64_t f, uint64_t t, const NetRecvDatagram& d) {
-            if (f == from && t == to && d.data[0] == kNetChannelMessage && d.length >= 17) {
-                ByteReader reader = d.Reader();
-                reader.Skip(15);
-                kinds->push_back(reader.BeU16());
-            }
-            return true;
-        };
-    }
-    LobbyRoom room;
-    // What each machine's own profile and match entry are filled with.
-    int32_t characters[3] = {};
-    uint32_t valuesA[3] = {};
-};
 
 TEST(RoomMessages, EveryMemberLearnsTheOthersProfilesAndTheSameOrderOfPlay) {
     LogCapture log;

@@ -1,0 +1,35 @@
+// Character select's online set-up: in a room battle's select every member
+// must show the same two fighters' choices. The room keeps them alike (each
+// player's machine reports every change of its own fighter, the room's host
+// sends the whole record on) and copies them into this record; the select
+// reports its local fighter through the sender the online rooms hand over.
+#pragma once
+#include <cstdint>
+
+#include "charaselect/select_records.h"
+
+struct CharaSelOnlineChoice {
+    uint8_t value1 = 0;  // the character
+    uint8_t value2 = 0;  // its colour
+    uint8_t decided = 0;
+};
+
+struct CharaSelOnlineSetup {
+    // The select belongs to a room battle, played from this side (-1: the
+    // machine only watches).
+    bool active = false;
+    int32_t localSide = -1;
+    CharaSelOnlineChoice side[kCharaSelSides];
+    CharaSelOnlineChoice shared;
+    // The local fighter's choice as last reported.
+    CharaSelOnlineChoice sent;
+    bool sentOnce = false;
+};
+extern CharaSelOnlineSetup g_CharaSelOnlineSetup;
+
+using CharaSelOnlineSender = void (*)(uint8_t side, uint8_t value1, uint8_t value2, bool decided);
+void CharaSelOnline_SetSender(CharaSelOnlineSender sender);
+// Once a frame of the select: the local side's choice, when it changed
+// since it was last reported (or was never reported), goes to the sender.
+// Nothing outside a room battle or for a machine that only watches.
+void CharaSelOnline_ReportLocal(const CharaSelSideRecord (&sides)[kCharaSelSides]);

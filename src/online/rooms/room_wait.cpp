@@ -1,0 +1,188 @@
+// Phase 19, the room: members wait, the two players at queue positions 0
+// and 1 say they are ready (or ask to swap sides), any queued member sits
+// out or comes back, and once both players are ready the battle start
+// gives every member the two fighters' entries, takes the whole group
+// through barrier step 4 and starts the battle's link (phase 20).
+#include <algorithm>
+
+#include "online/dialogs/online_level_setting.h"
+#include "online/rooms/lobby_session.h"
+#include "platform/os/log.h"
+
+namespace {
+
+// Entry actions of kind 5.
+constexpr uint8_t kWaitUnready = 0;
+constexpr uint8_t kWaitReady = 1;
+constexpr uint8_t kWaitGiveUpPlace = 2;
+// Directions that make decide a swap request for each player.
+constexpr uint8_t kSwapHeld[2] = {6, 4};
+// Next-match kinds whose players the host readies itself.
+bool HostReadiesPlayers(int32_t kind) { return kind == 2 || kind == 3; }
+
+}  // namespace
+
+NetRoomLinkStart NetLobbyState::LinkStart() const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
+    return linkStart_;
+}
+
+int32_t NetLobbyState::BattleStartFrames() const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
+    return battleStartFrames_;
+}
+
+void NetLobbyState::RoomWaitStep() {
+    const NetRoomPad pad = services_.pad ? services_.pad() : NetRoomPad();
+    const uint16_t self = services_.room->own_index;
+    if (self >= kNetRoomMembers) return;
+    const bool inputs = matchSubState_ == kLobbySubNone && !HostReadiesPlayers(order_.nextMatchKind);
+    if (inputs && (pad.entered == 4 || pad.entered == 6)) NetSetting_StepFiveLevelByDirection(pad.entered);
+    const bool host = self == hostIndex_;
+    if (host && HostReadiesPlayers(order_.nextMatchKind) && order_.queueLength >= 2 &&
+        !NetRoomQueue_BothReady(order_)) {
+        for (int32_t at = 0; at < 2; ++at) NetRoomQueue_SetReady(order_, order_.queue[at], true);
+        stateAsked_ = true;
+    }
+    const bool linked = slots_[self].linked != 0;
+    if (linked && NetRoomQueue_BothReady(order_)) {
+        BattleStartStep();
+        return;
+    }
+    battleStartFrames_ = 0;
+    battleStarting_ = false;
+    const bool waiting = order_.readyWait || order_.entryWait || order_.swapWait;
+    if (linked && waiting) {
+        if (++ackWaitFrames_ >= kLobbyAckWaitFrames) {
+            SetError(kLobbyErrorTimeOut);
+            return;
+        }
+    } else {
+        ackWaitFrames_ = 0;
+    }
+    WaitInputs(pad, linked);
+}
+
+// A question of the room screens that was answered: the leave question
+// answered 1 leaves the room, otherwise it is over and the inputs run; the
+// answer of another question only lets them run. An unanswered question
+// holds everything. Without one, cancel asks whether to leave, unless this
+// machine is a player that is ready (whose cancel withdraws the ready).
+void NetLobbyState::WaitInputs(const NetRoomPad& pad, bool linked) {
+    if (matchSubState_ != kLobbySubNone) {
+        if (subStateAnswer_ == -1) return;
+        if (matchSubState_ == kLobbySubLeaveAsk) {
+            if (subStateAnswer_ == 1) {
+                Log_Line("lobby: this machine leaves the room");
+                SetPhase(kLobbyClosed, 0, 0);
+                return;
+            }
+            matchSubState_ = kLobbySubNone;
+            subStateAnswer_ = -1;
+        }
+    } else {
+        const int32_t at = NetRoomQueue_PositionOf(order_, services_.room->own_index);
+        const bool readyPlayer = (at == 0 || at == 1) && order_.ready[at];
+        if (pad.cancel && !order_.readyWait && !readyPlayer) {
+            matchSubState_ = kLobbySubLeaveAsk;
+            subStateAnswer_ = -1;
+            return;
+        }
+    }
+    if (HostReadiesPlayers(order_.nextMatchKind)) return;
+    EntryInput(pad);
+    if (linked) ReadyInput(pad);
+}
+
+// Button 1 sits this machine out or brings it back; a player that sits out
+// first withdraws its ready and gives up its place.
+void NetLobbyState::EntryInput(const NetRoomPad& pad) {
+    if (order_.readyWait || order_.entryWait || order_.swapWait || !pad.entry) return;
+    const int32_t at = NetRoomQueue_PositionOf(order_, services_.room->own_index);
+    const bool sitsOut = at >= 0 && order_.sitOut[at];
+    SendEntryToggle();
+    if (at != 0 && at != 1) return;
+    if (order_.ready[at]) SendEntryAction(kWaitUnready);
+    if (!sitsOut) SendEntryAction(kWaitGiveUpPlace);
+}
+
+// A player's decide readies it, or asks for a swap while it holds the
+// direction towards the other side; cancel withdraws its ready.
+void NetLobbyState::ReadyInput(const NetRoomPad& pad) {
+    const int32_t at = NetRoomQueue_PositionOf(order_, services_.room->own_index);
+    if ((at != 0 && at != 1) || order_.readyWait || order_.entryWait || order_.swapWait) return;
+    if (order_.sitOut[0] || order_.sitOut[1]) return;
+    if (order_.ready[at]) {
+        if (pad.cancel) SendEntryAction(kWaitUnready);
+        return;
+    }
+    if (!pad.decide) return;
+    if (pad.held == kSwapHeld[at])
+        SendSwapRequest();
+    else if (order_.queueLength > 1)
+        SendEntryAction(kWaitReady);
+}
+
+// Both players are ready: the fighters' exchange runs (the host first waits
+// for both players to be linked and in the room, and for a next-match kind
+// it knows), then the group passes barrier step 4 and the link starts. The
+// whole start has its time limit.
+void NetLobbyState::BattleStartStep() {
+    if (++battleStartFrames_ >= kLobbyBattleStartFrames) {
+        SetError(kLobbyErrorTimeOut);
+        return;
+    }
+    const uint16_t self = services_.room->own_index;
+    if (!battleStarting_) {
+        battleStarting_ = true;
+        ackWaitFrames_ = 0;
+        selectSync_.Start(*this);
+    }
+    if (self == hostIndex_) {
+        for (int32_t at = 0; at < 2; ++at) {
+            if (order_.queue[at] < 0) return;
+            const NetLobbySlot& player = slots_[size_t(order_.queue[at])];
+            if (!player.linked || player.away[0] == 1 || player.away[2] == 1) return;
+        }
+    }
+    if (order_.nextMatchKind < 0 || order_.nextMatchKind > 3) return;
+    if (selectSync_.Step(*this, order_.battleId)) return;
+    const int32_t at = NetRoomQueue_PositionOf(order_, self);
+    for (int32_t i = 0; i < kNetRoomMembers; ++i) slots_[size_t(i)].isFirstPlayer = 0;
+    if (at == 0) slots_[self].isFirstPlayer = 1;
+    if (!SyncStep(kLobbyBattleStep)) return;
+    matchSubState_ = kLobbySubNone;
+    EnterLinkStart();
+}
+
+// Phase 20: the character choices start afresh; each player links to the
+// other with its role, a waiting member watches the battle of both.
+void NetLobbyState::EnterLinkStart() {
+    const uint16_t self = services_.room->own_index;
+    charaSync_.Reset();
+    NetRoomLinkStart start;
+    start.battleId = order_.battleId;
+    start.position = NetRoomQueue_PositionOf(order_, self);
+    for (int32_t side = 0; side < 2; ++side) {
+        start.playerSlots[side] = order_.queue[side];
+        start.entries[side] = selectSync_.Current(side);
+    }
+    if (start.position == 0 || start.position == 1) {
+        start.role = start.position;
+        start.relayState = start.position == 0 ? 1 : 2;
+        start.opponentSlot = order_.queue[1 - start.position];
+        ConnectSessionMember opponent;
+        if (start.opponentSlot >= 0 && entries_[size_t(start.opponentSlot)]->Fetch(&opponent))
+            start.opponentId = opponent.account_id;
+        Log_Line("lobby: the battle's link starts: role %d against member %d (battle %u)", start.role,
+                 start.opponentSlot, start.battleId);
+    } else {
+        Log_Line("lobby: the battle of members %d and %d starts; this machine watches (battle %u)",
+                 start.playerSlots[0], start.playerSlots[1], start.battleId);
+    }
+    linkStart_ = start;
+    battleStarting_ = false;
+    battleStartFrames_ = 0;
+    SetPhase(kLobbyBattleFirst, 0, 0);
+    if (services_.link_start) services_.link_start(start);
+}

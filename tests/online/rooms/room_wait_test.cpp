@@ -1,0 +1,259 @@
+// The room wait of a host and two guests in memory, played with scripted
+// pads: ready, swap and sit-out, the leave question, the host readying a
+// next match's players itself, and the battle start that leaves every
+// member with the same two fighters in phase 20 (or fails on its limits).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "online/rooms/lobby_session.h"
+#include "seated_room.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using namespace lobby_machines;
+
+constexpr uint16_t kAcknowledgeKind = 7;
+constexpr uint16_t kPageKind = 143;
+
+NetRoomPad Decide(uint8_t held = 0) {
+    NetRoomPad pad;
+    pad.decide = true;
+    pad.held = held;
+    return pad;
+}
+
+NetRoomPad Cancel() {
+    NetRoomPad pad;
+    pad.cancel = true;
+    return pad;
+}
+
+// The room message kind of a channel datagram; 0xFFFF for anything else.
+uint16_t KindOf(const NetRecvDatagram& d) {
+    if (d.data[0] != kNetChannelMessage || d.length < 17) return 0xFFFF;
+    ByteReader reader = d.Reader();
+    reader.Skip(15);
+    return reader.BeU16();
+}
+
+struct WaitingRoom : SeatedRoom {
+    // The machine's pad holds `pad` for one frame.
+    void Press(int machine, const NetRoomPad& pad) {
+        pads[machine] = pad;
+        room.Frame();
+        pads[machine] = NetRoomPad();
+    }
+    void Settle(int frames = 10) { room.RunUntil([] { return false; }, frames); }
+    bool AllInPhase(int32_t phase) {
+        for (auto& machine : room.machines)
+            if (machine->Lobby().Phase() != phase) return false;
+        return true;
+    }
+    NetLobbyState& At(int machine) { return room.machines[size_t(machine)]->Lobby(); }
+};
+
+// Decide readies a player; held towards the other side it asks for a swap.
+TEST(RoomWait, DecideReadiesAPlayerAndHeldTowardsTheOtherSideSwaps) {
+    struct Case {
+        int machine;  // 0 the host (player 0), 1 the first guest (player 1)
+        uint8_t held;
+        bool swaps;
+    };
+    const Case cases[] = {{0, 6, true}, {0, 4, false}, {0, 0, false}, {1, 4, true}, {1, 6, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "machine " << c.machine << " holding " << int(c.held));
+        WaitingRoom seated;
+        seated.Press(c.machine, Decide(c.held));
+        seated.Settle();
+        for (int m = 0; m < 3; ++m) {
+            const NetRoomBattleRecord order = seated.At(m).PlayOrder();
+            EXPECT_EQ(order.queue[0], c.swaps ? 1 : 0) << m;
+            EXPECT_EQ(order.ready[0] + order.ready[1], c.swaps ? 0 : 1) << m;
+        }
+        EXPECT_EQ(seated.At(c.machine).PlayOrder().swapWait + seated.At(c.machine).PlayOrder().readyWait, 0)
+            << "acknowledged";
+    }
+}
+
+// A ready player's cancel withdraws its ready; a waiting member's decide
+// readies nothing; button 1 sits a player out, which gives its place to
+// the waiting member.
+TEST(RoomWait, CancelWithdrawsAReadyAndButtonOneSitsAPlayerOut) {
+    WaitingRoom seated;
+    seated.Press(1, Decide());
+    seated.Settle();
+    ASSERT_EQ(seated.Host().PlayOrder().ready[1], 1);
+    seated.Press(1, Cancel());
+    seated.Settle();
+    EXPECT_EQ(seated.Host().PlayOrder().ready[1], 0);
+    EXPECT_EQ(seated.Guest(0).MatchSubState(), kLobbySubNone) << "a ready player's cancel asks nothing";
+
+    seated.Press(2, Decide());
+    seated.Settle();
+    EXPECT_EQ(seated.Host().PlayOrder().ready[0] + seated.Host().PlayOrder().ready[1], 0);
+
+    NetRoomPad entry;
+    entry.entry = true;
+    seated.Press(1, entry);
+    seated.Settle();
+    for (int m = 0; m < 3; ++m) EXPECT_EQ(Order(seated.At(m)), (std::vector<int16_t>{0, 2, 1})) << m;
+}
+
+// A member out of the battle's link answers no ready, but cancel still asks
+// whether to leave, and the answer 1 leaves the room.
+TEST(RoomWait, AMemberNotLinkedCannotReadyButCanLeaveThroughTheQuestion) {
+    WaitingRoom seated;
+    seated.Guest(0).SendToHost(RoomMessage(118));
+    seated.Settle();
+    ASSERT_EQ(seated.Guest(0).Slot(1).linked, 0);
+    seated.Press(1, Decide());
+    seated.Settle();
+    EXPECT_EQ(seated.Host().PlayOrder().ready[1], 0);
+
+    seated.Press(1, Cancel());
+    EXPECT_EQ(seated.Guest(0).MatchSubState(), kLobbySubLeaveAsk);
+    seated.Settle();
+    EXPECT_EQ(seated.Guest(0).Phase(), kLobbyInRoom) << "unanswered, the question holds";
+    seated.Guest(0).AnswerSubState(1);
+    seated.Settle(1);
+    EXPECT_EQ(seated.Guest(0).Phase(), kLobbyClosed);
+
+    // Another answer ends the question and the room goes on.
+    seated.Press(2, Cancel());
+    seated.Guest(1).AnswerSubState(0);
+    seated.Settle(1);
+    EXPECT_EQ(seated.Guest(1).MatchSubState(), kLobbySubNone);
+    EXPECT_EQ(seated.Guest(1).Phase(), kLobbyInRoom);
+}
+
+// Both players ready: the fighters' pages reach every member, the group
+// passes barrier step 4 and each machine starts its part of the link.
+TEST(RoomWait, OnceBothAreReadyEveryMemberStartsTheLinkWithTheSameFighters) {
+    LogCapture log;
+    WaitingRoom seated;
+    std::vector<uint16_t> toSpectator;
+    seated.Watch(kHost, kGuests[1], &toSpectator);
+    seated.Press(0, Decide());
+    seated.Press(1, Decide());
+    ASSERT_GT(seated.room.RunUntil([&] { return seated.AllInPhase(kLobbyBattleFirst); }, 300), 0);
+    struct Expect {
+        int32_t relayState, role, opponent;
+    };
+    const Expect expects[] = {{1, 0, 1}, {2, 1, 0}, {0, -1, -1}};
+    const uint32_t battleId = seated.Host().PlayOrder().battleId;
+    for (int m = 0; m < 3; ++m) {
+        const NetRoomLinkStart start = seated.At(m).LinkStart();
+        EXPECT_EQ(start.relayState, expects[m].relayState) << m;
+        EXPECT_EQ(start.role, expects[m].role) << m;
+        EXPECT_EQ(start.opponentSlot, expects[m].opponent) << m;
+        EXPECT_EQ(start.battleId, battleId) << m;
+        EXPECT_EQ(start.entries[0].character, 10) << m;
+        EXPECT_EQ(start.entries[1].character, 11) << m;
+        EXPECT_EQ(seated.At(m).Slot(m).isFirstPlayer, m == 0 ? 1 : 0) << m;
+    }
+    EXPECT_EQ(seated.Guest(0).LinkStart().opponentId, kHost);
+    EXPECT_EQ(seated.Host().LinkStart().opponentId, kGuests[0]);
+    // The pages came before the barrier step that starts the battle.
+    const auto page = std::find(toSpectator.begin(), toSpectator.end(), kPageKind);
+    ASSERT_NE(page, toSpectator.end());
+    EXPECT_NE(log.Text().find("this machine watches"), std::string::npos);
+}
+
+// A next match of kind 2 names its players: the host readies both itself
+// and the battle starts with nobody pressing anything.
+TEST(RoomWait, AHostReadiesBothPlayersOfANextMatchOfKindTwo) {
+    WaitingRoom seated;
+    const int32_t rules[6] = {1, 1, 1, 1, 1, 1};
+    seated.Guest(1).SendNextMatch(2, rules);
+    ASSERT_GT(seated.room.RunUntil([&] { return seated.AllInPhase(kLobbyBattleFirst); }, 300), 0);
+}
+
+// The start's limits: a page that never comes fails every guest at frame
+// 3600 of the start, an acknowledgement that never comes fails its member
+// at frame 600 of the wait; both with -987.
+TEST(RoomWait, AStartWithoutPagesOrAWaitWithoutAnAcknowledgementFailsWith987) {
+    {
+        WaitingRoom seated;
+        seated.room.filter = [](uint64_t, uint64_t, const NetRecvDatagram& d) { return KindOf(d) != kPageKind; };
+        seated.Press(0, Decide());
+        seated.Press(1, Decide());
+        const int32_t frames = seated.room.RunUntil([&] { return seated.Guest(1).Phase() == kLobbyError; }, 4000);
+        EXPECT_GE(frames, kLobbyBattleStartFrames - 10);
+        EXPECT_LE(frames, kLobbyBattleStartFrames + 10);
+        EXPECT_EQ(seated.Guest(1).ErrorCode(), kLobbyErrorTimeOut);
+        EXPECT_EQ(seated.Guest(0).ErrorCode(), kLobbyErrorTimeOut);
+    }
+    WaitingRoom seated;
+    seated.room.filter = [](uint64_t from, uint64_t to, const NetRecvDatagram& d) {
+        return !(from == kHost && to == kGuests[0] && KindOf(d) == kAcknowledgeKind);
+    };
+    seated.Press(1, Decide());
+    const int32_t frames = seated.room.RunUntil([&] { return seated.Guest(0).Phase() == kLobbyError; }, 700);
+    EXPECT_GE(frames, kLobbyAckWaitFrames - 2);
+    EXPECT_EQ(seated.Guest(0).ErrorCode(), kLobbyErrorTimeOut);
+}
+
+// In the battle's select every member shows the players' choices as they
+// make them; a choice reported undecided after a decided one keeps the
+// select's decided flag.
+TEST(RoomWait, InTheBattlesSelectEveryMemberShowsThePlayersChoicesAsTheyMakeThem) {
+    WaitingRoom seated;
+    seated.Press(0, Decide());
+    seated.Press(1, Decide());
+    ASSERT_GT(seated.room.RunUntil([&] { return seated.AllInPhase(kLobbyBattleFirst); }, 300), 0);
+    const auto shows = [&](int side, int value1, int value2, int decided) {
+        for (int m = 0; m < 3; ++m) {
+            const CharaSelOnlineChoice& choice = seated.selects[m].side[side];
+            if (choice.value1 != value1 || choice.value2 != value2 || choice.decided != decided) return false;
+        }
+        return true;
+    };
+    seated.Guest(0).SendCharaSide(1, 5, 2, false);
+    seated.Settle();
+    EXPECT_TRUE(shows(1, 5, 2, 0));
+    seated.Host().SendCharaSide(0, 7, 1, true);
+    seated.Settle();
+    EXPECT_TRUE(shows(0, 7, 1, 1));
+    seated.Host().SendCharaSide(0, 7, 3, false);
+    seated.Settle();
+    EXPECT_TRUE(shows(0, 7, 3, 1)) << "the select's decided flag stays";
+    EXPECT_TRUE(shows(1, 5, 2, 0));
+}
+
+std::vector<std::vector<int>> g_reported;
+void Report(uint8_t side, uint8_t value1, uint8_t value2, bool decided) {
+    g_reported.push_back({side, value1, value2, decided ? 1 : 0});
+}
+
+// Character select reports its local fighter once for each change, and
+// nothing outside a room battle or on a machine that only watches.
+TEST(RoomWait, CharacterSelectReportsEachChangeOfItsLocalFighter) {
+    g_reported.clear();
+    CharaSelOnline_SetSender(Report);
+    CharaSelSideRecord sides[kCharaSelSides];
+    g_CharaSelOnlineSetup = CharaSelOnlineSetup();
+    CharaSelOnline_ReportLocal(sides);
+    g_CharaSelOnlineSetup.active = true;
+    g_CharaSelOnlineSetup.localSide = -1;
+    CharaSelOnline_ReportLocal(sides);
+    EXPECT_TRUE(g_reported.empty());
+
+    g_CharaSelOnlineSetup.localSide = 1;
+    sides[1].chara = 4;
+    CharaSelOnline_ReportLocal(sides);
+    CharaSelOnline_ReportLocal(sides);
+    sides[0].chara = 9;  // the other side's change is not this machine's
+    CharaSelOnline_ReportLocal(sides);
+    sides[1].color = 2;
+    CharaSelOnline_ReportLocal(sides);
+    sides[1].state = kSideDecided;
+    CharaSelOnline_ReportLocal(sides);
+    EXPECT_EQ(g_reported, (std::vector<std::vector<int>>{{1, 4, 0, 0}, {1, 4, 2, 0}, {1, 4, 2, 1}}));
+    CharaSelOnline_SetSender(nullptr);
+    g_CharaSelOnlineSetup = CharaSelOnlineSetup();
+}
+
+}  // namespace
