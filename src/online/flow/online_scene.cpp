@@ -1,6 +1,8 @@
 #include "online/flow/online_scene.h"
 
+#include "battle/records/net_session_state.h"
 #include "boot/global_resources.h"
+#include "online/dialogs/menu_input.h"
 #include "online/flow/boot_loader.h"
 #include "online/flow/top_machine.h"
 #include "scene/scene_leave.h"
@@ -11,10 +13,24 @@ NetMenuSceneFlow g_NetMenuSceneFlow;
 
 namespace {
 
+// A lobby join asked at launch is served by this visit, unless an online
+// battle runs already: then it is dropped.
+int32_t DirectRequest() {
+    if (!NetMenuTop_HasJoinRequest()) return 0;
+    if (g_NetSession.onlineBattle != 0) {
+        NetMenuTop_TakeJoinRequest();
+        return 0;
+    }
+    return 1;
+}
+
 void EnterScene() {
     NetMenuTop_Reset();
     g_NetMenuSceneFlow = NetMenuSceneFlow{kNetScenePhaseRun, 0, 0};
-    NetMenuTop_Begin(kNetTopEntryFresh);
+    const int32_t direct = DirectRequest();
+    // The pad that plays is asked for first.
+    if (direct) NetMenuInput_SetOwnerPad(-1);
+    NetMenuTop_Begin(kNetTopEntryFresh, direct);
     g_SceneEntered = kEnteredNone;
 }
 

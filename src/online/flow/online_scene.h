@@ -1,7 +1,8 @@
 // Scene 49, the online mode: on entry it resets the online menus and starts
-// the top machine for a fresh visit; then, once a frame, it runs the machine,
-// leaves once the machine has ended (waiting for the scene's loaders), and
-// applies the exit request, letting go of the online resources. A forced
+// the top machine for a fresh visit, serving a lobby join asked at launch
+// (no pad owns the menus until the machine has asked which plays); then,
+// once a frame, it runs the machine, leaves once the machine has ended
+// (waiting for the scene's loaders), and applies the exit request, letting go of the online resources. A forced
 // return to the title (the link lost, the store overlay) stops the machine,
 // joining its boot loader, and lets go of the resources first.
 #pragma once

@@ -3,14 +3,19 @@
 #include "boot/global_resources.h"
 #include "flow/scene_fade.h"
 #include "gfx/draw_list.h"
+#include "input/pad_state.h"
 #include "net/dialog/net_common_dialog.h"
+#include "net/net_cloud_slots.h"
 #include "net/net_service.h"
+#include "net/screens/match_overlays.h"
 #include "net/online_link.h"
 #include "net/operation/net_operation.h"
+#include "online/dialogs/menu_input.h"
 #include "online/flow/boot_loader.h"
 #include "platform/os/log.h"
 #include "scene/scene_resource_thread.h"
 #include "services/online_status.h"
+#include "services/store_sdk.h"
 #include "services/webapi_request.h"
 #include "sound/bgm_player.h"
 
@@ -21,6 +26,11 @@ namespace {
 constexpr int32_t kOnlineMenuBgm = 41;
 constexpr int32_t kScreenWidth = 1280;
 constexpr int32_t kScreenHeight = 720;
+constexpr int32_t kMenuPads = 4;
+// Bit 1 of padChoiceFlags: the pad dialog was asked to close.
+constexpr int32_t kPadDialogClosing = 2;
+// The request slot of the online data's upload.
+constexpr int32_t kUploadSlot = 0;
 
 NetMenuTop& T() { return g_NetMenuTop; }
 
@@ -38,6 +48,22 @@ void BeginSignIn() {
     NetOperation_Init(kNetTopDialogPriority, true, 0);
     NetOperation_StartSignIn();
     Log_Line("online menus: signing in to the lobby service");
+}
+
+void BeginPadChoice() {
+    Enter(kNetTopPadChoice);
+    T().padChoiceFlags = 0;
+    NetCommonDlg_EnsureLoaded();
+    NetCommonDlg_Open(kNetRowChoosePad, kNetTopDialogPriority, 0);
+    Log_Line("online menus: a lobby join is asked; choosing the playing pad");
+}
+
+// After the fade-in, by why the machine was started.
+void RouteEntry() {
+    NetMenuTop& t = T();
+    if (t.directRequest == 0) return BeginSignIn();
+    t.directRequest = NetMenuTop_TakeJoinRequest() ? 1 : 0;
+    BeginPadChoice();
 }
 
 void BeginLeave() {
@@ -75,6 +101,68 @@ void StepBooting() {
     }
 }
 
+// The first of pads 0-3 whose decide is pressed (while no input lock is
+// held) plays: it owns the online menus from now on. The dialog is closed
+// once it has shown; without a choice, a dialog that closed signs in anyway.
+void StepPadChoice() {
+    NetMenuTop& t = T();
+    const bool open = NetCommonDlg_Update();
+    for (int32_t pad = 0; pad < kMenuPads && !(t.padChoiceFlags & kNetTopPadChosen); ++pad) {
+        PadState view;
+        PadState_GetPad(view, pad, 0);
+        if (!PadState_CheckDecide(view, kPadTestPressed)) continue;
+        t.padChoiceFlags |= kNetTopPadChosen;
+        NetMenuInput_SetOwnerPad(pad);
+        NetOverlays_SetOperatingPad(pad);
+        Log_Line("online menus: pad %d plays", pad);
+    }
+    if (open) {
+        if ((t.padChoiceFlags & kNetTopPadChosen) && !(t.padChoiceFlags & kPadDialogClosing) &&
+            NetCommonDlg_IsShown()) {
+            NetCommonDlg_RequestClose();
+            t.padChoiceFlags |= kPadDialogClosing;
+        }
+        return;
+    }
+    NetCommonDlg_Close();
+    BeginSignIn();
+}
+
+void ReleaseUpload() { NetWebApiSlot_Release(kUploadSlot); }
+
+void UploadFailed() {
+    ReleaseUpload();
+    NetCommonDlg_Open(kNetRowUploadFailed, kNetTopDialogPriority, 0);
+    Log_Line("online menus: the online data could not be uploaded; the online mode ends");
+    Enter(kNetTopUploadFailed);
+}
+
+// Signed in: the player's online data goes up to the service before the
+// menus open.
+void AfterSignIn() {
+    if (!NetCloud_UploadOnlineData(kUploadSlot)) return UploadFailed();
+    NetCommonDlg_Open(kNetRowUploading, kNetTopDialogPriority, 0);
+    Enter(kNetTopUploading);
+}
+
+void StepUploading() {
+    if (const int32_t code = NetMenuTop_ConnectionError(); code >= 0) {
+        ReleaseUpload();
+        return BeginErrorExit(code);
+    }
+    if (NetWebApiSlot_Poll(kUploadSlot)) {
+        NetCommonDlg_Update();
+        return;
+    }
+    if (NetWebApiSlot_GetResult(kUploadSlot) < 0) return UploadFailed();
+    ReleaseUpload();
+    // The message stays its time.
+    if (NetCommonDlg_Wait(kNetTopUploadFrames)) return;
+    NetCommonDlg_Close();
+    Log_Line("online menus: the online data is uploaded");
+    Enter(kNetTopRootMenu);
+}
+
 void StepSigningIn() {
     if (const int32_t code = NetMenuTop_ConnectionError(); code >= 0) return BeginErrorExit(code);
     if (NetOperation_Update()) return;
@@ -82,8 +170,7 @@ void StepSigningIn() {
     switch (NetOperation_GetPhase()) {
     case 0:
         Log_Line("online menus: signed in to the lobby service");
-        Enter(kNetTopRootMenu);
-        return;
+        return AfterSignIn();
     case 4: return BeginErrorExit(0);
     default:
         Log_Line("online menus: the sign-in ended in state %d", NetOperation_Get().state);
@@ -121,14 +208,25 @@ int32_t NetMenuTop_ErrorRow(int32_t code) {
     }
 }
 
-bool NetMenuTop_Begin(int32_t entryKind) {
+bool NetMenuTop_HasJoinRequest() { return LaunchLobby_IsRequested(); }
+
+bool NetMenuTop_TakeJoinRequest() {
+    const bool asked = LaunchLobby_IsRequested();
+    LaunchLobby_ClearRequest();
+    return asked;
+}
+
+bool NetMenuTop_Begin(int32_t entryKind, int32_t directRequest) {
     NetMenuTop& t = T();
     t.musicStarted = false;
+    t.directRequest = directRequest != 0 ? 1 : 0;
     if (t.state != kNetTopStopped || entryKind != kNetTopEntryFresh) {
         Enter(kNetTopFailed);
         return false;
     }
     t.errorCode = -1;
+    t.entryKind = entryKind;
+    t.padChoiceFlags = 0;
     NetMenuExit_Clear(t.exitRequest);
     // A fresh visit keeps the resources' entry flag and loads the normal
     // entry's items.
@@ -149,11 +247,15 @@ int32_t NetMenuTop_Update() {
     case kNetTopBooting: StepBooting(); return t.state == kNetTopFailed ? -1 : 0;
     case kNetTopFadeIn:
         if (SceneFade_Update()) return 0;
-        BeginSignIn();
+        RouteEntry();
         return 0;
+    case kNetTopPadChoice: StepPadChoice(); return 0;
     case kNetTopSigningIn: StepSigningIn(); return 0;
+    case kNetTopUploading: StepUploading(); return 0;
     case kNetTopRootMenu:
-        // No root menu to run yet: its back choice.
+        // No root menu to run yet, nor the player match a lobby join opens:
+        // the root menu's back choice.
+        if (t.directRequest) Log_Line("online menus: the player match is not in this game yet; leaving");
         BeginLeave();
         return 0;
     case kNetTopLeaving:
@@ -180,6 +282,11 @@ int32_t NetMenuTop_Update() {
         g_NowLoading.Update();
         BeginLeave();
         return 0;
+    case kNetTopUploadFailed:
+        if (NetCommonDlg_Update()) return 0;
+        NetCommonDlg_Close();
+        BeginLeave();
+        return 0;
     default:
         Enter(kNetTopFailed);
         return -1;
@@ -195,6 +302,9 @@ void NetMenuTop_Draw() {
     case kNetTopFadeOut: SceneFade_Draw(); break;
     case kNetTopSigningIn:
     case kNetTopLeaving: NetOperation_Draw(); break;
+    case kNetTopPadChoice:
+    case kNetTopUploading:
+    case kNetTopUploadFailed:
     case kNetTopErrorMessage: NetCommonDlg_Draw(); break;
     case kNetTopErrorWait: g_NowLoading.Draw(); break;
     default: break;
@@ -210,7 +320,10 @@ void NetMenuTop_Reset() {
     NetMenuBoot_Reset();
     NetOperation_ResetAll();
     NetCommonDlg_CloseAndReset();
+    if (t.state == kNetTopUploading) ReleaseUpload();
     t.musicStarted = false;
+    t.directRequest = 0;
+    t.padChoiceFlags = 0;
     NetMenuExit_Clear(t.exitRequest);
     t.state = kNetTopStopped;
 }

@@ -1,11 +1,15 @@
 // The online menus' top state machine: it loads the menus' resources on the
-// boot loader behind the now-loading screen, fades in, signs the player in
-// to the lobby service through the network operation procedure (its common
-// dialog on screen), and leaves through the disconnect and a fade-out with
-// the exit request to the title; network trouble takes the error exit (its
-// message row, then the leave). The online menus' root screen is not there
-// yet: the root-menu state leaves at once, as the root menu's back choice
-// does, so a player signs in and comes back to the main menu.
+// boot loader behind the now-loading screen, fades in, asks which pad plays
+// when the game was started to join a lobby (the first pad whose decide is
+// pressed while the dialog shows), signs the player in to the lobby service
+// through the network operation procedure (its common dialog on screen),
+// uploads the player's online data, and leaves through the disconnect and a
+// fade-out with the exit request to the title; network trouble takes the
+// error exit (its message row, then the leave), a failed upload its own
+// message and then the leave. The online menus' root screen and the player
+// match are not there yet: the root-menu state leaves at once, as the root
+// menu's back choice does, so a player signs in and comes back to the main
+// menu.
 //
 // Game thread only; the boot loader is the one other thread, and the
 // machine reads nothing of it but its state word.
@@ -19,13 +23,16 @@ enum NetMenuTopState : int32_t {
     kNetTopStopped = 0,
     kNetTopBooting = 1,
     kNetTopFadeIn = 2,
+    kNetTopPadChoice = 4,
     kNetTopSigningIn = 5,
+    kNetTopUploading = 10,
     kNetTopRootMenu = 12,
     kNetTopLeaving = 13,
     kNetTopFadeOut = 15,
     kNetTopErrorUnwind = 23,
     kNetTopErrorMessage = 24,
     kNetTopErrorWait = 25,
+    kNetTopUploadFailed = 27,
 };
 
 // Exit results: 8 when the flow has ended (the exit request says where to),
@@ -35,13 +42,25 @@ constexpr int32_t kNetTopFadeFrames = 12;
 constexpr int32_t kNetTopEntryFresh = 0;
 
 // The common dialog rows of the flow.
+constexpr int32_t kNetRowChoosePad = 81;
+constexpr int32_t kNetRowUploading = 125;
+constexpr int32_t kNetRowUploadFailed = 129;
 constexpr int32_t kNetRowSignedOut = 67;
 constexpr int32_t kNetRowConnectionLost = 68;
 constexpr int32_t kNetRowNetworkGone = 69;
 constexpr int32_t kNetTopDialogPriority = 200;
+// The upload's message stays at least this long.
+constexpr int32_t kNetTopUploadFrames = 90;
+// Bit 0 of padChoiceFlags: the playing pad is chosen.
+constexpr int32_t kNetTopPadChosen = 1;
 
 struct NetMenuTop {
     int32_t state = kNetTopStopped;
+    int32_t padChoiceFlags = 0;
+    int32_t entryKind = kNetTopEntryFresh;
+    // 1 while a lobby join asked at launch is served: the pad choice comes
+    // before the sign-in.
+    int32_t directRequest = 0;
     int32_t errorCode = -1;
     bool musicStarted = false;
     NetMenuExitRequest exitRequest;
@@ -49,10 +68,14 @@ struct NetMenuTop {
 extern NetMenuTop g_NetMenuTop;
 
 // Starts the machine for why the scene was entered (a fresh visit is the
-// one kind there is yet): the boot loader with the kind's flags. false (and
-// state -1) when it is not stopped, the kind is unknown or the loader
-// cannot start.
-bool NetMenuTop_Begin(int32_t entryKind);
+// one kind there is yet) and whether a lobby join is to be served: the boot
+// loader with the kind's flags. false (and state -1) when it is not
+// stopped, the kind is unknown or the loader cannot start.
+bool NetMenuTop_Begin(int32_t entryKind, int32_t directRequest);
+// The lobby join asked at launch ("+connect_lobby <id>") and not yet
+// served; the take clears it, answering whether it was there.
+bool NetMenuTop_HasJoinRequest();
+bool NetMenuTop_TakeJoinRequest();
 // One frame: 0 to stay, else the exit result.
 int32_t NetMenuTop_Update();
 void NetMenuTop_Draw();

@@ -1,8 +1,11 @@
 // The top machine's failures end the online mode: a loader in use or an
 // entry it does not know put it into its failed state, which it keeps; the
-// connection test's outcomes and the error exit's rows.
+// connection test's outcomes and the error exit's rows; an upload that
+// failed shows its row, a link lost while uploading takes the error exit.
 #include <gtest/gtest.h>
 
+#include "net/dialog/net_common_dialog.h"
+#include "net/net_cloud_slots.h"
 #include "online/flow/boot_loader.h"
 #include "online/flow/top_machine.h"
 #include "services/online_status.h"
@@ -33,7 +36,7 @@ TEST_F(TopMachineTest, ABeginTheMachineCannotServeFailsAndKeepsFailing) {
     for (const Case& c : cases) {
         g_NetMenuBoot.state = c.loaderState;
         g_NetMenuTop.state = c.topState;
-        EXPECT_FALSE(NetMenuTop_Begin(c.entryKind)) << c.name;
+        EXPECT_FALSE(NetMenuTop_Begin(c.entryKind, 0)) << c.name;
         EXPECT_EQ(g_NetMenuTop.state, kNetTopFailed) << c.name;
         for (int32_t frame = 0; frame < 3; ++frame) EXPECT_EQ(NetMenuTop_Update(), -1) << c.name;
         EXPECT_EQ(g_NetMenuBoot.state.load(), c.loaderState) << c.name << ": a loader in use is left alone";
@@ -74,6 +77,31 @@ TEST_F(TopMachineTest, TheConnectionTestTellsItsOutcomesInOrderAndTheErrorExitTh
     NetOnlineStatus_Get() = NetOnlineStatus{};
     NetServiceStatus_Word() = 0;
     EXPECT_EQ(NetMenuTop_ErrorRow(5), kNetRowNetworkGone) << "any other code";
+}
+
+TEST_F(TopMachineTest, AnUploadThatFailedShowsItsRowAndALostLinkTakesTheErrorExit) {
+    struct Case {
+        const char* name;
+        uint32_t link;
+        int32_t state;
+    };
+    const Case cases[] = {
+        {"the upload's request is gone", kNetStatusOnline, kNetTopUploadFailed},
+        {"the link went down", kNetStatusOnline | kNetStatusLost, kNetTopErrorUnwind},
+    };
+    for (const Case& c : cases) {
+        NetOnlineStatus_Get().linkStatus = c.link;
+        NetServiceStatus_Word() = kNetStatusOnline;
+        g_NetWebApiSlotStatus[0] = NetWebApiSlotStatus{1, -1};
+        g_NetMenuTop.state = kNetTopUploading;
+        EXPECT_EQ(NetMenuTop_Update(), 0) << c.name;
+        EXPECT_EQ(g_NetMenuTop.state, c.state) << c.name;
+        EXPECT_EQ(g_NetWebApiSlotStatus[0].busy, 0) << c.name << ": the slot is let go";
+        if (c.state == kNetTopUploadFailed) EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowUploadFailed) << c.name;
+        NetCommonDlg_CloseAndReset();
+    }
+    NetOnlineStatus_Get() = NetOnlineStatus{};
+    NetServiceStatus_Word() = 0;
 }
 
 }  // namespace
