@@ -5,6 +5,7 @@
 #include "online/dialogs/menu_input.h"
 #include "online/flow/boot_loader.h"
 #include "online/flow/top_machine.h"
+#include "platform/os/log.h"
 #include "scene/scene_leave.h"
 #include "scene/scene_resource_thread.h"
 #include "shell/scene_state.h"
@@ -28,9 +29,17 @@ void EnterScene() {
     NetMenuTop_Reset();
     g_NetMenuSceneFlow = NetMenuSceneFlow{kNetScenePhaseRun, 0, 0};
     const int32_t direct = DirectRequest();
-    // The pad that plays is asked for first.
-    if (direct) NetMenuInput_SetOwnerPad(-1);
-    NetMenuTop_Begin(kNetTopEntryFresh, direct);
+    const int32_t kind = NetMenuScene_EntryKind(g_NetSession.onlineBattle, g_NetSession.modeKind);
+    int32_t value = 0;
+    if (kind == kNetTopEntryFresh) {
+        // The pad that plays is asked for first.
+        if (direct) NetMenuInput_SetOwnerPad(-1);
+    } else {
+        value = NetMenuTop_NetworkState();
+        if (value == 0 && direct) value = kNetTopEntryValueJoin;
+        Log_Line("online menus: back from an online match (entry %d, value %d)", kind, value);
+    }
+    NetMenuTop_Begin(kind, value, direct);
     g_SceneEntered = kEnteredNone;
 }
 
@@ -48,6 +57,16 @@ int32_t ApplyExit() {
 }
 
 }  // namespace
+
+int32_t NetMenuScene_EntryKind(int32_t onlineBattle, int32_t sessionKind) {
+    if (onlineBattle == 0) return kNetTopEntryFresh;
+    switch (sessionKind) {
+    case kNetModeRanked: return kNetTopEntryMatchReturn;
+    case kNetModeRoom: return kNetTopEntryRoomReturn;
+    // A session of no kind the menus know has nothing to return to.
+    default: return kNetTopEntryFresh;
+    }
+}
 
 int32_t NetMenuScene_Update() {
     if (g_SceneEntered != kEnteredNone) EnterScene();

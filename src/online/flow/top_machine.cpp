@@ -1,11 +1,15 @@
 #include "online/flow/top_machine.h"
 
+#include "battle/records/net_session_state.h"
+#include "battle/records/player_record.h"
 #include "boot/global_resources.h"
 #include "flow/scene_fade.h"
 #include "gfx/draw_list.h"
 #include "input/pad_state.h"
 #include "net/dialog/net_common_dialog.h"
 #include "net/net_cloud_slots.h"
+#include "net/net_manager.h"
+#include "net/postmatch/match_report.h"
 #include "net/net_service.h"
 #include "net/screens/match_overlays.h"
 #include "net/online_link.h"
@@ -13,6 +17,7 @@
 #include "online/dialogs/menu_input.h"
 #include "online/flow/boot_loader.h"
 #include "platform/os/log.h"
+#include "rollback/net_rollback.h"
 #include "scene/scene_resource_thread.h"
 #include "services/online_status.h"
 #include "services/store_sdk.h"
@@ -58,14 +63,6 @@ void BeginPadChoice() {
     Log_Line("online menus: a lobby join is asked; choosing the playing pad");
 }
 
-// After the fade-in, by why the machine was started.
-void RouteEntry() {
-    NetMenuTop& t = T();
-    if (t.directRequest == 0) return BeginSignIn();
-    t.directRequest = NetMenuTop_TakeJoinRequest() ? 1 : 0;
-    BeginPadChoice();
-}
-
 void BeginLeave() {
     Enter(kNetTopLeaving);
     NetOperation_StartDisconnect();
@@ -76,6 +73,75 @@ void BeginErrorExit(int32_t code) {
     T().errorCode = code;
     g_NowLoading.Restart();
     Enter(kNetTopErrorUnwind);
+}
+
+// The session of a match that ended for network trouble is let go before
+// the error exit tells of it.
+void ResetSessionAndExit(int32_t code) {
+    if (NetManager* manager = NetManager_Current()) manager->Reset();
+    NetSession_ResetOffline();
+    BeginErrorExit(code);
+}
+
+// The error code of a network state (1 link lost, 2 signed out, 3 the
+// service gone); -1 for any other value.
+int32_t ErrorCodeOf(int32_t networkState) {
+    switch (networkState) {
+    case kNetStateLinkLost: return 1;
+    case kNetStateSignedOut: return 0;
+    case kNetStateUnavailable: return 2;
+    default: return -1;
+    }
+}
+
+// After the fade-in, by why the machine was started.
+void RouteEntry() {
+    NetMenuTop& t = T();
+    if (t.entryKind != kNetTopEntryFresh) {
+        if (const int32_t code = ErrorCodeOf(t.entryValue); code >= 0) return ResetSessionAndExit(code);
+        // The match entry and the player match, which a return resumes, are
+        // not in this game yet: the root menu's stand-in, the leave.
+        Log_Line("online menus: back from the match; the screen it returns to is not in this game yet");
+        Enter(kNetTopRootMenu);
+        return;
+    }
+    if (t.directRequest == 0) return BeginSignIn();
+    t.directRequest = NetMenuTop_TakeJoinRequest() ? 1 : 0;
+    BeginPadChoice();
+}
+
+void EndFadeIn() {
+    NetMenuTop& t = T();
+    if (t.entryValue == 0 || NetMenuTop_CheckSessionReady()) return RouteEntry();
+    NetCommonDlg_EnsureLoaded();
+    NetCommonDlg_Open(kNetRowWaitingMembers, kNetTopDialogPriority, 0);
+    t.frames = 0;
+    t.closeRequested = false;
+    Enter(kNetTopWaitMembers);
+}
+
+// The message shows at least 60 frames, and as long as the member data is
+// incomplete (there is no limit); then it closes and the entry is routed.
+void StepWaitMembers() {
+    NetMenuTop& t = T();
+    if (t.frames < kNetTopMemberWaitFrames) ++t.frames;
+    const bool open = NetCommonDlg_Update();
+    if (t.entryValue != 0 && !NetMenuTop_CheckSessionReady()) return;
+    if (!open) {
+        NetCommonDlg_Close();
+        return RouteEntry();
+    }
+    if (t.frames >= kNetTopMemberWaitFrames && !t.closeRequested) {
+        NetCommonDlg_RequestClose();
+        t.closeRequested = true;
+    }
+}
+
+// What the match's battle left that the next match must not find.
+void ResetBattleRecords() {
+    for (BTL_PLAYER_RECORD& record : g_BtlPlayerRecords) BtlPcInfo_Reset(record, 1);
+    NetSession_ResetOffline();
+    NetRollback_Close();
 }
 
 void StepBooting() {
@@ -216,21 +282,34 @@ bool NetMenuTop_TakeJoinRequest() {
     return asked;
 }
 
-bool NetMenuTop_Begin(int32_t entryKind, int32_t directRequest) {
+bool NetMenuTop_CheckSessionReady() {
+    return T().entryKind != kNetTopEntryMatchReturn || NetMatchReport_Step();
+}
+
+bool NetMenuTop_Begin(int32_t entryKind, int32_t entryValue, int32_t directRequest) {
     NetMenuTop& t = T();
     t.musicStarted = false;
     t.directRequest = directRequest != 0 ? 1 : 0;
-    if (t.state != kNetTopStopped || entryKind != kNetTopEntryFresh) {
+    const bool fresh = entryKind == kNetTopEntryFresh;
+    const bool served = fresh || entryKind == kNetTopEntryMatchReturn || entryKind == kNetTopEntryRoomReturn;
+    if (t.state != kNetTopStopped || !served) {
         Enter(kNetTopFailed);
         return false;
     }
     t.errorCode = -1;
     t.entryKind = entryKind;
+    t.entryValue = entryValue;
     t.padChoiceFlags = 0;
+    t.frames = 0;
     NetMenuExit_Clear(t.exitRequest);
+    if (!fresh) {
+        if (entryValue != 0)
+            if (NetManager* manager = NetManager_Current()) manager->RequestLeave();
+        ResetBattleRecords();
+    }
     // A fresh visit keeps the resources' entry flag and loads the normal
-    // entry's items.
-    if (!NetMenuBoot_Start(true, false)) {
+    // entry's items; a return the other entry's.
+    if (!NetMenuBoot_Start(fresh, !fresh)) {
         Enter(kNetTopFailed);
         return false;
     }
@@ -247,8 +326,9 @@ int32_t NetMenuTop_Update() {
     case kNetTopBooting: StepBooting(); return t.state == kNetTopFailed ? -1 : 0;
     case kNetTopFadeIn:
         if (SceneFade_Update()) return 0;
-        RouteEntry();
+        EndFadeIn();
         return 0;
+    case kNetTopWaitMembers: StepWaitMembers(); return 0;
     case kNetTopPadChoice: StepPadChoice(); return 0;
     case kNetTopSigningIn: StepSigningIn(); return 0;
     case kNetTopUploading: StepUploading(); return 0;
@@ -302,6 +382,7 @@ void NetMenuTop_Draw() {
     case kNetTopFadeOut: SceneFade_Draw(); break;
     case kNetTopSigningIn:
     case kNetTopLeaving: NetOperation_Draw(); break;
+    case kNetTopWaitMembers:
     case kNetTopPadChoice:
     case kNetTopUploading:
     case kNetTopUploadFailed:
@@ -324,6 +405,8 @@ void NetMenuTop_Reset() {
     t.musicStarted = false;
     t.directRequest = 0;
     t.padChoiceFlags = 0;
+    t.entryKind = kNetTopEntryFresh;
+    t.entryValue = 0;
     NetMenuExit_Clear(t.exitRequest);
     t.state = kNetTopStopped;
 }

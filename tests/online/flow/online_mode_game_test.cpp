@@ -26,6 +26,7 @@
 #include "net/dialog/net_common_dialog.h"
 #include "net/operation/net_operation.h"
 #include "online/dialogs/menu_input.h"
+#include "battle/records/net_session_state.h"
 #include "online/flow/boot_loader.h"
 #include "online/flow/top_machine.h"
 #include "online/res/resource_record.h"
@@ -238,6 +239,59 @@ TEST(OnlineMode, AGameStartedToJoinALobbyAsksWhichPadPlaysAndSignsIn) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(run.KeepShots("join-request"), 1u);
 }
+
+// Back from a casual or rank match (the post-match hands the game to the
+// title, which hands it on to the online menus): the resources load again
+// and, as the screen the return resumes is not in the game yet, the leave
+// to the main menu, without a sign-in; a match that ended with the link
+// lost shows the error exit's row first. The match's battle records are
+// let go either way.
+void ReturnFromAMatch(bool linkLost) {
+    OnlineRun run;
+    Service service(run.temp.Path());
+    ASSERT_TRUE(service.Ok());
+    const int status = GameRun::Play({{}, run.user, "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        ASSERT_TRUE(game.WalkToMainMenu("key J"));
+        // What the battle of a casual or rank match leaves.
+        g_NetSession.onlineBattle = 1;
+        g_NetSession.modeKind = kNetModeRanked;
+        if (linkLost) NetOnlineStatus_Get().linkStatus |= kNetStatusLost;
+        g_SceneState.titleReturnValue = 1;
+        Scene_Change(kSceneTitle, kEnteredJust);
+        ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneOnlineMenu; }, 600))
+            << "scene " << g_SceneState.scene;
+        ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state != kNetTopStopped; }, 10));
+        EXPECT_EQ(g_NetMenuTop.entryKind, kNetTopEntryMatchReturn);
+        EXPECT_EQ(g_NetMenuTop.entryValue, linkLost ? kNetStateLinkLost : 0);
+        EXPECT_EQ(g_NetSession.onlineBattle, 0) << "the battle records are let go";
+        bool signedIn = false;
+        if (linkLost) {
+            ASSERT_TRUE(game.StepUntil(
+                [] { return g_NetMenuTop.state == kNetTopErrorMessage && NetCommonDlg_IsShown(); }, 1200))
+                << "state " << g_NetMenuTop.state;
+            EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowConnectionLost);
+            Shoot(game);  // the error exit's row after the match
+            NetOnlineStatus_Get().linkStatus &= ~kNetStatusLost;
+            game.Press("key J");
+        }
+        ASSERT_TRUE(StepUntilPaced(
+            game,
+            [&] {
+                signedIn = signedIn || g_NetMenuTop.state == kNetTopSigningIn;
+                return InMainMenu();
+            },
+            2400))
+            << "scene " << g_SceneState.scene << " state " << g_NetMenuTop.state;
+        EXPECT_FALSE(signedIn) << "a return signs in no more";
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(run.KeepShots(linkLost ? "return-link-lost" : "return"), linkLost ? 1u : 0u);
+}
+
+TEST(OnlineMode, BackFromAMatchTheTitleHandsTheGameToTheOnlineMenus) { ReturnFromAMatch(false); }
+
+TEST(OnlineMode, BackFromAMatchWhoseLinkWasLostTheErrorExitShows) { ReturnFromAMatch(true); }
 
 // The same sign-in through the second of two service processes that keep
 // their players in one PostgreSQL database.
