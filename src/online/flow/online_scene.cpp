@@ -32,8 +32,10 @@ void EnterScene() {
     const int32_t kind = NetMenuScene_EntryKind(g_NetSession.onlineBattle, g_NetSession.modeKind);
     int32_t value = 0;
     if (kind == kNetTopEntryFresh) {
-        // The pad that plays is asked for first.
+        // The pad that plays is asked for first; a visit that left before a
+        // pad was chosen leaves the first pad to the next.
         if (direct) NetMenuInput_SetOwnerPad(-1);
+        else if (NetMenuInput_OwnerPad() < 0) NetMenuInput_SetOwnerPad(0);
     } else {
         value = NetMenuTop_NetworkState();
         if (value == 0 && direct) value = kNetTopEntryValueJoin;

@@ -9,7 +9,9 @@
 #include "net/net_cloud_slots.h"
 #include "battle/records/net_session_state.h"
 #include "online/flow/boot_loader.h"
+#include "online/dialogs/menu_input.h"
 #include "online/flow/online_scene.h"
+#include "shell/scene_state.h"
 #include "online/flow/top_machine.h"
 #include "services/online_status.h"
 #include "services/webapi_request.h"
@@ -123,6 +125,20 @@ TEST(OnlineSceneEntry, AReturnIsOfTheSessionsKindAndAnyOtherKindIsAFreshVisit) {
         {"a kind the menus do not know", 1, 7, kNetTopEntryFresh},
     };
     for (const Case& c : cases) EXPECT_EQ(NetMenuScene_EntryKind(c.onlineBattle, c.sessionKind), c.entryKind) << c.name;
+}
+
+// A visit that asked for the pad and left before one was chosen (a forced
+// return to the title) leaves the first pad to the next visit, whose
+// dialogs it answers.
+TEST_F(TopMachineTest, AFreshVisitAfterAnUnchosenPadGivesTheMenusTheFirstPad) {
+    ASSERT_FALSE(NetMenuTop_HasJoinRequest());
+    NetMenuInput_SetOwnerPad(-1);
+    g_SceneEntered = kEnteredJust;
+    NetMenuScene_Update();
+    EXPECT_EQ(NetMenuInput_OwnerPad(), 0);
+    EXPECT_EQ(g_NetMenuTop.entryKind, kNetTopEntryFresh);
+    NetMenuTop_Reset();
+    NetMenuBoot_Reset();
 }
 
 // The member data is complete at once (no match report runs): the message
