@@ -12,6 +12,11 @@
 //
 // The stage and the seed come from the host's (side 0's) match selection,
 // so both machines play the same stage and draw alike.
+//
+// The rollback session the battle runs under is not started here: the
+// command line's online battle starts its own (rollback/online_battle.h),
+// and until that start takes a session of the menus, the casual and rank
+// road that leads here (its match entry) is not in the game either.
 #pragma once
 #include <cstdint>
 #include <string>
