@@ -8,8 +8,9 @@ enum NetMenuExitKind : int32_t {
     kNetExitNone = 0,
     // A casual or rank match found: its battle, through the VS screen.
     kNetExitMatchBattle = 4,
-    // A room battle of a player match: handed over by the room battle start
-    // of the rooms, which sets and applies it.
+    // A room battle of a player match: its hand-over is the rooms' room
+    // battle start, which the apply is to call for it once the player
+    // match that sets it is in the game; until then it does nothing.
     kNetExitRoomBattle = 7,
     kNetExitTitle = 11,
 };
