@@ -1,8 +1,8 @@
 // The online mode in the running game, as a person reaches it: the main
 // menu's "Online", the now-loading screen while the online resources load,
 // the sign-in to the lobby service with its dialog (also through two service
-// processes on PostgreSQL), the upload of the player's online data, and back
-// in the main menu; without a service the sign-in's failure row, answered, then the main
+// processes on PostgreSQL), the upload of the player's online data (or its
+// failure's row), and back in the main menu; without a service the sign-in's failure row, answered, then the main
 // menu; a link lost while signing in takes the error exit and its row; a
 // forced return to the title while the resources load joins the loader and
 // keeps nothing of the load. Only the frames of screenshots are drawn.
@@ -24,6 +24,7 @@
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
 #include "net/dialog/net_common_dialog.h"
+#include "net/stats/local_store.h"
 #include "net/operation/net_operation.h"
 #include "online/dialogs/menu_input.h"
 #include "battle/records/net_session_state.h"
@@ -292,6 +293,33 @@ void ReturnFromAMatch(bool linkLost) {
 TEST(OnlineMode, BackFromAMatchTheTitleHandsTheGameToTheOnlineMenus) { ReturnFromAMatch(false); }
 
 TEST(OnlineMode, BackFromAMatchWhoseLinkWasLostTheErrorExitShows) { ReturnFromAMatch(true); }
+
+// The player's cloud is switched off: the upload after the sign-in fails,
+// its row says so, and once answered the player is back in the main menu.
+TEST(OnlineMode, AnUploadTheCloudRefusesIsToldAndThePlayerReturnsToTheMainMenu) {
+    OnlineRun run;
+    Service service(run.temp.Path());
+    ASSERT_TRUE(service.Ok());
+    const int status = GameRun::Play({{}, run.user, "", 7}, [&](GameRun& game) {
+        ASSERT_TRUE(WalkToSignIn(game));
+        // The sign-in reads and fetches the player's cloud data first; once
+        // it has, the cloud goes off.
+        ASSERT_TRUE(StepUntilPaced(
+            game,
+            [] { return NetOperation_Get().connect.sub >= 6 || g_NetMenuTop.state != kNetTopSigningIn; }, 2400));
+        ASSERT_NE(LocalStore_Current(), nullptr);
+        LocalStore_Current()->SetCloudEnabled(true, false);
+        ASSERT_TRUE(StepUntilPaced(
+            game, [] { return g_NetMenuTop.state == kNetTopUploadFailed && NetCommonDlg_IsShown(); }, 2400))
+            << "state " << g_NetMenuTop.state;
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowUploadFailed);
+        Shoot(game);  // the upload's failure row
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 1200)) << "scene " << g_SceneState.scene;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(run.KeepShots("upload-failed"), 1u);
+}
 
 // The same sign-in through the second of two service processes that keep
 // their players in one PostgreSQL database.
