@@ -14,11 +14,12 @@ NetMenuSceneFlow g_NetMenuSceneFlow;
 
 namespace {
 
-// A lobby join asked at launch is served by this visit, unless an online
-// battle runs already: then it is dropped.
+// A lobby join asked at launch is served by this visit, unless this machine
+// plays an online battle already, or a casual or rank match's session is
+// open: then it is dropped.
 int32_t DirectRequest() {
     if (!NetMenuTop_HasJoinRequest()) return 0;
-    if (g_NetSession.onlineBattle != 0) {
+    if ((g_NetSession.onlineBattle != 0 && g_NetSession.localSide >= 0) || g_NetSession.modeKind == kNetModeRanked) {
         NetMenuTop_TakeJoinRequest();
         return 0;
     }
