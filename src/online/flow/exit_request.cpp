@@ -1,6 +1,34 @@
 #include "online/flow/exit_request.h"
 
+#include <string>
+
+#include "net/net_manager.h"
+#include "online/flow/match_handover.h"
+#include "platform/os/log.h"
 #include "shell/scene_state.h"
+
+namespace {
+
+void ToTitle() {
+    // The title's return word makes the title hand over to the main menu
+    // at once, as after any online session.
+    g_SceneState.titleReturnValue = 1;
+    Scene_Change(kSceneTitle, kEnteredJust);
+}
+
+void StartMatchBattle() {
+    NetManager* manager = NetManager_Current();
+    NetMatchBattle battle;
+    std::string why = "no network session is open";
+    if (!manager || !NetMatchBattle_FromSession(*manager, &battle, &why)) {
+        Log_Line("online menus: the match cannot start (%s); back to the title", why.c_str());
+        ToTitle();
+        return;
+    }
+    NetMatchBattle_Start(battle);
+}
+
+}  // namespace
 
 void NetMenuExit_Clear(NetMenuExitRequest& request) { request = NetMenuExitRequest{}; }
 
@@ -9,14 +37,15 @@ void NetMenuExit_SetTitle(NetMenuExitRequest& request) {
     request.kind = kNetExitTitle;
 }
 
+void NetMenuExit_SetMatchBattle(NetMenuExitRequest& request) {
+    NetMenuExit_Clear(request);
+    request.kind = kNetExitMatchBattle;
+}
+
 int32_t NetMenu_ApplyExitRequest(const NetMenuExitRequest& request) {
     switch (request.kind) {
-    case kNetExitTitle:
-        // The title's return word makes the title hand over to the main menu
-        // at once, as after any online session.
-        g_SceneState.titleReturnValue = 1;
-        Scene_Change(kSceneTitle, kEnteredJust);
-        return 0;
+    case kNetExitTitle: ToTitle(); return 0;
+    case kNetExitMatchBattle: StartMatchBattle(); return 0;
     default: return 0;
     }
 }

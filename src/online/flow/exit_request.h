@@ -6,6 +6,12 @@
 
 enum NetMenuExitKind : int32_t {
     kNetExitNone = 0,
+    // A casual or rank match found: its battle, through the VS screen.
+    kNetExitMatchBattle = 4,
+    // A room battle of a player match: its hand-over is the rooms' room
+    // battle start, which the apply is to call for it once the player
+    // match that sets it is in the game; until then it does nothing.
+    kNetExitRoomBattle = 7,
     kNetExitTitle = 11,
 };
 
@@ -15,7 +21,10 @@ struct NetMenuExitRequest {
 
 void NetMenuExit_Clear(NetMenuExitRequest& request);
 void NetMenuExit_SetTitle(NetMenuExitRequest& request);
+void NetMenuExit_SetMatchBattle(NetMenuExitRequest& request);
 
 // The next scene for the request: the title (which goes straight on to the
-// main menu) for kind 11; nothing for none.
+// main menu) for kind 11; for kind 4 the battle of the current session
+// (online/flow/match_handover.h), or the title when the session has no
+// battle to start; nothing for none.
 int32_t NetMenu_ApplyExitRequest(const NetMenuExitRequest& request);

@@ -1,12 +1,29 @@
 #include "online/flow/online_flow_shell_hooks.h"
 
+#include "battle/records/net_session_state.h"
 #include "boot/boot_services.h"
+#include "boot/wakeup_scene.h"
 #include "menu/main_menu_targets.h"
+#include "menu/title_scene.h"
 #include "online/flow/network_tables.h"
 #include "online/flow/online_scene.h"
 #include "online/flow/top_machine.h"
+#include "rollback/online_battle.h"
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
+
+namespace {
+
+// The title's start request that opens the online menus.
+constexpr uint8_t kTitleStartOnline = 3;
+
+// The title hands a game back from an online battle to the online menus.
+void TitleView(TitleOnlineView* out) {
+    *out = TitleOnlineView{};
+    out->online = g_NetSession.onlineBattle;
+}
+
+}  // namespace
 
 ShellHooks OnlineFlow_ShellHooks() {
     ShellHooks hooks;
@@ -17,8 +34,16 @@ ShellHooks OnlineFlow_ShellHooks() {
         BootServices boot = g_BootServices;
         boot.data.loadNetworkMenu = [] { NetworkTables_Load(); };
         Boot_SetServices(boot);
+        // A lobby join asked at launch ("+connect_lobby <id>") opens the
+        // online menus once the wake-up is over, unless the command line's
+        // own online battle takes it to the room.
+        if (NetMenuTop_HasJoinRequest() && !OnlineBattle_Requested()) g_WakeupScene.lobbyReturn = kTitleStartOnline;
+        TitleOnlineServices title;
+        title.view = TitleView;
+        TitleScene_SetOnlineServices(title);
     };
     hooks.releaseGlobalResources = [] {
+        TitleScene_SetOnlineServices(TitleOnlineServices{});
         NetMenuTop_Reset();
         NetworkTables_Release();
     };

@@ -1,8 +1,11 @@
 #include "online/flow/online_scene.h"
 
+#include "battle/records/net_session_state.h"
 #include "boot/global_resources.h"
+#include "online/dialogs/menu_input.h"
 #include "online/flow/boot_loader.h"
 #include "online/flow/top_machine.h"
+#include "platform/os/log.h"
 #include "scene/scene_leave.h"
 #include "scene/scene_resource_thread.h"
 #include "shell/scene_state.h"
@@ -11,10 +14,35 @@ NetMenuSceneFlow g_NetMenuSceneFlow;
 
 namespace {
 
+// A lobby join asked at launch is served by this visit, unless this machine
+// plays an online battle already, or a casual or rank match's session is
+// open: then it is dropped.
+int32_t DirectRequest() {
+    if (!NetMenuTop_HasJoinRequest()) return 0;
+    if ((g_NetSession.onlineBattle != 0 && g_NetSession.localSide >= 0) || g_NetSession.modeKind == kNetModeRanked) {
+        NetMenuTop_TakeJoinRequest();
+        return 0;
+    }
+    return 1;
+}
+
 void EnterScene() {
     NetMenuTop_Reset();
     g_NetMenuSceneFlow = NetMenuSceneFlow{kNetScenePhaseRun, 0, 0};
-    NetMenuTop_Begin(kNetTopEntryFresh);
+    const int32_t direct = DirectRequest();
+    const int32_t kind = NetMenuScene_EntryKind(g_NetSession.onlineBattle, g_NetSession.modeKind);
+    int32_t value = 0;
+    if (kind == kNetTopEntryFresh) {
+        // The pad that plays is asked for first; a visit that left before a
+        // pad was chosen leaves the first pad to the next.
+        if (direct) NetMenuInput_SetOwnerPad(-1);
+        else if (NetMenuInput_OwnerPad() < 0) NetMenuInput_SetOwnerPad(0);
+    } else {
+        value = NetMenuTop_NetworkState();
+        if (value == 0 && direct) value = kNetTopEntryValueJoin;
+        Log_Line("online menus: back from an online match (entry %d, value %d)", kind, value);
+    }
+    NetMenuTop_Begin(kind, value, direct);
     g_SceneEntered = kEnteredNone;
 }
 
@@ -32,6 +60,16 @@ int32_t ApplyExit() {
 }
 
 }  // namespace
+
+int32_t NetMenuScene_EntryKind(int32_t onlineBattle, int32_t sessionKind) {
+    if (onlineBattle == 0) return kNetTopEntryFresh;
+    switch (sessionKind) {
+    case kNetModeRanked: return kNetTopEntryMatchReturn;
+    case kNetModeRoom: return kNetTopEntryRoomReturn;
+    // A session of no kind the menus know has nothing to return to.
+    default: return kNetTopEntryFresh;
+    }
+}
 
 int32_t NetMenuScene_Update() {
     if (g_SceneEntered != kEnteredNone) EnterScene();

@@ -1,7 +1,9 @@
 // Scene 49, the online mode: on entry it resets the online menus and starts
-// the top machine for a fresh visit; then, once a frame, it runs the machine,
-// leaves once the machine has ended (waiting for the scene's loaders), and
-// applies the exit request, letting go of the online resources. A forced
+// the top machine for a fresh visit, serving a lobby join asked at launch
+// (no pad owns the menus until the machine has asked which plays), or for
+// the return from an online match with the network state it finds; then,
+// once a frame, it runs the machine, leaves once the machine has ended
+// (waiting for the scene's loaders), and applies the exit request, letting go of the online resources. A forced
 // return to the title (the link lost, the store overlay) stops the machine,
 // joining its boot loader, and lets go of the resources first.
 #pragma once
@@ -20,6 +22,12 @@ struct NetMenuSceneFlow {
     int32_t lastResult = 0;
 };
 extern NetMenuSceneFlow g_NetMenuSceneFlow;
+
+// Why the scene is entered: a fresh visit while no online battle was played;
+// after one, the return of its session's kind (the battle record's mode
+// kind: 1 a casual or rank match, 2 a room's battle); any other kind is a
+// fresh visit.
+int32_t NetMenuScene_EntryKind(int32_t onlineBattle, int32_t sessionKind);
 
 // The scene function: 1, or 0 when the online mode failed (the game ends).
 int32_t NetMenuScene_Update();

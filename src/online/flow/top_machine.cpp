@@ -1,16 +1,26 @@
 #include "online/flow/top_machine.h"
 
+#include "battle/records/net_session_state.h"
+#include "battle/records/player_record.h"
 #include "boot/global_resources.h"
 #include "flow/scene_fade.h"
 #include "gfx/draw_list.h"
+#include "input/pad_state.h"
 #include "net/dialog/net_common_dialog.h"
+#include "net/net_cloud_slots.h"
+#include "net/net_manager.h"
 #include "net/net_service.h"
 #include "net/online_link.h"
 #include "net/operation/net_operation.h"
+#include "net/postmatch/match_report.h"
+#include "net/screens/match_overlays.h"
+#include "online/dialogs/menu_input.h"
 #include "online/flow/boot_loader.h"
 #include "platform/os/log.h"
+#include "rollback/net_rollback.h"
 #include "scene/scene_resource_thread.h"
 #include "services/online_status.h"
+#include "services/store_sdk.h"
 #include "services/webapi_request.h"
 #include "sound/bgm_player.h"
 
@@ -21,6 +31,11 @@ namespace {
 constexpr int32_t kOnlineMenuBgm = 41;
 constexpr int32_t kScreenWidth = 1280;
 constexpr int32_t kScreenHeight = 720;
+constexpr int32_t kMenuPads = 4;
+// Bit 1 of padChoiceFlags: the pad dialog was asked to close.
+constexpr int32_t kPadDialogClosing = 2;
+// The request slot of the online data's upload.
+constexpr int32_t kUploadSlot = 0;
 
 NetMenuTop& T() { return g_NetMenuTop; }
 
@@ -40,6 +55,14 @@ void BeginSignIn() {
     Log_Line("online menus: signing in to the lobby service");
 }
 
+void BeginPadChoice() {
+    Enter(kNetTopPadChoice);
+    T().padChoiceFlags = 0;
+    NetCommonDlg_EnsureLoaded();
+    NetCommonDlg_Open(kNetRowChoosePad, kNetTopDialogPriority, 0);
+    Log_Line("online menus: a lobby join is asked; choosing the playing pad");
+}
+
 void BeginLeave() {
     Enter(kNetTopLeaving);
     NetOperation_StartDisconnect();
@@ -50,6 +73,75 @@ void BeginErrorExit(int32_t code) {
     T().errorCode = code;
     g_NowLoading.Restart();
     Enter(kNetTopErrorUnwind);
+}
+
+// The session of a match that ended for network trouble is let go before
+// the error exit tells of it.
+void ResetSessionAndExit(int32_t code) {
+    if (NetManager* manager = NetManager_Current()) manager->Reset();
+    NetSession_ResetOffline();
+    BeginErrorExit(code);
+}
+
+// The error code of a network state (1 link lost, 2 signed out, 3 the
+// service gone); -1 for any other value.
+int32_t ErrorCodeOf(int32_t networkState) {
+    switch (networkState) {
+    case kNetStateLinkLost: return 1;
+    case kNetStateSignedOut: return 0;
+    case kNetStateUnavailable: return 2;
+    default: return -1;
+    }
+}
+
+// After the fade-in, by why the machine was started.
+void RouteEntry() {
+    NetMenuTop& t = T();
+    if (t.entryKind != kNetTopEntryFresh) {
+        if (const int32_t code = ErrorCodeOf(t.entryValue); code >= 0) return ResetSessionAndExit(code);
+        // The match entry and the player match, which a return resumes, are
+        // not in this game yet: the root menu's stand-in, the leave.
+        Log_Line("online menus: back from the match; the screen it returns to is not in this game yet");
+        Enter(kNetTopRootMenu);
+        return;
+    }
+    if (t.directRequest == 0) return BeginSignIn();
+    t.directRequest = NetMenuTop_TakeJoinRequest() ? 1 : 0;
+    BeginPadChoice();
+}
+
+void EndFadeIn() {
+    NetMenuTop& t = T();
+    if (t.entryValue == 0 || NetMenuTop_CheckSessionReady()) return RouteEntry();
+    NetCommonDlg_EnsureLoaded();
+    NetCommonDlg_Open(kNetRowWaitingMembers, kNetTopDialogPriority, 0);
+    t.frames = 0;
+    t.closeRequested = false;
+    Enter(kNetTopWaitMembers);
+}
+
+// The message shows at least 60 frames, and as long as the member data is
+// incomplete (there is no limit); then it closes and the entry is routed.
+void StepWaitMembers() {
+    NetMenuTop& t = T();
+    if (t.frames < kNetTopMemberWaitFrames) ++t.frames;
+    const bool open = NetCommonDlg_Update();
+    if (t.entryValue != 0 && !NetMenuTop_CheckSessionReady()) return;
+    if (!open) {
+        NetCommonDlg_Close();
+        return RouteEntry();
+    }
+    if (t.frames >= kNetTopMemberWaitFrames && !t.closeRequested) {
+        NetCommonDlg_RequestClose();
+        t.closeRequested = true;
+    }
+}
+
+// What the match's battle left that the next match must not find.
+void ResetBattleRecords() {
+    for (BTL_PLAYER_RECORD& record : g_BtlPlayerRecords) BtlPcInfo_Reset(record, 1);
+    NetSession_ResetOffline();
+    NetRollback_Close();
 }
 
 void StepBooting() {
@@ -75,6 +167,68 @@ void StepBooting() {
     }
 }
 
+// The first of pads 0-3 whose decide is pressed (while no input lock is
+// held) plays: it owns the online menus from now on. The dialog is closed
+// once it has shown; without a choice, a dialog that closed signs in anyway.
+void StepPadChoice() {
+    NetMenuTop& t = T();
+    const bool open = NetCommonDlg_Update();
+    for (int32_t pad = 0; pad < kMenuPads && !(t.padChoiceFlags & kNetTopPadChosen); ++pad) {
+        PadState view;
+        PadState_GetPad(view, pad, 0);
+        if (!PadState_CheckDecide(view, kPadTestPressed)) continue;
+        t.padChoiceFlags |= kNetTopPadChosen;
+        NetMenuInput_SetOwnerPad(pad);
+        NetOverlays_SetOperatingPad(pad);
+        Log_Line("online menus: pad %d plays", pad);
+    }
+    if (open) {
+        if ((t.padChoiceFlags & kNetTopPadChosen) && !(t.padChoiceFlags & kPadDialogClosing) &&
+            NetCommonDlg_IsShown()) {
+            NetCommonDlg_RequestClose();
+            t.padChoiceFlags |= kPadDialogClosing;
+        }
+        return;
+    }
+    NetCommonDlg_Close();
+    BeginSignIn();
+}
+
+void ReleaseUpload() { NetWebApiSlot_Release(kUploadSlot); }
+
+void UploadFailed() {
+    ReleaseUpload();
+    NetCommonDlg_Open(kNetRowUploadFailed, kNetTopDialogPriority, 0);
+    Log_Line("online menus: the online data could not be uploaded; the online mode ends");
+    Enter(kNetTopUploadFailed);
+}
+
+// Signed in: the player's online data goes up to the service before the
+// menus open.
+void AfterSignIn() {
+    if (!NetCloud_UploadOnlineData(kUploadSlot)) return UploadFailed();
+    NetCommonDlg_Open(kNetRowUploading, kNetTopDialogPriority, 0);
+    Enter(kNetTopUploading);
+}
+
+void StepUploading() {
+    if (const int32_t code = NetMenuTop_ConnectionError(); code >= 0) {
+        ReleaseUpload();
+        return BeginErrorExit(code);
+    }
+    if (NetWebApiSlot_Poll(kUploadSlot)) {
+        NetCommonDlg_Update();
+        return;
+    }
+    if (NetWebApiSlot_GetResult(kUploadSlot) < 0) return UploadFailed();
+    ReleaseUpload();
+    // The message stays its time.
+    if (NetCommonDlg_Wait(kNetTopUploadFrames)) return;
+    NetCommonDlg_Close();
+    Log_Line("online menus: the online data is uploaded");
+    Enter(kNetTopRootMenu);
+}
+
 void StepSigningIn() {
     if (const int32_t code = NetMenuTop_ConnectionError(); code >= 0) return BeginErrorExit(code);
     if (NetOperation_Update()) return;
@@ -82,8 +236,7 @@ void StepSigningIn() {
     switch (NetOperation_GetPhase()) {
     case 0:
         Log_Line("online menus: signed in to the lobby service");
-        Enter(kNetTopRootMenu);
-        return;
+        return AfterSignIn();
     case 4: return BeginErrorExit(0);
     default:
         Log_Line("online menus: the sign-in ended in state %d", NetOperation_Get().state);
@@ -121,18 +274,42 @@ int32_t NetMenuTop_ErrorRow(int32_t code) {
     }
 }
 
-bool NetMenuTop_Begin(int32_t entryKind) {
+bool NetMenuTop_HasJoinRequest() { return LaunchLobby_IsRequested(); }
+
+bool NetMenuTop_TakeJoinRequest() {
+    const bool asked = LaunchLobby_IsRequested();
+    LaunchLobby_ClearRequest();
+    return asked;
+}
+
+bool NetMenuTop_CheckSessionReady() {
+    return T().entryKind != kNetTopEntryMatchReturn || NetMatchReport_Step();
+}
+
+bool NetMenuTop_Begin(int32_t entryKind, int32_t entryValue, int32_t directRequest) {
     NetMenuTop& t = T();
     t.musicStarted = false;
-    if (t.state != kNetTopStopped || entryKind != kNetTopEntryFresh) {
+    t.directRequest = directRequest != 0 ? 1 : 0;
+    const bool fresh = entryKind == kNetTopEntryFresh;
+    const bool served = fresh || entryKind == kNetTopEntryMatchReturn || entryKind == kNetTopEntryRoomReturn;
+    if (t.state != kNetTopStopped || !served) {
         Enter(kNetTopFailed);
         return false;
     }
     t.errorCode = -1;
+    t.entryKind = entryKind;
+    t.entryValue = entryValue;
+    t.padChoiceFlags = 0;
+    t.frames = 0;
     NetMenuExit_Clear(t.exitRequest);
+    if (!fresh) {
+        if (entryValue != 0)
+            if (NetManager* manager = NetManager_Current()) manager->RequestLeave();
+        ResetBattleRecords();
+    }
     // A fresh visit keeps the resources' entry flag and loads the normal
-    // entry's items.
-    if (!NetMenuBoot_Start(true, false)) {
+    // entry's items; a return the other entry's.
+    if (!NetMenuBoot_Start(fresh, !fresh)) {
         Enter(kNetTopFailed);
         return false;
     }
@@ -149,11 +326,16 @@ int32_t NetMenuTop_Update() {
     case kNetTopBooting: StepBooting(); return t.state == kNetTopFailed ? -1 : 0;
     case kNetTopFadeIn:
         if (SceneFade_Update()) return 0;
-        BeginSignIn();
+        EndFadeIn();
         return 0;
+    case kNetTopWaitMembers: StepWaitMembers(); return 0;
+    case kNetTopPadChoice: StepPadChoice(); return 0;
     case kNetTopSigningIn: StepSigningIn(); return 0;
+    case kNetTopUploading: StepUploading(); return 0;
     case kNetTopRootMenu:
-        // No root menu to run yet: its back choice.
+        // No root menu to run yet, nor the player match a lobby join opens:
+        // the root menu's back choice.
+        if (t.directRequest) Log_Line("online menus: the player match is not in this game yet; leaving");
         BeginLeave();
         return 0;
     case kNetTopLeaving:
@@ -180,6 +362,11 @@ int32_t NetMenuTop_Update() {
         g_NowLoading.Update();
         BeginLeave();
         return 0;
+    case kNetTopUploadFailed:
+        if (NetCommonDlg_Update()) return 0;
+        NetCommonDlg_Close();
+        BeginLeave();
+        return 0;
     default:
         Enter(kNetTopFailed);
         return -1;
@@ -195,6 +382,10 @@ void NetMenuTop_Draw() {
     case kNetTopFadeOut: SceneFade_Draw(); break;
     case kNetTopSigningIn:
     case kNetTopLeaving: NetOperation_Draw(); break;
+    case kNetTopWaitMembers:
+    case kNetTopPadChoice:
+    case kNetTopUploading:
+    case kNetTopUploadFailed:
     case kNetTopErrorMessage: NetCommonDlg_Draw(); break;
     case kNetTopErrorWait: g_NowLoading.Draw(); break;
     default: break;
@@ -210,7 +401,12 @@ void NetMenuTop_Reset() {
     NetMenuBoot_Reset();
     NetOperation_ResetAll();
     NetCommonDlg_CloseAndReset();
+    if (t.state == kNetTopUploading) ReleaseUpload();
     t.musicStarted = false;
+    t.directRequest = 0;
+    t.padChoiceFlags = 0;
+    t.entryKind = kNetTopEntryFresh;
+    t.entryValue = 0;
     NetMenuExit_Clear(t.exitRequest);
     t.state = kNetTopStopped;
 }

@@ -1,11 +1,17 @@
 // The online menus' top state machine: it loads the menus' resources on the
-// boot loader behind the now-loading screen, fades in, signs the player in
-// to the lobby service through the network operation procedure (its common
-// dialog on screen), and leaves through the disconnect and a fade-out with
-// the exit request to the title; network trouble takes the error exit (its
-// message row, then the leave). The online menus' root screen is not there
-// yet: the root-menu state leaves at once, as the root menu's back choice
-// does, so a player signs in and comes back to the main menu.
+// boot loader behind the now-loading screen, fades in, asks which pad plays
+// when the game was started to join a lobby (the first pad whose decide is
+// pressed while the dialog shows), signs the player in to the lobby service
+// through the network operation procedure (its common dialog on screen),
+// uploads the player's online data, and leaves through the disconnect and a
+// fade-out with the exit request to the title; network trouble takes the
+// error exit (its message row, then the leave), a failed upload its own
+// message and then the leave. Back from an online match it waits for the
+// match's report (its message at least a second), and a match that ended
+// for network trouble takes the error exit. The online menus' root screen and the player
+// match are not there yet: the root-menu state leaves at once, as the root
+// menu's back choice does, so a player signs in and comes back to the main
+// menu.
 //
 // Game thread only; the boot loader is the one other thread, and the
 // machine reads nothing of it but its state word.
@@ -19,40 +25,84 @@ enum NetMenuTopState : int32_t {
     kNetTopStopped = 0,
     kNetTopBooting = 1,
     kNetTopFadeIn = 2,
+    kNetTopWaitMembers = 3,
+    kNetTopPadChoice = 4,
     kNetTopSigningIn = 5,
+    kNetTopUploading = 10,
     kNetTopRootMenu = 12,
     kNetTopLeaving = 13,
     kNetTopFadeOut = 15,
     kNetTopErrorUnwind = 23,
     kNetTopErrorMessage = 24,
     kNetTopErrorWait = 25,
+    kNetTopUploadFailed = 27,
 };
 
 // Exit results: 8 when the flow has ended (the exit request says where to),
 // -1 when it failed.
 constexpr int32_t kNetTopResultEnded = 8;
 constexpr int32_t kNetTopFadeFrames = 12;
+// Why the machine is started: a fresh visit, or back from a casual or rank
+// match (the lobby session's kind 1) or from a room's battle (kind 2).
 constexpr int32_t kNetTopEntryFresh = 0;
+constexpr int32_t kNetTopEntryMatchReturn = 2;
+constexpr int32_t kNetTopEntryRoomReturn = 3;
+constexpr int32_t kNetTopEntryLast = 12;
+// The entry value of a return while a lobby join is served.
+constexpr int32_t kNetTopEntryValueJoin = 20;
 
 // The common dialog rows of the flow.
+constexpr int32_t kNetRowWaitingMembers = 13;
+constexpr int32_t kNetRowChoosePad = 81;
+constexpr int32_t kNetRowUploading = 125;
+constexpr int32_t kNetRowUploadFailed = 129;
 constexpr int32_t kNetRowSignedOut = 67;
 constexpr int32_t kNetRowConnectionLost = 68;
 constexpr int32_t kNetRowNetworkGone = 69;
 constexpr int32_t kNetTopDialogPriority = 200;
+// The upload's message stays at least this long.
+constexpr int32_t kNetTopUploadFrames = 90;
+// Bit 0 of padChoiceFlags: the playing pad is chosen.
+constexpr int32_t kNetTopPadChosen = 1;
+// The member data's message stays at least this long.
+constexpr int32_t kNetTopMemberWaitFrames = 60;
 
 struct NetMenuTop {
     int32_t state = kNetTopStopped;
+    int32_t padChoiceFlags = 0;
+    // Frames in the member-data wait, counted up to 60.
+    int32_t frames = 0;
+    int32_t entryKind = kNetTopEntryFresh;
+    // With a return: the network trouble the match ended for (the network
+    // state, 1 to 3), 20 while a lobby join is served, else 0.
+    int32_t entryValue = 0;
+    // The member-data message was asked to close.
+    bool closeRequested = false;
+    // 1 while a lobby join asked at launch is served: the pad choice comes
+    // before the sign-in.
+    int32_t directRequest = 0;
     int32_t errorCode = -1;
     bool musicStarted = false;
     NetMenuExitRequest exitRequest;
 };
 extern NetMenuTop g_NetMenuTop;
 
-// Starts the machine for why the scene was entered (a fresh visit is the
-// one kind there is yet): the boot loader with the kind's flags. false (and
-// state -1) when it is not stopped, the kind is unknown or the loader
-// cannot start.
-bool NetMenuTop_Begin(int32_t entryKind);
+// Starts the machine for why the scene was entered, with the entry's value
+// and whether a lobby join is to be served: the boot loader with the kind's
+// flags. A return lets go of the match's battle records (the sides, the
+// session's battle words, the rollback session) and, after network trouble,
+// asks the session to leave. false (and state -1) when it is not stopped,
+// the kind is one this game does not serve yet (above 12, or other than a
+// fresh visit and the two returns) or the loader cannot start.
+bool NetMenuTop_Begin(int32_t entryKind, int32_t entryValue, int32_t directRequest);
+// Whether the member data of the session returned from is complete: after
+// a casual or rank match, its report has finished; true for any other
+// entry.
+bool NetMenuTop_CheckSessionReady();
+// The lobby join asked at launch ("+connect_lobby <id>") and not yet
+// served; the take clears it, answering whether it was there.
+bool NetMenuTop_HasJoinRequest();
+bool NetMenuTop_TakeJoinRequest();
 // One frame: 0 to stay, else the exit result.
 int32_t NetMenuTop_Update();
 void NetMenuTop_Draw();

@@ -1,7 +1,8 @@
 // The online mode in the running game, as a person reaches it: the main
 // menu's "Online", the now-loading screen while the online resources load,
 // the sign-in to the lobby service with its dialog (also through two service
-// processes on PostgreSQL), and back in the main menu; without a service the sign-in's failure row, answered, then the main
+// processes on PostgreSQL), the upload of the player's online data (or its
+// failure's row), and back in the main menu; without a service the sign-in's failure row, answered, then the main
 // menu; a link lost while signing in takes the error exit and its row; a
 // forced return to the title while the resources load joins the loader and
 // keeps nothing of the load. Only the frames of screenshots are drawn.
@@ -17,18 +18,23 @@
 #include <thread>
 #include <vector>
 
+#include "input/input_lock.h"
 #include "input/input_services.h"
 #include "lobby_service/lobby_server.h"
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
 #include "net/dialog/net_common_dialog.h"
+#include "net/stats/local_store.h"
 #include "net/operation/net_operation.h"
+#include "online/dialogs/menu_input.h"
+#include "battle/records/net_session_state.h"
 #include "online/flow/boot_loader.h"
 #include "online/flow/top_machine.h"
 #include "online/res/resource_record.h"
 #include "pg_cluster.h"
 #include "scene/scene_resource_thread.h"
 #include "services/online_status.h"
+#include "services/store_sdk.h"
 #include "shell/frame_step.h"
 #include "sound/bgm_player.h"
 #include "shell/scene_state.h"
@@ -170,9 +176,17 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         ASSERT_EQ(g_NetMenuTop.state, kNetTopSigningIn);
         Shoot(game);  // 0002: signing in
 
-        // Signed in, there is no online top menu yet: its back choice leads
-        // out, through the disconnect and the fade, to the main menu.
-        ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state >= kNetTopRootMenu; }, 1200));
+        // Signed in, the player's online data goes up to the service.
+        ASSERT_TRUE(StepUntilPaced(
+            game, [] { return g_NetMenuTop.state != kNetTopSigningIn && NetCommonDlg_IsShown(); }, 1200));
+        ASSERT_EQ(g_NetMenuTop.state, kNetTopUploading);
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowUploading);
+        Shoot(game);  // 0003: uploading
+
+        // There is no online top menu yet: its back choice leads out,
+        // through the disconnect and the fade, to the main menu.
+        ASSERT_TRUE(StepUntilPaced(game, [] { return g_NetMenuTop.state >= kNetTopRootMenu; }, 1200))
+            << "state " << g_NetMenuTop.state;
         ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 1200))
             << "scene " << g_SceneState.scene << " state " << g_NetMenuTop.state << " operation "
             << NetOperation_Get().state;
@@ -180,7 +194,131 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         EXPECT_FALSE(g_NetMenuRes.loadFinished) << "the online resources are let go";
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(run.KeepShots("sign-in"), 2u);
+    EXPECT_EQ(run.KeepShots("sign-in"), 3u);
+}
+
+// Started to join a lobby ("+connect_lobby <id>"): the title goes straight
+// on into the online menus, which ask which pad plays before the sign-in.
+// While an input lock is held no pad counts; then the second pad's decide
+// makes it the menus' pad. The player match the join opens is not in the
+// game yet: after the sign-in and the upload, the leave to the main menu.
+TEST(OnlineMode, AGameStartedToJoinALobbyAsksWhichPadPlaysAndSignsIn) {
+    OnlineRun run;
+    Service service(run.temp.Path());
+    ASSERT_TRUE(service.Ok());
+    LaunchLobby_Request(4242);
+    const int status = GameRun::Play({{}, run.user, "1 pad1\n1 pad2\n", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        const auto inOnline = [] { return g_SceneState.scene == kSceneOnlineMenu; };
+        ASSERT_TRUE(game.StepUntil(
+            [&] { return inOnline() || g_SceneState.scene == kSceneTitle || g_SceneState.scene == kSceneBoot; }, 2000));
+        // The logos and the opening movie are skipped as a person does.
+        for (int32_t i = 0; i < 200 && g_SceneState.scene == kSceneBoot; ++i) game.Press("key J");
+        ASSERT_TRUE(game.StepUntil(inOnline, 600)) << "scene " << g_SceneState.scene;
+        EXPECT_FALSE(InMainMenu());
+        ASSERT_TRUE(game.StepUntil(
+            [] { return g_NetMenuTop.state == kNetTopPadChoice && NetCommonDlg_IsShown(); }, 1200))
+            << "state " << g_NetMenuTop.state;
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowChoosePad);
+        EXPECT_FALSE(LaunchLobby_IsRequested()) << "the request is taken";
+        EXPECT_EQ(g_NetMenuTop.directRequest, 1);
+        Shoot(game);  // 0001: which pad plays
+        PadInputLock_Push(5);
+        game.Press("key J");
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        EXPECT_EQ(g_NetMenuTop.state, kNetTopPadChoice) << "no pad is read while input is locked";
+        EXPECT_EQ(g_NetMenuTop.padChoiceFlags, 0);
+        PadInputLock_Remove(5);
+        game.Press("pad2 a");
+        ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state != kNetTopPadChoice; }, 120));
+        EXPECT_EQ(g_NetMenuTop.state, kNetTopSigningIn) << "the dialog closes by itself once a pad is chosen";
+        EXPECT_EQ(NetMenuInput_OwnerPad(), 1);
+        ASSERT_TRUE(StepUntilPaced(game, [] { return g_NetMenuTop.state >= kNetTopRootMenu; }, 2400))
+            << "state " << g_NetMenuTop.state;
+        ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 1200)) << "scene " << g_SceneState.scene;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(run.KeepShots("join-request"), 1u);
+}
+
+// Back from a casual or rank match (the post-match hands the game to the
+// title, which hands it on to the online menus): the resources load again
+// and, as the screen the return resumes is not in the game yet, the leave
+// to the main menu, without a sign-in; a match that ended with the link
+// lost shows the error exit's row first. The match's battle records are
+// let go either way.
+void ReturnFromAMatch(bool linkLost) {
+    OnlineRun run;
+    Service service(run.temp.Path());
+    ASSERT_TRUE(service.Ok());
+    const int status = GameRun::Play({{}, run.user, "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        ASSERT_TRUE(game.WalkToMainMenu("key J"));
+        // What the battle of a casual or rank match leaves.
+        g_NetSession.onlineBattle = 1;
+        g_NetSession.modeKind = kNetModeRanked;
+        if (linkLost) NetOnlineStatus_Get().linkStatus |= kNetStatusLost;
+        g_SceneState.titleReturnValue = 1;
+        Scene_Change(kSceneTitle, kEnteredJust);
+        ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneOnlineMenu; }, 600))
+            << "scene " << g_SceneState.scene;
+        ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state != kNetTopStopped; }, 10));
+        EXPECT_EQ(g_NetMenuTop.entryKind, kNetTopEntryMatchReturn);
+        EXPECT_EQ(g_NetMenuTop.entryValue, linkLost ? kNetStateLinkLost : 0);
+        EXPECT_EQ(g_NetSession.onlineBattle, 0) << "the battle records are let go";
+        bool signedIn = false;
+        if (linkLost) {
+            ASSERT_TRUE(game.StepUntil(
+                [] { return g_NetMenuTop.state == kNetTopErrorMessage && NetCommonDlg_IsShown(); }, 1200))
+                << "state " << g_NetMenuTop.state;
+            EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowConnectionLost);
+            Shoot(game);  // the error exit's row after the match
+            NetOnlineStatus_Get().linkStatus &= ~kNetStatusLost;
+            game.Press("key J");
+        }
+        ASSERT_TRUE(StepUntilPaced(
+            game,
+            [&] {
+                signedIn = signedIn || g_NetMenuTop.state == kNetTopSigningIn;
+                return InMainMenu();
+            },
+            2400))
+            << "scene " << g_SceneState.scene << " state " << g_NetMenuTop.state;
+        EXPECT_FALSE(signedIn) << "a return signs in no more";
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(run.KeepShots(linkLost ? "return-link-lost" : "return"), linkLost ? 1u : 0u);
+}
+
+TEST(OnlineMode, BackFromAMatchTheTitleHandsTheGameToTheOnlineMenus) { ReturnFromAMatch(false); }
+
+TEST(OnlineMode, BackFromAMatchWhoseLinkWasLostTheErrorExitShows) { ReturnFromAMatch(true); }
+
+// The player's cloud is switched off: the upload after the sign-in fails,
+// its row says so, and once answered the player is back in the main menu.
+TEST(OnlineMode, AnUploadTheCloudRefusesIsToldAndThePlayerReturnsToTheMainMenu) {
+    OnlineRun run;
+    Service service(run.temp.Path());
+    ASSERT_TRUE(service.Ok());
+    const int status = GameRun::Play({{}, run.user, "", 7}, [&](GameRun& game) {
+        ASSERT_TRUE(WalkToSignIn(game));
+        // The sign-in reads and fetches the player's cloud data first; once
+        // it has, the cloud goes off.
+        ASSERT_TRUE(StepUntilPaced(
+            game,
+            [] { return NetOperation_Get().connect.sub >= 6 || g_NetMenuTop.state != kNetTopSigningIn; }, 2400));
+        ASSERT_NE(LocalStore_Current(), nullptr);
+        LocalStore_Current()->SetCloudEnabled(true, false);
+        ASSERT_TRUE(StepUntilPaced(
+            game, [] { return g_NetMenuTop.state == kNetTopUploadFailed && NetCommonDlg_IsShown(); }, 2400))
+            << "state " << g_NetMenuTop.state;
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowUploadFailed);
+        Shoot(game);  // the upload's failure row
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 1200)) << "scene " << g_SceneState.scene;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(run.KeepShots("upload-failed"), 1u);
 }
 
 // The same sign-in through the second of two service processes that keep
@@ -198,8 +336,10 @@ TEST(OnlineMode, APlayerSignsInThroughTwoServiceProcessesOnPostgreSql) {
     ASSERT_TRUE(service.Ok());
     const int status = GameRun::Play({{}, run.user, "", 7}, [&](GameRun& game) {
         ASSERT_TRUE(WalkToSignIn(game));
-        ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state != kNetTopSigningIn; }, 1200));
-        EXPECT_EQ(g_NetMenuTop.state, kNetTopRootMenu) << "signed in";
+        ASSERT_TRUE(StepUntilPaced(game, [] { return g_NetMenuTop.state != kNetTopSigningIn; }, 1200));
+        EXPECT_EQ(g_NetMenuTop.state, kNetTopUploading) << "signed in";
+        ASSERT_TRUE(StepUntilPaced(game, [] { return g_NetMenuTop.state != kNetTopUploading; }, 1200));
+        EXPECT_GE(g_NetMenuTop.state, kNetTopRootMenu) << "uploaded";
         ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 1200)) << "scene " << g_SceneState.scene;
     });
     EXPECT_EQ(status, 0);

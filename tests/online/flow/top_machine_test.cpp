@@ -1,9 +1,17 @@
 // The top machine's failures end the online mode: a loader in use or an
 // entry it does not know put it into its failed state, which it keeps; the
-// connection test's outcomes and the error exit's rows.
+// connection test's outcomes and the error exit's rows; an upload that
+// failed shows its row, a link lost while uploading takes the error exit;
+// why the scene is entered, and the member-data wait of a return.
 #include <gtest/gtest.h>
 
+#include "net/dialog/net_common_dialog.h"
+#include "net/net_cloud_slots.h"
+#include "battle/records/net_session_state.h"
 #include "online/flow/boot_loader.h"
+#include "online/dialogs/menu_input.h"
+#include "online/flow/online_scene.h"
+#include "shell/scene_state.h"
 #include "online/flow/top_machine.h"
 #include "services/online_status.h"
 #include "services/webapi_request.h"
@@ -29,11 +37,12 @@ TEST_F(TopMachineTest, ABeginTheMachineCannotServeFailsAndKeepsFailing) {
         {"the loader is in use", kNetBootRunning, kNetTopStopped, kNetTopEntryFresh},
         {"the machine is not stopped", kNetBootIdle, kNetTopSigningIn, kNetTopEntryFresh},
         {"an entry kind above 12", kNetBootIdle, kNetTopStopped, 13},
+        {"an entry whose screen the game does not have yet", kNetBootIdle, kNetTopStopped, 5},
     };
     for (const Case& c : cases) {
         g_NetMenuBoot.state = c.loaderState;
         g_NetMenuTop.state = c.topState;
-        EXPECT_FALSE(NetMenuTop_Begin(c.entryKind)) << c.name;
+        EXPECT_FALSE(NetMenuTop_Begin(c.entryKind, 0, 0)) << c.name;
         EXPECT_EQ(g_NetMenuTop.state, kNetTopFailed) << c.name;
         for (int32_t frame = 0; frame < 3; ++frame) EXPECT_EQ(NetMenuTop_Update(), -1) << c.name;
         EXPECT_EQ(g_NetMenuBoot.state.load(), c.loaderState) << c.name << ": a loader in use is left alone";
@@ -74,6 +83,88 @@ TEST_F(TopMachineTest, TheConnectionTestTellsItsOutcomesInOrderAndTheErrorExitTh
     NetOnlineStatus_Get() = NetOnlineStatus{};
     NetServiceStatus_Word() = 0;
     EXPECT_EQ(NetMenuTop_ErrorRow(5), kNetRowNetworkGone) << "any other code";
+}
+
+TEST_F(TopMachineTest, AnUploadThatFailedShowsItsRowAndALostLinkTakesTheErrorExit) {
+    struct Case {
+        const char* name;
+        uint32_t link;
+        int32_t state;
+    };
+    const Case cases[] = {
+        {"the upload's request is gone", kNetStatusOnline, kNetTopUploadFailed},
+        {"the link went down", kNetStatusOnline | kNetStatusLost, kNetTopErrorUnwind},
+    };
+    for (const Case& c : cases) {
+        NetOnlineStatus_Get().linkStatus = c.link;
+        NetServiceStatus_Word() = kNetStatusOnline;
+        g_NetWebApiSlotStatus[0] = NetWebApiSlotStatus{1, -1};
+        g_NetMenuTop.state = kNetTopUploading;
+        EXPECT_EQ(NetMenuTop_Update(), 0) << c.name;
+        EXPECT_EQ(g_NetMenuTop.state, c.state) << c.name;
+        EXPECT_EQ(g_NetWebApiSlotStatus[0].busy, 0) << c.name << ": the slot is let go";
+        if (c.state == kNetTopUploadFailed) EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowUploadFailed) << c.name;
+        NetCommonDlg_CloseAndReset();
+    }
+    NetOnlineStatus_Get() = NetOnlineStatus{};
+    NetServiceStatus_Word() = 0;
+}
+
+TEST(OnlineSceneEntry, AReturnIsOfTheSessionsKindAndAnyOtherKindIsAFreshVisit) {
+    struct Case {
+        const char* name;
+        int32_t onlineBattle;
+        int32_t sessionKind;
+        int32_t entryKind;
+    };
+    const Case cases[] = {
+        {"no online battle", 0, kNetModeRanked, kNetTopEntryFresh},
+        {"back from a casual or rank match", 1, kNetModeRanked, kNetTopEntryMatchReturn},
+        {"back from a room's battle", 1, kNetModeRoom, kNetTopEntryRoomReturn},
+        {"a battle of no session kind", 1, kNetOffline, kNetTopEntryFresh},
+        {"a kind the menus do not know", 1, 7, kNetTopEntryFresh},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NetMenuScene_EntryKind(c.onlineBattle, c.sessionKind), c.entryKind) << c.name;
+}
+
+// A visit that asked for the pad and left before one was chosen (a forced
+// return to the title) leaves the first pad to the next visit, whose
+// dialogs it answers.
+TEST_F(TopMachineTest, AFreshVisitAfterAnUnchosenPadGivesTheMenusTheFirstPad) {
+    ASSERT_FALSE(NetMenuTop_HasJoinRequest());
+    NetMenuInput_SetOwnerPad(-1);
+    g_SceneEntered = kEnteredJust;
+    NetMenuScene_Update();
+    EXPECT_EQ(NetMenuInput_OwnerPad(), 0);
+    EXPECT_EQ(g_NetMenuTop.entryKind, kNetTopEntryFresh);
+    NetMenuTop_Reset();
+    NetMenuBoot_Reset();
+}
+
+// The member data is complete at once (no match report runs): the message
+// still shows 60 frames, then closes by itself, and the link lost at the
+// match's end takes the error exit.
+TEST_F(TopMachineTest, TheMemberDataMessageOfAReturnShowsAtLeastASecond) {
+    NetCommonDlg_EnsureLoaded();
+    g_NetMenuTop.state = kNetTopWaitMembers;
+    g_NetMenuTop.entryKind = kNetTopEntryMatchReturn;
+    g_NetMenuTop.entryValue = kNetStateLinkLost;
+    ASSERT_TRUE(NetMenuTop_CheckSessionReady());
+    NetCommonDlg_Open(kNetRowWaitingMembers, kNetTopDialogPriority, 0);
+    for (int32_t frame = 1; frame < kNetTopMemberWaitFrames; ++frame) {
+        EXPECT_EQ(NetMenuTop_Update(), 0);
+        ASSERT_EQ(g_NetMenuTop.state, kNetTopWaitMembers) << frame;
+        EXPECT_FALSE(g_NetMenuTop.closeRequested) << frame;
+    }
+    int32_t frames = 0;
+    while (g_NetMenuTop.state == kNetTopWaitMembers && frames < 120) {
+        NetMenuTop_Update();
+        ++frames;
+    }
+    EXPECT_TRUE(g_NetMenuTop.closeRequested);
+    EXPECT_EQ(g_NetMenuTop.state, kNetTopErrorUnwind);
+    EXPECT_EQ(g_NetMenuTop.errorCode, 1) << "the link's row";
+    NetCommonDlg_CloseAndReset();
 }
 
 }  // namespace

@@ -1,0 +1,125 @@
+#include "online/flow/match_handover.h"
+
+#include <cinttypes>
+#include <mutex>
+
+#include "battle/records/chara_table.h"
+#include "battle/records/net_session_state.h"
+#include "battle/records/player_record.h"
+#include "boot/mode_start.h"
+#include "boot/scene_requests.h"
+#include "charaselect/colour_rules.h"
+#include "charaselect/select_records.h"
+#include "net/screens/match_overlays.h"
+#include "online/dialogs/menu_input.h"
+#include "platform/os/log.h"
+#include "rollback/online_match_setup.h"
+#include "sound/bgm_table.h"
+#include "sound/sound_settings.h"
+#include "sound/sync_rand.h"
+#include "stage/stage_list.h"
+
+namespace {
+
+int32_t DefaultChara() {
+    const std::vector<int32_t>& defaults = g_BtlCharaTable.selectDefaults;
+    return defaults.empty() ? 0 : defaults.front();
+}
+
+bool MusicUsable(int32_t music) {
+    return music == kNetMusicNone || music == kNetMusicRandom || (music >= 0 && Bgm_GetEntry(music) != nullptr);
+}
+
+}  // namespace
+
+NetMatchChoice NetMatchChoice_Checked(const NetMatchChoice& choice) {
+    NetMatchChoice checked = choice;
+    if (!BtlCharaTbl_IsSelectable(choice.chara)) checked.chara = DefaultChara();
+    if (choice.colour < 0 || choice.colour > kNetMatchMaxColour) checked.colour = 0;
+    checked.control = choice.control == 1 ? 1 : 0;
+    if (choice.stage < 0 || !BtlBg_StageExists(choice.stage)) checked.stage = 0;
+    if (!MusicUsable(choice.music)) checked.music = kNetMusicNone;
+    return checked;
+}
+
+bool NetMatchBattle_FromSession(NetManager& manager, NetMatchBattle* out, std::string* why) {
+    NetMatchSelection host;
+    if (!manager.SetupRecord(&host)) {
+        *why = "the session has no host's selection yet";
+        return false;
+    }
+    OnlineMatchSetup setup;
+    if (!OnlineMatchSetup_FromSelection(host, &setup, why)) return false;
+    NetMatchBattle battle;
+    NetMatchSelection own;
+    NetMatchSelection peer;
+    {
+        std::lock_guard lock(manager.SessionMutex());
+        battle.localSide = manager.Relay().local_side;
+        own = manager.local_selection;
+        peer = manager.peer_selection;
+    }
+    if (battle.localSide != 0 && battle.localSide != 1) {
+        *why = "the session has no sides yet";
+        return false;
+    }
+    battle.opponentId = manager.Relay().PeerId();
+    // Each side's own selection names its character and colour; the rest of
+    // the side's choice is the host's set-up.
+    const NetMatchSelection* bySide[2] = {battle.localSide == 0 ? &own : &peer, battle.localSide == 0 ? &peer : &own};
+    for (int32_t side = 0; side < 2; ++side) {
+        NetMatchChoice choice;
+        choice.chara = int32_t(bySide[side]->words[kNetSelectionCharacter]);
+        choice.colour = int32_t(bySide[side]->words[kNetSelectionColour]);
+        choice.control = setup.control[side];
+        choice.stage = setup.stage;
+        battle.sides[side] = NetMatchChoice_Checked(choice);
+    }
+    // The host's record decides the stage and the music.
+    battle.stage = battle.sides[0].stage;
+    battle.music = battle.sides[0].music;
+    battle.seed = setup.seed;
+    battle.ranked = setup.ranked != 0;
+    *out = battle;
+    return true;
+}
+
+void NetMatchBattle_Start(const NetMatchBattle& battle) {
+    const int32_t local = battle.localSide;
+    // The menu pad plays the local side; the other side is the other
+    // machine's.
+    NetOverlays_SetOperatingPad(NetMenuInput_OwnerPad());
+    Log_Line("online: played with %" PRIu64, battle.opponentId);
+    SceneProc_StartMode(local, kPlayKindVersusPlayers, -1, kSubModeNone, 0, 0, 0);
+    for (int32_t side = 0; side < 2; ++side) {
+        const NetMatchChoice& choice = battle.sides[side];
+        BtlPcInfo_Reset(g_BtlPlayerRecords[side], 1);
+        CharaSel_ResetSide(side);
+        CharaSel_ApplyColor(side, choice.chara, choice.colour);
+        BtlSelectSlot& slot = g_BtlSelectSlots[side];
+        slot.control = choice.control;
+        slot.side = side;
+        slot.musicSet = battle.music >= 0 ? 1 : 0;
+        slot.musicNo = battle.music;
+        g_BtlPlayerRecords[side].chara = slot.chara;
+        g_BtlPlayerRecords[side].color = slot.color;
+    }
+    g_CharaSelWords.stage = battle.stage;
+    g_NetSession = NetSessionState();
+    g_NetSession.onlineBattle = 1;
+    g_NetSession.modeKind = kNetModeRanked;
+    g_NetSession.onlineState = battle.ranked ? kOnlineStateRanked : kOnlineStateOwnRule;
+    g_NetSession.onlineSubState = battle.ranked ? kOnlineSubStateRanked : 0;
+    g_NetSession.localSide = local;
+    g_NetSession.remoteSide = 1 - local;
+    g_NetSession.sharedSeed = battle.seed;
+    SyncRand_SeedAll(battle.seed);
+    SoundSetting_ApplyBgmVolume();
+    SoundSetting_ApplySeVolume();
+    Log_Line("online: the match hands over to the battle: side 0 chara %d colour %d, side 1 chara %d colour %d, "
+             "stage %d, seed %d",
+             battle.sides[0].chara, battle.sides[0].colour, battle.sides[1].chara, battle.sides[1].colour,
+             battle.stage, battle.seed);
+    // The fighters load at the VS screen, as no character select ran.
+    SceneReq_VsScreen(1, 0);
+}

@@ -1,0 +1,67 @@
+// The hand-over of a casual or rank match from the online menus to the
+// battle: both sides' choices, the stage and the seed of the battle the
+// two machines start, written into the battle's records, and the VS screen.
+//
+// The other machine's choice arrives in its match selection and indexes
+// this machine's tables, so every choice, this machine's own too, is
+// checked against them: a character that is not a selectable row of the
+// character table, a colour outside 0-46, a stage the stage list does not
+// hold or a music number the BGM table does not hold (other than -1 none
+// and -2 random) takes the local default. Both machines check alike, so a
+// value one of them cannot use changes on both.
+//
+// The stage and the seed come from the host's (side 0's) match selection,
+// so both machines play the same stage and draw alike.
+//
+// The rollback session the battle runs under is not started here: the
+// command line's online battle starts its own (rollback/online_battle.h),
+// and until that start takes a session of the menus, the casual and rank
+// road that leads here (its match entry) is not in the game either.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "net/net_manager.h"
+
+constexpr int32_t kNetMatchMaxColour = 46;
+constexpr int32_t kNetMusicNone = -1;
+constexpr int32_t kNetMusicRandom = -2;
+
+// One side's choice as a match carries it.
+struct NetMatchChoice {
+    int32_t chara = 0;
+    int32_t colour = 0;
+    int32_t control = 0;  // 0 played at the keys, 1 the CPU
+    int32_t stage = 0;
+    int32_t music = kNetMusicNone;
+    bool operator==(const NetMatchChoice&) const = default;
+};
+
+// The choice with each value this machine's tables cannot take replaced by
+// its default: the character by the first of the select defaults (0 when
+// the list is empty), the colour by 0, the stage by 0, the music by -1; a
+// control other than 1 is 0.
+NetMatchChoice NetMatchChoice_Checked(const NetMatchChoice& choice);
+
+// The battle both machines start.
+struct NetMatchBattle {
+    NetMatchChoice sides[2];
+    int32_t localSide = 0;
+    int32_t stage = 0;
+    int32_t music = kNetMusicNone;
+    int32_t seed = 0;
+    bool ranked = false;
+    uint64_t opponentId = 0;
+};
+
+// The battle of the current session: the local selection on the local
+// side, the peer's on the other, the stage, music and seed of the host's
+// set-up, every choice checked. false with a line for the log when the
+// session has no sides yet or the host's selection carries no set-up.
+bool NetMatchBattle_FromSession(NetManager& manager, NetMatchBattle* out, std::string* why);
+
+// The battle's records: the session's battle words and seed, each side's
+// battle and select record, the stage, the menu pad on the local side, the
+// volumes of the settings; the opponent is reported as played with; then
+// the VS screen, which loads the two fighters.
+void NetMatchBattle_Start(const NetMatchBattle& battle);
