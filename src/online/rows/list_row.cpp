@@ -181,7 +181,10 @@ void NetListRow::DrawNameCell(int32_t side, int32_t chara, const NetMemberSlotPa
             const int32_t id = NetMenu_MeasureAccountId(&player->idRef.accountId);
             if (id > sample && id > 0) NetFont_SetScale(sample * NetFont_GetScaleY() / id, NetFont_GetScaleY());
         }
-        NetMenu_DrawPlatformIconAndId(cursor_->Left(), middle - kIdRise, *player, uint32_t(alpha), kNetListTextLayer);
+        // The picture takes no width of its own, so the mark and the id
+        // move past it rather than under it.
+        const int32_t idX = cursor_->Left() + (withPicture ? kNetPictureColumn - kNetNameLead : 0);
+        NetMenu_DrawPlatformIconAndId(idX, middle - kIdRise, *player, uint32_t(alpha), kNetListTextLayer);
     }
     NetFont_SetScale(100, 100);
     NetFont_SetFont(0);
