@@ -53,6 +53,31 @@ void NetCharaImage_FillParts(int32_t chara, NetPaletteComposer& composer) {
     }
 }
 
+bool NetCharaPalette_Compose(int32_t chara, const CCharaPalette* palettes, const NetMemberSlotParam& setting,
+                             NetPaletteComposer& composer, PaletteTexture& texture) {
+    composer.Clear();
+    composer.source = palettes;
+    if (!palettes) return false;
+    NetCharaImage_FillParts(chara, composer);
+    const bool custom = setting.kind >= kNetFirstCustomColour;
+    if (custom) {
+        // The main colour, then the colours parts 1 to 5 borrow; parts 6 and
+        // 7 stay on colour 0.
+        composer.mainColour = setting.values[0];
+        for (int32_t part = 0; part + 1 < kNetCustomColourWords; ++part)
+            composer.partColour[size_t(part)] = setting.values[part + 1];
+    } else {
+        composer.mainColour = setting.kind;
+        composer.partColour.fill(setting.kind);
+    }
+    const bool composed = g_compose ? g_compose(composer, custom) : !custom && PresetBanks(composer);
+    if (!composed) return false;
+    const BmpCutPalette* rows[kNetPaletteBanks];
+    for (int32_t bank = 0; bank < kNetPaletteBanks; ++bank) rows[bank] = &composer.banks[size_t(bank)];
+    PAni_MakePaletteTexturePixels(rows, kNetPaletteBanks, &texture);
+    return true;
+}
+
 void NetCharaImage::Load(int32_t chara, const NetMemberSlotParam& setting) {
     if (loaded_ && chara_ == chara && setting_.Equals(setting)) return;
     Release();
@@ -60,29 +85,9 @@ void NetCharaImage::Load(int32_t chara, const NetMemberSlotParam& setting) {
     chara_ = chara;
     setting_ = setting;
     entry_ = NetCharaImage_FindEntry(chara);
-    if (entry_) composer_.source = entry_->palettes;
-    NetCharaImage_FillParts(chara, composer_);
-    const bool custom = setting.kind >= kNetFirstCustomColour;
-    if (custom) {
-        composer_.mainColour = setting.values[0];
-        for (int32_t part = 0; part + 1 < kNetCustomColourWords; ++part)
-            composer_.partColour[size_t(part)] = setting.values[part + 1];
-    } else {
-        composer_.mainColour = setting.kind;
-        composer_.partColour.fill(setting.kind);
-    }
-    CreateTextures(custom);
-}
-
-void NetCharaImage::CreateTextures(bool custom) {
-    if (hasPalette_ || !composer_.source) return;
+    if (!entry_ || !entry_->palettes) return;
     ++composeCount_;
-    const bool composed = g_compose ? g_compose(composer_, custom) : !custom && PresetBanks(composer_);
-    if (!composed) return;
-    const BmpCutPalette* rows[kNetPaletteBanks];
-    for (int32_t bank = 0; bank < kNetPaletteBanks; ++bank) rows[bank] = &composer_.banks[size_t(bank)];
-    PAni_MakePaletteTexturePixels(rows, kNetPaletteBanks, &paletteTexture_);
-    hasPalette_ = true;
+    hasPalette_ = NetCharaPalette_Compose(chara, entry_->palettes, setting, composer_, paletteTexture_);
 }
 
 void NetCharaImage::Release() {

@@ -62,6 +62,13 @@ const NetCharaEntry* NetCharaImage_FindEntry(int32_t chara);
 // info; a part without entries gets an empty list.
 void NetCharaImage_FillParts(int32_t chara, NetPaletteComposer& composer);
 
+// Sets the composer up for the character and colour setting (its part
+// lists, the main and part colours) over the palettes, composes and writes
+// the 16 banks into the texture's pixels; false, the texture left alone,
+// when no palette could be made.
+bool NetCharaPalette_Compose(int32_t chara, const CCharaPalette* palettes, const NetMemberSlotParam& setting,
+                             NetPaletteComposer& composer, PaletteTexture& texture);
+
 class NetCharaImage {
 public:
     NetCharaImage() = default;
@@ -87,8 +94,6 @@ public:
     int32_t ComposeCount() const { return composeCount_; }
 
 private:
-    void CreateTextures(bool custom);
-
     const NetCharaEntry* entry_ = nullptr;
     NetPaletteComposer composer_;
     PaletteTexture paletteTexture_;

@@ -4,7 +4,8 @@
 // platform marks, names and points, and the own row under the list. Saved
 // as the screenshot ranking-page0.png. A fighter's face in a custom colour
 // is checked pixel by pixel: the entries of the part that borrows colour 1
-// show colour 1, the rest colour 0.
+// show colour 1, the rest colour 0. The animated fighters of a room row
+// walk in their colours, kept as chara-pairs.png.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,7 +18,9 @@
 #include "online/res/dot_face.h"
 #include "online/res/list_row_layout.h"
 #include "online/res/resource_record.h"
+#include "online/res/avatar_set.h"
 #include "online/rows/chara_image.h"
+#include "online/rows/chara_pair.h"
 #include "online/rows/list_captions.h"
 #include "online/rows/list_row.h"
 #include "online/ui/net_font.h"
@@ -117,6 +120,7 @@ protected:
         NetCharaImage_SetComposer(nullptr);
         NetMenu_SetPersonaLookup(nullptr);
         OnlineSheets_SetGetter(nullptr);
+        NetAvatarSet_Release(g_NetMenuRes);
         NetColorEditInfo_Reset(NetColorEditInfo_Get());
         NetDotFace_ReleaseAll(g_NetMenuRes);
         g_NetMenuRes.Release(kNetReleaseAll);
@@ -238,6 +242,68 @@ TEST_F(BoardRowsPicture, ACustomColourPaintsItsPartFromTheBorrowedColour) {
     image.Load(40, Preset(0));
     EXPECT_EQ(image.DrawWithPalette(kX, kY, 0, 0xFFFFFFFFu, kNetListTextLayer), 0);
     DrawList_Reset(nullptr);
+}
+
+// Which kind of colour each composition was asked for.
+std::vector<bool> g_askedCustom;
+bool RecordingComposer(NetPaletteComposer& composer, bool custom) {
+    g_askedCustom.push_back(custom);
+    return StandInComposer(composer, custom);
+}
+
+TEST_F(BoardRowsPicture, AnimatedFightersInTheirPlayersColours) {
+    NetAvatarSet_Load(g_NetMenuRes);
+    NetCharaImage_SetComposer(RecordingComposer);
+    g_askedCustom.clear();
+    NetCharaPair pairs[3];
+    pairs[0].Load(0, Preset(0), 0);
+    pairs[1].Load(0, Preset(1), 1);
+    pairs[2].Load(1, CustomPartOneFromColourOne(), 0);
+    ASSERT_TRUE(pairs[0].Slot(0).HasAvatar());
+    ASSERT_TRUE(pairs[1].Slot(0).HasAvatar()) << "side 1 has its own avatar";
+    ASSERT_TRUE(pairs[2].Slot(0).HasAvatar());
+    ASSERT_FALSE(pairs[0].Slot(0).Motions().empty());
+    EXPECT_EQ(g_askedCustom, (std::vector<bool>{false, false, true}));
+    constexpr int32_t kFeetY = 560;
+    const int32_t xs[3] = {400, 640, 880};
+    for (int32_t step = 0; step < 5; ++step) {
+        for (int32_t n = 0; n < 3; ++n) pairs[n].Draw(xs[n], kFeetY, n == 1 ? 1 : 0, 300);
+        DrawList_Reset(nullptr);
+    }
+    // Asking again for the same colours keeps the running motion; a changed
+    // colour word starts over.
+    const Kdx6AnimCursor running = pairs[0].Slot(0).Cursor();
+    pairs[0].Load(0, Preset(0), 0);
+    EXPECT_EQ(pairs[0].Slot(0).Cursor().elapsed, running.elapsed);
+    EXPECT_EQ(g_askedCustom.size(), 3u);
+    NetMemberSlotParam changed = CustomPartOneFromColourOne();
+    changed.values[2] = 1;
+    pairs[2].Load(1, changed, 0);
+    EXPECT_EQ(g_askedCustom.size(), 4u);
+    // A motion position past the list is ignored.
+    const int32_t motions = int32_t(pairs[0].Slot(0).Motions().size());
+    pairs[0].SelectMotion(motions, true);
+    EXPECT_EQ(pairs[0].Slot(0).CurrentMotion(), 0);
+    // A character the side has no avatar for leaves the slot empty.
+    NetCharaPair missing;
+    missing.Load(7, Preset(0), 0);
+    EXPECT_FALSE(missing.Slot(0).HasAvatar());
+
+    Shoot([&] {
+        for (int32_t n = 0; n < 3; ++n) pairs[n].Draw(xs[n], kFeetY, n == 1 ? 1 : 0, 300);
+        missing.Draw(160, kFeetY, 0, 300);
+    });
+    const fs::path shot = shots / "ScreenShot" / "00000000.png";
+    ASSERT_TRUE(fs::exists(shot));
+    fs::copy_file(shot, shots / "chara-pairs.png", fs::copy_options::overwrite_existing);
+    // Each fighter stands above its feet; the missing one leaves black.
+    for (const int32_t x : xs) {
+        int32_t lit = 0;
+        for (int32_t y = kFeetY - 120; y < kFeetY; y += 2)
+            for (int32_t dx = -40; dx <= 40; dx += 2) lit += (Pixel(x + dx, y) & 0xFFFFFF) != 0;
+        EXPECT_GT(lit, 50) << x;
+    }
+    for (NetCharaPair& pair : pairs) pair.Clear();
 }
 
 }  // namespace
