@@ -1,7 +1,5 @@
 #include "online/rows/value_cells.h"
 
-#include <cstdio>
-
 #include "gfx/bm_font.h"
 #include "online/res/layout_tables.h"
 #include "online/rows/fighter_rows.h"
@@ -37,33 +35,6 @@ auto InCellStyle(NetTextStyleRef& holder, Cell cell) {
     return cell(lineHeight);
 }
 
-struct NumberText {
-    char text[24];
-};
-NumberText Unsigned(uint32_t value) {
-    NumberText number;
-    std::snprintf(number.text, sizeof number.text, "%u", value);
-    return number;
-}
-NumberText Signed(int32_t value) {
-    NumberText number;
-    std::snprintf(number.text, sizeof number.text, "%d", value);
-    return number;
-}
-
-// A number text measured or drawn with grouping on for the call.
-int32_t MeasureGrouped(const char* text) {
-    NetFont_SetGrouping(true);
-    const int32_t width = NetFont_MeasureNumberText(text);
-    NetFont_SetGrouping(false);
-    return width;
-}
-void DrawGrouped(int32_t x, int32_t y, const char* text, int32_t layer) {
-    NetFont_SetGrouping(true);
-    NetFont_DrawNumberText(x, y, text, layer);
-    NetFont_SetGrouping(false);
-}
-
 int32_t ShippedLanguage() {
     const CBMFont* font = BMFont_Get(0);
     const int32_t language = font ? font->kind : -1;
@@ -91,7 +62,7 @@ int32_t NetStyledCell_MeasureValueWithUnit(NetTextStyleRef& holder, uint32_t val
 }
 
 int32_t NetStyledCell_MeasureCount(NetTextStyleRef& holder, uint32_t value) {
-    return InCellStyle(holder, [&](int32_t) { return MeasureGrouped(Unsigned(NetNum_Clamp6(value)).text); });
+    return InCellStyle(holder, [&](int32_t) { return NetNum_Measure6(value); });
 }
 
 int32_t NetStyledCell_MeasureCountWithUnit(NetTextStyleRef& holder, uint32_t value) {
@@ -99,7 +70,7 @@ int32_t NetStyledCell_MeasureCountWithUnit(NetTextStyleRef& holder, uint32_t val
 }
 
 int32_t NetStyledCell_MeasureClampedInt(NetTextStyleRef& holder, int32_t value) {
-    return InCellStyle(holder, [&](int32_t) { return MeasureGrouped(Signed(NetNum_Clamp8(value)).text); });
+    return InCellStyle(holder, [&](int32_t) { return NetNum_Measure8(value); });
 }
 
 int32_t NetStyledCell_MeasureRecordSample(NetTextStyleRef& holder) {
@@ -179,21 +150,11 @@ void NetStyledCell_DrawCountAtFixed(NetTextStyleRef& holder, uint32_t value, int
 }
 
 int32_t NetListCell_DrawUnsigned(NetTextStyleRef& holder, int32_t x, int32_t y, uint32_t value, int32_t layer) {
-    return InCellStyle(holder, [&](int32_t) {
-        const NumberText number = Unsigned(NetNum_Clamp6(value));
-        const int32_t width = MeasureGrouped(number.text);
-        DrawGrouped(x - width / 2, y, number.text, layer);
-        return width;
-    });
+    return InCellStyle(holder, [&](int32_t) { return NetNum_Draw6Centred(x, y, value, layer); });
 }
 
 void NetListCell_DrawInt(NetTextStyleRef& holder, int32_t x, int32_t y, int32_t value, int32_t layer) {
-    InCellStyle(holder, [&](int32_t) {
-        const NumberText number = Signed(NetNum_Clamp8(value));
-        const int32_t width = MeasureGrouped(number.text);
-        DrawGrouped(x - width, y, number.text, layer);
-        return width;
-    });
+    InCellStyle(holder, [&](int32_t) { return NetNum_Draw8Right(x, y, value, layer); });
 }
 
 int32_t NetLangFontCell_Font() { return ShippedLanguage() >= 0 ? kLangFont : 0; }
