@@ -4,8 +4,10 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "gfx/draw_list.h"
 #include "online/res/board_loader.h"
 #include "online/res/list_row_layout.h"
+#include "online/res/resource_record.h"
 #include "online/rows/list_captions.h"
 #include "online/ui/net_font.h"
 #include "online/ui/net_number_text.h"
@@ -25,6 +27,10 @@ constexpr int32_t kRecordUnit = 4;
 constexpr int32_t kVersusPictureOffset = -1;
 constexpr int32_t kCardRelationMirrored = 1;
 constexpr int32_t kCardRelationPlain = 2;
+// The winner mark's cell on the online icon sheet and where it stands.
+constexpr int32_t kWinnerMarkU = 80, kWinnerMarkV = 128, kWinnerMarkW = 48, kWinnerMarkH = 24;
+constexpr int32_t kWinnerMarkRise = 30;
+constexpr int32_t kWinnerMarkLayer = 110;
 
 uint32_t WithAlpha(int32_t alpha) { return uint32_t(std::clamp(alpha, 0, 255)) << 24 | 0xFFFFFFu; }
 
@@ -281,6 +287,14 @@ void NetListRow::DrawCaptionCellStep() {
     NetFont_DrawTaggedText(cursor_->Left(), NetListLayout_GetCellTop(row_) + NetListLayout_GetRowHeight() - 32,
                            NetListCaption_Text(kNetCaptionVersus), kNetListTextLayer);
     EndTextStyle();
+}
+
+void NetListRow::DrawIconCell() {
+    const DxTexHandle sheet = g_NetMenuRes.texIconSheet[0];
+    if (!cursor_ || !sheet) return;
+    const int32_t top = NetListLayout_GetCellTop(row_) + NetListLayout_GetRowHeight() / 2 - kWinnerMarkRise;
+    DrawList_AddTexRect(nullptr, sheet, cursor_->Centre() - kWinnerMarkW / 2, top, kWinnerMarkW, kWinnerMarkH,
+                        kWinnerMarkU, kWinnerMarkV, kWinnerMarkW, kWinnerMarkH, kOpaqueWhite, 0, kWinnerMarkLayer, 100);
 }
 
 void NetList_DrawRankAndNameCells(int32_t row, int32_t rank, const char* name) {

@@ -89,6 +89,9 @@ public:
     void DrawDigitsCell(int32_t value);
     void DrawDateCell(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute);
     void DrawCaptionCellStep();
+    // The winner mark of the online icon sheet centred in the current
+    // column; nothing without the sheet.
+    void DrawIconCell();
 
     int32_t Row() const { return row_; }
     int32_t alpha = 255;

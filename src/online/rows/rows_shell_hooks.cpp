@@ -5,6 +5,7 @@
 #include "online/rows/fighter_rows.h"
 #include "playercard/card/player_board.h"
 #include "replay/replay_controller.h"
+#include "scene/net_platform_icon.h"
 
 namespace {
 
@@ -42,10 +43,11 @@ ShellHooks OnlineRows_ShellHooks() {
         fighters.replay = ReplayOfController;
         NetFighter_SetServices(fighters);
         // The side cards name each online fighter in its rank colour beside
-        // its rank icon.
+        // its rank icon, a cell of the online platform sheet.
         PlayerBoardServices card = PlayerBoard_Services();
         card.nameColour = NetPlayer_GetNameColour;
         card.iconPair = NetPlayer_GetIconPair;
+        card.drawPlatformIcon = NetMenu_DrawPlatformIcon;
         PlayerBoard_SetServices(card);
     };
     return hooks;
