@@ -23,8 +23,10 @@ constexpr int32_t kNetListTextLayer = 109;
 constexpr int32_t kNetCaptionLayer = 105;
 constexpr int32_t kNetNameColumn = 254;
 constexpr int32_t kNetNameLead = 4;
-// The picture's place at the front of the name area.
+// The picture's place at the front of the name area, and the face drawn
+// in it.
 constexpr int32_t kNetPictureColumn = 48;
+constexpr int32_t kNetFacePicture = 32;
 constexpr int32_t kNetWideGap = 100;
 constexpr int32_t kNetNarrowGap = 30;
 constexpr int32_t kNetVersusSideSpacing = 35;

@@ -97,6 +97,7 @@ bool NetListRow::BeginPage(int32_t pageKind, int32_t row) {
     cursor_->x = NetListLayout_PageLeft(pageKind);
     row_ = row;
     gap_ = NetListLayout_PageGap(pageKind);
+    versus_ = false;
     return true;
 }
 
@@ -106,6 +107,7 @@ bool NetListRow::BeginVersus(int32_t row) {
     cursor_->x = NetListLayout_VersusLeft();
     row_ = row;
     gap_ = kNetWideGap;
+    versus_ = true;
     return true;
 }
 
@@ -159,7 +161,13 @@ void NetListRow::DrawPictureCell(int32_t side, int32_t chara, const NetMemberSlo
     NetCharaImage& picture = Picture(side);
     picture.Load(chara, colour);
     const int32_t y = NetListLayout_GetRowMiddle(row_) + yOffset - kPictureRise;
-    picture.DrawWithPalette(cursor_->Left(), y, side, WithAlpha(alpha), kNetListTextLayer);
+    // The versus row gives its pictures no width: side A's stands at the
+    // end of its name area, side B's at the front of its own, so the "vs"
+    // between them and the ids stay clear.
+    int32_t x = cursor_->Left();
+    if (versus_) x += side == 0 ? -(kNetFacePicture + kNetNameLead) : kNetNameLead;
+    picture.DrawWithPalette(x, y, side, WithAlpha(alpha), kNetListTextLayer);
+    lastPictureCentre_ = x + kNetFacePicture / 2;
 }
 
 void NetListRow::DrawPictureCellStep(int32_t side, int32_t chara, const NetMemberSlotParam& colour) {
@@ -189,7 +197,8 @@ void NetListRow::DrawNameCell(int32_t side, int32_t chara, const NetMemberSlotPa
         }
         // The picture takes no width of its own, so the mark and the id
         // move past it rather than under it.
-        const int32_t idX = cursor_->Left() + (withPicture ? kNetPictureColumn - kNetNameLead : 0);
+        const bool pictureInFront = withPicture || (versus_ && side == 1);
+        const int32_t idX = cursor_->Left() + (pictureInFront ? kNetPictureColumn - kNetNameLead : 0);
         NetMenu_DrawPlatformIconAndId(idX, middle - kIdRise, *player, uint32_t(alpha), kNetListTextLayer);
     }
     NetFont_SetScale(100, 100);
@@ -293,7 +302,7 @@ void NetListRow::DrawIconCell() {
     const DxTexHandle sheet = g_NetMenuRes.texIconSheet[0];
     if (!cursor_ || !sheet) return;
     const int32_t top = NetListLayout_GetCellTop(row_) + NetListLayout_GetRowHeight() / 2 - kWinnerMarkRise;
-    DrawList_AddTexRect(nullptr, sheet, cursor_->Centre() - kWinnerMarkW / 2, top, kWinnerMarkW, kWinnerMarkH,
+    DrawList_AddTexRect(nullptr, sheet, lastPictureCentre_ - kWinnerMarkW / 2, top, kWinnerMarkW, kWinnerMarkH,
                         kWinnerMarkU, kWinnerMarkV, kWinnerMarkW, kWinnerMarkH, kOpaqueWhite, 0, kWinnerMarkLayer, 100);
 }
 

@@ -89,8 +89,8 @@ public:
     void DrawDigitsCell(int32_t value);
     void DrawDateCell(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute);
     void DrawCaptionCellStep();
-    // The winner mark of the online icon sheet centred in the current
-    // column; nothing without the sheet.
+    // The winner mark of the online icon sheet over the picture drawn last;
+    // nothing without the sheet.
     void DrawIconCell();
 
     int32_t Row() const { return row_; }
@@ -107,6 +107,8 @@ private:
 
     int32_t row_ = 0;
     int32_t gap_ = kNetWideGap;
+    bool versus_ = false;
+    int32_t lastPictureCentre_ = 0;
     NetLayoutCursor* cursor_ = nullptr;
     std::array<std::array<NetCharaImage, kNetRowPictures>, 2> pictures_;
 };

@@ -4,7 +4,9 @@
 // platform marks, names and points, and the own row under the list. Saved
 // as the screenshot ranking-page0.png. A fighter's face in a custom colour
 // is checked pixel by pixel: the entries of the part that borrows colour 1
-// show colour 1, the rest colour 0. The animated fighters of a room row
+// show colour 1, the rest colour 0. The replay board's rows, both players
+// with their faces, the "vs" and the date, are kept as replay-rows.png. The
+// animated fighters of a room row
 // walk in their colours, kept as chara-pairs.png.
 #include <gtest/gtest.h>
 
@@ -242,6 +244,55 @@ TEST_F(BoardRowsPicture, ACustomColourPaintsItsPartFromTheBorrowedColour) {
     image.Load(40, Preset(0));
     EXPECT_EQ(image.DrawWithPalette(kX, kY, 0, 0xFFFFFFFFu, kNetListTextLayer), 0);
     DrawList_Reset(nullptr);
+}
+
+TEST_F(BoardRowsPicture, ReplayRowsShowBothPlayersAndTheDate) {
+    CNetworkListMenuVisual visual;
+    NetLayoutCursor cursor;
+    NetListRow row;
+    row.SetUp(&visual, &cursor);
+    const auto player = [](uint64_t id) {
+        NetPlayerRef ref;
+        ref.present = true;
+        ref.platformKind = int32_t(id % 10);
+        ref.platformType = int32_t(id % 4);
+        ref.idRef.present = true;
+        ref.idRef.accountId = id;
+        return ref;
+    };
+    int32_t sideBFront = 0;
+    Shoot([&] {
+        row.DrawVersusHeader();
+        for (int32_t index = 0; index < 5; ++index) {
+            const NetPlayerRef a = player(uint64_t(index + 1)), b = player(uint64_t(index + 6));
+            ASSERT_TRUE(row.BeginVersus(index));
+            row.DrawNameCell(0, 0, Preset(index % 2), false, &a, false, true);
+            row.DrawPictureCellStep(0, 0, Preset(index % 2));
+            if (index % 2 == 0) row.DrawIconCell();
+            row.DrawCaptionCellStep();
+            row.DrawPictureCellStep(1, 1, Preset((index + 1) % 2));
+            if (index % 2 == 1) row.DrawIconCell();
+            sideBFront = cursor.Right();
+            row.DrawNameCell(1, 1, Preset((index + 1) % 2), true, &b, false, true);
+            row.DrawDateCell(2026, 12, 10 + index, 20, 5 * index);
+        }
+    });
+    const fs::path shot = shots / "ScreenShot" / "00000000.png";
+    ASSERT_TRUE(fs::exists(shot));
+    fs::copy_file(shot, shots / "replay-rows.png", fs::copy_options::overwrite_existing);
+    // Side B's face stands at the front of its name area and its mark after
+    // it, with dark between them.
+    for (int32_t index = 0; index < 5; ++index) {
+        const int32_t middle = NetListLayout_GetRowMiddle(index);
+        int32_t face = 0, between = 0;
+        // Below the winner mark, which is wider than the face.
+        for (int32_t y = middle - 4; y < middle + 6; ++y) {
+            for (int32_t x = sideBFront + 8; x < sideBFront + 32; ++x) face += (Pixel(x, y) & 0xFFFFFF) != 0;
+            for (int32_t x = sideBFront + 38; x < sideBFront + 46; ++x) between += (Pixel(x, y) & 0xFFFFFF) != 0;
+        }
+        EXPECT_GT(face, 30) << "row " << index;
+        EXPECT_EQ(between, 0) << "row " << index;
+    }
 }
 
 // Which kind of colour each composition was asked for.
