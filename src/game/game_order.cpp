@@ -13,6 +13,7 @@
 #include "online/flow/online_flow_shell_hooks.h"
 #include "online/res/online_res_shell_hooks.h"
 #include "online/rooms/rooms_shell_hooks.h"
+#include "online/rows/rows_shell_hooks.h"
 #include "playercard/playercard_shell_hooks.h"
 #include "replay/replay_shell_hooks.h"
 #include "rollback/rollback_shell_hooks.h"
@@ -49,10 +50,11 @@ const ShellOrder& Game_ShellOrder() {
     static const ShellHooks battleRelease = Game_BattleReleaseHooks();
     static const ShellHooks rooms = OnlineRooms_ShellHooks();
     static const ShellHooks onlineFlow = OnlineFlow_ShellHooks();
+    static const ShellHooks onlineRows = OnlineRows_ShellHooks();
 
     static const ShellOrder order = {
         .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &battle, &rollback, &charaselect, &flow, &boot, &replay, &menu, &tutorial, &training,
-                       &playercard, &stats, &onlineRes, &battleRelease, &loaders, &rooms, &onlineFlow},
+                       &playercard, &stats, &onlineRes, &battleRelease, &loaders, &rooms, &onlineFlow, &onlineRows},
 
         // Start-up.
         .startDevice = {&gfx},
@@ -75,8 +77,9 @@ const ShellOrder& Game_ShellOrder() {
         // list their load, and the online rooms hand the network layer the
         // command line's room. The online flow registers the online scene,
         // gives the main menu its "Online" target and the wake-up its network
-        // tables.
-        .loadGlobalResources = {&stats, &tutorial, &menu, &replay, &playercard, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &training, &onlineRes, &battleRelease, &rooms, &onlineFlow},
+        // tables. The board rows hand the player cards the online sides'
+        // name colours and rank icons once the cards took their services.
+        .loadGlobalResources = {&stats, &tutorial, &menu, &replay, &playercard, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &training, &onlineRes, &battleRelease, &rooms, &onlineFlow, &onlineRows},
         // Each frame.
         // The save flow's dialog lies over whatever the scene queued. The
         // online battle asks for its screenshots first.

@@ -1,0 +1,7 @@
+// What the board rows do for the shell: at start-up they hand the player
+// cards the online sides' name colours and rank icons, and the fighter rows
+// the room members' profiles and the playing replay's players.
+#pragma once
+#include "shell/shell_hooks.h"
+
+ShellHooks OnlineRows_ShellHooks();
