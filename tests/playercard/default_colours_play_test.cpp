@@ -10,14 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <initializer_list>
 #include <string>
-#include <utility>
 
 #include "charaselect/select_records.h"
 #include "menu/main_menu.h"
 #include "menu/single/single_colour_select.h"
 #include "menu/single/single_menu.h"
+#include "playercard/colour_list_restart.h"
 #include "playercard/customize/customize_scene.h"
 #include "playercard/customize/default_colours.h"
 #include "playercard/record/player_result.h"
@@ -132,12 +131,8 @@ TEST(DefaultColoursPlay, KesrasDefaultColourSetInCustomizeIsTheSinglePlayerColou
     EXPECT_EQ(SavedDefaultColour(user), kChosenColour) << "the auto-save kept it";
 
     // The restarted game into Kesra's colour list.
-    std::initializer_list<std::pair<int32_t, const char*>> presses = {
-        {620, "Return"}, {730, "S"}, {742, "S"}, {754, "S"}, {766, "S"}, {820, "J"},
-        {960, "S"},      {990, "J"}, {1010, "J"}, {1250, "J"}};
     const fs::path again = kShots / "again";
-    const RestartedGame run = RestartedGame_Run(TALVORIN_GAME_BINARY, TALVORIN_GAME_DIR, user, again,
-                                                RestartedGame_Presses(presses), 1500, 1490);
+    const RestartedGame run = ColourListRestart_Run(user, again);
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.screenshots, 1) << "the restarted game's colour list";
     EXPECT_EQ(SavedDefaultColour(again), kChosenColour);

@@ -11,6 +11,7 @@
 #include "menu/main_menu_targets.h"
 #include "platform/os/log.h"
 #include "playercard/customize/card_menus.h"
+#include "playercard/customize/custom_colours.h"
 #include "playercard/customize/customize_texts.h"
 #include "playercard/customize/default_colours.h"
 #include "playercard/customize/info_chooser.h"
@@ -61,6 +62,7 @@ constexpr MenuMaker kMakers[kCustomizeLeave] = {
     MakeMenu<CCustomizeTitleWords>,
     MakeMenu<CCustomizeMenuDefaultColorCSel>,
     MakeMenu<CCustomizeMenuColor>,
+    MakeMenu<CCustomizeMenuColorCSel>,
 };
 
 struct SceneWork;
