@@ -17,6 +17,7 @@
 #include "flow/scene_fade.h"
 #include "menu/main_menu.h"
 #include "playercard/colour_list_restart.h"
+#include "playercard/customize_play_support.h"
 #include "playercard/customize/custom_colours.h"
 #include "playercard/customize/customize_scene.h"
 #include "playercard/customize/default_colours.h"
@@ -38,25 +39,8 @@ constexpr int32_t kColour42 = 42, kColourListLength = 47;
 constexpr int32_t kBasePalette = 3, kPartOnePalette = 5;
 const fs::path kShots = TALVORIN_SCREENSHOT_DIR;
 
-CustomizeSceneView Scene() { return CustomizeScene_View(); }
-
-bool Showing(GameRun& game, int32_t kind) {
-    return game.StepUntil([kind] { return Scene().state == kCustomizeActive && Scene().currentKind == kind; }, 600);
-}
-
-void Key(GameRun& game, const std::string& key) { game.Press("key " + key); }
-
 void Keys(GameRun& game, const std::string& key, int32_t times) {
     for (int32_t i = 0; i < times; ++i) Key(game, key);
-}
-
-void Settle(GameRun& game, int32_t frames) {
-    for (int32_t i = 0; i < frames; ++i) game.Step();
-}
-
-void Shot(GameRun& game) {
-    game.Screenshot();
-    game.Step();
 }
 
 CustomColourEditState& Edit() { return CustomColourEdit_State(); }
@@ -162,10 +146,7 @@ void MakeColour(GameRun& game) {
     ASSERT_TRUE(Showing(game, kCustomizeDefaultColourCharas));
     Key(game, "K");
     ASSERT_TRUE(Showing(game, kCustomizeTop));
-    Key(game, "K");
-    Key(game, "K");
-    ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneMainMenu && !Scene().exists; }, 200));
-    ASSERT_TRUE(game.StepUntil([] { return !SaveDataFlow_IsBusy() && MainMenu_State() == kMainMenuInput; }, 600));
+    ASSERT_TRUE(LeaveCustomize(game));
 
     // Versus against the CPU: character select shows Kesra in colour 42 as
     // made.

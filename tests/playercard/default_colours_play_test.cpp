@@ -17,6 +17,7 @@
 #include "menu/single/single_colour_select.h"
 #include "menu/single/single_menu.h"
 #include "playercard/colour_list_restart.h"
+#include "playercard/customize_play_support.h"
 #include "playercard/customize/customize_scene.h"
 #include "playercard/customize/default_colours.h"
 #include "playercard/record/player_result.h"
@@ -34,23 +35,6 @@ constexpr int32_t kCustomizeItem = 4;
 constexpr int32_t kKesra = 0;
 constexpr int32_t kChosenColour = 3;
 const fs::path kShots = TALVORIN_SCREENSHOT_DIR;
-
-CustomizeSceneView Scene() { return CustomizeScene_View(); }
-
-bool Showing(GameRun& game, int32_t kind) {
-    return game.StepUntil([kind] { return Scene().state == kCustomizeActive && Scene().currentKind == kind; }, 600);
-}
-
-void Key(GameRun& game, const std::string& key) { game.Press("key " + key); }
-
-void Settle(GameRun& game, int32_t frames) {
-    for (int32_t i = 0; i < frames; ++i) game.Step();
-}
-
-void Shot(GameRun& game) {
-    game.Screenshot();
-    game.Step();
-}
 
 void PlayDefaultColour(GameRun& game) {
     ASSERT_TRUE(game.WalkToMainMenu("key J"));
@@ -88,10 +72,7 @@ void PlayDefaultColour(GameRun& game) {
     EXPECT_GE(static_cast<CCustomizeMenuDefaultColorCSel*>(Scene().menu)->Frame(), kDefaultColourInputFrame);
     Key(game, "K");
     ASSERT_TRUE(Showing(game, kCustomizeTop));
-    Key(game, "K");
-    Key(game, "K");
-    ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneMainMenu && !Scene().exists; }, 200));
-    ASSERT_TRUE(game.StepUntil([] { return !SaveDataFlow_IsBusy() && MainMenu_State() == kMainMenuInput; }, 600));
+    ASSERT_TRUE(LeaveCustomize(game));
 
     // Single Player, four places up: Kesra comes up in colour 3.
     for (int32_t i = 0; i < kCustomizeItem; ++i) Key(game, "W");

@@ -252,6 +252,8 @@ int Run(int argc, char** argv) {
     Tool_WriteFile(game / "grpdat" / "MainMenuCS" / "honoo00.pat", MenuArt_PaintEmbers());
     fs::create_directories(game / "grpdat" / "MainMenuCS" / "menucha");
     Tool_WriteFile(game / "grpdat" / "MainMenuCS" / "menucha" / "menucha_system.pat", MenuArt_PaintGuideNavigator());
+    // The standard announcer's picture in the announcer menu (picture 99).
+    Tool_WriteFile(game / "grpdat" / "MainMenuCS" / "menucha" / "menucha_chr099.pat", MenuArt_PaintGuideNavigator());
     PaintOnlineBackgrounds(game);
     PaintCustomize(argv[1], game);
     return 0;

@@ -562,6 +562,9 @@ std::vector<uint8_t> MenuArt_PaintGuideNavigator() {
         front.y = kNaviLightY - 4 * (frame % 3);
         front.zoomX = front.zoomY = zooms[frame];
         desc.patterns.push_back({int32_t(desc.patterns.size()), Numbered("menucha%03d", frame), {{0, back}, {1, front}}});
+        // The announcer menu's picture of the standard announcer: the first
+        // frame.
+        if (frame == 0) desc.patterns.push_back({int32_t(desc.patterns.size()), "menu_preview000", {{0, back}, {1, front}}});
     }
     return PatFile_Write(desc);
 }

@@ -136,14 +136,14 @@ CPaniData_Anime* Button(const char* name) { return g_edit.buttons.anims.GetAnime
 // The part bars and the palette rows' bands are named by their number.
 constexpr const char* kPartCursorName = "LEFT_CURSOR_%d";
 constexpr const char* kRowCursorName = "RIGHT_SITAJI_%d";
-std::string Numbered(const char* format, int32_t n) {
+std::string EditNumbered(const char* format, int32_t n) {
     char name[32];
     std::snprintf(name, sizeof name, format, n);
     return name;
 }
 
-CPaniData_Anime* PartCursor(int32_t part) { return Button(Numbered(kPartCursorName, part).c_str()); }
-CPaniData_Anime* RowCursor(int32_t row) { return Button(Numbered(kRowCursorName, row).c_str()); }
+CPaniData_Anime* PartCursor(int32_t part) { return Button(EditNumbered(kPartCursorName, part).c_str()); }
+CPaniData_Anime* RowCursor(int32_t row) { return Button(EditNumbered(kRowCursorName, row).c_str()); }
 
 // The part list follows the part cursor: the palette list shows the part's
 // value, the part's bar waits and the others rest.
@@ -500,7 +500,7 @@ void BuildScreen() {
 void BuildButtons() {
     CustomizePatterns& buttons = g_edit.buttons;
     for (int32_t part = 0; part < kCustomEditParts; ++part) {
-        CPaniData_Anime* bar = CustomizeAnim_New(buttons, Numbered(kPartCursorName, part).c_str(), 24, kEditPartCursorLayer, kEditPartX, kEditPartTop + kEditPartStep * part);
+        CPaniData_Anime* bar = CustomizeAnim_New(buttons, EditNumbered(kPartCursorName, part).c_str(), 24, kEditPartCursorLayer, kEditPartX, kEditPartTop + kEditPartStep * part);
         if (!bar) continue;
         bar->AddLabel("NO_SELECT");
         PaniAnime_AddNumberedFrames("Rcursor352_na_%03d", bar, 300, 1, 1);
@@ -517,7 +517,7 @@ void BuildButtons() {
         CustomizeAnim_Play(bar, part == 0 ? "WAIT" : "NO_SELECT");
     }
     for (int32_t row = 0; row < kCustomEditListRows; ++row) {
-        CPaniData_Anime* band = CustomizeAnim_New(buttons, Numbered(kRowCursorName, row).c_str(), 6, kEditRowLayer, kEditRowX, kEditRowTop + kEditRowStep * row);
+        CPaniData_Anime* band = CustomizeAnim_New(buttons, EditNumbered(kRowCursorName, row).c_str(), 6, kEditRowLayer, kEditRowX, kEditRowTop + kEditRowStep * row);
         if (!band) continue;
         band->AddLabel("NO_SELECT");
         PaniAnime_AddNumberedFrames("pale_cursor_na_%03d", band, 0, 1, 1);

@@ -10,6 +10,7 @@
 #include "gfx/draw_list.h"
 #include "menu/main_menu_targets.h"
 #include "platform/os/log.h"
+#include "playercard/customize/announcer_menu.h"
 #include "playercard/customize/card_menus.h"
 #include "playercard/customize/custom_colours.h"
 #include "playercard/customize/customize_texts.h"
@@ -63,6 +64,7 @@ constexpr MenuMaker kMakers[kCustomizeLeave] = {
     MakeMenu<CCustomizeMenuDefaultColorCSel>,
     MakeMenu<CCustomizeMenuColor>,
     MakeMenu<CCustomizeMenuColorCSel>,
+    MakeMenu<CCustomizeMenuMenuCharacter>,
 };
 
 struct SceneWork;
