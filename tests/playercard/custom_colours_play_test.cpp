@@ -5,12 +5,14 @@
 // the grid, which writes the colours into the profile. Then Default Colours
 // makes colour 42 Kesra's, and versus character select shows her in it. The main menu's auto-save keeps it: the game starts again on a
 // copy of the user folder, and its colour list's custom colour and the
-// saved profile hold what was made. Screenshots: the grid with its preview,
+// saved profile hold what was made; started once more on a save whose
+// profile is damaged, the profile starts anew and the custom colours stay. Screenshots: the grid with its preview,
 // the part list, the palette list, character select in colour 42, the
 // restarted game's colour list.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "charaselect/select_records.h"
@@ -23,6 +25,7 @@
 #include "playercard/customize/default_colours.h"
 #include "playercard/record/player_result.h"
 #include "replay/save/system_save.h"
+#include "replay/save/system_save_buffer.h"
 #include "replay/save/system_save_flow.h"
 #include "shell/scene_state.h"
 #include "sprite/color_edit_data.h"
@@ -171,6 +174,22 @@ std::string SavedSlot0(const fs::path& user) {
     return bytes.substr(kSystemPackedOffset + prb::kCustomColours + kKesra * 64, kColourParts);
 }
 
+// Changes a byte of the profile in the user folder's system save and mends
+// only the packed block's own check, as a damaged profile would stand.
+bool DamageProfile(const fs::path& user) {
+    for (const auto& entry : fs::recursive_directory_iterator(user / "Save")) {
+        if (entry.path().filename() != "SYS-DATA") continue;
+        std::string bytes = ReadFileBytes(entry.path());
+        if (bytes.size() < kSystemSaveBytes) return false;
+        uint8_t* packed = reinterpret_cast<uint8_t*>(bytes.data()) + kSystemPackedOffset;
+        packed[prb::kTitle] ^= 0x5A;
+        PackedSave_Check(packed, kPackedSaveBytes, packed + kPackedCheckOffset);
+        std::ofstream(entry.path(), std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+        return true;
+    }
+    return false;
+}
+
 TEST(CustomColoursPlay, KesrasCustomColourMadePartByPartIsHerColour42AndStays) {
     fs::remove_all(kShots);
     const fs::path user = kShots / "user";
@@ -192,6 +211,30 @@ TEST(CustomColoursPlay, KesrasCustomColourMadePartByPartIsHerColour42AndStays) {
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.screenshots, 1) << "the restarted game's colour list";
     EXPECT_EQ(SavedSlot0(again), made);
+
+    // The profile damaged in the file (its title, the check word left as it
+    // was): the game starts it anew, the custom colours kept.
+    const fs::path damaged = kShots / "damaged";
+    fs::create_directories(damaged);
+    for (const char* kept : {"Save", "winsave", "store_user.txt"})
+        if (fs::exists(again / kept)) fs::copy(again / kept, damaged / kept, fs::copy_options::recursive);
+    ASSERT_TRUE(DamageProfile(damaged));
+    // In Kesra's colour list, which opens on colour 1 now, colour 2 is
+    // chosen, so that the way back to the main menu saves.
+    const RestartedGame third =
+        RestartedGame_Run(TALVORIN_GAME_BINARY, TALVORIN_GAME_DIR, damaged, kShots / "damaged-run",
+                          RestartedGame_Presses({{620, "Return"}, {730, "S"}, {742, "S"}, {754, "S"}, {766, "S"},
+                                                 {820, "J"}, {960, "S"}, {990, "J"}, {1010, "J"}, {1250, "J"},
+                                                 {1400, "D"}, {1440, "J"}, {1480, "K"}, {1600, "K"}, {1720, "K"},
+                                                 {1740, "K"}}),
+                          2300, 1430);
+    ASSERT_EQ(third.status, 0);
+    const std::string kept = RestartedGame_SystemSave(kShots / "damaged-run");
+    ASSERT_FALSE(kept.empty());
+    const uint8_t* profile = reinterpret_cast<const uint8_t*>(kept.data()) + kSystemPackedOffset;
+    EXPECT_TRUE(PlayerResult_IsValidBlock(profile)) << "the profile was started anew and saved";
+    EXPECT_EQ(profile[prb::kOptions + prb::kOptDefaultColour + kKesra], 1) << "its old default colour went with it";
+    EXPECT_EQ(SavedSlot0(kShots / "damaged-run"), made) << "the custom colours stay";
 }
 
 }  // namespace

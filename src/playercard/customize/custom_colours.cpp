@@ -706,9 +706,9 @@ CCustomizeMenuColorCSel::CCustomizeMenuColorCSel() {
 }
 
 CCustomizeMenuColorCSel::~CCustomizeMenuColorCSel() {
-    // Leaving in the middle (a forced return to the title): one more frame
-    // of the editor, and what it loaded goes.
-    if (stage_ == 2) EditFrame();
+    // Leaving in the middle (a forced return to the title): what the editor
+    // loaded goes; no more of its frames run, so no key pressed then starts
+    // a fade or stores a colour on the way out.
     ReleaseEdit();
     ColorPreview_Reset();
 }
@@ -761,7 +761,6 @@ int32_t CCustomizeMenuColorCSel::Update() {
     ReleaseEdit();
     Kdx6Draw_CacheClear();
     ColorPreview_Reset();
-    stage_ = 3;
     return kCustomizeTop;
 }
 

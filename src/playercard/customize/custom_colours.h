@@ -14,8 +14,8 @@
 // grid fades out and ends the sub-menu (8).
 //
 // The editor's state is a global that outlives the sub-menu object: the
-// factory resets it, leaving the editor and the next construction release
-// what it loaded.
+// factory resets it; leaving the editor, the sub-menu's end and the next
+// construction release what it loaded.
 #pragma once
 #include <array>
 #include <cstddef>
