@@ -743,21 +743,18 @@ void CCustomizeMenuColorCSel::Finish() {
     BuildButtons();
     CustomizeIcons_Build(e.icons, e.layout);
     ColorPreview_SetCustomTable(&CustomColorStore());
+    // The editor starts on the grid before the scene fades it in, so the
+    // fade shows the grid and the first fighter.
+    stage_ = 2;
+    e.screen = kCustomEditGrid;
+    e.linePhase = 0;
+    ShowSlot(CellChara(e.cells, e.grid), 0);
 }
 
 void CCustomizeMenuColorCSel::Step() { ColorPreview_StepAlpha(); }
 
 int32_t CCustomizeMenuColorCSel::Update() {
-    CustomColourEditState& e = g_edit;
-    if (stage_ == 1) {
-        // The scene has faded the sub-menu in already.
-        stage_ = 2;
-        e.screen = kCustomEditGrid;
-        e.linePhase = 0;
-        ShowSlot(CellChara(e.cells, e.grid), 0);
-        return kCustomizeStay;
-    }
-    if (!EditFrame()) return kCustomizeStay;
+    if (stage_ != 2 || !EditFrame()) return kCustomizeStay;
     ReleaseEdit();
     Kdx6Draw_CacheClear();
     ColorPreview_Reset();

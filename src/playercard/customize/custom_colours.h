@@ -150,6 +150,6 @@ public:
     void Step() override;
 
 private:
-    // 1 after construction, 2 once the editor runs.
+    // 1 after construction, 2 once the editor runs (from Finish on).
     int32_t stage_ = 1;
 };
