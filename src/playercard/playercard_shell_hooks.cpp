@@ -18,6 +18,7 @@
 #include "playercard/card/board_tables.h"
 #include "playercard/card/info_rows.h"
 #include "playercard/card/player_board.h"
+#include "playercard/customize/announcer_table.h"
 #include "playercard/customize/customize_scene.h"
 #include "playercard/customize/item_tables.h"
 #include "playercard/customize/title_word_table.h"
@@ -130,12 +131,14 @@ ShellHooks Playercard_ShellHooks() {
         CharaSel_SetServices(select);
         BootServices boot = g_BootServices;
         boot.data.updatePlayerResult = Playercard_StartUpFill;
-        // The card's tables load with the wake-up (and again in a new
-        // language); their pictures reach the device when first drawn.
+        // The card's tables and the announcers load with the wake-up (and
+        // again in a new language); the card's pictures reach the device
+        // when first drawn.
         boot.data.loadPlayerCard = [] {
             PlayerBoardTables_LoadAll();
             PlayerInfoItems_Load();
             CustomizeItemTables_LoadAll();
+            AnnouncerTable_Load();
         };
         // The title words, after the save so that the special words see the
         // flags owned as the game starts; a new language keeps the words.

@@ -7,7 +7,12 @@
 // text of the file's bytes; the title word table keeps within its 8192
 // slots, every word in one of the 37 categories with an id the owned flags
 // hold; the colour screens' icon layout keeps its entries and gives each
-// usable entry its animation, whatever names its icons carry.
+// usable entry its animation, whatever names its icons carry; the announcer
+// table keeps within its 64 rows, every name and voice folder terminated,
+// every voice folder one that names a folder and no announcer without its
+// flags available; the announcer menu's layout gives every picture number
+// an entry of the layout; the colour editor's texts stay within their 20
+// and point into the file.
 #include <stdlib.h>
 
 #include <cstddef>
@@ -22,8 +27,11 @@
 #include "files/dx_file.h"
 #include "flow/customize_unlock.h"
 #include "platform/os/folders.h"
+#include "playercard/customize/announcer_menu.h"
+#include "playercard/customize/announcer_table.h"
 #include "playercard/customize/card_menus.h"
 #include "playercard/customize/chara_icons.h"
+#include "playercard/customize/custom_colours.h"
 #include "playercard/customize/customize_texts.h"
 #include "playercard/customize/item_tables.h"
 #include "playercard/customize/title_word_table.h"
@@ -80,6 +88,17 @@ void CheckTitleWords() {
         Check(found.id == slot.id && found.index <= i);
     }
 }
+
+void CheckAnnouncers() {
+    Check(AnnouncerTable.count >= 0 && AnnouncerTable.count <= kAnnouncerRows);
+    for (int32_t i = 0; i < AnnouncerTable.count; ++i) {
+        const AnnouncerRow& row = AnnouncerTable.rows[size_t(i)];
+        Check(std::memchr(row.name, 0, sizeof row.name) != nullptr);
+        Check(std::memchr(row.voiceFolder, 0, sizeof row.voiceFolder) != nullptr);
+        Check(!row.voiceFolder[0] || Announcer_IsSafeVoiceFolder(row.voiceFolder));
+        if (row.flag < 0 || row.flag >= kAnnouncerFlags) Check(!Announcer_IsAvailable(row));
+    }
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -94,7 +113,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (g_folder.empty()) LLVMFuzzerInitialize(nullptr, nullptr);
     if (size < 1) return 0;
-    const uint8_t pick = data[0] % 9;
+    const uint8_t pick = data[0] % 12;
     const uint8_t* body = data + 1;
     const size_t bodySize = size - 1;
     if (pick < kCardPartCount) {
@@ -119,6 +138,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CustomizeIcons_Build(icons, layout);
         icons.anims.Update();
         icons.Release();
+    } else if (pick == 9) {
+        AnnouncerTable_Read(reinterpret_cast<const char*>(body), bodySize);
+        CheckAnnouncers();
+    } else if (pick == 10) {
+        WriteFile("grpdat/Customize/CustomizeMainMenuCharaSelAnim.ini", body, bodySize);
+        const IconLayoutList layout = CustomizeIcons_ReadLayout(kAnnouncerIconLayout);
+        for (int32_t picture : {-1, 0, 1, 99, 100, 2147483647}) {
+            const int32_t entry = AnnouncerMenu_IconFor(layout, picture);
+            Check(entry == 0 || (entry > 0 && size_t(entry) < layout.size()));
+        }
+    } else if (pick == 11) {
+        WriteFile("System/str_jp/CustomizeColorText.csv", body, bodySize);
+        CustomColourTexts texts;
+        if (CustomColourTexts_Load(texts, "System/str_jp/CustomizeColorText.csv"))
+            for (const char* text : texts.text)
+                if (text) Check(text >= texts.csv.file.Data() && text < texts.csv.file.Data() + texts.csv.file.Size() + 1);
     } else if (pick == 7) {
         TitleWordTable_Read(reinterpret_cast<const char*>(body), bodySize);
         CheckTitleWords();

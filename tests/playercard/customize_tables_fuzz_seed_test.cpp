@@ -2,7 +2,9 @@
 // table readers: ids and prices past the 32-bit range, more rows than a
 // table holds, quotes left open, sub-item codes of every size and bytes of
 // every value, an icon layout whose icon names are conversions and whose
-// frame counts are huge or negative, for every file the target picks.
+// frame counts are huge or negative, an announcer table whose voice folders
+// step out of their folder and whose flag indexes lie outside the flags,
+// for every file the target picks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,9 +30,11 @@ TEST(CustomizeTablesFuzzSeeds, BrokenFilesNeitherCrashNorLeaveTheirTables) {
         "5,plate,,normal,zz,,,,,,,,,,,,,7\r\n5,again,,normal,\n\r\n",
         "[000]\r\nicon=%s%s%n\r\nicon_animation_allpattern=100000\r\n[001]\r\nicon_animation_allpattern=-4\r\n"
         "delay=-99\r\n[099]\r\nicon=a\r\nicon_animation_allpattern=2000000000\r\n",
+        "name,picture,kind,voice,flag,content\r\nUp,1,3,..,0,-1\r\nSlash,2,3,a/b,1,-1\r\nBack,3,3,a\\b,2,-1\r\n"
+        "Far,4,3,v,64,5\r\nNeg,5,2,v,-1,0\r\nLong,6,3,abcdefghijklmnopqrstuvwxyz,3,-1\r\n",
     };
     for (const std::string& file : files)
-        for (char pick = 0; pick < 9; ++pick) {
+        for (char pick = 0; pick < 12; ++pick) {
             std::string input(1, pick);
             input += file;
             EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size()), 0);

@@ -10,14 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <initializer_list>
 #include <string>
-#include <utility>
 
 #include "charaselect/select_records.h"
 #include "menu/main_menu.h"
 #include "menu/single/single_colour_select.h"
 #include "menu/single/single_menu.h"
+#include "playercard/colour_list_restart.h"
+#include "playercard/customize_play_support.h"
 #include "playercard/customize/customize_scene.h"
 #include "playercard/customize/default_colours.h"
 #include "playercard/record/player_result.h"
@@ -35,23 +35,6 @@ constexpr int32_t kCustomizeItem = 4;
 constexpr int32_t kKesra = 0;
 constexpr int32_t kChosenColour = 3;
 const fs::path kShots = TALVORIN_SCREENSHOT_DIR;
-
-CustomizeSceneView Scene() { return CustomizeScene_View(); }
-
-bool Showing(GameRun& game, int32_t kind) {
-    return game.StepUntil([kind] { return Scene().state == kCustomizeActive && Scene().currentKind == kind; }, 600);
-}
-
-void Key(GameRun& game, const std::string& key) { game.Press("key " + key); }
-
-void Settle(GameRun& game, int32_t frames) {
-    for (int32_t i = 0; i < frames; ++i) game.Step();
-}
-
-void Shot(GameRun& game) {
-    game.Screenshot();
-    game.Step();
-}
 
 void PlayDefaultColour(GameRun& game) {
     ASSERT_TRUE(game.WalkToMainMenu("key J"));
@@ -89,10 +72,7 @@ void PlayDefaultColour(GameRun& game) {
     EXPECT_GE(static_cast<CCustomizeMenuDefaultColorCSel*>(Scene().menu)->Frame(), kDefaultColourInputFrame);
     Key(game, "K");
     ASSERT_TRUE(Showing(game, kCustomizeTop));
-    Key(game, "K");
-    Key(game, "K");
-    ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneMainMenu && !Scene().exists; }, 200));
-    ASSERT_TRUE(game.StepUntil([] { return !SaveDataFlow_IsBusy() && MainMenu_State() == kMainMenuInput; }, 600));
+    ASSERT_TRUE(LeaveCustomize(game));
 
     // Single Player, four places up: Kesra comes up in colour 3.
     for (int32_t i = 0; i < kCustomizeItem; ++i) Key(game, "W");
@@ -132,12 +112,8 @@ TEST(DefaultColoursPlay, KesrasDefaultColourSetInCustomizeIsTheSinglePlayerColou
     EXPECT_EQ(SavedDefaultColour(user), kChosenColour) << "the auto-save kept it";
 
     // The restarted game into Kesra's colour list.
-    std::initializer_list<std::pair<int32_t, const char*>> presses = {
-        {620, "Return"}, {730, "S"}, {742, "S"}, {754, "S"}, {766, "S"}, {820, "J"},
-        {960, "S"},      {990, "J"}, {1010, "J"}, {1250, "J"}};
     const fs::path again = kShots / "again";
-    const RestartedGame run = RestartedGame_Run(TALVORIN_GAME_BINARY, TALVORIN_GAME_DIR, user, again,
-                                                RestartedGame_Presses(presses), 1500, 1490);
+    const RestartedGame run = ColourListRestart_Run(user, again);
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.screenshots, 1) << "the restarted game's colour list";
     EXPECT_EQ(SavedDefaultColour(again), kChosenColour);

@@ -10,6 +10,7 @@
 // <game folder>/BattleRes/talk/st_face/<number>/st_face_<number>_<face>.png
 // and its single-player menu pictures <game folder>/grpdat/CSel/chara/cs_chr<number>.pat,
 // its main menu navigator <game folder>/grpdat/MainMenuCS/menucha/menucha_<name>.pat
+// (also as menucha_chr<number>.pat, its announcer picture)
 // and its online files (online_chara_files.h): palettes under data/chr<number>,
 // avatar and dot faces, and its customize colour thumbnails
 // (customize_chara_art.h); then the colour-edit info of every numbered
@@ -82,8 +83,12 @@ bool BuildOne(const std::filesystem::path& description, const std::filesystem::p
                    SingleMenuArt_Paint(build.number, build.name,
                                        calm != build.talkFaces.end() ? calm->second : ImagePixels{}, build.portrait));
     std::filesystem::create_directories(gameFolder / "grpdat" / "MainMenuCS" / "menucha");
-    Tool_WriteFile(gameFolder / "grpdat" / "MainMenuCS" / "menucha" / ("menucha_" + build.name + ".pat"),
-                   MenuNavigatorArt_Paint(build.talkFaces));
+    const std::vector<uint8_t> navigator = MenuNavigatorArt_Paint(build.talkFaces);
+    Tool_WriteFile(gameFolder / "grpdat" / "MainMenuCS" / "menucha" / ("menucha_" + build.name + ".pat"), navigator);
+    // The same pictures by character number, for the announcer menu.
+    char announcer[32];
+    std::snprintf(announcer, sizeof announcer, "menucha_chr%03d.pat", build.number);
+    Tool_WriteFile(gameFolder / "grpdat" / "MainMenuCS" / "menucha" / announcer, navigator);
     char folder[16];
     std::snprintf(folder, sizeof folder, "%04d", build.number);
     for (const auto& [face, picture] : build.talkFaces) {

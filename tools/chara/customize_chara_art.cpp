@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "figure_paint.h"
@@ -18,7 +19,9 @@ constexpr size_t kBands = 7;
 // The select face is this many pixels on a side.
 constexpr int32_t kFaceSide = 256;
 constexpr int32_t kCustomizeIconWidth = 48, kCustomizeIconHeight = 128, kCustomizeIconFrames = 5;
-constexpr uint32_t kCustomizeIconTint = 0x303848u;
+constexpr uint32_t kCustomizeIconTint = 0x303848u, kCustomizeIconGold = 0xFFE090u;
+// The standard announcer's icon (picture 99): a gold diamond on the plate.
+constexpr int32_t kStandardAnnouncerIcon = 99;
 
 void FillRect(ImagePixels& image, int32_t x0, int32_t y0, int32_t w, int32_t h, uint32_t argb) {
     for (int32_t y = std::max(0, y0); y < std::min(image.height, y0 + h); ++y)
@@ -73,14 +76,19 @@ int32_t AddIconPart(PatFileDesc& desc, const ImagePixels& picture, int32_t x0, i
     return number;
 }
 
-void AddIconFrames(PatFileDesc& desc, int32_t part, int32_t number, bool hidden) {
+// An icon's looks: plain, darkened ("l": not in the game, or for sale) and
+// gold ("c": an announcer that is on).
+enum class IconLook { Plain, Dark, Gold };
+
+void AddIconFrames(PatFileDesc& desc, int32_t part, int32_t number, IconLook look) {
     for (int32_t frame = 0; frame < kCustomizeIconFrames; ++frame) {
         PAniPartRef ref;
         ref.partNumber = part;
         const uint32_t alpha = uint32_t(255 * (frame + 1) / kCustomizeIconFrames);
-        ref.colour = alpha << 24 | (hidden ? kCustomizeIconTint : 0xFFFFFFu);
+        ref.colour = alpha << 24 | (look == IconLook::Dark ? kCustomizeIconTint : look == IconLook::Gold ? kCustomizeIconGold : 0xFFFFFFu);
         char name[32];
-        std::snprintf(name, sizeof name, "cus_chr%03d_%03d%s", number, frame, hidden ? "l" : "");
+        std::snprintf(name, sizeof name, "cus_chr%03d_%03d%s", number, frame,
+                      look == IconLook::Dark ? "l" : look == IconLook::Gold ? "c" : "");
         PatPatternDesc pattern{int32_t(desc.patterns.size()), name, {{0, ref}}};
         desc.patterns.push_back(pattern);
     }
@@ -118,14 +126,21 @@ std::vector<uint8_t> CustomizeCharaArt_Icons(const std::map<int, ImagePixels>& s
     for (int32_t number = 0; number < kCustomizeIconCharas; ++number) {
         const auto face = selectFaces.find(number);
         if (face == selectFaces.end() || face->second.width < kFaceSide) {
-            AddIconFrames(desc, plain, number, true);
+            AddIconFrames(desc, plain, number, IconLook::Dark);
             continue;
         }
         // A column of the face through its middle, half its size.
         const int32_t cut = AddIconPart(desc, face->second, (face->second.width - 2 * kCustomizeIconWidth) / 2, 0,
                                            2 * kCustomizeIconWidth, kFaceSide, kCustomizeIconWidth, kCustomizeIconHeight);
-        AddIconFrames(desc, cut, number, false);
-        AddIconFrames(desc, cut, number, true);
+        for (IconLook look : {IconLook::Plain, IconLook::Dark, IconLook::Gold}) AddIconFrames(desc, cut, number, look);
     }
+    ImagePixels standard = plate;
+    for (int32_t y = 0; y < kCustomizeIconHeight; ++y) {
+        const int32_t half = kCustomizeIconWidth / 3 - std::abs(y - kCustomizeIconHeight / 2) / 2;
+        if (half > 0) FillRect(standard, kCustomizeIconWidth / 2 - half, y, 2 * half, 1, 0xFFF0D070u);
+    }
+    const int32_t mark = AddIconPart(desc, standard, 0, 0, kCustomizeIconWidth, kCustomizeIconHeight, kCustomizeIconWidth - 4,
+                                     kCustomizeIconHeight - 4);
+    for (IconLook look : {IconLook::Plain, IconLook::Dark, IconLook::Gold}) AddIconFrames(desc, mark, kStandardAnnouncerIcon, look);
     return PatFile_Write(desc);
 }

@@ -8,8 +8,10 @@
 //   character number 0-27 the grid icon "cus_chr<number>_000"-"_004" as it
 //   appears (fading in) from the top of the select face of a built
 //   character, and "..._000l"-"_004l" darkened, the icon of a place whose
-//   character is not in the game (a plain plate where no character was
-//   built).
+//   character is not in the game or an announcer for sale (a plain plate
+//   where no character was built), and "..._000c"-"_004c" in gold, an
+//   announcer that is on; "cus_chr099_*" is the standard announcer's icon,
+//   a gold diamond on the plate, in the same three looks.
 #pragma once
 #include <cstdint>
 #include <map>

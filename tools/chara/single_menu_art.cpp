@@ -158,6 +158,8 @@ std::vector<uint8_t> MenuNavigatorArt_Paint(const std::map<int, ImagePixels>& fa
         char name[16];
         std::snprintf(name, sizeof name, "menucha%03d", frame);
         AddPattern(desc, name, tiles[order[size_t(frame)]].At(left, float(kNaviFeetY) - kNaviHeight, zoom));
+        // The announcer menu's picture of the character: the calm face.
+        if (frame == 0) AddPattern(desc, "menu_preview000", tiles[calm].At(left, float(kNaviFeetY) - kNaviHeight, zoom));
     }
     return PatFile_Write(desc);
 }

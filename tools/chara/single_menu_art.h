@@ -27,5 +27,7 @@ std::vector<uint8_t> SingleMenuArt_Paint(int number, const std::string& name, co
 // The main menu's navigator of a character whose name is a system voice:
 // the pattern file "grpdat/MainMenuCS/menucha/menucha_<name>.pat" with
 // menucha000-005, the talk scenes' faces (by face number) in turn with the
-// calm face between them, each standing right of the menu's caption.
+// calm face between them, each standing right of the menu's caption; and
+// "menu_preview000", the calm face where the first frame stands, the
+// character's picture in the announcer menu.
 std::vector<uint8_t> MenuNavigatorArt_Paint(const std::map<int, ImagePixels>& faces);

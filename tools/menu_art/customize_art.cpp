@@ -223,7 +223,10 @@ std::vector<uint8_t> MenuArt_PaintCustomizeScreen(const std::string& facePath, c
                    {"cus_listbg100", kRim, titles.parts},
                    {"cus_listbg200", 0xFFC8A0F0u, titles.texts},
                    {"cus_listbg201", 0xFFC8A0F0u, titles.titleWords},
-                   {"cus_listbg300", 0xFFF0A070u, titles.colours}};
+                   {"cus_listbg300", 0xFFF0A070u, titles.colours},
+                   {"cus_listbg400", 0xFFF0A070u, titles.customColours},
+                   {"cus_listbg401", 0xFFF0A070u, titles.customColours},
+                   {"cus_listbg500", kGold, titles.announcers}};
     for (const auto& header : headers) {
         const int32_t ribbon = AddWholePart(desc, header.name, PaintHeader(header.accent), 0, 0);
         const int32_t title = AddWholePart(desc, (std::string(header.name) + "_t").c_str(),
@@ -242,6 +245,13 @@ std::vector<uint8_t> MenuArt_PaintCustomizeScreen(const std::string& facePath, c
 
     const int32_t line = AddWholePart(desc, "cus_cateline00", PaintThread(kGold), 0, 0);
     AddPattern(desc, "cus_cateline000", Placed(line, 64, 130, 582.0f / 256.0f, 1.0f));
+
+    // The custom colour editor's window: a panel behind the part list and
+    // one behind the palette list.
+    const int32_t parts = AddWholePart(desc, "cus_palewin00", PaintGlassPanel(100, 102, 3.0, kRim), 0, 0);
+    const int32_t palettes = AddWholePart(desc, "cus_palewin01", PaintGlassPanel(64, 114, 3.0, kRim), 0, 0);
+    desc.patterns.push_back({int32_t(desc.patterns.size()), "cus_palewin_000",
+                             {{0, Placed(parts, 24, 64, 4.0f, 5.0f)}, {1, Placed(palettes, 460, 136, 4.0f, 4.0f)}}});
 
     const int32_t price = AddWholePart(desc, "customize_win00", PaintGlassPanel(110, 32, 6.0, kGold), 55, 16);
     PAniPartRef window;

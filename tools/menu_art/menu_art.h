@@ -96,7 +96,7 @@ std::vector<uint8_t> MenuArt_PaintEmbers();
 // card parts, the card texts, the title words and the default colours
 // (cus_listbg300, with the fighter's shadow cus_shadow_000-004).
 struct CustomizeHeaderTitles {
-    std::string top, parts, texts, titleWords, colours;
+    std::string top, parts, texts, titleWords, colours, customColours, announcers;
 };
 std::vector<uint8_t> MenuArt_PaintCustomizeScreen(const std::string& facePath, const CustomizeHeaderTitles& titles);
 ImagePixels MenuArt_PaintCustomizeNavigation();

@@ -121,7 +121,7 @@ std::vector<std::string> ReadCustomizeLabels(const fs::path& path, bool shiftJis
 constexpr int32_t kCustomizeStripWidth = 512, kCustomizePlateWidth = 300;
 constexpr size_t kMainMenuCustomizeRow = 11;
 constexpr uint32_t kInfoMenuTitleRow = 3;
-constexpr size_t kDefaultColoursStrip = 6;
+constexpr size_t kDefaultColoursStrip = 6, kCustomColoursStrip = 7, kAnnouncersStrip = 2;
 
 void PaintCustomize(const char* face, const fs::path& game) {
     for (const char* language : {"jp", "en"}) {
@@ -131,8 +131,9 @@ void PaintCustomize(const char* face, const fs::path& game) {
         Save(MenuArt_PaintList(face, labels, kCustomizeStripWidth, kCustomizePlateWidth),
              folder / "grpdat" / "Customize" / "customize_list00.png");
         // The headers carry the name of the main menu's customize item (its
-        // row 11), those of the top menu's two card entries (strips 4 and 5) and
-        // the card texts menu's title entry.
+        // row 11), those of the top menu's two card entries (strips 4 and 5),
+        // the card texts menu's title entry, and the colour and announcer
+        // items' (strips 6, 7 and 2).
         const std::vector<MainListLabel> main = ReadMainMenuTable(folder / "System" / "str_jp" / "MainMenuCSText.csv",
                                                                   std::string(language) == "jp");
         if (main.size() <= kMainMenuCustomizeRow) throw ToolError("no customize item", folder);
@@ -143,7 +144,8 @@ void PaintCustomize(const char* face, const fs::path& game) {
         const char* titleEntry = entryCells.GetCell(0, kInfoMenuTitleRow);
         if (!titleEntry) throw ToolError("no title entry", folder);
         const CustomizeHeaderTitles titles{main[kMainMenuCustomizeRow].text, labels[4], labels[5], titleEntry,
-                                           labels[kDefaultColoursStrip]};
+                                           labels[kDefaultColoursStrip], labels[kCustomColoursStrip],
+                                           labels[kAnnouncersStrip]};
         Tool_WriteFile(folder / "grpdat" / "Customize" / "customize00.pat", MenuArt_PaintCustomizeScreen(face, titles));
     }
     const fs::path customize = game / "grpdat" / "Customize";
@@ -250,6 +252,8 @@ int Run(int argc, char** argv) {
     Tool_WriteFile(game / "grpdat" / "MainMenuCS" / "honoo00.pat", MenuArt_PaintEmbers());
     fs::create_directories(game / "grpdat" / "MainMenuCS" / "menucha");
     Tool_WriteFile(game / "grpdat" / "MainMenuCS" / "menucha" / "menucha_system.pat", MenuArt_PaintGuideNavigator());
+    // The standard announcer's picture in the announcer menu (picture 99).
+    Tool_WriteFile(game / "grpdat" / "MainMenuCS" / "menucha" / "menucha_chr099.pat", MenuArt_PaintGuideNavigator());
     PaintOnlineBackgrounds(game);
     PaintCustomize(argv[1], game);
     return 0;

@@ -335,6 +335,89 @@ std::vector<uint8_t> MenuArt_PaintEmbers() {
     return PatFile_Write(desc);
 }
 
+// The custom colour editor's part marker: a gold bead with a dark rim.
+constexpr int32_t kBeadSize = 16;
+ImagePixels PaintBead() {
+    ArtCanvas canvas(kBeadSize, kBeadSize);
+    cairo_t* cr = canvas.Cr();
+    cairo_arc(cr, kBeadSize / 2.0, kBeadSize / 2.0, kBeadSize / 2.0 - 1.5, 0.0, 2.0 * std::numbers::pi);
+    Art_SetColour(cr, 0xFFF0D070u);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 1.5);
+    Art_SetColour(cr, 0xFF0A1424u);
+    cairo_stroke(cr);
+    return canvas.Pixels();
+}
+
+// The palette list's arrows: a gold tip pointing up or down.
+constexpr int32_t kTipWidth = 24, kTipHeight = 14;
+ImagePixels PaintTip(bool down) {
+    ArtCanvas canvas(kTipWidth, kTipHeight);
+    cairo_t* cr = canvas.Cr();
+    const double point = down ? kTipHeight - 1.0 : 1.0, base = down ? 1.0 : kTipHeight - 1.0;
+    cairo_move_to(cr, kTipWidth / 2.0, point);
+    cairo_line_to(cr, kTipWidth - 1.0, base);
+    cairo_line_to(cr, 1.0, base);
+    cairo_close_path(cr);
+    Art_SetColour(cr, 0xFFF0D070u);
+    cairo_fill(cr);
+    return canvas.Pixels();
+}
+
+// The custom colour editor's buttons: the part bar's resting band, the
+// palette rows' bands (the entry palette's gold), the part markers (a
+// bead, larger for the base colour) with their flash, and the arrows.
+void AddColourEditButtons(PatFileDesc& desc, int32_t dot) {
+    const struct {
+        const char* name;
+        int32_t left, width, height;
+        uint32_t colour;
+    } bands[] = {{"Rcursor352_na_300", 0, 352, 44, 0x40101828u},
+                 {"pale_cursor_na_000", -100, 200, 36, 0x40101828u},
+                 {"pale_cursor_na_100", -100, 200, 36, 0x80F0D070u}};
+    for (const auto& band : bands) {
+        PAniPartRef ref;
+        ref.partNumber = dot;
+        ref.x = band.left;
+        ref.zoomX = float(band.width) / float(kDotSize);
+        ref.zoomY = float(band.height) / float(kDotSize);
+        ref.colour = band.colour;
+        AddPattern(desc, band.name, ref);
+    }
+    const int32_t bead = AddWholePart(desc, "cursor_color00", PaintBead(), kBeadSize / 2, kBeadSize / 2);
+    const uint32_t pulse[4] = {255, 200, 150, 200};
+    // The base colour's bead stands 10 pixels above its row's middle, the
+    // others' 10 below: each is drawn on the middle.
+    const struct {
+        const char* format;
+        float zoom;
+        bool flash;
+        int32_t y;
+    } beads[] = {{"cursor_color00%d", 1.0f, false, -10}, {"cursor_color01%d", 1.0f, false, -10},
+                 {"cursor_color02%d", 1.5f, false, 10},  {"cursor_color10%d", 1.0f, true, -10},
+                 {"cursor_color11%d", 1.0f, true, -10}};
+    for (const auto& b : beads)
+        for (int32_t frame = 0; frame < 4; ++frame) {
+            PAniPartRef ref;
+            ref.partNumber = bead;
+            ref.y = b.y;
+            ref.zoomX = ref.zoomY = b.zoom * (b.flash ? 1.0f + 0.25f * float(frame) : 1.0f);
+            ref.colour = (b.flash ? uint32_t(255 - 60 * frame) : pulse[frame]) << 24 | 0xFFFFFFu;
+            AddPattern(desc, Numbered(b.format, frame), ref);
+        }
+    for (int32_t down = 0; down < 2; ++down) {
+        const int32_t tip = AddWholePart(desc, down ? "arrow_ef10" : "arrow_ef00", PaintTip(down != 0), kTipWidth / 2,
+                                         kTipHeight / 2);
+        for (int32_t frame = 0; frame < 4; ++frame) {
+            PAniPartRef ref;
+            ref.partNumber = tip;
+            ref.y = (down ? 1 : -1) * 2 * frame;
+            ref.colour = uint32_t(255 - 40 * frame) << 24 | 0xFFFFFFu;
+            AddPattern(desc, Numbered(down ? "arrow_ef1%02d" : "arrow_ef0%02d", frame), ref);
+        }
+    }
+}
+
 std::vector<uint8_t> MenuArt_PaintCursor() {
     PatFileDesc desc;
     const int32_t bar = AddWholePart(desc, "cursor_ef00", PaintCursorBar(), 0, kBarHeight / 2);
@@ -376,8 +459,9 @@ std::vector<uint8_t> MenuArt_PaintCursor() {
         int32_t left, width, height;
         bool dimmed;
     };
-    const BarSet sets[] = {{"Lcursor384", 32, 352, 40, true}, {"Rcursor288", 0, 288, kRowBarHeight, false},
-                           {"Rcursor656", 0, 656, kRowBarHeight, false}};
+    const BarSet sets[] = {{"Lcursor384", 32, 352, 40, true},  {"Rcursor288", 0, 288, kRowBarHeight, false},
+                           {"Rcursor656", 0, 656, kRowBarHeight, false}, {"Rcursor352", 0, 352, 44, true},
+                           {"pale_cursor", -100, 200, 36, false}};
     for (const BarSet& set : sets)
         for (const Frame& frame : frames) {
             PAniPartRef ref;
@@ -409,6 +493,7 @@ std::vector<uint8_t> MenuArt_PaintCursor() {
         band.colour = 0x40101828u;
         AddPattern(desc, name, band);
     }
+    AddColourEditButtons(desc, dot);
     const int32_t rowBand = AddWholePart(desc, "cursor_ef03", PaintRowBand(), kRowBandWidth / 2, kRowBandHeight / 2);
     AddRowCursor(desc, rowBand, 3, kItemCursorWidth);
     AddRowCursor(desc, rowBand, 1, kListCursorWidth);
@@ -480,6 +565,9 @@ std::vector<uint8_t> MenuArt_PaintGuideNavigator() {
         front.y = kNaviLightY - 4 * (frame % 3);
         front.zoomX = front.zoomY = zooms[frame];
         desc.patterns.push_back({int32_t(desc.patterns.size()), Numbered("menucha%03d", frame), {{0, back}, {1, front}}});
+        // The announcer menu's picture of the standard announcer: the first
+        // frame.
+        if (frame == 0) desc.patterns.push_back({int32_t(desc.patterns.size()), "menu_preview000", {{0, back}, {1, front}}});
     }
     return PatFile_Write(desc);
 }

@@ -268,12 +268,14 @@ constexpr Speaker kSystemSpeaker = {"system", 230.0, 900.0};
 constexpr int kMenuItemVoices = 19;
 
 // A system voice's lines: the title call and the options' voice sample
-// ("se/mainmenu_se/<name>/sys_010_s_0600") and one line for each main menu
-// item ("sys_010_s_07NN"), two to four syllables lifted by the number, so
-// each item is heard as its own word.
+// ("se/mainmenu_se/<name>/sys_010_s_0600"), the announcer menu's second
+// sample ("sys_010_s_0900", higher and shorter) and one line for each main
+// menu item ("sys_010_s_07NN"), two to four syllables lifted by the number,
+// so each item is heard as its own word.
 void WriteSystemVoice(const fs::path& out, const Speaker& s) {
     const fs::path folder = out / "se" / "mainmenu_se" / s.name;
     WriteFile(folder / "sys_010_s_0600.wav", Wave(Line(s, 4, 0.05), nullptr, 22050, 16));
+    WriteFile(folder / "sys_010_s_0900.wav", Wave(Line(s, 3, 0.25), nullptr, 22050, 16));
     for (int voice = 0; voice < kMenuItemVoices; ++voice) {
         char name[32];
         std::snprintf(name, sizeof name, "sys_010_s_07%02d.wav", voice);

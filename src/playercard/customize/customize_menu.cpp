@@ -66,6 +66,18 @@ void CustomizeSlide::Advance() {
     }
 }
 
+void CustomizeView_Follow(CustomizeSlide& view, int32_t cellX, int32_t cellY, bool firstColumn, bool firstRow,
+                          const CustomizeScrollBand& band, int32_t frames) {
+    int32_t x = view.targetX, y = view.targetY;
+    if (cellX - x < band.left) x = cellX - band.left;
+    if (cellX - x > band.right) x = cellX - band.right;
+    if (cellY - y < band.top) y = cellY - band.top;
+    if (cellY - y > band.bottom) y = cellY - band.bottom;
+    if (firstColumn) x = 0;
+    if (firstRow) y = 0;
+    if (x != view.targetX || y != view.targetY) view.Start(x, y, frames);
+}
+
 void CustomizePicture::Decode(const char* path) {
     if (!DxImage_Decode(path, &pixels)) pixels = ImagePixels{};
 }

@@ -96,6 +96,16 @@ struct CustomizeSlide {
     int32_t stepsLeft = 0;
 };
 
+// A list view's scroll: the band (relative to the view) the cursor's cell
+// stays in. The view glides over `frames` until the cell lies inside it; a
+// cell of the list's first column or first row takes the view back to 0
+// across or down.
+struct CustomizeScrollBand {
+    int32_t left = 0, right = 0, top = 0, bottom = 0;
+};
+void CustomizeView_Follow(CustomizeSlide& view, int32_t cellX, int32_t cellY, bool firstColumn, bool firstRow,
+                          const CustomizeScrollBand& band, int32_t frames);
+
 // A picture the loader decodes and the game thread makes a texture of.
 struct CustomizePicture {
     CustomizePicture() = default;

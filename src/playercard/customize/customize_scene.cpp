@@ -10,7 +10,9 @@
 #include "gfx/draw_list.h"
 #include "menu/main_menu_targets.h"
 #include "platform/os/log.h"
+#include "playercard/customize/announcer_menu.h"
 #include "playercard/customize/card_menus.h"
+#include "playercard/customize/custom_colours.h"
 #include "playercard/customize/customize_texts.h"
 #include "playercard/customize/default_colours.h"
 #include "playercard/customize/info_chooser.h"
@@ -61,6 +63,8 @@ constexpr MenuMaker kMakers[kCustomizeLeave] = {
     MakeMenu<CCustomizeTitleWords>,
     MakeMenu<CCustomizeMenuDefaultColorCSel>,
     MakeMenu<CCustomizeMenuColor>,
+    MakeMenu<CCustomizeMenuColorCSel>,
+    MakeMenu<CCustomizeMenuMenuCharacter>,
 };
 
 struct SceneWork;

@@ -283,16 +283,9 @@ void CCustomizeMenuColor::ListStep() {
         if (lastCursor_ < 0) glide_.Place(cell.x, cell.y);
         glide_.Start(cell.x, cell.y, kColoursGlideFrames);
         ColorPreview_SetColor(items_[size_t(list_.selected)].value);
-        // The view follows the cell into the band; the first row and the
-        // first column take it back to its start.
-        int32_t x = scroll_.targetX, y = scroll_.targetY;
-        if (cell.x - x < kColoursBandLeft) x = cell.x - kColoursBandLeft;
-        if (cell.x - x > kColoursBandRight) x = cell.x - kColoursBandRight;
-        if (cell.y - y < kColoursBandTop) y = cell.y - kColoursBandTop;
-        if (cell.y - y > kColoursBandBottom) y = cell.y - kColoursBandBottom;
-        if (list_.selected % kColoursCellsPerRow == 0) x = 0;
-        if (list_.selected < kColoursCellsPerRow) y = 0;
-        if (x != scroll_.targetX || y != scroll_.targetY) scroll_.Start(x, y, kColoursGlideFrames);
+        CustomizeView_Follow(scroll_, cell.x, cell.y, list_.selected % kColoursCellsPerRow == 0,
+                             list_.selected < kColoursCellsPerRow,
+                             {kColoursBandLeft, kColoursBandRight, kColoursBandTop, kColoursBandBottom}, kColoursGlideFrames);
         lastCursor_ = list_.selected;
     }
     glide_.Advance();
