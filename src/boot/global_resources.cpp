@@ -99,7 +99,8 @@ void ReleaseNowLoading() {
 void InitNowLoading() {
     ReleaseNowLoading();
     if (!g_nowLoadingPattern.Load(kNowLoadingPattern)) {
-        Log_Line("talvorin: the loading animation %s could not be read; loading screens stay black", kNowLoadingPattern);
+        Log_Line("talvorin: the loading animation %s could not be read; loading screens stay black",
+                 kNowLoadingPattern);
         return;
     }
     CPaniData_Anime* data = g_NowLoading.animations.AddAnime(&g_nowLoadingPattern, "data");

@@ -19,7 +19,8 @@ protected:
         std::ostringstream keys;
         int frame = 1000;
         const auto press = [&](const char* key, int times = 1) {
-            for (int i = 0; i < times; ++i, frame += 8) keys << frame << " key " << key << "\n" << frame + 4 << " key\n";
+            for (int i = 0; i < times; ++i, frame += 8)
+                keys << frame << " key " << key << "\n" << frame + 4 << " key\n";
         };
         press("Return");
         frame = 1140;
