@@ -74,15 +74,39 @@ void SeedRandomGenerators() {
     SyncRand_SeedAll(g_pinnedSeed ? *g_pinnedSeed : int32_t(std::time(nullptr)));
 }
 
-// The shared loading animation as it starts: no animation, shown, at its
-// layer, counters at 0.
-void InitNowLoading() {
+// The loading screens' spinner: eight frames of four game frames each,
+// round and round.
+constexpr const char* kNowLoadingPattern = "./grpdat/System/now_loading00.pat";
+constexpr const char* kNowLoadingFrames = "now_loading";
+constexpr int32_t kNowLoadingFrameCount = 8;
+constexpr float kNowLoadingFrameSeconds = 4.0f / 60.0f;
+CPaniData g_nowLoadingPattern;
+
+// The shared loading animation let go: no animation, shown, at its layer,
+// counters at 0.
+void ReleaseNowLoading() {
     g_NowLoading.animations.Release();
+    g_nowLoadingPattern.Free();
     g_NowLoading.loaded = 0;
     g_NowLoading.counter = 0;
     g_NowLoading.shown = 1;
     g_NowLoading.layer = kNowLoadingLayer;
     g_NowLoading.startFrame = 0;
+}
+
+// The same with its "data" animation, the spinner, when its pattern file
+// reads; without it the loading screens show only their black cover.
+void InitNowLoading() {
+    ReleaseNowLoading();
+    if (!g_nowLoadingPattern.Load(kNowLoadingPattern)) {
+        Log_Line("talvorin: the loading animation %s could not be read; loading screens stay black",
+                 kNowLoadingPattern);
+        return;
+    }
+    CPaniData_Anime* data = g_NowLoading.animations.AddAnime(&g_nowLoadingPattern, "data");
+    data->AddNumberedFrames(kNowLoadingFrames, 0, kNowLoadingFrameCount, 1, kNowLoadingFrameSeconds);
+    data->AddJumpToIndex(0);
+    g_NowLoading.loaded = 1;
 }
 
 void StartSound() {
@@ -182,7 +206,7 @@ void GlobalResources_Release() {
     DebugFont_ReleaseTexture();
 
     BMFont_ReleaseAll();
-    InitNowLoading();
+    ReleaseNowLoading();
 
     g_OverlayList.Release();
 

@@ -10,6 +10,7 @@
 #include "files/lang_path.h"
 #include "gfx/bm_font.h"
 #include "platform/os/log.h"
+#include "scene/sys_string.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
 #include "shell/settings_file.h"
@@ -56,6 +57,11 @@ void LanguageReload_Enter(LanguageReloadScene& scene) {
                  g_DisplaySettings.Language, scene.language);
     LangPath_SelectLanguage(scene.language);
     BMFont_LoadLanguageSet(scene.language);
+    // The system words name every dialog's buttons: read here, on the game
+    // thread, so a dialog never meets the table half read.
+    if (!SysString_Load())
+        Log_Line("language reload: the system word table %s could not be read; buttons and guides show no words",
+                 kSysStringPath);
 }
 
 namespace {

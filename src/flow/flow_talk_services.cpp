@@ -6,6 +6,7 @@
 #include "battle/records/chara_table.h"
 #include "battle/records/mode_info.h"
 #include "boot/boot_services.h"
+#include "boot/global_resources.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"
 #include "flow/arcade_course.h"
@@ -105,6 +106,7 @@ void Flow_InstallTalkServices() {
     services.reloadStageEffects = ReloadTalkStageEffects;
     services.drawStage = DrawTalkStage;
     services.setCameraOffset = SetTalkCameraOffset;
+    services.loadingScreen = [] { return &g_NowLoading; };
     Flow_FillTalkActorServices(services);
     Talk_SetServices(services);
     BootServices boot = g_BootServices;

@@ -11,6 +11,7 @@
 #include "chara/state/battle_side_record.h"
 #include "charaselect/music_select.h"
 #include "charaselect/select_records.h"
+#include "boot/global_resources.h"
 #include "boot/scene_requests.h"
 #include "flow/arcade_course.h"
 #include "flow/flow_input.h"
@@ -128,8 +129,8 @@ void CScene_VsScreen::EnterBattle() {
     loader_.reset();
     for (FlowFighterPanel& panel : panels_) panel.Release();
     phase = kVsPhaseDone;
-    handOver_.Restart();
-    handOver_.ShowAtOnce();
+    g_NowLoading.Restart();
+    g_NowLoading.ShowAtOnce();
     Scene_Change(kSceneBattle);
 }
 
@@ -183,7 +184,7 @@ void CScene_VsScreen::Update() {
 
 void CScene_VsScreen::Draw() {
     if (phase == kVsPhaseDone) {
-        handOver_.Draw();
+        g_NowLoading.Draw();
         return;
     }
     if (phase == kVsPhaseTalk) {

@@ -21,7 +21,6 @@
 
 #include "flow/fighter_panel.h"
 #include "flow/vs_load_thread.h"
-#include "scene/now_loading.h"
 
 class CSquirrel;
 
@@ -67,7 +66,6 @@ private:
 
     std::unique_ptr<CVSSLoadThread> loader_;
     FlowFighterPanel panels_[2];
-    CNowLoading handOver_;
 };
 
 // The battle set-up that comes with the VS screen in versus play: the

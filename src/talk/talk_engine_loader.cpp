@@ -10,6 +10,7 @@
 #include "gfx/bm_font.h"
 #include "gfx/image_file.h"
 #include "platform/os/log.h"
+#include "scene/now_loading.h"
 #include "script/scene_vm.h"
 #include "script/squirrel_host.h"
 #include "shell/file_use_hooks.h"
@@ -97,10 +98,15 @@ int32_t TalkEngine::LoadStartResources() {
 }
 
 bool TalkEngine::StepLoading() {
+    // The loading screen fades in from its start, so a short load never
+    // shows it over the talk.
+    CNowLoading* screen = Hook_Ask(Talk_Services().loadingScreen, static_cast<CNowLoading*>(nullptr));
     if (startLoader) {
         startLoader = false;
         loader_->Launch();
+        if (screen) screen->Restart();
     }
+    if (screen) screen->Update();
     if (!loader_->Finished() || cancelLoad) return false;
     loader_->Join();
     const int32_t result = loadResult;

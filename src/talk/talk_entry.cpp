@@ -6,6 +6,7 @@
 #include "gfx/draw_list.h"
 #include "shell/file_use_hooks.h"
 #include "shell/hook_call.h"
+#include "scene/now_loading.h"
 #include "shell/scene_state.h"
 #include "sound/bgm_player.h"
 #include "talk/talk_engine.h"
@@ -109,6 +110,9 @@ void Talk_Draw() {
         DrawFullScreen(kBackdropColour, 0);
         return;
     }
+    if (g_talkEngine->resourceMode != kTalkResourceNone)
+        if (CNowLoading* screen = Hook_Ask(Talk_Services().loadingScreen, static_cast<CNowLoading*>(nullptr)))
+            screen->Draw();
     g_talkEngine->Render();
     if (g_talkEngine->stage >= 0 && !g_talkEngine->stagePending) Hook_Call(Talk_Services().drawStage);
     Hook_Call(Talk_Services().drawActors);

@@ -13,6 +13,8 @@
 
 #include "talk/talk_script_file.h"
 
+class CNowLoading;
+
 struct TalkServices {
     // Which categories have talk scripts, with their file prefixes; handed
     // on to the script-path builders.
@@ -76,6 +78,9 @@ struct TalkServices {
     // pixel, which the talk's screen shake moves so that a talk over a
     // battle shakes the stage and the fighters with its pictures.
     void (*setCameraOffset)(int32_t x, int32_t y) = nullptr;
+    // The game's loading screen, which a talk steps and shows while it
+    // loads its resources; none: the talk loads behind a black screen.
+    CNowLoading* (*loadingScreen)() = nullptr;
 };
 
 void Talk_SetServices(const TalkServices& services);

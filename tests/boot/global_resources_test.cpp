@@ -54,6 +54,8 @@ TEST_F(BootDeviceTest, TheSampleGameLoadsWholeAndEntersTheWakeUpScene) {
     EXPECT_EQ(DebugDrawList_Get()->layerCount, 10);
     EXPECT_EQ(g_OverlayList.layerCount, 4);
     EXPECT_STREQ(SysString_Get(kSysStrYes), "Yes") << "the first dialog already has its button words";
+    EXPECT_EQ(g_NowLoading.loaded, 1) << "the loading screens have their spinner from the wake-up on";
+    EXPECT_NE(g_NowLoading.animations.GetAnime("data"), nullptr);
 
     EXPECT_EQ(WakeupData_Load(), 1);
     WakeupData_Finish();
@@ -75,6 +77,8 @@ TEST_F(BootDeviceTest, TheSampleGameLoadsWholeAndEntersTheWakeUpScene) {
         EXPECT_EQ(g_TalkIniCache.Find(kArcadeTalkMessageConfig), -1) << run;
         EXPECT_EQ(BMFont_GetReplaceWordList(), nullptr) << run;
         EXPECT_EQ(g_OverlayList.layerCount, 0) << run;
+        EXPECT_EQ(g_NowLoading.loaded, 0) << run;
+        EXPECT_TRUE(g_NowLoading.animations.animations.empty()) << run;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "gfx/fonts/font_test_support.h"
 #include "support/gl_picture.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "files/lang_path.h"
@@ -87,3 +88,34 @@ TEST_F(SampleTextPictureTest, AHelpLineDrawsPadMarksAndKeyCapsFromTheSampleData)
     DxTex_Release(marks);
 }
 }  // namespace
+
+// Every key cap of the sample sheet names its key inside the cap with room
+// to spare: the name's dark pixels keep at least 3 pixels from the cap's
+// rim on each side, the three-letter names (Ent, Tab, Spc) as well as the
+// single letters.
+TEST_F(SampleTextPictureTest, EveryKeyCapsNameKeepsClearOfItsRim) {
+    ImagePixels sheet;
+    ASSERT_EQ(DxImage_Decode("grpdat/System/key_glyph00", &sheet), 1);
+    constexpr int32_t kClear = 3;
+    for (int32_t glyph = 0; glyph < kKeyGlyphCount; ++glyph) {
+        const KeyGlyph& g = KeyGlyphTable[size_t(glyph)];
+        // The cap's inside: a pixel in from the cell, a pixel in from its rim.
+        const int32_t left = g.srcX + 2, top = g.srcY + 2, right = g.srcX + g.width - 2, bottom = g.srcY + g.height - 2;
+        int32_t inkLeft = right, inkRight = left, inkTop = bottom, inkBottom = top;
+        for (int32_t y = top; y < bottom; ++y)
+            for (int32_t x = left; x < right; ++x)
+                // Dark and solid: the name, not the clear corners round the cap.
+                if (const uint32_t p = sheet.argb[size_t(y) * size_t(sheet.width) + size_t(x)];
+                    p >> 24 == 0xFF && (p & 0xFF) < 70) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x + 1);
+                    inkTop = std::min(inkTop, y);
+                    inkBottom = std::max(inkBottom, y + 1);
+                }
+        ASSERT_LT(inkLeft, inkRight) << "glyph " << glyph << " has a name";
+        EXPECT_GE(inkLeft - left, kClear) << "glyph " << glyph;
+        EXPECT_GE(right - inkRight, kClear) << "glyph " << glyph;
+        EXPECT_GE(inkTop - top, kClear) << "glyph " << glyph;
+        EXPECT_GE(bottom - inkBottom, kClear) << "glyph " << glyph;
+    }
+}

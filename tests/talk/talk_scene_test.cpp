@@ -15,6 +15,7 @@
 #include "gfx/draw_list.h"
 #include "gfx/dx_device.h"
 #include "gfx/image_pixels.h"
+#include "scene/now_loading.h"
 #include "scene/sys_window.h"
 #include "sound/sound_settings.h"
 #include "sprite/pani_anime.h"
@@ -579,5 +580,43 @@ TEST_F(TalkSceneTest, TheCompanionScriptReachesTheTalksOperations) {
         Frame({kTalkKeyAdvance});
     }
 }
+CNowLoading& LoadingScreen() {
+    static CNowLoading screen;
+    return screen;
+}
+
+// While a talk loads its resources it shows the game's loading screen over
+// the talk and steps it from its start (so that it fades in only when the
+// load takes a while); once loaded, neither.
+TEST_F(TalkSceneTest, ALoadingTalkStepsAndShowsTheLoadingScreen) {
+    TalkServices services;
+    services.loadingScreen = [] { return &LoadingScreen(); };
+    Talk_SetServices(services);
+    WriteScript(kTestTalk, "Hello\\k");
+    Talk_Start(0);
+    TalkEngine& engine = *Talk_Engine();
+    ASSERT_TRUE(engine.SetScriptFile(kTestTalk));
+    engine.Begin();
+    LoadingScreen().Restart();
+    LoadingScreen().ShowAtOnce();
+    const auto coverQueued = [] {
+        DrawList_Reset(nullptr);
+        Talk_Draw();
+        return !Queued(kNowLoadingLayer).empty();
+    };
+    Frame();
+    ASSERT_EQ(engine.state, kTalkLoading);
+    EXPECT_TRUE(coverQueued()) << "the loading screen over the loading talk";
+    for (int32_t i = 0; i < 10 && engine.resourceMode != kTalkResourceNone; ++i) Frame();
+    ASSERT_EQ(engine.resourceMode, kTalkResourceNone);
+    const int32_t counter = LoadingScreen().counter;
+    EXPECT_GE(counter, 1) << "stepped while the talk loaded";
+    EXPECT_LT(counter, kNowLoadingFadeEnd) << "from its start when the load began";
+    Frame();
+    EXPECT_EQ(LoadingScreen().counter, counter) << "a loaded talk leaves the loading screen be";
+    EXPECT_FALSE(coverQueued());
+    DrawList_Reset(nullptr);
+}
+
 }  // namespace
 

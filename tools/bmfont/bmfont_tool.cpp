@@ -6,7 +6,7 @@
 // OUTDIR/NAME_<n>.png (white glyphs, coverage in alpha, 512 x 512). The glyph
 // set is ASCII, the Latin-1 range, kana, the CJK punctuation and full-width
 // forms, and every character of the TEXT files (Shift-JIS text; a folder
-// stands for its .csv and .txt files), so the packs stay small while every
+// stands for its .csv, .txt and .ini files), so the packs stay small while every
 // sample text can be drawn. Glyph ids are Unicode code points; the game maps
 // them to its code pages when it loads the font. The line height is the pixel
 // size, so a font drawn at base scale 100 is exactly PIXELS tall.
@@ -68,7 +68,8 @@ void AddTexts(const fs::path& path, std::set<uint32_t>& out) {
     }
     for (const auto& entry : fs::recursive_directory_iterator(path)) {
         const std::string ext = entry.path().extension().string();
-        if (entry.is_regular_file() && (ext == ".csv" || ext == ".txt")) AddTextFile(entry.path(), out);
+        if (entry.is_regular_file() && (ext == ".csv" || ext == ".txt" || ext == ".ini"))
+            AddTextFile(entry.path(), out);
     }
 }
 

@@ -38,6 +38,9 @@ constexpr uint32_t kKeyCap = 0xFFE8E8E8u;
 constexpr uint32_t kKeyEdge = 0xFF606060u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kBlack = 0xFF101010u;
+// A key cap's name keeps this far from the cap's sides, about a letter's
+// stroke clear of its rim.
+constexpr int32_t kKeyLabelMargin = 4;
 // The height of the key-guide bar the marks stand on.
 constexpr int32_t kGuideBarHeight = 32;
 
@@ -134,14 +137,22 @@ public:
             }
     }
 
+    // How a label is fitted into its rectangle: by its letters' advances,
+    // 2 pixels inside the rectangle's sides (the pad marks' badges), or by
+    // the pixels its glyphs cover, kKeyLabelMargin inside (the key caps,
+    // whose names of three letters would otherwise run to the rim).
+    enum class Fit { kAdvance, kInk };
+
     // The label centred in the rectangle, at the largest size that fits.
-    void Label(const Rect& r, const std::string& text, uint32_t colour) {
+    void Label(const Rect& r, const std::string& text, uint32_t colour, Fit fit) {
         for (int32_t pixels = std::min(r.h - 6, 22); pixels >= 6; --pixels) {
             FT_Set_Pixel_Sizes(m_face, 0, FT_UInt(pixels));
-            if (TextWidth(text) > r.w - 4) continue;
+            const Ink ink = fit == Fit::kInk ? InkOf(text) : Ink{0, TextWidth(text)};
+            const int32_t room = fit == Fit::kInk ? r.w - 2 * kKeyLabelMargin : r.w - 4;
+            if (ink.right - ink.left > room) continue;
             const int32_t ascender = int32_t(m_face->size->metrics.ascender >> 6);
             const int32_t descender = int32_t(m_face->size->metrics.descender >> 6);
-            int32_t pen = r.x + (r.w - TextWidth(text)) / 2;
+            int32_t pen = r.x + (r.w - (ink.right - ink.left)) / 2 - ink.left;
             const int32_t baseline = r.y + (r.h - (ascender - descender)) / 2 + ascender;
             for (const FT_ULong c : CodePoints(text)) {
                 if (FT_Load_Char(m_face, c, FT_LOAD_RENDER)) continue;
@@ -156,11 +167,32 @@ public:
     ImagePixels image;
 
 private:
+    // The columns from the pen's start that a label takes.
+    struct Ink {
+        int32_t left = 0, right = 0;
+    };
     int32_t TextWidth(const std::string& text) {
         int32_t width = 0;
         for (const FT_ULong c : CodePoints(text))
             if (!FT_Load_Char(m_face, c, FT_LOAD_DEFAULT)) width += int32_t(m_face->glyph->advance.x >> 6);
         return width;
+    }
+    // The columns the text's glyphs cover, from the pen's start: the first
+    // glyph's left edge to the last one's right edge.
+    Ink InkOf(const std::string& text) {
+        Ink ink;
+        bool first = true;
+        int32_t pen = 0;
+        for (const FT_ULong c : CodePoints(text)) {
+            if (FT_Load_Char(m_face, c, FT_LOAD_RENDER)) continue;
+            const FT_GlyphSlot slot = m_face->glyph;
+            const int32_t left = pen + slot->bitmap_left, right = left + int32_t(slot->bitmap.width);
+            ink.left = first ? left : std::min(ink.left, left);
+            ink.right = first ? right : std::max(ink.right, right);
+            first = false;
+            pen += int32_t(slot->advance.x >> 6);
+        }
+        return ink;
     }
     void Put(int32_t x, int32_t y, uint32_t argb) {
         if (x >= 0 && y >= 0 && x < image.width && y < image.height)
@@ -221,7 +253,7 @@ int Run(int argc, char** argv) {
             const Rect r{m.srcX, m.srcY + (m.height - shown) / 2, m.width, shown};
             const int32_t radius = IsRound(code) ? std::min(r.w, r.h) / 2 : 5;
             marks.Badge(r, std::min(radius, std::min(r.w, r.h) / 2), kBadges[style], kBorder);
-            marks.Label(r, kMarkLabels[code], kWhite);
+            marks.Label(r, kMarkLabels[code], kWhite, Canvas::Fit::kAdvance);
         }
         for (const SysSheetRect& piece : kSysButtonGuideBar)
             marks.Badge({piece.x, piece.y, piece.w, piece.h}, 0, kGuideBar, kGuideBar);
@@ -232,7 +264,7 @@ int Run(int argc, char** argv) {
         const KeyGlyph& g = KeyGlyphTable[size_t(glyph)];
         const Rect cap{g.srcX + 1, g.srcY + 1, g.width - 2, g.height - 2};
         keys.Badge(cap, 4, kKeyCap, kKeyEdge);
-        keys.Label(cap, KeyLabel(KeyGuide_KeyOfGlyph(glyph)), kBlack);
+        keys.Label(cap, KeyLabel(KeyGuide_KeyOfGlyph(glyph)), kBlack, Canvas::Fit::kInk);
     }
     sheets.emplace_back(folder / "key_glyph00.png", std::move(keys.image));
     FT_Done_Face(face);

@@ -105,6 +105,10 @@ ImagePixels MenuArt_PaintCustomizeThumbnails();
 // (x 96) and of the default colour (x 192), 96 x 168 each; at y 170 the
 // thumbnails of the five custom colours side by side.
 ImagePixels MenuArt_PaintColourThumbnailBase();
+// "now_loading00.pat": now_loading000-007, the loading screens' spinner: a
+// ring of eight dots round the anchor, the lit one stepping clockwise a dot
+// a frame with a fading trail behind it.
+std::vector<uint8_t> MenuArt_PaintNowLoading();
 // "menucha_system.pat": menucha000-005, the main menu's navigator for the
 // plain system voice, a guide light that breathes.
 std::vector<uint8_t> MenuArt_PaintGuideNavigator();

@@ -11,6 +11,7 @@
 // GAMEDIR/grpdat/MainMenuCS/mainmenu_bg00.pat (the background, also written
 // as GAMEDIR/grpdat/tutorial/tutorial_bg00.pat for the tutorial) and
 // GAMEDIR/grpdat/System/cursor_ef00.pat (the list cursor),
+// GAMEDIR/grpdat/System/now_loading00.pat (the loading screens' spinner),
 // GAMEDIR/grpdat/MainMenuCS/honoo00.pat (the pad settings' glow),
 // GAMEDIR/grpdat/MainMenuCS/menucha/menucha_system.pat (the main menu's
 // navigator of the plain system voice); for each language
@@ -249,6 +250,7 @@ int Run(int argc, char** argv) {
     // eight frames) under the lesson menu, anchored at y 653.
     Tool_WriteFile(game / "grpdat" / "tutorial" / "tutorial_bg00.pat", MenuArt_PaintBackground(360 - 653));
     Tool_WriteFile(game / "grpdat" / "System" / "cursor_ef00.pat", MenuArt_PaintCursor());
+    Tool_WriteFile(game / "grpdat" / "System" / "now_loading00.pat", MenuArt_PaintNowLoading());
     Tool_WriteFile(game / "grpdat" / "MainMenuCS" / "honoo00.pat", MenuArt_PaintEmbers());
     fs::create_directories(game / "grpdat" / "MainMenuCS" / "menucha");
     Tool_WriteFile(game / "grpdat" / "MainMenuCS" / "menucha" / "menucha_system.pat", MenuArt_PaintGuideNavigator());

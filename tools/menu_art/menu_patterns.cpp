@@ -571,3 +571,32 @@ std::vector<uint8_t> MenuArt_PaintGuideNavigator() {
     }
     return PatFile_Write(desc);
 }
+
+std::vector<uint8_t> MenuArt_PaintNowLoading() {
+    constexpr int32_t kDots = 8;
+    constexpr double kRadius = 28.0;
+    // The dots are the glow, drawn small: about 28 pixels across.
+    constexpr float kDotZoom = 28.0f / float(kGlowSize);
+    PatFileDesc desc;
+    const int32_t dot = AddWholePart(desc, "now_loading_dot", PaintGlow(), kGlowSize / 2, kGlowSize / 2);
+    // By how far a dot lies behind the lit one: its light and its size.
+    const uint32_t alphas[kDots] = {255, 224, 192, 160, 136, 112, 104, 104};
+    const float zooms[kDots] = {1.25f, 1.1f, 1.0f, 0.9f, 0.8f, 0.75f, 0.75f, 0.75f};
+    for (int32_t frame = 0; frame < kDots; ++frame) {
+        PatPatternDesc pattern{int32_t(desc.patterns.size()), Numbered("now_loading%03d", frame), {}};
+        for (int32_t n = 0; n < kDots; ++n) {
+            // Dot 0 at the top, the others clockwise.
+            const double angle = 2.0 * std::numbers::pi * n / kDots;
+            const int32_t behind = (frame - n + kDots) % kDots;
+            PAniPartRef ref;
+            ref.partNumber = dot;
+            ref.x = int32_t(std::lround(kRadius * std::sin(angle)));
+            ref.y = int32_t(std::lround(-kRadius * std::cos(angle)));
+            ref.zoomX = ref.zoomY = zooms[behind] * kDotZoom;
+            ref.colour = alphas[behind] << 24 | 0xD8E8FFu;
+            pattern.refs.push_back({n, ref});
+        }
+        desc.patterns.push_back(pattern);
+    }
+    return PatFile_Write(desc);
+}

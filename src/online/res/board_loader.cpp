@@ -1,6 +1,7 @@
 #include "online/res/board_loader.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "gfx/dx_texture.h"
 
@@ -108,20 +109,57 @@ size_t NetBoardLoadThread::QueuedCount() {
 }
 
 void NetBoardLoadThread::Kick() {
-    if (NetLoaderThread_Poll(this) == 1) return;
-    if (QueuedCount() > 0) SceneResourceThread_Start(this);
+    // As with a started loader, a run that waits for its loaders has the
+    // earlier requests done before it hands on more.
+    Busy();
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (queue_.empty()) return;
+        if (alive_) {
+            wake_.notify_one();
+            return;
+        }
+        alive_ = true;
+        stop_ = false;
+    }
+    // The thread that ended last may still be on its way out.
+    SysThread_Close(&thread);
+    const auto run = [](void* self) { static_cast<NetBoardLoadThread*>(self)->Body(); };
+    if (SysThread_Start(&thread, run, this)) return;
+    // Without a thread the requests wait in the queue, as for a loader
+    // that could not start.
+    status = -1;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    alive_ = false;
+}
+
+bool NetBoardLoadThread::Busy() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (SceneResourceThread_WaitsOnPoll()) idle_.wait(lock, [this] { return !BusyLocked(); });
+    return BusyLocked();
+}
+
+void NetBoardLoadThread::Stop() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    SysThread_Close(&thread);
 }
 
 void NetBoardLoadThread::Body() {
+    // How long the thread waits for more requests before it ends.
+    constexpr auto kLinger = std::chrono::milliseconds(200);
     std::vector<NetBoardRequest> taken;
+    std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            taken.swap(queue_);
-            for (const NetBoardRequest& request : taken)
-                if (std::atomic<int32_t>* state = request.State()) state->store(kNetBoardPreparing, std::memory_order_relaxed);
-        }
-        if (taken.empty()) break;
+        if (!wake_.wait_for(lock, kLinger, [this] { return stop_ || !queue_.empty(); }) || queue_.empty()) break;
+        taken.swap(queue_);
+        for (const NetBoardRequest& request : taken)
+            if (std::atomic<int32_t>* state = request.State()) state->store(kNetBoardPreparing, std::memory_order_relaxed);
+        preparing_ = true;
+        lock.unlock();
         for (const NetBoardRequest& request : taken) {
             if (CPlayerBoard* card = request.Card()) {
                 card->ReleaseTextures(false);
@@ -132,7 +170,12 @@ void NetBoardLoadThread::Body() {
             if (std::atomic<int32_t>* state = request.State()) state->store(kNetBoardReady, std::memory_order_release);
         }
         taken.clear();
+        lock.lock();
+        preparing_ = false;
+        if (queue_.empty()) idle_.notify_all();
     }
+    alive_ = false;
+    idle_.notify_all();
 }
 
 int32_t NetLoaderThread_Poll(CSceneResourceThread* thread) {
@@ -171,7 +214,7 @@ int32_t NetBoardLoader::Poll() {
         return 1;
     case 2:
         // A thread that never started has nothing to finish either.
-        if (NetLoaderThread_Poll(&thread) <= 0) step = 3;
+        if (!thread.Busy()) step = 3;
         return 1;
     case 3: step = 4; return 1;
     default: return 0;
@@ -179,7 +222,7 @@ int32_t NetBoardLoader::Poll() {
 }
 
 void NetBoardLoader::Shutdown() {
-    SceneResourceThread_Join(&thread);
+    thread.Stop();
     pending.clear();
     const std::lock_guard<std::mutex> lock(thread.mutex_);
     thread.queue_.clear();

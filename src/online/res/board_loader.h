@@ -20,6 +20,7 @@
 #pragma once
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -91,24 +92,42 @@ struct NetBoardRequest {
 // that was never started (or was joined).
 int32_t NetLoaderThread_Poll(CSceneResourceThread* thread);
 
-// The loader thread: prepares the requests of its queue until it finds the
-// queue empty, then ends; the poll starts it again when requests arrive.
+// The loader thread: prepares the requests of its queue, then waits a while
+// for more before it ends, so a screen that queues cards frame after frame
+// hands them to one thread rather than starting one each frame. A join
+// (SceneResourceThread_Join) waits out that while; Stop ends it at once.
 class NetBoardLoadThread : public CSceneResourceThread {
 public:
-    ~NetBoardLoadThread() override { SceneResourceThread_Join(this); }
+    ~NetBoardLoadThread() override { Stop(); }
     void Body() override;
 
     // Under the mutex: a request whose state is 0 is marked 1 and queued;
     // one already queued, being prepared or ready is not queued again.
     void Enqueue(const NetBoardRequest& request);
     size_t QueuedCount();
-    // Starts the thread when it is not running and its queue holds requests.
+    // Hands the queue over: wakes the thread when it waits for work, starts
+    // it when it has ended and its queue holds requests.
     void Kick();
+    // True while the thread has requests to prepare (queued or in hand).
+    // While loaders are waited for (SceneResourceThread_WaitsOnPoll) it
+    // first waits for them to be done and so answers false.
+    bool Busy();
+    // Ends the thread once its queue is done and joins it.
+    void Stop();
 
 private:
     friend class NetBoardLoader;
+    bool BusyLocked() const { return alive_ && (!queue_.empty() || preparing_); }
+
     std::vector<NetBoardRequest> queue_;
     std::mutex mutex_;
+    // Woken for queued requests and for Stop; and once a batch is done.
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    // Started and not yet ending; a batch in hand; asked to end.
+    bool alive_ = false;
+    bool preparing_ = false;
+    bool stop_ = false;
 };
 
 // Steps: 0 idle, 1 collecting, 2 finishing, 3 finished, 4 done.

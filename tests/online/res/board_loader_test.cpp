@@ -5,6 +5,7 @@
 // while the game thread polls.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <thread>
 
 #include "online/res/board_loader.h"
@@ -52,6 +53,32 @@ TEST(BoardLoaderTest, TheQueuedCardsArePreparedAndTheLoaderThenStops) {
     EXPECT_TRUE(slot.IsReady());
     slot.Release();
     EXPECT_EQ(slot.state.load(), kNetBoardEmpty);
+    loader.Shutdown();
+}
+
+// Cards queued on the frames after the first go to the thread that is up:
+// it waits for them rather than ending, and the shutdown ends it.
+TEST(BoardLoaderTest, OneThreadServesTheHandOversThatFollowEachOther) {
+    NetBoardLoader loader;
+    loader.Begin();
+    std::array<NetBoardSlot, 3> slots;
+    uint32_t firstThread = 0;
+    for (NetBoardSlot& slot : slots) {
+        slot.Queue(loader);
+        loader.Poll();
+        while (loader.thread.Busy()) std::this_thread::yield();
+        EXPECT_TRUE(slot.IsReady());
+        if (firstThread == 0) firstThread = loader.thread.thread.threadId;
+        EXPECT_EQ(loader.thread.thread.threadId, firstThread) << "no thread started for the later cards";
+        EXPECT_EQ(NetLoaderThread_Poll(&loader.thread), 1);
+    }
+    loader.Shutdown();
+    EXPECT_EQ(NetLoaderThread_Poll(&loader.thread), -256);
+    // Cards queued after the shutdown start a thread again.
+    slots[0].Release();
+    slots[0].Queue(loader);
+    PollUntilIdle(loader);
+    EXPECT_TRUE(slots[0].IsReady());
     loader.Shutdown();
 }
 
