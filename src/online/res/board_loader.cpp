@@ -149,12 +149,10 @@ void NetBoardLoadThread::Stop() {
 }
 
 void NetBoardLoadThread::Body() {
-    // How long the thread waits for more requests before it ends.
-    constexpr auto kLinger = std::chrono::milliseconds(200);
     std::vector<NetBoardRequest> taken;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        if (!wake_.wait_for(lock, kLinger, [this] { return stop_ || !queue_.empty(); }) || queue_.empty()) break;
+        if (!wake_.wait_for(lock, linger, [this] { return stop_ || !queue_.empty(); }) || queue_.empty()) break;
         taken.swap(queue_);
         for (const NetBoardRequest& request : taken)
             if (std::atomic<int32_t>* state = request.State()) state->store(kNetBoardPreparing, std::memory_order_relaxed);

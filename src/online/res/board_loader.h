@@ -20,6 +20,7 @@
 #pragma once
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -114,6 +115,10 @@ public:
     bool Busy();
     // Ends the thread once its queue is done and joins it.
     void Stop();
+
+    // How long the thread waits for more requests before it ends.
+    static constexpr std::chrono::milliseconds kLinger{200};
+    std::chrono::milliseconds linger = kLinger;
 
 private:
     friend class NetBoardLoader;

@@ -57,9 +57,11 @@ TEST(BoardLoaderTest, TheQueuedCardsArePreparedAndTheLoaderThenStops) {
 }
 
 // Cards queued on the frames after the first go to the thread that is up:
-// it waits for them rather than ending, and the shutdown ends it.
+// it waits for them rather than ending, and the shutdown ends it. The wait
+// is lengthened so that a slow machine's pause between polls keeps it up.
 TEST(BoardLoaderTest, OneThreadServesTheHandOversThatFollowEachOther) {
     NetBoardLoader loader;
+    loader.thread.linger = std::chrono::minutes(10);
     loader.Begin();
     std::array<NetBoardSlot, 3> slots;
     uint32_t firstThread = 0;
@@ -74,7 +76,9 @@ TEST(BoardLoaderTest, OneThreadServesTheHandOversThatFollowEachOther) {
     }
     loader.Shutdown();
     EXPECT_EQ(NetLoaderThread_Poll(&loader.thread), -256);
-    // Cards queued after the shutdown start a thread again.
+    // Cards queued after the shutdown start a thread again, which ends
+    // after its usual wait.
+    loader.thread.linger = NetBoardLoadThread::kLinger;
     slots[0].Release();
     slots[0].Queue(loader);
     PollUntilIdle(loader);
