@@ -106,6 +106,13 @@ protected:
                   }).share();
     }
 
+    // The playbacks end before the suite's folder goes, whichever of its
+    // tests ran.
+    static void TearDownTestSuite() {
+        for (const std::shared_future<ReplayProcess>* run : {&s_good, &s_plain})
+            if (run->valid()) run->wait();
+    }
+
     // One game per process: the game records and saves; the game binary
     // plays the file in processes of its own, as a player would later.
     static void RecordAndSave(GameRun& game) {
