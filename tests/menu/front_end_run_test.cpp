@@ -5,6 +5,8 @@
 // against CPU from there.
 #include "game_run_support.h"
 
+#include <future>
+
 namespace {
 class FrontEndRun : public GameRunTest {};
 
@@ -42,20 +44,25 @@ TEST_F(FrontEndRun, OneScheduledShotShowsTheFirstLogoOverTheWholeScreen) {
 }
 
 // The same seed gives the same frames, through the front end, character
-// select's load and into the battle, however long the loaders take.
+// select's load and into the battle, however long the loaders take: the two
+// runs go at the same time, each in a copy of one user folder.
 TEST_F(FrontEndRun, TwoRunsWithTheSameSeedShowTheSamePictures) {
     // Both runs start from the user folder a first run left: what a run
     // saves (records, counters) would otherwise set the second apart.
     ASSERT_EQ(RunGame("--frames 30"), 0);
-    const fs::path user = root / "user", primed = root / "primed";
-    fs::copy(user, primed, fs::copy_options::recursive);
-    const fs::path shots = user / "ScreenShot";
+    const fs::path users[2] = {root / "first", root / "second"};
+    std::future<int> statuses[2];
+    for (int i = 0; i < 2; ++i) {
+        fs::copy(root / "user", users[i], fs::copy_options::recursive);
+        statuses[i] = std::async(std::launch::async, [user = users[i]] {
+            return RunGameIn(user, user.string() + "-log.txt",
+                             "--seed 1234 --frames 2400 --screenshot-frames 300,600,1200,2400");
+        });
+    }
     std::vector<std::string> runs[2];
-    for (std::vector<std::string>& run : runs) {
-        fs::remove_all(user);
-        fs::copy(primed, user, fs::copy_options::recursive);
-        ASSERT_EQ(RunGame("--seed 1234 --frames 2400 --screenshot-frames 300,600,1200,2400"), 0);
-        for (const std::string& name : Screenshots()) run.push_back(ReadBytes(shots / name));
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(statuses[i].get(), 0);
+        for (const std::string& name : ScreenshotsIn(users[i])) runs[i].push_back(ReadBytes(users[i] / "ScreenShot" / name));
     }
     ASSERT_EQ(runs[0].size(), 4u);
     ASSERT_EQ(runs[1].size(), 4u);

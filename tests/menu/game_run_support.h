@@ -36,23 +36,30 @@ protected:
     static constexpr const char* kSkipOpeningMovie = "540 key J\n544 key\n";
 
     int RunGame(const std::string& options, const std::string& environment = "") {
+        return RunGameIn(root / "user", root / "log.txt", options, environment);
+    }
+    // A run in a user folder of its own, its output in `log`: runs in
+    // different folders may go at the same time.
+    static int RunGameIn(const fs::path& user, const fs::path& log, const std::string& options,
+                         const std::string& environment = "") {
         const std::string command = environment + "'" + TALVORIN_GAME_BINARY + "' --no-draw --game-dir '" +
-                                    TALVORIN_GAME_DIR + "' --user-dir '" + (root / "user").string() + "' " +
-                                    options + " > '" + (root / "log.txt").string() + "' 2>&1";
+                                    TALVORIN_GAME_DIR + "' --user-dir '" + user.string() + "' " + options + " > '" +
+                                    log.string() + "' 2>&1";
         const int status = std::system(command.c_str());
         // A run that fails (a crash, a sanitizer report, a kill under memory
         // pressure) says why in the test's own output, which is all a CI log keeps.
         if (status != 0) {
-            const std::string output = ReadBytes(root / "log.txt");
+            const std::string output = ReadBytes(log);
             std::cerr << "game run \"" << options << "\" ended with status " << status << "; its last output:\n"
                       << output.substr(output.size() > 6000 ? output.size() - 6000 : 0) << "\n";
         }
         return status;
     }
 
-    std::vector<std::string> Screenshots() {
+    std::vector<std::string> Screenshots() { return ScreenshotsIn(root / "user"); }
+    static std::vector<std::string> ScreenshotsIn(const fs::path& user) {
         std::vector<std::string> names;
-        const fs::path folder = root / "user" / "ScreenShot";
+        const fs::path folder = user / "ScreenShot";
         if (!fs::is_directory(folder)) return names;
         for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());

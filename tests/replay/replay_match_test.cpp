@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -91,6 +92,25 @@ protected:
         MenuDemo_SetEnabled(true);
         s_status = GameRun::Play({{}, s_folder / "user", {}, 7}, RecordAndSave);
         MenuDemo_SetEnabled(false);
+        if (s_saved.empty()) return;
+        // The two playbacks of the whole match, the file as saved and the
+        // file without its hashes, run beside each other and the other
+        // tests' short runs.
+        s_good = std::async(std::launch::async, [] { return PlayWithBinary(s_saved, s_folder / "good"); }).share();
+        CReplayFile plain;
+        if (plain.LoadFile(s_saved.c_str()) != 1) return;
+        for (ReplayInputSet& round : plain.rounds) round.stateHashes.clear();
+        WriteFile(s_folder / "plain.rep", plain.WriteAll());
+        s_plain = std::async(std::launch::async, [] {
+                      return PlayWithBinary("plain.rep", s_folder / "plain", s_folder);
+                  }).share();
+    }
+
+    // The playbacks end before the suite's folder goes, whichever of its
+    // tests ran.
+    static void TearDownTestSuite() {
+        for (const std::shared_future<ReplayProcess>* run : {&s_good, &s_plain})
+            if (run->valid()) run->wait();
     }
 
     // One game per process: the game records and saves; the game binary
@@ -123,6 +143,7 @@ protected:
     static inline int32_t s_winner = -2;
     static inline std::string s_saved;
     static inline int32_t s_playedRounds = 0;
+    static inline std::shared_future<ReplayProcess> s_good, s_plain;
 };
 
 TEST_F(ReplayMatchTest, TheVersusScreenRecordsTheMatchAndTheSaveNamesItFromTheTemplate) {
@@ -151,8 +172,8 @@ TEST_F(ReplayMatchTest, PlaybackTakesTheRecordedRuleWhateverTheControllerAndTheS
 }
 
 TEST_F(ReplayMatchTest, TheBinaryPlaysTheFileWithOtherSettingsAndEveryHashEqual) {
-    ASSERT_FALSE(s_saved.empty());
-    const ReplayProcess good = PlayWithBinary(s_saved, s_folder / "good");
+    ASSERT_TRUE(s_good.valid());
+    const ReplayProcess& good = s_good.get();
     EXPECT_EQ(good.status, 0) << good.output;
     const std::string all = "(" + std::to_string(HashCount(s_recorded)) + " state hashes compared, all equal)";
     EXPECT_NE(good.output.find(all), std::string::npos) << good.output;
@@ -210,11 +231,9 @@ TEST_F(ReplayMatchTest, TheBinaryRefusesEveryDamagedTrailerAndSaysWhenNothingWas
         EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
     }
 
-    CReplayFile plain;
-    ASSERT_EQ(plain.LoadFile(s_saved.c_str()), 1);
-    for (ReplayInputSet& round : plain.rounds) round.stateHashes.clear();
-    WriteFile(s_folder / "plain.rep", plain.WriteAll());
-    const ReplayProcess run = PlayWithBinary("plain.rep", s_folder / "plain", s_folder);
+    // (The file without hashes is written and played from the suite's set-up.)
+    ASSERT_TRUE(s_plain.valid()) << "the saved file did not load";
+    const ReplayProcess& run = s_plain.get();
     EXPECT_EQ(run.status, kExitReplayUnchecked) << run.output;
     EXPECT_NE(run.output.find("holds no state hashes: nothing could be checked"), std::string::npos) << run.output;
 }

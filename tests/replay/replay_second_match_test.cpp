@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <string>
 
 #include "battle/records/game_settings.h"
@@ -38,6 +39,7 @@ TEST(ReplaySecondMatch, TheSecondMatchOfASessionPlaysBackWithEveryHashEqual) {
     int32_t playedHashes = 0;
     ReplayPlayResult played = ReplayPlayResult::Running;
     std::string notice;
+    std::future<ReplayProcess> fresh;
     MenuDemo_SetEnabled(true);
     const int status = GameRun::Play({{}, temp.Path() / "user", {}, 11}, [&](GameRun& game) {
         // After the wake-up, which loads the settings from the save data: the
@@ -51,6 +53,8 @@ TEST(ReplaySecondMatch, TheSecondMatchOfASessionPlaysBackWithEveryHashEqual) {
         ASSERT_EQ(g_ReplayCtl.mode, kReplayCtlRecord);
         ASSERT_FALSE(g_ReplayCtl.replay.rounds.empty());
         ASSERT_TRUE(VsRepSave_SaveReplay(kSavedAt, &saved));
+        // The game binary plays the file beside this process's playback.
+        fresh = std::async(std::launch::async, [&] { return PlayWithBinary(saved, temp.Path() / "fresh"); });
         MenuDemo_SetEnabled(false);
         CReplayFile& replay = g_ReplayCtl.replay;
         ASSERT_EQ(replay.LoadFile(saved.c_str()), 1) << replay.errorText;
@@ -66,9 +70,10 @@ TEST(ReplaySecondMatch, TheSecondMatchOfASessionPlaysBackWithEveryHashEqual) {
     EXPECT_GT(playedHashes, 10);
 
     ASSERT_FALSE(saved.empty());
-    const ReplayProcess fresh = PlayWithBinary(saved, temp.Path() / "fresh");
-    EXPECT_EQ(fresh.status, 0) << fresh.output;
-    EXPECT_NE(fresh.output.find("state hashes compared, all equal"), std::string::npos) << fresh.output;
+    ASSERT_TRUE(fresh.valid());
+    const ReplayProcess binary = fresh.get();
+    EXPECT_EQ(binary.status, 0) << binary.output;
+    EXPECT_NE(binary.output.find("state hashes compared, all equal"), std::string::npos) << binary.output;
 }
 
 }  // namespace

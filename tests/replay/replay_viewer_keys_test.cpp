@@ -8,6 +8,9 @@
 // the keys scripted through --input. Each run plays the replay to its end:
 // every control acted, no state hash differed, and hashes were compared
 // after the last control. A third run takes 1P over from the pause menu.
+// The game binary's runs are made once for the suite, two at a time (the
+// list's way, and the two --replay runs after each other), and each test
+// judges its own.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -17,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <regex>
 #include <string>
@@ -139,13 +143,45 @@ void ExpectEveryControlAndEveryHashEqual(const GameBinaryRun& run, int32_t lastR
     EXPECT_GT(compared, beforeLast + lastRoundHashes) << run.log;
 }
 
+// The runs over the replay list, each after the frame the one before it
+// found: where the list is entered, where its playback begins, where the
+// first round begins, and the run with the controls. A run whose frame is
+// not found ends the way there (its frame stays -1).
+struct ListRuns {
+    GameBinaryRun enter, reach, probe, run;
+    int64_t entered = -1, playing = -1, begins = -1;
+};
+
+// The --replay runs: the controls, and the take-over.
+struct ReplayRuns {
+    GameBinaryRun controls, takeOver;
+};
+
+// Menu keys of the take-over's run: Return pauses, S moves down, J decides;
+// the person holds right for a while (D). Continue, Previous Round, Next
+// Round, Take Over; then the take-over's menu: Continue, End Take Over,
+// Retry Take Over. Screenshots before and after the walk.
+constexpr int64_t kTakeOverShots[] = {890, 1190};
+
+std::string TakeOverKeys(int64_t begins) {
+    const auto menuChoice = [&](int64_t at, int32_t downs) {
+        std::string keys = Press(begins + at, "Return");
+        for (int32_t n = 0; n < downs; ++n) keys += Press(begins + at + 40 + 20 * n, "S");
+        return keys + Press(begins + at + 40 + 20 * downs, "J");
+    };
+    std::string keys = menuChoice(600, 3);
+    keys += std::to_string(begins + 900) + " key D\n" + std::to_string(begins + 1200) + " key -\n";
+    return keys + menuChoice(1300, 2) + menuChoice(1700, 1);
+}
+
 class ReplayViewerKeysTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         static TempFolder temp{"talvorin-replay-keys"};
         s_folder = temp.Path();
         MenuDemo_SetEnabled(true);
-        GameRun::Play({{}, s_folder / "record", {}, 7}, [](GameRun& game) {
+        bool recorded = false;
+        GameRun::Play({{}, s_folder / "record", {}, 7}, [&recorded](GameRun& game) {
             ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneCharaSelect); }, kMatchFrames));
             // Three wins take the match, so it has the three rounds at least
             // that the controls jump over, whoever wins each.
@@ -159,65 +195,93 @@ protected:
             // Into the first replay slot too, as the winner demo's save does.
             ASSERT_EQ(ReplaySaveFlow_BeginRecorded(kSavedAt), 1);
             ASSERT_TRUE(game.StepUntil([] { return !ReplaySaveFlow_IsBusy(); }, 600));
+            recorded = true;
         });
         MenuDemo_SetEnabled(false);
+        if (!recorded) return;
+        // Where the first round of --replay begins, from a short run
+        // without keys.
+        s_probe = RunGame(s_folder / "probe", Play() + " --frames 600", "");
+        s_begins = FrameOf(s_probe.log, "replay: round 1 of");
+        if (s_begins <= 0) return;
+        // Each game process spends about half its time on the frame's
+        // hand-over between its threads: two of them keep one core busy.
+        std::future<ListRuns> list = std::async(std::launch::async, WalkTheList);
+        s_replay.controls = RunGame(s_folder / "keys", Play(), ControlKeys(s_begins));
+        s_replay.takeOver = RunGame(s_folder / "take-over",
+                                    Play() + " --screenshot-frames " + std::to_string(s_begins + kTakeOverShots[0]) +
+                                        "," + std::to_string(s_begins + kTakeOverShots[1]),
+                                    TakeOverKeys(s_begins));
+        s_list = list.get();
+    }
+
+    static std::string Play() { return "--replay '" + s_file.string() + "'"; }
+
+    // The list on a copy of the recording's user folder (the same player,
+    // so the same save folder), whose first slot holds the match: decide
+    // opens the slot's window, decide again plays it. Once the list is
+    // entered, decide is pressed every 40 frames until the log says the
+    // playback began; then the same presses up to that one and nothing more
+    // show where the first round begins.
+    static ListRuns WalkTheList() {
+        const auto list = [](const char* name, int64_t frames, const std::string& keys) {
+            fs::copy(s_folder / "record", s_folder / name, fs::copy_options::recursive);
+            fs::remove(s_folder / name / "talvorin.log");
+            return RunGame(s_folder / name, "--mode replays --frames " + std::to_string(frames), keys);
+        };
+        ListRuns runs;
+        runs.enter = list("list-enter", 1000, "");
+        runs.entered = FrameOf(runs.enter.log, "replay list: entered");
+        if (runs.entered <= 0) return runs;
+        const auto decideUntil = [&](int64_t last) {
+            std::string keys;
+            for (int64_t frame = runs.entered + 40; frame <= last; frame += 40) keys += Press(frame, "J");
+            return keys;
+        };
+        runs.reach = list("list-reach", runs.entered + 1000, decideUntil(runs.entered + 1000));
+        runs.playing = FrameOf(runs.reach.log, "replay list: playing slot 0");
+        if (runs.playing <= 0) return runs;
+        runs.probe = list("list-probe", runs.playing + 800, decideUntil(runs.playing));
+        runs.begins = FrameOf(runs.probe.log, "replay: round 1 of");
+        if (runs.begins <= runs.playing) return runs;
+        // Long enough for the controls, the rounds they play again and the
+        // way back to the list.
+        int64_t recorded = 0;
+        for (const ReplayInputSet& round : s_recorded.rounds) recorded += ReplayInputSet_Frames(round);
+        runs.run = list("list", runs.begins + 2 * recorded + 4000,
+                        decideUntil(runs.playing) + ControlKeys(runs.begins));
+        return runs;
     }
 
     static inline fs::path s_folder;
     static inline CReplayFile s_recorded;
     static inline fs::path s_file;
+    static inline GameBinaryRun s_probe;
+    static inline int64_t s_begins = -1;
+    static inline ReplayRuns s_replay;
+    static inline ListRuns s_list;
 };
 
 TEST_F(ReplayViewerKeysTest, EveryControlOverAReplayRunKeepsEveryHashEqualToTheEnd) {
     ASSERT_GE(s_recorded.rounds.size(), 3u) << "the controls jump over three rounds";
     ASSERT_FALSE(s_file.empty());
-    // Where the first round begins, from a short run without keys.
-    const std::string play = "--replay '" + s_file.string() + "'";
-    const GameBinaryRun probe = RunGame(s_folder / "probe", play + " --frames 600", "");
-    const int64_t begins = FrameOf(probe.log, "replay: round 1 of");
-    ASSERT_GT(begins, 0) << probe.log;
-
-    const GameBinaryRun run = RunGame(s_folder / "keys", play, ControlKeys(begins));
+    ASSERT_GT(s_begins, 0) << s_probe.log;
+    const GameBinaryRun& run = s_replay.controls;
     EXPECT_EQ(run.status, 0) << run.log;
     ExpectEveryControlAndEveryHashEqual(run, int32_t(s_recorded.rounds.back().stateHashes.size()));
 }
 
 TEST_F(ReplayViewerKeysTest, EveryControlOverAReplayFromTheListKeepsEveryHashEqualAndGoesBackToTheList) {
     ASSERT_GE(s_recorded.rounds.size(), 3u);
-    // The list on a copy of the recording's user folder (the same player,
-    // so the same save folder), whose first slot holds the match: decide opens the slot's window, decide again plays
-    // it. Once the list is entered, decide is pressed every 40 frames until
-    // the log says the playback began; then the same presses up to that one
-    // and nothing more show where the first round begins.
-    const auto list = [&](const char* name, int64_t frames, const std::string& keys) {
-        fs::copy(s_folder / "record", s_folder / name, fs::copy_options::recursive);
-        fs::remove(s_folder / name / "talvorin.log");
-        return RunGame(s_folder / name, "--mode replays --frames " + std::to_string(frames), keys);
-    };
-    const GameBinaryRun enter = list("list-enter", 1000, "");
-    const int64_t entered = FrameOf(enter.log, "replay list: entered");
-    ASSERT_GT(entered, 0) << enter.log;
-    const auto decideUntil = [&](int64_t last) {
-        std::string keys;
-        for (int64_t frame = entered + 40; frame <= last; frame += 40) keys += Press(frame, "J");
-        return keys;
-    };
-    const GameBinaryRun reach = list("list-reach", entered + 1000, decideUntil(entered + 1000));
-    const int64_t playing = FrameOf(reach.log, "replay list: playing slot 0");
-    ASSERT_GT(playing, 0) << reach.log;
+    const ListRuns& list = s_list;
+    ASSERT_GT(list.entered, 0) << list.enter.log;
+    ASSERT_GT(list.playing, 0) << list.reach.log;
     // The slot keeps the names the battle's plates gave the two sides, which
     // the playback's plates show again.
-    EXPECT_NE(reach.log.find("replay list: slot 0 was played by \"PLAYER 1\" and \"PLAYER 2\""), std::string::npos)
-        << reach.log;
-    const GameBinaryRun probe = list("list-probe", playing + 800, decideUntil(playing));
-    const int64_t begins = FrameOf(probe.log, "replay: round 1 of");
-    ASSERT_GT(begins, playing) << probe.log;
-
-    // Long enough for the controls, the rounds they play again and the way
-    // back to the list.
-    int64_t recorded = 0;
-    for (const ReplayInputSet& round : s_recorded.rounds) recorded += ReplayInputSet_Frames(round);
-    const GameBinaryRun run = list("list", begins + 2 * recorded + 4000, decideUntil(playing) + ControlKeys(begins));
+    EXPECT_NE(list.reach.log.find("replay list: slot 0 was played by \"PLAYER 1\" and \"PLAYER 2\""), std::string::npos)
+        << list.reach.log;
+    ASSERT_GT(list.begins, list.playing) << list.probe.log;
+    const GameBinaryRun& run = list.run;
     EXPECT_EQ(run.status, 0) << run.log;
     ExpectEveryControlAndEveryHashEqual(run, int32_t(s_recorded.rounds.back().stateHashes.size()));
     EXPECT_NE(run.log.find("replay list: the playback is over; back to the list"), std::string::npos) << run.log;
@@ -229,27 +293,12 @@ TEST_F(ReplayViewerKeysTest, EveryControlOverAReplayFromTheListKeepsEveryHashEqu
 // drives 2P, and the viewer shows whose side is taken over; the take-over's
 // own pause menu retries it from the round's start and then ends it, and
 // the round plays from its start as recorded to the replay's end with every
-// state hash equal. Menu keys: Return pauses, S moves down, J decides.
+// state hash equal (TakeOverKeys).
 TEST_F(ReplayViewerKeysTest, TakingASideOverFromThePauseMenuPlaysTheRoundAgainAndEndsBackOnTheRecording) {
     ASSERT_FALSE(s_file.empty());
-    const std::string play = "--replay '" + s_file.string() + "'";
-    const GameBinaryRun probe = RunGame(s_folder / "take-over-probe", play + " --frames 600", "");
-    const int64_t begins = FrameOf(probe.log, "replay: round 1 of");
-    ASSERT_GT(begins, 0) << probe.log;
-    const auto menuChoice = [&](int64_t at, int32_t downs) {
-        std::string keys = Press(begins + at, "Return");
-        for (int32_t n = 0; n < downs; ++n) keys += Press(begins + at + 40 + 20 * n, "S");
-        return keys + Press(begins + at + 40 + 20 * downs, "J");
-    };
-    // Continue, Previous Round, Next Round, Take Over; then the take-over's
-    // menu: Continue, End Take Over, Retry Take Over.
-    std::string keys = menuChoice(600, 3);
-    keys += std::to_string(begins + 900) + " key D\n" + std::to_string(begins + 1200) + " key -\n";
-    keys += menuChoice(1300, 2) + menuChoice(1700, 1);
-    const GameBinaryRun run = RunGame(s_folder / "take-over",
-                                      play + " --screenshot-frames " + std::to_string(begins + 890) + "," +
-                                          std::to_string(begins + 1190),
-                                      keys);
+    ASSERT_GT(s_begins, 0) << s_probe.log;
+    const int64_t begins = s_begins;
+    const GameBinaryRun& run = s_replay.takeOver;
     EXPECT_EQ(run.status, 0) << run.log;
 
     const int64_t taken = FrameOf(run.log, "replay: 1P taken over from the start of round 1");

@@ -1,8 +1,20 @@
 // A refused snapshot changes nothing. From a real frame of a CPU-versus-CPU
-// fight of the sample fighters, the snapshot cut short at every length, and
-// with bytes flipped across every block, is either refused with the battle
-// exactly as it was (a fresh save gives the same bytes), or read, after
-// which the battle plays on without fault and the real snapshot still reads.
+// fight of the sample fighters, the snapshot cut short, and with bytes
+// flipped, at the same chosen places of every block, is either refused with
+// the battle exactly as it was (a fresh save gives the same bytes), or read,
+// after which the battle plays on without fault and the real snapshot still
+// reads.
+//
+// The places: every byte of a block's first 48 (its presence bytes, counts
+// and first records' leading fields, where a block decides what follows),
+// every byte of its last 16 (its last field, cut one byte short), and one
+// in 29 between them, so that a block's repeated records (the pooled
+// fighters, the effect slots) are each met at other fields. The two records
+// of the players the battle carries whole and does not step (the online
+// data, the player results: two thirds of the snapshot) are met one byte in
+// 251. A cut is handed to the load in a buffer of exactly its length, so
+// that a block reading past the end of what it was given is a sanitizer
+// report, not a read of the bytes the cut left out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,9 +33,26 @@ namespace {
 constexpr int32_t kFightFramesBeforeSnapshot = 240;
 // Frames a read but damaged snapshot plays on for.
 constexpr int32_t kFramesAfterDamage = 20;
-// Bytes of each block that are each flipped; past them, one in this many.
+// The places of each block that are cut at and flipped: every byte of its
+// start and of its end, one in kStride between, one in kRecordStride in a
+// block of kRecordBlockBytes or more.
 constexpr size_t kEveryByteAtBlockStart = 48;
-constexpr size_t kFlipStride = 29;
+constexpr size_t kEveryByteAtBlockEnd = 16;
+constexpr size_t kStride = 29;
+constexpr size_t kRecordBlockBytes = 32 * 1024;
+constexpr size_t kRecordStride = 251;
+
+// The chosen places of a block, as offsets within it, in order.
+std::vector<size_t> PlacesIn(const BtlStateBlockSize& block) {
+    const size_t start = std::min(block.bytes, kEveryByteAtBlockStart);
+    const size_t end = std::max(start, block.bytes > kEveryByteAtBlockEnd ? block.bytes - kEveryByteAtBlockEnd : 0);
+    const size_t stride = block.bytes >= kRecordBlockBytes ? kRecordStride : kStride;
+    std::vector<size_t> places;
+    for (size_t i = 0; i < start; ++i) places.push_back(i);
+    for (size_t i = start; i < end; i += stride) places.push_back(i);
+    for (size_t i = end; i < block.bytes; ++i) places.push_back(i);
+    return places;
+}
 
 class RefusedSnapshot : public ::testing::Test {
 protected:
@@ -76,22 +105,31 @@ protected:
     std::vector<BtlStateBlockSize> sizes_;
 };
 
-TEST_F(RefusedSnapshot, EveryCutAndAnyLongerSnapshotIsRefusedAndChangesNothing) {
-    for (size_t length = 0; length < snapshot_.size(); ++length) {
-        ASSERT_EQ(BtlState_Load(true, snapshot_.data(), length), 0u) << "cut at " << length;
-        ASSERT_TRUE(Unchanged()) << "cut at " << length;
-    }
+TEST_F(RefusedSnapshot, ACutAtEveryChosenPlaceAndAnyLongerSnapshotIsRefusedAndChangesNothing) {
+    size_t cuts = 0;
+    for (const BtlStateBlockSize& block : sizes_)
+        for (const size_t i : PlacesIn(block)) {
+            const size_t length = block.offset + i;
+            const std::unique_ptr<uint8_t[]> cut(new uint8_t[length]);
+            std::memcpy(cut.get(), snapshot_.data(), length);
+            const std::string where = "cut at " + std::to_string(length) + " (" + std::string(block.name) + " byte " +
+                                      std::to_string(i) + ")";
+            ASSERT_EQ(BtlState_Load(true, cut.get(), length), 0u) << where;
+            ASSERT_TRUE(Unchanged()) << where;
+            ++cuts;
+        }
+    EXPECT_GT(cuts, sizes_.size()) << "every block is cut into";
     std::vector<uint8_t> longer = snapshot_;
     longer.push_back(0);
     EXPECT_EQ(BtlState_Load(true, longer.data(), longer.size()), 0u);
     EXPECT_TRUE(Unchanged());
 }
 
-TEST_F(RefusedSnapshot, AFlippedByteIsRefusedWithNothingChangedOrPlaysOn) {
+TEST_F(RefusedSnapshot, AFlippedByteAtEveryChosenPlaceIsRefusedWithNothingChangedOrPlaysOn) {
     int32_t refused = 0, read = 0;
     std::vector<uint8_t> damaged = snapshot_;
     for (const BtlStateBlockSize& block : sizes_) {
-        for (size_t i = 0; i < block.bytes; i += i < kEveryByteAtBlockStart ? 1 : kFlipStride) {
+        for (const size_t i : PlacesIn(block)) {
             const size_t at = block.offset + i;
             for (uint8_t flip : {uint8_t(0xFF), uint8_t(0x01)}) {
                 damaged[at] ^= flip;

@@ -128,9 +128,12 @@ TEST_P(NetplayReplay, EachSidesReplayPlaysBackWithEveryHashEqual) {
         SCOPED_TRACE("side " + std::to_string(side));
         ASSERT_EQ(runs[side].status, 0) << LogExcerpt(runs[side].log);
         EXPECT_GT(runs[side].downFrame, 0) << "the match ended without a knock-out";
-        if (row.ranked)
+        if (row.ranked) {
             EXPECT_NE(runs[side].log.find("online: the ranked result shows at battle frame"), std::string::npos);
-        if (row.pads) EXPECT_GT(runs[side].rollbacks, 0);
+        }
+        if (row.pads) {
+            EXPECT_GT(runs[side].rollbacks, 0);
+        }
     }
     if (row.ranked) {
         // Both machines move both side records' ratings of the characters
@@ -146,10 +149,7 @@ TEST_P(NetplayReplay, EachSidesReplayPlaysBackWithEveryHashEqual) {
     if (row.pads) ExpectSameEnd(runs);
     if (row.ranked) ExpectRankedResultPlates(folder.Path() / "side0", runs[0].log);
 
-    for (int side = 0; side < 2; ++side) {
-        SCOPED_TRACE("the replay of side " + std::to_string(side));
-        ExpectReplayPlaysBack(sides[side], row.ranked, folder.Path() / ("play" + std::to_string(side)));
-    }
+    ExpectReplaysPlayBack({&sides[0], &sides[1]}, row.ranked, {folder.Path() / "play0", folder.Path() / "play1"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Networks, NetplayReplay, testing::ValuesIn(kRows),
