@@ -63,7 +63,8 @@ void GameThreadProc() {
         ++g_GameThread.framesRun;
         if (g_GameThread.frameLimit > 0 && g_GameThread.framesRun == g_GameThread.frameLimit)
             MainLoop_PostQuit();
-        Os_SleepMs(1);
+        // A run that neither draws nor keeps the frame's time goes on at once.
+        if (g_FrameLoop.skipAlways != kSkipDrawAndPace) Os_SleepMs(1);
     }
     // Ending through the game (not the stop flag) remembers where the window was.
     if (!stopped && g_DisplaySettings.FullScreen != 1) Window_StorePosition();

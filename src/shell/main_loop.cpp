@@ -123,7 +123,7 @@ void MainLoop_Run() {
                 GpuWindow_SetTitle(title.c_str());
             }
         }
-        Os_SleepMs(1);
+        Os_WaitForMainThreadCall(1);
         if (leave) break;
     }
     // The game thread may be waiting for a keyboard poll: let it go.

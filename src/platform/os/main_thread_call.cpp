@@ -1,5 +1,6 @@
 #include "platform/os/main_thread_call.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -21,6 +22,7 @@ bool Os_CallOnMainThread(const std::function<void()>& fn) {
     std::unique_lock<std::mutex> lock(g_mainCallsLock);
     if (!g_open) return false;
     g_calls.push_back(&call);
+    g_changed.notify_all();
     g_changed.wait(lock, [&] { return call.done || !g_open; });
     if (!call.done) {
         // Closed while waiting: withdraw the call so nobody runs it later.
@@ -31,6 +33,11 @@ bool Os_CallOnMainThread(const std::function<void()>& fn) {
             }
     }
     return call.done;
+}
+
+void Os_WaitForMainThreadCall(int ms) {
+    std::unique_lock<std::mutex> lock(g_mainCallsLock);
+    g_changed.wait_for(lock, std::chrono::milliseconds(ms), [] { return !g_calls.empty(); });
 }
 
 void Os_ServiceMainThreadCalls() {

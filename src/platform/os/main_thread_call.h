@@ -8,6 +8,9 @@
 // Runs fn on the main thread and waits for it. False when the main loop has
 // closed (fn did not run).
 bool Os_CallOnMainThread(const std::function<void()>& fn);
+// Main thread: waits up to ms milliseconds for a call to come in, so the
+// loop serves a waiting game thread at once rather than after a fixed sleep.
+void Os_WaitForMainThreadCall(int ms);
 // Main thread: runs every waiting call.
 void Os_ServiceMainThreadCalls();
 // Main thread: opens the channel (start of the loop) or closes it (end of the
