@@ -98,6 +98,8 @@ struct OnlineBattle {
     int32_t stallFrames = 0;
     // The start of the battle's rollback session.
     NetPeerAddressTable peers;
+    // A room's battle: its players' names as the room has them.
+    std::string roomNames[2];
 };
 OnlineBattle g_online;
 
@@ -204,6 +206,12 @@ void TakeHostSetup() {
 void BeginSession() {
     NetOverlays_SetOperatingPad(0);
     NetOnlineData_SnapshotPoints(g_NetOnlineLocal);
+    // A watcher exchanges no profiles with the players: its plates name
+    // them as their room profiles do.
+    if (Watching())
+        for (int32_t side = 0; side < 2; ++side)
+            if (!g_online.roomNames[side].empty())
+                NetProfile_SetName(g_NetOnlineSide[side], g_online.roomNames[side].c_str());
     NetResult_SidesReady();
     NetManager* manager = g_online.link->Manager();
     if (!manager) return;
@@ -580,6 +588,7 @@ void TakeRoomBattle(const OnlineRoomBattle& battle) {
     request.peer = battle.peer;
     request.watchers = battle.watchers;
     for (int32_t side = 0; side < 2; ++side) {
+        g_online.roomNames[side] = battle.names[side];
         if (battle.chara[side] >= 0) request.setup.chara[side] = battle.chara[side];
         if (battle.colour[side] >= 0) request.setup.color[side] = battle.colour[side];
     }

@@ -459,6 +459,11 @@ TEST_P(RoomBattle, TwoPlayersReadyAndTheWaitingMemberWatchesThenAllWaitInTheRoom
     EXPECT_NE(runs[2].log.find("lobby: the battle of members 0 and 1 starts; this machine watches"), std::string::npos)
         << LogExcerpt(runs[2].log);
     EXPECT_NE(runs[0].log.find("with 1 watching"), std::string::npos) << LogExcerpt(runs[0].log);
+    // Every plate names the players as the room knows them.
+    for (const SideRun& run : runs) {
+        EXPECT_NE(run.log.find("profile: side 1 plays online as \"Alice\""), std::string::npos) << LogExcerpt(run.log);
+        EXPECT_NE(run.log.find("profile: side 2 plays online as \"Bob\""), std::string::npos) << LogExcerpt(run.log);
+    }
     for (int i = 1; i < 3; ++i) {
         SCOPED_TRACE(players[i]->User().filename().string());
         EXPECT_GT(ExpectSameConfirmedFrames(runs[i], runs[0]).frames, 5) << "too few frames compared";

@@ -31,8 +31,8 @@ constexpr const char* kOnlineRoomPortKey = "MemberPropertyKey_PeerPort";
 
 // A room battle as its start left it for this machine: its side (0 or 1,
 // or -1 watching), the other player (a watcher: the first player, whom it
-// watches), the first player's watchers and the two fighters' character
-// and colour (-1 where the room has none).
+// watches), the first player's watchers, the two fighters' character and
+// colour (-1 where the room has none) and the players' names in the room.
 struct OnlineRoomBattle {
     uint32_t battleId = 0;
     int32_t side = -1;
@@ -40,6 +40,7 @@ struct OnlineRoomBattle {
     std::vector<PeerEntry> watchers;
     int32_t chara[2] = {-1, -1};
     int32_t colour[2] = {-1, -1};
+    std::string names[2];
 };
 
 class OnlineRoom {
