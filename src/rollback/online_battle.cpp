@@ -98,7 +98,7 @@ struct OnlineBattle {
     int32_t stallFrames = 0;
     // The start of the battle's rollback session.
     NetPeerAddressTable peers;
-    // A room's battle: its players' names as the room has them.
+    // A room's battle: its players' names as the lobby service has them.
     std::string roomNames[2];
 };
 OnlineBattle g_online;
@@ -207,11 +207,12 @@ void BeginSession() {
     NetOverlays_SetOperatingPad(0);
     NetOnlineData_SnapshotPoints(g_NetOnlineLocal);
     // A watcher exchanges no profiles with the players: its plates name
-    // them as their room profiles do.
+    // them as the lobby service does, as the players name themselves.
     if (Watching())
         for (int32_t side = 0; side < 2; ++side)
             if (!g_online.roomNames[side].empty())
-                NetProfile_SetName(g_NetOnlineSide[side], g_online.roomNames[side].c_str());
+                NetProfile_SetName(g_NetOnlineSide[side],
+                                   PersonaName_ToGameText(g_online.roomNames[side], kOnlinePlateNameUnits, false).c_str());
     NetResult_SidesReady();
     NetManager* manager = g_online.link->Manager();
     if (!manager) return;

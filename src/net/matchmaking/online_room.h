@@ -32,7 +32,8 @@ constexpr const char* kOnlineRoomPortKey = "MemberPropertyKey_PeerPort";
 // A room battle as its start left it for this machine: its side (0 or 1,
 // or -1 watching), the other player (a watcher: the first player, whom it
 // watches), the first player's watchers, the two fighters' character and
-// colour (-1 where the room has none) and the players' names in the room.
+// colour (-1 where the room has none) and the players' names as the lobby
+// service knows them.
 struct OnlineRoomBattle {
     uint32_t battleId = 0;
     int32_t side = -1;

@@ -386,8 +386,8 @@ bool CommandLineRoom::NextBattle(OnlineRoomBattle* out) {
     for (int32_t side = 0; side < 2; ++side) {
         battle.chara[side] = start.entries[side].set ? start.entries[side].character : -1;
         battle.colour[side] = start.entries[side].set ? start.entries[side].colour : -1;
-        if (start.playerSlots[side] >= 0 && start.playerSlots[side] < kNetRoomMembers)
-            battle.names[side] = session->Profile(start.playerSlots[side]).name;
+        if (LobbyClient* client = StoreSdk_Lobby(); client && start.playerIds[side] != 0)
+            battle.names[side] = client->GetFriendPersonaName(start.playerIds[side]);
     }
     if (battle.peer.id == 0 || !MemberEndpoint(battle.peer.id, &battle.peer.endpoint)) {
         Fail("the room's battle names a member whose endpoint the room does not know");

@@ -163,9 +163,12 @@ void NetLobbyState::EnterLinkStart() {
     NetRoomLinkStart start;
     start.battleId = order_.battleId;
     start.position = NetRoomQueue_PositionOf(order_, self);
-    const auto account = [this](int32_t slot) {
-        ConnectSessionMember member;
-        return slot >= 0 && slot < kNetRoomMembers && entries_[size_t(slot)]->Fetch(&member) ? member.account_id : 0;
+    // A member's account as the room state names it: a watcher holds the
+    // other members' slots without a link to them.
+    const auto account = [this](int32_t slot) -> uint64_t {
+        if (slot < 0 || slot >= kNetRoomMembers) return 0;
+        const RoomMemberEntry& entry = *entries_[size_t(slot)];
+        return entry.State() == kRoomMemberEmpty ? 0 : entry.Member().account_id;
     };
     for (int32_t side = 0; side < 2; ++side) {
         start.playerSlots[side] = order_.queue[side];
