@@ -25,6 +25,7 @@
 #include "net/lobby/lobby_client.h"
 #include "net/net_battle_result.h"
 #include "net/net_online_data.h"
+#include "net/net_profile.h"
 #include "net/online_link.h"
 #include "net/operation/online_sign_in.h"
 #include "net/postmatch/match_report.h"
@@ -48,6 +49,7 @@
 #include "shell/hook_call.h"
 #include "shell/play_modes.h"
 #include "shell/scene_state.h"
+#include "shell/scene_switcher.h"
 #include "sound/sound_history.h"
 #include "sound/sync_rand.h"
 
@@ -55,9 +57,12 @@ namespace {
 
 // Lost: the other side was lost during the battle; its notice shows, then
 // the game goes back to the title.
-// Unmet: no room could be met (or no sign-in had); a dialog says why over
-// the title, then the main menu shows and the run ends refused.
-enum class Phase { Off, Open, Handshake, Playing, Ended, Lost, Unmet };
+// Unmet: no room could be met (or no sign-in had); a dialog says why, then
+// the main menu shows and the run ends refused.
+// InRoom: met in a room, which waits for its players to be ready; the
+// room's battle start names who plays and who watches.
+// BackInRoom: the room's battle is over and its room goes back to waiting.
+enum class Phase { Off, Open, InRoom, Handshake, Playing, Ended, BackInRoom, Lost, Unmet };
 
 struct OnlineBattle {
     Phase phase = Phase::Off;
@@ -93,8 +98,14 @@ struct OnlineBattle {
     int32_t stallFrames = 0;
     // The start of the battle's rollback session.
     NetPeerAddressTable peers;
+    // A room's battle: its players' names as the lobby service has them.
+    std::string roomNames[2];
 };
 OnlineBattle g_online;
+
+// The scene a room's member shows while its room is met or waits: nothing
+// in it acts on the pad, which reaches only the room's own wait.
+int32_t RoomWaitScene() { return 1; }
 
 // A persona name is cut to 20 characters of the game's text.
 constexpr size_t kOnlinePlateNameUnits = 20;
@@ -195,6 +206,13 @@ void TakeHostSetup() {
 void BeginSession() {
     NetOverlays_SetOperatingPad(0);
     NetOnlineData_SnapshotPoints(g_NetOnlineLocal);
+    // A watcher exchanges no profiles with the players: its plates name
+    // them as the lobby service does, as the players name themselves.
+    if (Watching())
+        for (int32_t side = 0; side < 2; ++side)
+            if (!g_online.roomNames[side].empty())
+                NetProfile_SetName(g_NetOnlineSide[side],
+                                   PersonaName_ToGameText(g_online.roomNames[side], kOnlinePlateNameUnits, false).c_str());
     NetResult_SidesReady();
     NetManager* manager = g_online.link->Manager();
     if (!manager) return;
@@ -434,8 +452,26 @@ void StepPlaying() {
         ++g_online.endFrames >= kOnlineEndFrames) {
         Log_Line("online: the match is over");
         SaveMatchReplay();
-        g_FrameLoop.continueFlag = 0;
+        if (!g_online.room) {
+            g_FrameLoop.continueFlag = 0;
+            return;
+        }
+        // A room's battle: its room waits again, and the run ends there.
+        g_online.room->BattleOver();
+        Scene_Change(kSceneRoomWait);
+        g_online.phase = Phase::BackInRoom;
     }
+}
+
+// The room goes back to waiting after its battle: once it waits the run
+// ends (the next battle is the online menus').
+void StepBackInRoom() {
+    NetRollback_Poll(false);
+    if (g_online.room->Step() == OnlineRoomStatus::Failed) Refuse(("the room ended: " + g_online.room->Why()).c_str());
+    if (!g_online.room->Waiting()) return;
+    Log_Line("online: back in the room's wait");
+    g_FrameLoop.continueFlag = 0;
+    g_online.phase = Phase::Off;
 }
 
 // An online battle whose peer is met in a room of the lobby service.
@@ -517,6 +553,13 @@ bool MeetInRoom() {
     if (!g_online.room) {
         NetLink_SetBindPort(g_online.request.bind.port);
         g_online.room = OnlineRoom_Make(g_online.request.room, g_online.request.roomMembers);
+        // The fighter this machine brings into the room: its side's of its
+        // set-up, which its greeting gives the room's members. The title is
+        // left for the room's own scene, so the pad reaches only the room.
+        const OnlineMatchSetup& setup = g_online.request.setup;
+        const int32_t side = std::clamp(g_online.request.side, 0, 1);
+        NetMatchEntry_SetLocal(g_NetOnlineLocal, setup.chara[side], setup.color[side], setup.stage, -1, 0, 0, 0);
+        if (g_online.room) Scene_Change(kSceneRoomWait);
     }
     if (!g_online.room) {
         Unmet("no room battle: this game has no online rooms", "No room battle:\nthis game has no online rooms");
@@ -532,6 +575,74 @@ bool MeetInRoom() {
     g_online.request.localId = g_online.room->LocalId();
     g_online.request.peer = g_online.room->Peer();
     return true;
+}
+
+// The room's battle as its start named it: this machine's side, the other
+// player (or the one watched) and the first player's watchers. The set-up
+// is this machine's own with the room's two fighters, which every member
+// holds alike: a player without a set-up of its own takes its host's
+// through the handshake, as outside a room, and a watcher gives the same
+// one as its host.
+void TakeRoomBattle(const OnlineRoomBattle& battle) {
+    OnlineBattleRequest& request = g_online.request;
+    request.side = battle.side == 0 || battle.side == 1 ? battle.side : kOnlineWatchingSide;
+    request.peer = battle.peer;
+    request.watchers = battle.watchers;
+    for (int32_t side = 0; side < 2; ++side) {
+        g_online.roomNames[side] = battle.names[side];
+        if (battle.chara[side] >= 0) request.setup.chara[side] = battle.chara[side];
+        if (battle.colour[side] >= 0) request.setup.color[side] = battle.colour[side];
+    }
+    if (request.side != 1) request.setupGiven = true;
+    if (Watching())
+        Log_Line("online: the room's battle %u: this machine watches member %" PRIu64, battle.battleId,
+                 battle.peer.id);
+    else
+        Log_Line("online: the room's battle %u: side %d against member %" PRIu64 " with %zu watching",
+                 battle.battleId, request.side, battle.peer.id, request.watchers.size());
+}
+
+// Met in a room: the room waits for its players (a room that ends says
+// why), then its battle is linked as any battle is.
+bool StepInRoom() {
+    if (g_online.room->Step() == OnlineRoomStatus::Failed) {
+        Unmet("no room battle: " + g_online.room->Why(), "No room battle:\n" + g_online.room->Why());
+        return false;
+    }
+    OnlineRoomBattle battle;
+    if (!g_online.room->NextBattle(&battle)) return false;
+    TakeRoomBattle(battle);
+    return true;
+}
+
+// The battle's data loads and the link's match session (or a watcher's
+// greeting of its host) begins.
+void BeginLink() {
+    if (g_online.request.setupGiven && !SetUpBattle()) Refuse("the battle could not be set up; not starting");
+    NameLocalPlayer();
+    OnlineLinkConfig config;
+    config.localId = g_online.request.localId;
+    config.bind = g_online.request.bind;
+    config.peer = g_online.request.peer;
+    config.watchers = g_online.request.watchers;
+    config.matchText = OnlineMatchSetup_Text(g_online.request.setup);
+    // The two players meet through the match session; a watcher greets
+    // its host.
+    config.matchSession = !Watching();
+    config.side = g_online.request.side;
+    if (g_online.request.setupGiven)
+        config.selection = OnlineMatchSetup_ToSelection(g_online.request.setup, g_online.request.side);
+    // A room battle met its peer on the process's link; a battle of the
+    // command line's peers opens it here.
+    std::string error;
+    NetLink_SetBindPort(config.bind.port);
+    if (!NetLink_Open(config.localId, &error) || !NetLink_Process().Begin(config, &error))
+        Refuse(("the network could not be opened: " + error).c_str());
+    g_online.link = &NetLink_Process();
+    Log_Line("online: side %d on %s waiting for peer %" PRIu64 " at %s", g_online.request.side,
+             PeerEndpoint_Text(g_online.link->LocalEndpoint()).c_str(), config.peer.id,
+             PeerEndpoint_Text(config.peer.endpoint).c_str());
+    g_online.phase = Phase::Handshake;
 }
 
 }  // namespace
@@ -598,6 +709,8 @@ bool OnlineBattle_FromCommandLine(const CommandLine& commandLine, OnlineBattleRe
     return true;
 }
 
+void OnlineBattle_RegisterScene() { SceneProc_Register(kSceneRoomWait, RoomWaitScene); }
+
 void OnlineBattle_Request(const OnlineBattleRequest& request) {
     g_online = OnlineBattle();
     g_online.request = request;
@@ -651,7 +764,9 @@ void OnlineBattle_FrameUpdate() {
     // The process's network link (and the rooms on it) first, as its frame
     // step; a room met goes on with its own step while the battle lasts.
     NetFrame_Process();
-    if (g_online.room && g_online.phase != Phase::Open) g_online.room->Step();
+    if (g_online.room && g_online.phase != Phase::Open && g_online.phase != Phase::InRoom &&
+        g_online.phase != Phase::BackInRoom)
+        g_online.room->Step();
     // The wake-up and its load go on drawn, as in any run.
     if (g_online.phase == Phase::Playing || g_online.phase == Phase::Ended || g_online.phase == Phase::Lost)
         DecideDrawing();
@@ -671,35 +786,20 @@ void OnlineBattle_FrameUpdate() {
         // shows and steps, and the machines start their sessions together
         // once the handshake ends (a watcher that came more than three
         // seconds after its host would be dropped).
-        if (g_SceneState.scene != kSceneBoot && g_SceneState.scene != kSceneTitle) return;
+        if (g_SceneState.scene != kSceneBoot && g_SceneState.scene != kSceneTitle &&
+            g_SceneState.scene != kSceneRoomWait)
+            return;
         if (!MeetInRoom() || g_online.phase == Phase::Unmet) return;
-        if (g_online.request.setupGiven && !SetUpBattle()) Refuse("the battle could not be set up; not starting");
-        NameLocalPlayer();
-        OnlineLinkConfig config;
-        config.localId = g_online.request.localId;
-        config.bind = g_online.request.bind;
-        config.peer = g_online.request.peer;
-        config.watchers = g_online.request.watchers;
-        config.matchText = OnlineMatchSetup_Text(g_online.request.setup);
-        // The two players meet through the match session; a watcher greets
-        // its host.
-        config.matchSession = !Watching();
-        config.side = g_online.request.side;
-        if (g_online.request.setupGiven)
-            config.selection = OnlineMatchSetup_ToSelection(g_online.request.setup, g_online.request.side);
-        // A room battle met its peer on the process's link; a battle of the
-        // command line's peers opens it here.
-        std::string error;
-        NetLink_SetBindPort(config.bind.port);
-        if (!NetLink_Open(config.localId, &error) || !NetLink_Process().Begin(config, &error))
-            Refuse(("the network could not be opened: " + error).c_str());
-        g_online.link = &NetLink_Process();
-        Log_Line("online: side %d on %s waiting for peer %" PRIu64 " at %s", g_online.request.side,
-                 PeerEndpoint_Text(g_online.link->LocalEndpoint()).c_str(), config.peer.id,
-                 PeerEndpoint_Text(config.peer.endpoint).c_str());
-        g_online.phase = Phase::Handshake;
+        if (g_online.room) {
+            g_online.phase = Phase::InRoom;
+            return;
+        }
+        BeginLink();
         return;
     }
+    case Phase::InRoom:
+        if (StepInRoom()) BeginLink();
+        return;
     case Phase::Handshake:
         if (g_online.link->Handshake() == OnlineHandshake::Refused && !Watching()) {
             Log_Line("online: no battle was agreed with the peer: %s; this side has \"%s\"",
@@ -722,6 +822,7 @@ void OnlineBattle_FrameUpdate() {
     case Phase::Lost:
         StepPlaying();
         return;
+    case Phase::BackInRoom: StepBackInRoom(); return;
     case Phase::Unmet: StepUnmet(); return;
     }
 }

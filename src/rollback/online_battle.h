@@ -3,7 +3,11 @@
 // rollback, or watches the battle of a side-0 machine that lists it among
 // its spectators. The peer may also be met in a room of the lobby
 // service (--online-host makes it, --online-join finds and enters it; see
-// net/matchmaking/online_room.h) while the game wakes up. Once the game has come to rest after its wake-up, the
+// net/matchmaking/online_room.h) once the game has woken up: from then on
+// the game shows the room's blank waiting scene, which leaves the pad to the
+// room's wait, until both players are ready and the room names who plays
+// and who watches; after the battle's winner demo the room waits again and
+// the run ends. Once the game has come to rest after its wake-up, the
 // battle data of the set-up loads and the match handshake shows the machines
 // each other's battle set-up (a different one ends the run with a message; a
 // host waits for its watchers as for its peer, since a watcher must be in
@@ -93,6 +97,8 @@ struct CommandLine;
 // with an empty error.
 bool OnlineBattle_FromCommandLine(const CommandLine& commandLine, OnlineBattleRequest* out, std::string* error);
 
+// The scene a room's member shows while the room is met and waits.
+void OnlineBattle_RegisterScene();
 void OnlineBattle_Request(const OnlineBattleRequest& request);
 bool OnlineBattle_Requested();
 // Once a frame before the scene runs: the link, the handshake, the start,

@@ -48,6 +48,7 @@ void InstallNetworkDialog() {
 void Rollback_InstallServices() {
     InstallOnlineRecords();
     InstallNetworkDialog();
+    OnlineBattle_RegisterScene();
     BtlStateServices services;
     services.save = [](uint8_t* out, size_t room) { return BtlState_Save(false, out, room); };
     services.load = [](const uint8_t* in, size_t size) { return BtlState_Load(false, in, size); };

@@ -44,6 +44,7 @@ enum SceneId : int32_t {
     kSceneSingleMenu = 47,
     kSceneMemoryEpisode = 48,
     kSceneOnlineMenu = 49,
+    kSceneRoomWait = 50,
     kSceneArcadeCreditSetup = 53,
     kSceneFirst = 1,
     kSceneLast = 53,

@@ -14,10 +14,15 @@
 // replay of it plays back with every state hash equal. In a room of three
 // every member learns the others' names and the same order of play, and a
 // member killed outside the battle leaves the order on both other machines.
+// The players ready themselves in the room's wait from their pads; a member
+// waiting in the room watches the battle, and afterwards all three wait in
+// the room again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -38,6 +43,11 @@ namespace {
 using namespace netplay;
 
 enum class RoomStorage { Sqlite, Postgres };
+
+std::string PlayerEnvironment(const LobbyServer& server, int number, const char* name) {
+    return "TALVORIN_LOBBY_SERVICE=127.0.0.1:" + std::to_string(server.Port()) +
+           " TALVORIN_USER_NUMBER=" + std::to_string(number) + " TALVORIN_PERSONA_NAME=" + name;
+}
 
 // The lobby service of a run: one process on SQLite, or two on one
 // PostgreSQL database (skipped where PostgreSQL is not installed).
@@ -60,15 +70,52 @@ protected:
     // PostgreSQL).
     const LobbyServer& HostService() const { return *services_.front(); }
     const LobbyServer& JoinService() const { return *services_.back(); }
+    // A member's game with its own user folder and port, signed in to the
+    // service as player number.
+    void StartMember(GameProcess& player, const LobbyServer& service, int number, const char* name,
+                     const std::string& options, const std::string& environment = "") {
+        player.Start(folder_.Path() / name, PlayerEnvironment(service, number, name) + environment,
+                     "--local-port " + std::to_string(FreePort()) + " " + options);
+    }
 
     TempFolder folder_{"talvorin-room-battle"};
     std::unique_ptr<PgCluster> cluster_;
     std::vector<std::unique_ptr<LobbyServer>> services_;
 };
 
-std::string PlayerEnvironment(const LobbyServer& server, int number, const char* name) {
-    return "TALVORIN_LOBBY_SERVICE=127.0.0.1:" + std::to_string(server.Port()) +
-           " TALVORIN_USER_NUMBER=" + std::to_string(number) + " TALVORIN_PERSONA_NAME=" + name;
+// A player's pad in the room's wait: decide (the keyboard's and the pad's)
+// tapped every half second over the frames [from, to). A player's decide
+// there readies it; pressed again while ready it does nothing.
+std::string ReadyScript(int from, int to) {
+    std::string script;
+    for (int frame = from; frame < to; frame += 30)
+        script += std::to_string(frame) + " key J\n" + std::to_string(frame) + " pad1 a\n" +
+                  std::to_string(frame + 4) + " key\n" + std::to_string(frame + 4) + " pad1\n";
+    return script;
+}
+
+// A script's lines from frame `by` on: the battle's presses after the
+// room's wait.
+std::string ShiftScript(const std::string& script, int by) {
+    std::istringstream lines(script);
+    std::string line, shifted;
+    while (std::getline(lines, line)) {
+        const size_t blank = line.find(' ');
+        shifted += std::to_string(std::stoi(line.substr(0, blank)) + by) + line.substr(blank) + "\n";
+    }
+    return shifted;
+}
+
+// The frames in which the players ready themselves in the room, and the
+// first after them.
+constexpr int kReadyFrom = 600;
+constexpr int kReadyTo = 2100;
+
+// The --input option of a pad script written into folder.
+std::string PadOption(const std::filesystem::path& folder, const std::string& name, const std::string& script) {
+    const std::filesystem::path file = folder / (name + "-pad.txt");
+    std::ofstream(file) << script;
+    return " --input '" + file.string() + "'";
 }
 
 // A client of the service for the test itself, as player n.
@@ -93,11 +140,11 @@ TEST_P(RoomBattle, HostAndJoiningPlayerPlayTheSameMatch) {
     const bool ranked = GetParam() == RoomStorage::Sqlite;
     const char* match = ranked ? kRankedPeopleMatch : kPeopleMatch;
     GameProcess host, guest, late;
-    // Each player's pad, as the person at it plays.
+    // Each player's pad, as the person at it plays: ready in the room's
+    // wait, then the battle.
     auto pad = [&](const char* user, int side) {
-        const std::filesystem::path script = folder_.Path() / (std::string(user) + "-pad.txt");
-        std::ofstream(script) << PadScript(side);
-        return " --input '" + script.string() + "'";
+        return PadOption(folder_.Path(), user,
+                         ReadyScript(kReadyFrom, kReadyTo) + ShiftScript(PadScript(side), kReadyTo));
     };
     host.Start(folder_.Path() / "host", PlayerEnvironment(hostService, 1, "Alice"),
                "--no-draw --online-host --local-port " + std::to_string(FreePort()) + " --match " + match +
@@ -199,29 +246,27 @@ TEST_P(RoomBattle, HostAndJoiningPlayerPlayTheSameMatch) {
 // then stops at once: the player in the battle ends its room's session with
 // -990, the member in the room outside a battle leaves it with reason 17.
 TEST_P(RoomBattle, AHostAdmitsAFurtherMemberRefusesABlockedOneAndItsLossEndsTheGuestsSessions) {
-    const auto start = [&](GameProcess& player, const LobbyServer& service, int number, const char* name,
-                           const std::string& environment, const std::string& options) {
-        player.Start(folder_.Path() / name, PlayerEnvironment(service, number, name) + environment,
-                     "--no-draw --local-port " + std::to_string(FreePort()) + " " + options);
-    };
     GameProcess host, guest, blocked, member;
-    // Nobody presses a button: the battle lasts its rounds' time.
-    start(host, HostService(), 1, "Alice", " TALVORIN_BLOCKED_USERS=4",
-          std::string("--online-host --room-members 3 --match ") + kPeopleMatch);
+    // The players only ready themselves: the battle lasts its rounds' time.
+    const std::string ready = ReadyScript(kReadyFrom, kReadyTo);
+    StartMember(host, HostService(), 1, "Alice",
+                std::string("--no-draw --online-host --room-members 3 --match ") + kPeopleMatch +
+                    PadOption(folder_.Path(), "host", ready),
+                " TALVORIN_BLOCKED_USERS=4");
     ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(180))) << host.Log();
-    start(guest, JoinService(), 2, "Bob", "", "--online-join");
+    StartMember(guest, JoinService(), 2, "Bob", "--no-draw --online-join" + PadOption(folder_.Path(), "guest", ready));
     ASSERT_TRUE(guest.WaitForLog("lobby: the battle has begun", std::chrono::seconds(180)))
         << LogExcerpt(host.Log()) << LogExcerpt(guest.Log());
     EXPECT_NE(host.Log().find("lobby: in the room as member 0 of 3 (host)"), std::string::npos);
     EXPECT_NE(guest.Log().find("lobby: in the room as member 1 of 3 (guest)"), std::string::npos);
 
-    start(blocked, JoinService(), 4, "Dave", "", "--online-join");
+    StartMember(blocked, JoinService(), 4, "Dave", "--no-draw --online-join");
     EXPECT_EQ(blocked.Wait(), kExitOnlineRefused);
     EXPECT_NE(blocked.Log().find("the room's session failed (code -986)"), std::string::npos) << LogExcerpt(blocked.Log());
     EXPECT_NE(host.Log().find("lobby: " + std::to_string(kLobbyUserIdBase | 4) + " is blocked; its join is refused"),
               std::string::npos);
 
-    start(member, JoinService(), 3, "Carol", "", "--online-join");
+    StartMember(member, JoinService(), 3, "Carol", "--no-draw --online-join");
     ASSERT_TRUE(member.WaitForLog("it stays in the room", std::chrono::seconds(180)))
         << LogExcerpt(host.Log()) << LogExcerpt(member.Log());
     EXPECT_NE(member.Log().find("as further member 2 of 3"), std::string::npos) << LogExcerpt(member.Log());
@@ -262,18 +307,16 @@ std::pair<int, int> ConfirmedAround(const std::string& log, size_t at) {
 // 480 frames and agree on the order again.
 TEST_P(RoomBattle, ThreeMembersKnowEachOtherAndDropAKilledOneAlike) {
     GameProcess host, guest, member;
-    const auto start = [&](GameProcess& player, const LobbyServer& service, int number, const char* name,
-                           const std::string& options) {
-        player.Start(folder_.Path() / name, PlayerEnvironment(service, number, name),
-                     "--no-draw --local-port " + std::to_string(FreePort()) + " " + options);
-    };
-    // Nobody presses a button: the battle lasts its rounds' time.
-    start(host, HostService(), 1, "Alice", std::string("--online-host --room-members 3 --match ") + kPeopleMatch);
+    // The players only ready themselves: the battle lasts its rounds' time.
+    const std::string ready = ReadyScript(kReadyFrom, kReadyTo);
+    StartMember(host, HostService(), 1, "Alice",
+                std::string("--no-draw --online-host --room-members 3 --match ") + kPeopleMatch +
+                    PadOption(folder_.Path(), "host", ready));
     ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(180))) << host.Log();
-    start(guest, JoinService(), 2, "Bob", "--online-join");
+    StartMember(guest, JoinService(), 2, "Bob", "--no-draw --online-join" + PadOption(folder_.Path(), "guest", ready));
     ASSERT_TRUE(guest.WaitForLog("lobby: the battle has begun", std::chrono::seconds(180)))
         << LogExcerpt(host.Log()) << LogExcerpt(guest.Log());
-    start(member, JoinService(), 3, "Carol", "--online-join");
+    StartMember(member, JoinService(), 3, "Carol", "--no-draw --online-join");
     ASSERT_TRUE(member.WaitForLog("it stays in the room", std::chrono::seconds(180)))
         << LogExcerpt(host.Log()) << LogExcerpt(member.Log());
 
@@ -335,6 +378,108 @@ TEST_P(RoomBattle, ThreeMembersKnowEachOtherAndDropAKilledOneAlike) {
         EXPECT_EQ(log.find("lobby: the session failed"), std::string::npos);
     }
     EXPECT_EQ(guest.Log().find("online: the match is over"), std::string::npos) << "the battle goes on";
+}
+
+// The one screenshot a run took, kept as <test>-<player>.png in the
+// screenshot folder for a look at it.
+ImagePixels Screenshot(const GameProcess& player) {
+    ImagePixels picture;
+    const std::filesystem::path shots = player.User() / "ScreenShot";
+    std::vector<std::filesystem::path> files;
+    if (std::filesystem::exists(shots))
+        for (const auto& entry : std::filesystem::directory_iterator(shots)) files.push_back(entry.path());
+    EXPECT_EQ(files.size(), 1u) << player.User();
+    if (files.empty()) return picture;
+    const std::string png = ReadFile(files.front());
+    const std::filesystem::path kept = TALVORIN_SCREENSHOT_DIR;
+    std::filesystem::create_directories(kept);
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    std::ofstream(kept / (name + "-" + player.User().filename().string() + ".png"), std::ios::binary) << png;
+    EXPECT_TRUE(Png_Decode(reinterpret_cast<const uint8_t*>(png.data()), uint32_t(png.size()), &picture));
+    return picture;
+}
+
+// A room of three: the two players ready themselves from their pads while
+// the third member waits in the room. The battle starts for all three at
+// once, the third watching the first player; every 60th confirmed frame has
+// the same checksum on all three machines, and after the battle each of
+// them waits in the room again. Player 1 and the watcher take a screenshot
+// of one battle frame, once the battle has faded in: the same fighters.
+TEST_P(RoomBattle, TwoPlayersReadyAndTheWaitingMemberWatchesThenAllWaitInTheRoomAgain) {
+    constexpr int kShotFrame = 120;
+    GameProcess host, guest, watcher;
+    const std::string match = std::string("--match ") + kMatch + " ";
+    // The host is ready early; the guest once the third member is in.
+    StartMember(host, HostService(), 1, "Alice",
+                match + "--no-draw --online-host --room-members 3" +
+                    PadOption(folder_.Path(), "host", ReadyScript(kReadyFrom, 6000)));
+    ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(180))) << host.Log();
+    StartMember(guest, JoinService(), 2, "Bob",
+                match + "--online-join --battle-screenshots " + std::to_string(kShotFrame) +
+                    PadOption(folder_.Path(), "guest", ReadyScript(2400, 6000)));
+    ASSERT_TRUE(guest.WaitForLog("online: the room's session holds the player", std::chrono::seconds(180)))
+        << LogExcerpt(host.Log()) << LogExcerpt(guest.Log());
+    StartMember(watcher, JoinService(), 3, "Carol",
+                match + "--online-join --battle-screenshots " + std::to_string(kShotFrame));
+    ASSERT_TRUE(watcher.WaitForLog("it stays in the room", std::chrono::seconds(180)))
+        << LogExcerpt(host.Log()) << LogExcerpt(watcher.Log());
+
+    SideRun runs[3];
+    GameProcess* players[3] = {&host, &guest, &watcher};
+    const std::string hostId = std::to_string(kLobbyUserIdBase | 1);
+    for (int i = 0; i < 3; ++i) {
+        runs[i].status = players[i]->Wait();
+        runs[i].log = players[i]->Log();
+        ReadLog(runs[i]);
+    }
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(players[i]->User().filename().string());
+        const std::string& log = runs[i].log;
+        ASSERT_EQ(runs[i].status, 0) << LogExcerpt(log);
+        // The players agree on the battle in their handshake; the watcher
+        // gives its host the same.
+        const std::string battle = i < 2 ? "online: the session's battle: " : "online: watching peer " + hostId + " (";
+        EXPECT_NE(log.find(battle + kMatch), std::string::npos) << LogExcerpt(log);
+        // In the room, the battle, the room again.
+        const size_t linked = log.find("lobby: in the room as member");
+        const size_t over = log.find("online: the match is over");
+        const size_t back = log.find("online: back in the room's wait");
+        ASSERT_NE(over, std::string::npos) << LogExcerpt(log);
+        ASSERT_NE(back, std::string::npos) << LogExcerpt(log);
+        EXPECT_LT(linked, over);
+        EXPECT_LT(over, log.find("lobby: in the room as member", over)) << LogExcerpt(log);
+        EXPECT_LT(log.find("lobby: in the room as member", over), back);
+        EXPECT_EQ(log.find("lobby: the session failed"), std::string::npos);
+        EXPECT_EQ(log.find("sent a room message of kind"), std::string::npos);
+        EXPECT_FALSE(runs[i].ending.empty()) << LogExcerpt(log);
+    }
+    EXPECT_NE(runs[0].log.find("lobby: the battle's link starts: role 0 against member 1"), std::string::npos);
+    EXPECT_NE(runs[1].log.find("lobby: the battle's link starts: role 1 against member 0"), std::string::npos);
+    EXPECT_NE(runs[2].log.find("lobby: the battle of members 0 and 1 starts; this machine watches"), std::string::npos)
+        << LogExcerpt(runs[2].log);
+    EXPECT_NE(runs[0].log.find("with 1 watching"), std::string::npos) << LogExcerpt(runs[0].log);
+    // Every plate names the players as the room knows them.
+    for (const SideRun& run : runs) {
+        EXPECT_NE(run.log.find("profile: side 1 plays online as \"Alice\""), std::string::npos) << LogExcerpt(run.log);
+        EXPECT_NE(run.log.find("profile: side 2 plays online as \"Bob\""), std::string::npos) << LogExcerpt(run.log);
+    }
+    for (int i = 1; i < 3; ++i) {
+        SCOPED_TRACE(players[i]->User().filename().string());
+        EXPECT_GT(ExpectSameConfirmedFrames(runs[i], runs[0]).frames, 5) << "too few frames compared";
+        EXPECT_EQ(runs[i].ending, runs[0].ending);
+        EXPECT_EQ(runs[i].endChecksum, runs[0].endChecksum);
+        EXPECT_NE(runs[i].log.find("online: screenshot of battle frame " + std::to_string(kShotFrame) + "\n"),
+                  std::string::npos);
+    }
+
+    const ImagePixels player = Screenshot(guest);
+    const ImagePixels watched = Screenshot(watcher);
+    ASSERT_EQ(player.width, watched.width);
+    ASSERT_EQ(player.argb.size(), watched.argb.size());
+    size_t same = 0;
+    for (size_t at = 0; at < player.argb.size(); ++at) same += player.argb[at] == watched.argb[at];
+    EXPECT_GT(same, player.argb.size() * 9 / 10) << "the two screens differ";
 }
 
 TEST(RoomJoin, AServiceThatGoesAwayWhileAPlayerJoinsEndsItsJoinWithTheStepsCode) {

@@ -6,8 +6,11 @@
 // Each member puts the port of the process's network link in its member
 // data; the address is the one the lobby service saw the member connect
 // from, so no member can point the other's traffic at a third machine. The
-// two learn each other's id and endpoint from the room; what follows (the
-// network manager's match and the battle) is the link's.
+// members learn each other's ids and endpoints from the room. Once met, the
+// room waits until its two players are ready (the room's own pad reading);
+// then it says who plays and who watches its battle, and the battle itself
+// (the network manager's match and the rollback session) is the link's.
+// After the battle the room waits again.
 //
 // The room is made, searched and entered by the online rooms' steps, which
 // sit above the network layer and hand their maker over at start-up
@@ -16,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/store/peer_config.h"
 
@@ -25,15 +29,38 @@ enum class OnlineRoomStatus { Working, Met, Failed };
 constexpr int32_t kOnlineRoomMembers = 2;
 constexpr const char* kOnlineRoomPortKey = "MemberPropertyKey_PeerPort";
 
+// A room battle as its start left it for this machine: its side (0 or 1,
+// or -1 watching), the other player (a watcher: the first player, whom it
+// watches), the first player's watchers, the two fighters' character and
+// colour (-1 where the room has none) and the players' names as the lobby
+// service knows them.
+struct OnlineRoomBattle {
+    uint32_t battleId = 0;
+    int32_t side = -1;
+    PeerEntry peer;
+    std::vector<PeerEntry> watchers;
+    int32_t chara[2] = {-1, -1};
+    int32_t colour[2] = {-1, -1};
+    std::string names[2];
+};
+
 class OnlineRoom {
 public:
     virtual ~OnlineRoom() = default;
-    // Once a frame, with the store's callbacks run; Met once the peer is
-    // known, Failed with the reason in Why. It goes on being stepped after
-    // Met while the battle lasts: a host takes in members who enter later.
+    // Once a frame, with the store's callbacks run; Met once this machine
+    // is in the room with the host, Failed with the reason in Why (also
+    // after Met: the room's session ended). It goes on being stepped after
+    // Met: a host takes in members who enter later.
     virtual OnlineRoomStatus Step() = 0;
+    // Once Met: true once when the room's next battle starts, with who
+    // plays it.
+    virtual bool NextBattle(OnlineRoomBattle* out) = 0;
     // The room's battle has begun.
     virtual void BattleStarted() = 0;
+    // The room's battle is over: the room goes back to waiting.
+    virtual void BattleOver() = 0;
+    // Whether the room waits for its players to be ready.
+    virtual bool Waiting() const = 0;
     virtual uint64_t LocalId() const = 0;
     virtual const PeerEntry& Peer() const = 0;
     virtual uint64_t Lobby() const = 0;

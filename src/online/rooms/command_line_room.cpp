@@ -127,9 +127,9 @@ bool CommandLineRoom::EnterRoom() {
 OnlineRoomStatus CommandLineRoom::Step() {
     ++frames_;
     if (stage_ == Stage::Done) {
-        if (status_ == OnlineRoomStatus::Met && role_ == OnlineRoomRole::Host &&
-            frames_ % kCommandRoomMembersEveryFrames == 0)
-            KnowRoomMembers(nullptr);
+        if (status_ != OnlineRoomStatus::Met) return status_;
+        if (role_ == OnlineRoomRole::Host && frames_ % kCommandRoomMembersEveryFrames == 0) KnowRoomMembers(nullptr);
+        StepInRoom();
         return status_;
     }
     if (stage_ == Stage::Start) {
@@ -312,7 +312,6 @@ void CommandLineRoom::StepJoin() {
             }
             return;
         case Stage::AwaitLobby: StepLobby(); return;
-        case Stage::InRoom: StepInRoom(); return;
         default: return;
     }
 }
@@ -346,12 +345,12 @@ void CommandLineRoom::StepLobby() {
         admitted = false;
         for (int32_t slot = 1; slot < session->MemberCount(); ++slot) admitted |= session->Slot(slot).linked != 0;
     }
-    if (admitted && !session->IsHost() && session->SelfIndex() >= kOnlineRoomMembers) {
-        Log_Line("online: the room's session holds this machine as further member %u of %u; it stays in the room",
-                 unsigned(session->SelfIndex()), unsigned(session->MemberCount()));
-        stage_ = Stage::InRoom;
-    } else if (admitted) {
-        Log_Line("online: the room's session holds the player");
+    if (admitted) {
+        if (!session->IsHost() && session->SelfIndex() >= kOnlineRoomMembers)
+            Log_Line("online: the room's session holds this machine as further member %u of %u; it stays in the room",
+                     unsigned(session->SelfIndex()), unsigned(session->MemberCount()));
+        else
+            Log_Line("online: the room's session holds the player");
         stage_ = Stage::Done;
         status_ = OnlineRoomStatus::Met;
     } else if (frames_ >= kCommandRoomHostWaitFrames) {
@@ -371,6 +370,51 @@ void CommandLineRoom::StepInRoom() {
     }
 }
 
+bool CommandLineRoom::NextBattle(OnlineRoomBattle* out) {
+    NetLobbyState* session = NetLobby_Default();
+    if (status_ != OnlineRoomStatus::Met || !session || session->Phase() < kLobbyBattleFirst ||
+        session->Phase() > kLobbyBattleLast)
+        return false;
+    const NetRoomLinkStart start = session->LinkStart();
+    if (start.battleId == battleTold_) return false;
+    battleTold_ = start.battleId;
+    OnlineRoomBattle battle;
+    battle.battleId = start.battleId;
+    battle.side = start.role;
+    // A player plays the other; a watcher watches the first player.
+    battle.peer.id = start.role == 0 || start.role == 1 ? start.opponentId : start.playerIds[0];
+    for (int32_t side = 0; side < 2; ++side) {
+        battle.chara[side] = start.entries[side].set ? start.entries[side].character : -1;
+        battle.colour[side] = start.entries[side].set ? start.entries[side].colour : -1;
+        if (LobbyClient* client = StoreSdk_Lobby(); client && start.playerIds[side] != 0)
+            battle.names[side] = client->GetFriendPersonaName(start.playerIds[side]);
+    }
+    if (battle.peer.id == 0 || !MemberEndpoint(battle.peer.id, &battle.peer.endpoint)) {
+        Fail("the room's battle names a member whose endpoint the room does not know");
+        return false;
+    }
+    if (start.role == 0) {
+        for (int32_t i = 0; i < start.watcherCount; ++i) {
+            PeerEntry watcher{start.watcherIds[i], {}};
+            if (MemberEndpoint(watcher.id, &watcher.endpoint)) battle.watchers.push_back(watcher);
+        }
+    }
+    // Every machine of the battle is a peer of the link.
+    NetLink_Process().SetPeer(battle.peer);
+    for (const PeerEntry& watcher : battle.watchers) NetLink_Process().SetPeer(watcher);
+    *out = battle;
+    return true;
+}
+
 void CommandLineRoom::BattleStarted() {
     if (NetLobbyState* session = NetLobby_Default()) session->EnterBattleStarted();
+}
+
+void CommandLineRoom::BattleOver() {
+    if (NetLobbyState* session = NetLobby_Default()) session->EnterBattleReturn(kLobbyReturnToRoom);
+}
+
+bool CommandLineRoom::Waiting() const {
+    const NetLobbyState* session = status_ == OnlineRoomStatus::Met ? NetLobby_Default() : nullptr;
+    return session && session->Phase() == kLobbyInRoom;
 }

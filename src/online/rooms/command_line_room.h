@@ -19,9 +19,12 @@
 //   session (the host: when a player was admitted), within a minute.
 // - A room made for more than two members (--room-members) takes further
 //   members after the two players: the host goes on admitting whoever
-//   enters the room while it plays, and a member admitted after the two
-//   players stays in the room, playing no battle, until the room's session
-//   ends (its host gone, or a failure), which ends its run as a room not met.
+//   enters the room, also while it plays, and a member admitted after the
+//   two players watches the room's battles that start while it is there.
+// - Once met, every member waits in the room's session until both players
+//   are ready; the battle start then names who plays and who watches, and
+//   after the battle the room waits again. A room's session that ends (its
+//   host gone, or a failure) ends the room with its reason.
 //
 // Every step ends on the store layer's time limits, so a lobby service that
 // is down or goes away ends the meeting with the failed step and its code.
@@ -46,7 +49,10 @@ public:
     ~CommandLineRoom() override;
 
     OnlineRoomStatus Step() override;
+    bool NextBattle(OnlineRoomBattle* out) override;
     void BattleStarted() override;
+    void BattleOver() override;
+    bool Waiting() const override;
     uint64_t LocalId() const override { return localId_; }
     const PeerEntry& Peer() const override { return peer_; }
     uint64_t Lobby() const override { return lobby_; }
@@ -54,7 +60,7 @@ public:
 
 private:
     enum class Stage {
-        Start, Creating, AwaitMember, Searching, Listing, Pause, Joining, AwaitHost, AwaitLobby, InRoom, Done
+        Start, Creating, AwaitMember, Searching, Listing, Pause, Joining, AwaitHost, AwaitLobby, Done
     };
     OnlineRoomStatus Fail(const std::string& why);
     bool Open();
@@ -75,7 +81,7 @@ private:
     // becomes a peer of the link and known to the session member table;
     // the first new one, when first is given.
     void KnowRoomMembers(PeerEntry* first);
-    // InRoom: a further member waits until the room's session ends.
+    // Once met: the room's session ended (its host gone, or a failure).
     void StepInRoom();
     // AwaitLobby: Met once the lobby session holds the player.
     void StepLobby();
@@ -94,6 +100,8 @@ private:
     int32_t searches_ = 0;
     CNetworkRoomList list_;
     std::vector<uint64_t> known_;
+    // The last battle NextBattle told of.
+    uint32_t battleTold_ = 0;
 };
 
 // Hands the command line's room maker and the rooms' frame step to the

@@ -210,6 +210,8 @@ void NetLobbyState::EnterBattleReturn(int32_t kind) {
     NetRoomLockHold hold(*services_.room);
     if (services_.room->state <= 0) return;
     SetPhase(kLobbyBattleReturn, 0, 0);
+    order_.ready[0] = order_.ready[1] = 0;
+    if (IsHost()) SendRoomState();
     subStateFrames_ = 0;
     subStateAnswer_ = -1;
     if (kind == kLobbyReturnToRoom) {

@@ -163,6 +163,11 @@ struct NetRoomLinkStart {
     uint32_t battleId = 0;
     int32_t playerSlots[2] = {-1, -1};
     NetMatchEntry entries[2];
+    // The players' accounts (0 where unknown) and those of the members
+    // waiting in the order of play behind them, who watch.
+    uint64_t playerIds[2] = {};
+    uint64_t watcherIds[kNetRoomMembers] = {};
+    int32_t watcherCount = 0;
 };
 
 // What the lobby uses of the layers around it. Empty entries: no member is
@@ -256,7 +261,9 @@ public:
     // goes back to the room or ends.
     void EnterBattleStarted();
 
-    // The battle is over: phase 7 with the sub-state of the kind.
+    // The battle is over: phase 7 with the sub-state of the kind. The
+    // players' ready bytes were spent on it: the next battle waits for
+    // both to be ready again.
     void EnterBattleReturn(int32_t kind);
     // The room screens' answer to phase 7's sub-state (1: go on).
     void AnswerSubState(int32_t answer);

@@ -163,17 +163,26 @@ void NetLobbyState::EnterLinkStart() {
     NetRoomLinkStart start;
     start.battleId = order_.battleId;
     start.position = NetRoomQueue_PositionOf(order_, self);
+    // A member's account as the room state names it: a watcher holds the
+    // other members' slots without a link to them.
+    const auto account = [this](int32_t slot) -> uint64_t {
+        if (slot < 0 || slot >= kNetRoomMembers) return 0;
+        const RoomMemberEntry& entry = *entries_[size_t(slot)];
+        return entry.State() == kRoomMemberEmpty ? 0 : entry.Member().account_id;
+    };
     for (int32_t side = 0; side < 2; ++side) {
         start.playerSlots[side] = order_.queue[side];
         start.entries[side] = selectSync_.Current(side);
+        start.playerIds[side] = account(order_.queue[side]);
     }
+    for (int32_t at = 2; at < order_.queueLength && at < kRoomQueuePositions; ++at)
+        if (const uint64_t id = account(order_.queue[at]); id != 0 && start.watcherCount < kNetRoomMembers)
+            start.watcherIds[start.watcherCount++] = id;
     if (start.position == 0 || start.position == 1) {
         start.role = start.position;
         start.relayState = start.position == 0 ? 1 : 2;
         start.opponentSlot = order_.queue[1 - start.position];
-        ConnectSessionMember opponent;
-        if (start.opponentSlot >= 0 && entries_[size_t(start.opponentSlot)]->Fetch(&opponent))
-            start.opponentId = opponent.account_id;
+        start.opponentId = start.playerIds[1 - start.position];
         Log_Line("lobby: the battle's link starts: role %d against member %d (battle %u)", start.role,
                  start.opponentSlot, start.battleId);
     } else {

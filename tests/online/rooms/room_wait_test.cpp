@@ -156,10 +156,30 @@ TEST(RoomWait, OnceBothAreReadyEveryMemberStartsTheLinkWithTheSameFighters) {
     }
     EXPECT_EQ(seated.Guest(0).LinkStart().opponentId, kHost);
     EXPECT_EQ(seated.Host().LinkStart().opponentId, kGuests[0]);
+    // Every member knows the players' accounts, and the waiting member as
+    // the battle's one watcher.
+    for (int m = 0; m < 3; ++m) {
+        const NetRoomLinkStart start = seated.At(m).LinkStart();
+        EXPECT_EQ(start.playerIds[0], kHost) << m;
+        EXPECT_EQ(start.playerIds[1], kGuests[0]) << m;
+        ASSERT_EQ(start.watcherCount, 1) << m;
+        EXPECT_EQ(start.watcherIds[0], kGuests[1]) << m;
+    }
     // The pages came before the barrier step that starts the battle.
     const auto page = std::find(toSpectator.begin(), toSpectator.end(), kPageKind);
     ASSERT_NE(page, toSpectator.end());
     EXPECT_NE(log.Text().find("this machine watches"), std::string::npos);
+
+    // After the battle every member is back in the wait with the players'
+    // ready spent: no new battle starts until they ready themselves again.
+    for (int m = 0; m < 3; ++m) seated.At(m).EnterBattleReturn(kLobbyReturnToRoom);
+    ASSERT_GT(seated.room.RunUntil([&] { return seated.AllInPhase(kLobbyInRoom); }, 300), 0);
+    seated.Settle(60);
+    for (int m = 0; m < 3; ++m) {
+        EXPECT_EQ(seated.At(m).Phase(), kLobbyInRoom) << m;
+        const NetRoomBattleRecord order = seated.At(m).PlayOrder();
+        EXPECT_FALSE(order.ready[0] || order.ready[1]) << m;
+    }
 }
 
 // A next match of kind 2 names its players: the host readies both itself
