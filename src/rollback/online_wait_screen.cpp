@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "boot/global_resources.h"
 #include "gfx/bm_font.h"
 #include "gfx/draw_list.h"
 #include "rollback/rollback_platform.h"
@@ -20,11 +21,9 @@ constexpr int32_t kBarHeight = 8;
 // The cover dims the standing battle rather than hiding it.
 constexpr uint32_t kDimAlpha = 0xA0;
 
-struct WaitScreen {
-    CNowLoading cover;
-    bool waiting = false;
-};
-WaitScreen g_wait;
+// The cover is the game's loading screen, loaded at start-up; nothing else
+// shows it while a battle runs, so the wait starts it over and steps it.
+bool g_waiting = false;
 
 CBMFont* Font() {
     CBMFont* font = BMFont_Get(-1);
@@ -33,19 +32,19 @@ CBMFont* Font() {
 
 // The now-loading indicator at its place, over the battle dimmed.
 void DrawCover() {
-    CNowLoading& cover = g_wait.cover;
+    CNowLoading& cover = g_NowLoading;
     const int32_t alpha = cover.Alpha();
     if (cover.loaded) {
         for (auto& anime : cover.animations.animations) {
             anime->offsetX = kNowLoadingAnimeX;
             anime->offsetY = kNowLoadingAnimeY;
             anime->colour = uint32_t(alpha) << 24 | (anime->colour & 0xFFFFFFu);
-            anime->priority = cover.layer;
+            anime->priority = kOnlineWaitLayer;
         }
         cover.animations.Draw();
     }
     DrawList_AddSolidRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, uint32_t(alpha) * kDimAlpha / 255 << 24,
-                          cover.layer, 0);
+                          kOnlineWaitLayer, 0);
 }
 
 void DrawLine(CBMFont& font, int32_t y, const OnlineConnectionLine& line) {
@@ -83,20 +82,15 @@ OnlineConnectionLine OnlineWait_ConnectionLine(const NetRollbackSlot& slot, uint
     }
 }
 
-void OnlineWaitScreen_Reset() {
-    g_wait.waiting = false;
-    g_wait.cover.counter = 0;
-    g_wait.cover.layer = kOnlineWaitLayer;
-}
+void OnlineWaitScreen_Reset() { g_waiting = false; }
 
 void OnlineWaitScreen_Update(bool waiting) {
-    if (waiting && !g_wait.waiting) g_wait.cover.Restart();
-    g_wait.waiting = waiting;
-    if (waiting) g_wait.cover.Update();
+    if (waiting && !g_waiting) g_NowLoading.Restart();
+    g_waiting = waiting;
+    if (waiting) g_NowLoading.Update();
 }
 
-int32_t OnlineWaitScreen_Alpha() { return g_wait.waiting ? g_wait.cover.Alpha() : 0; }
-
+int32_t OnlineWaitScreen_Alpha() { return g_waiting ? g_NowLoading.Alpha() : 0; }
 
 int32_t OnlineWaitScreen_Draw() {
     CBMFont* font = Font();

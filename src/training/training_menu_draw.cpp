@@ -20,6 +20,9 @@
 
 namespace {
 
+// The word between two buttons that do the same ("or"), of the current
+// language.
+constexpr int32_t kSysStrOr = 26;
 constexpr int32_t kHintY = 630;
 constexpr int32_t kKeyHelpY = 686;
 constexpr int32_t kInfoX = 196;
@@ -138,8 +141,9 @@ void CBtlTrainingMenu::Draw() {
     if (!inputActive && !visible && !coverUp && phase == kTrainingPhaseActive && !arcadeStyle && !confirmDialog &&
         !commandView && !settingsScreen) {
         char hint[256];
-        std::snprintf(hint, sizeof hint, "%%CANCEL%%or%%START%%%s %%OK%%or%%SELECT%%%s",
-                      SysString_Get(kSysStrRetBattle), SysString_Get(kSysStrRetMenu));
+        const char* orWord = SysString_Get(kSysStrOr);
+        std::snprintf(hint, sizeof hint, "%%CANCEL%%%s%%START%%%s %%OK%%%s%%SELECT%%%s", orWord,
+                      SysString_Get(kSysStrRetBattle), orWord, SysString_Get(kSysStrRetMenu));
         SysWin_DrawCaptionBar(kHintY, hint, WithAlpha(0xFFFFFF, HintAlpha(lifeFrames)), layer);
     }
     if (loaderDone && windowAlpha > 0) {
@@ -303,7 +307,7 @@ void CBtlTrainingMenu::DrawKeyHelp() {
         } else if (item && TrainingItem_IsCommandRow(id)) {
             add(" %%OK%%%s", kSysStrAccept);
         }
-        add(" %%CANCEL%%or%%START%%%s %%SELECT%%%s", kSysStrRetBattle, kSysStrHideMenu);
+        add(" %%CANCEL%%%s%%START%%%s %%SELECT%%%s", kSysStrOr, kSysStrRetBattle, kSysStrHideMenu);
     }
     SysWin_DrawCaptionBar(kKeyHelpY, help.c_str(), WithAlpha(0xFFFFFF, windowAlpha), layer + 1);
 }

@@ -83,7 +83,8 @@ TEST_F(ToolErrorsTest, MissingOrUnwritablePathsEndWithOneLine) {
         {"talvorin-announce-art", TALVORIN_ANNOUNCE_ART, "{F}", "cannot make the folder", "{F}/grpdat/Announce"},
         {"talvorin-menu-art", TALVORIN_MENU_ART, "{M}/face.ttf {O}", "cannot open the face", "{M}/face.ttf"},
         {"talvorin-menu-art", TALVORIN_MENU_ART, "{FACE} {F}", "cannot make the folder", "{F}/jp/grpdat/MainMenuCS"},
-        {"talvorin-gallery-art", TALVORIN_GALLERY_ART, "{F}", "cannot make the folder", "{F}/grpdat/Gallery"},
+        {"talvorin-gallery-art", TALVORIN_GALLERY_ART, "{M}/face.ttf {O}", "cannot open the face", "{M}/face.ttf"},
+        {"talvorin-gallery-art", TALVORIN_GALLERY_ART, "{FACE} {F}", "cannot make the folder", "{F}/grpdat/Gallery"},
         {"talvorin-online-csv", TALVORIN_ONLINE_CSV, "{M}/a.txt {O}", "no such file", "{M}/a.txt"},
     };
     fs::create_directories(root / "out");

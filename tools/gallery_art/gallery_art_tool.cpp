@@ -1,11 +1,12 @@
 // talvorin-gallery-art: paints the gallery's pictures.
 //
-//   talvorin-gallery-art GAMEDIR
+//   talvorin-gallery-art FACE GAMEDIR
 //
 // writes under GAMEDIR/grpdat/Gallery: gallery_bg00.png (the backdrop),
 // gallery_line00.png (a divider line), gallery_list00.png (the category
-// labels, one 256 x 32 row each: rows 0-10 from the top, the leave row at
-// y 384), the thumbnail sheets gal_thumb_<category>_0.png (open) and _1.png
+// labels lettered in the outline face FACE, one 256 x 32 row each: rows 0-10
+// from the top, the leave row at y 384; in English there, and in Japanese
+// under GAMEDIR/jp, which a Japanese game reads first), the thumbnail sheets gal_thumb_<category>_0.png (open) and _1.png
 // (locked) of the categories the sample list fills (128 x 256 cells, eight
 // to a row), and the sample pictures main/001_00.png (one page) and
 // main/002_00.png, main/002_01.png (two pages).
@@ -21,6 +22,7 @@
 #include "art_canvas.h"
 #include "cairo_pixels.h"
 #include "gfx/image_pixels.h"
+#include "menu_art.h"
 #include "tool_main.h"
 
 namespace fs = std::filesystem;
@@ -32,17 +34,33 @@ constexpr int32_t kThumbW = 128;
 constexpr int32_t kThumbH = 256;
 constexpr int32_t kSheetW = 1024;
 
-const char* const kLabels[12] = {"Illustrations", "Movies",         "Select screen", "Talk",
-                                 "Endings",       "Small fighters", "Web",           "Pixel art",
-                                 "Voices",        "Music",          "Winner demos",  "Back"};
+// The category labels of a language folder ("" for the game folder itself,
+// which every language falls back on), by picture row: the eleven
+// categories, a clear row, and the leave row.
+struct LabelLanguage {
+    const char* folder;
+    std::vector<std::string> names;
+};
+const LabelLanguage kLabelLanguages[] = {
+    {"",
+     {"Illustrations", "Movies", "Select screen", "Talk", "Endings", "Small fighters", "Web", "Pixel art", "Voices",
+      "Music", "Winner demos", "", "Back"}},
+    {"jp",
+     {"イラスト", "ムービー", "キャラクター選択", "トーク", "エンディング", "ミニキャラ", "ウェブ", "ドット絵",
+      "ボイス", "ミュージック", "勝利デモ", "", "戻る"}},
+};
+
+void Save(const fs::path& path, const ImagePixels& picture) {
+    std::vector<uint8_t> png;
+    if (!Png_Encode(picture, &png, true)) throw ToolError("cannot encode", path);
+    Tool_WriteFile(path, png);
+}
 
 // One picture painted on a fresh canvas and written as a PNG.
 void Paint(const fs::path& path, int32_t w, int32_t h, const std::function<void(cairo_t*)>& paint) {
     ArtCanvas canvas(w, h);
     paint(canvas.Cr());
-    std::vector<uint8_t> png;
-    if (!Png_Encode(canvas.Pixels(), &png, true)) throw ToolError("cannot encode", path);
-    Tool_WriteFile(path, png);
+    Save(path, canvas.Pixels());
 }
 
 void Words(cairo_t* cr, double x, double y, double size, const char* text, uint32_t argb) {
@@ -126,8 +144,8 @@ void PaintSheet(const fs::path& folder, const std::string& key, const std::vecto
 }
 
 int Run(int argc, char** argv) {
-    if (argc != 2) throw ToolError("usage: talvorin-gallery-art GAMEDIR", "");
-    const fs::path folder = fs::path(argv[1]) / "grpdat" / "Gallery";
+    if (argc != 3) throw ToolError("usage: talvorin-gallery-art FACE GAMEDIR", "");
+    const fs::path folder = fs::path(argv[2]) / "grpdat" / "Gallery";
     Paint(folder / "gallery_bg00.png", 1280, 720, [](cairo_t* cr) {
         PaintScene(cr, 1280, 720, 0xFF283C70u, 0xFF1C2440u, 0.15);
         Art_SetColour(cr, 0xA0080C18u);
@@ -139,15 +157,9 @@ int Run(int argc, char** argv) {
         cairo_rectangle(cr, 0, 3, 256, 2);
         cairo_fill(cr);
     });
-    Paint(folder / "gallery_list00.png", 256, 416, [](cairo_t* cr) {
-        for (int32_t i = 0; i < 12; ++i) {
-            const double y = i == 11 ? 384 : 32.0 * i;
-            Art_RoundedRect(cr, 2, y + 2, 252, 28, 8);
-            Art_SetColour(cr, 0xC0182440u);
-            cairo_fill(cr);
-            Words(cr, 16, y + 23, 19, kLabels[i], 0xFFE8F4FFu);
-        }
-    });
+    for (const LabelLanguage& language : kLabelLanguages)
+        Save(fs::path(argv[2]) / language.folder / "grpdat" / "Gallery" / "gallery_list00.png",
+             MenuArt_PaintList(argv[1], language.names));
     PaintSheet(folder, "main",
                {{0xFF4068C0u, "Dusk"}, {0xFFC05040u, "Duel"}, {0xFF40A060u, "Sketch"}, {0xFFC0A040u, "Cheer"}});
     PaintSheet(folder, "movie", {{0xFF8040C0u, "Movie"}});
