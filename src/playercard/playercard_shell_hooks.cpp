@@ -8,6 +8,7 @@
 #include "boot/boot_services.h"
 #include "boot/scene_requests.h"
 #include "charaselect/select_services.h"
+#include "chara/colours/color_edit_info.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"
 #include "flow/customize_unlock.h"
@@ -133,12 +134,14 @@ ShellHooks Playercard_ShellHooks() {
         boot.data.updatePlayerResult = Playercard_StartUpFill;
         // The card's tables and the announcers load with the wake-up (and
         // again in a new language); the card's pictures reach the device
-        // when first drawn.
+        // when first drawn. The fighters' colour parts load with them, so
+        // that a custom colour's parts repaint what they cover.
         boot.data.loadPlayerCard = [] {
             PlayerBoardTables_LoadAll();
             PlayerInfoItems_Load();
             CustomizeItemTables_LoadAll();
             AnnouncerTable_Load();
+            NetColorEditInfo_LoadPartTables();
         };
         // The title words, after the save so that the special words see the
         // flags owned as the game starts; a new language keeps the words.

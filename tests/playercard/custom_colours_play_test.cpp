@@ -3,27 +3,35 @@
 // her custom colour 1 (colour 42) made part by part: the base palette 04,
 // part 1 palette 06, part 2 locked, a random fill that leaves it; back to
 // the grid, which writes the colours into the profile. Then Default Colours
-// makes colour 42 Kesra's, and versus character select shows her in it. The main menu's auto-save keeps it: the game starts again on a
-// copy of the user folder, and its colour list's custom colour and the
+// makes colour 42 Kesra's; the single-player colour select opens on it, and
+// versus character select shows her in it. Colour 42 shares its base with
+// colour 3, so what differs between the two on screen is what the other
+// parts repaint. The main menu's auto-save keeps it: the game starts again
+// on a copy of the user folder, and its colour list's custom colour and the
 // saved profile hold what was made; started once more on a save whose
-// profile is damaged, the profile starts anew and the custom colours stay. Screenshots: the grid with its preview,
-// the part list, the palette list, character select in colour 42, the
-// restarted game's colour list.
+// profile is damaged, the profile starts anew and the custom colours stay.
+// Screenshots: the grid with its preview, the part list, the palette list,
+// the single-player colour select and character select in colours 42 and 3,
+// the restarted game's colour list.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 
 #include "charaselect/select_records.h"
 #include "flow/scene_fade.h"
 #include "menu/main_menu.h"
+#include "menu/single/single_menu.h"
 #include "playercard/colour_list_restart.h"
 #include "playercard/customize_play_support.h"
 #include "playercard/customize/custom_colours.h"
 #include "playercard/customize/customize_scene.h"
 #include "playercard/customize/default_colours.h"
 #include "playercard/record/player_result.h"
+#include "playercard/screenshot_pixels.h"
 #include "replay/save/system_save.h"
 #include "replay/save/system_save_buffer.h"
 #include "replay/save/system_save_flow.h"
@@ -60,6 +68,14 @@ void OpenColourSubList(GameRun& game) {
     Key(game, "S");
     Settle(game, 8);
     Key(game, "J");
+}
+
+// Side 1's colour moved with `key` round the list to `colour`, shown.
+void ShowColour(GameRun& game, const std::string& key, int32_t colour) {
+    for (int32_t i = 0; i < kColourListLength && g_CharaSelSides[0].color != colour; ++i) Key(game, key);
+    EXPECT_EQ(g_CharaSelSides[0].color, colour);
+    Settle(game, 30);
+    Shot(game);
 }
 
 void MakeColour(GameRun& game) {
@@ -151,20 +167,68 @@ void MakeColour(GameRun& game) {
     ASSERT_TRUE(Showing(game, kCustomizeTop));
     ASSERT_TRUE(LeaveCustomize(game));
 
-    // Versus against the CPU: character select shows Kesra in colour 42 as
-    // made.
-    for (int32_t i = 0; i < kCustomizeItem - kVersusItem; ++i) Key(game, "W");
+    // Single Player, four places up: start on Kesra opens her colour select
+    // on colour 42, then left round to colour 3, the preset of the base
+    // palette; back to the main menu.
+    ASSERT_TRUE(OpenSingleColourSelect(game, kCustomizeItem));
+    EXPECT_EQ(g_CharaSelSides[0].color, kColour42);
+    Settle(game, 30);
+    Shot(game);
+    ShowColour(game, "A", kBasePalette);
+    Key(game, "K");
+    ASSERT_TRUE(game.StepUntil([] { return SingleMenu_Get()->sub == kSingleGrid; }, 120));
+    Key(game, "K");
+    ASSERT_TRUE(game.StepUntil(
+        [] { return g_SceneState.scene == kSceneMainMenu && MainMenu_State() == kMainMenuInput; }, 600));
+
+    // Versus against the CPU, one place down: character select shows Kesra
+    // in colour 3, then in colour 42 as made.
+    Key(game, "S");
     ASSERT_TRUE(game.ChooseMode("key J", "key S", 0, kVersusCpu));
     Settle(game, 120);
-    // Decide on Kesra, then her colours from 1 back round to 42.
     Key(game, "J");
     ASSERT_TRUE(game.StepUntil([] { return g_CharaSelSides[0].state == kSideColouring; }, 300))
         << "side 0 on " << g_CharaSelSides[0].chara << " state " << g_CharaSelSides[0].state;
     EXPECT_EQ(g_CharaSelSides[0].chara, kKesra);
-    for (int32_t i = 0; i < kColourListLength - kColour42 && g_CharaSelSides[0].color != kColour42; ++i) Key(game, "A");
-    EXPECT_EQ(g_CharaSelSides[0].color, kColour42);
-    Settle(game, 30);
-    Shot(game);
+    ShowColour(game, "D", kBasePalette);
+    ShowColour(game, "A", kColour42);
+}
+
+// Where a screen shows Kesra: character select's panel of side 1 and the
+// single-player colour select's preview (the colour numbers beside and
+// below them left out).
+struct ShotArea {
+    int32_t left, top, right, bottom;
+};
+constexpr ShotArea kVersusPanel{52, 80, 364, 445};
+constexpr ShotArea kSinglePreview{0, 330, 330, 640};
+
+// The colours of an area with how many pixels show each.
+std::map<uint32_t, int32_t> AreaColours(const ImagePixels& shot, ShotArea area) {
+    std::map<uint32_t, int32_t> colours;
+    if (shot.width < area.right || shot.height < area.bottom) return colours;
+    for (int32_t y = area.top; y < area.bottom; ++y)
+        for (int32_t x = area.left; x < area.right; ++x) ++colours[Pixel(shot, x, y) & 0xFFFFFF];
+    return colours;
+}
+
+// How many pixels of `made` show a colour that `preset` has no patch (larger
+// than a stray edge) of.
+int32_t PixelsNotIn(const std::map<uint32_t, int32_t>& made, const std::map<uint32_t, int32_t>& preset) {
+    int32_t count = 0;
+    for (const auto& [colour, pixels] : made) {
+        const auto found = preset.find(colour);
+        if (found == preset.end() || found->second < 4) count += pixels;
+    }
+    return count;
+}
+
+// How many pixels of an area show one of `colours`.
+int32_t PixelsIn(const std::map<uint32_t, int32_t>& area, const std::set<uint32_t>& colours) {
+    int32_t count = 0;
+    for (const auto& [colour, pixels] : area)
+        if (colours.count(colour)) count += pixels;
+    return count;
 }
 
 // Kesra's custom slot 0 in the profile the system save file on disk holds.
@@ -204,6 +268,24 @@ TEST(CustomColoursPlay, KesrasCustomColourMadePartByPartIsHerColour42AndStays) {
     EXPECT_EQ(uint8_t(made[0]), kBasePalette);
     EXPECT_EQ(uint8_t(made[1]), kPartOnePalette);
     EXPECT_EQ(SavedSlot0(user), made) << "the auto-save kept the colour";
+
+    // Colour 42 takes its base from palette 04, as colour 3 does, and its
+    // other parts from other palettes: Kesra's pixels on character select
+    // differ between the two, and the colours the parts paint there show in
+    // the single-player colour select on colour 42, not on colour 3.
+    const fs::path shots = user / "ScreenShot";
+    const auto single42 = AreaColours(ReadPng(shots / "00000003.png"), kSinglePreview);
+    const auto single3 = AreaColours(ReadPng(shots / "00000004.png"), kSinglePreview);
+    const auto versus3 = AreaColours(ReadPng(shots / "00000005.png"), kVersusPanel);
+    const auto versus42 = AreaColours(ReadPng(shots / "00000006.png"), kVersusPanel);
+    ASSERT_FALSE(single42.empty() || single3.empty() || versus3.empty() || versus42.empty()) << "the four screenshots of Kesra";
+    EXPECT_GT(PixelsNotIn(versus42, versus3), 2000) << "the parts repaint Kesra on character select";
+    // The colours only colour 42 shows on character select, in patches.
+    std::set<uint32_t> partColours;
+    for (const auto& [colour, pixels] : versus42)
+        if (pixels >= 20 && !versus3.count(colour)) partColours.insert(colour);
+    EXPECT_GT(PixelsIn(single42, partColours), 2000) << "the colour select shows the parts as character select does";
+    EXPECT_LT(PixelsIn(single3, partColours), 200) << "and colour 3 without them";
 
     // The restarted game into Kesra's colour list, which opens on colour 42.
     const fs::path again = kShots / "again";

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "menu/main_menu.h"
+#include "menu/single/single_colour_select.h"
+#include "menu/single/single_menu.h"
 #include "playercard/customize/customize_scene.h"
 #include "replay/save/system_save_flow.h"
 #include "shell/scene_state.h"
@@ -38,4 +40,24 @@ inline bool LeaveCustomize(GameRun& game) {
     Key(game, "K");
     return game.StepUntil([] { return g_SceneState.scene == kSceneMainMenu && !Scene().exists; }, 200) &&
            game.StepUntil([] { return !SaveDataFlow_IsBusy() && MainMenu_State() == kMainMenuInput; }, 600);
+}
+
+// From the main menu, `placesUp` places above Single Player: Single Player,
+// where START on the grid's first fighter opens her colour select on her
+// favourite colour; true once its preview has loaded.
+inline bool OpenSingleColourSelect(GameRun& game, int32_t placesUp) {
+    for (int32_t i = 0; i < placesUp; ++i) Key(game, "W");
+    Key(game, "J");
+    const bool idle = game.StepUntil(
+        [] {
+            const CSingleMenuCS* m = SingleMenu_Get();
+            return m && m->outer == kSingleRunning && m->sub == kSingleGrid && m->phase == kSinglePhaseIdle;
+        },
+        600);
+    if (!idle) return false;
+    Settle(game, 60);
+    Key(game, "Return");
+    return game.StepUntil([] { return SingleMenu_Get()->sub == kSingleColour; }, 120) &&
+           game.StepUntil([] { return SingleMenu_Get()->shared.previews[0].state.load() == kSinglePreviewLoaded; },
+                          300);
 }

@@ -20,13 +20,13 @@
 #include <vector>
 
 #include "flow/customize_unlock.h"
-#include "gfx/image_pixels.h"
 #include "menu/main_menu.h"
 #include "online/res/resource_record.h"
 #include "playercard/card/info_rows.h"
 #include "playercard/customize/customize_scene.h"
 #include "playercard/customize/item_lists.h"
 #include "playercard/record/player_result.h"
+#include "playercard/screenshot_pixels.h"
 #include "replay/save/save_customize.h"
 #include "replay/save/system_save_flow.h"
 #include "scene/scene_leave.h"
@@ -165,18 +165,6 @@ std::string RestartScript() {
     for (int32_t i = 0; i < kCustomizeItem; ++i) press(730 + 12 * i, "S");
     press(820, "J");
     return lines;
-}
-
-ImagePixels ReadPng(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    ImagePixels image;
-    Png_Decode(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()), &image);
-    return image;
-}
-
-uint32_t Pixel(const ImagePixels& image, int32_t x, int32_t y) {
-    return image.argb[size_t(y) * size_t(image.width) + size_t(x)];
 }
 
 // The card's frame at the top menu's card (the brightest pixel across its

@@ -14,7 +14,6 @@
 
 #include "charaselect/select_records.h"
 #include "menu/main_menu.h"
-#include "menu/single/single_colour_select.h"
 #include "menu/single/single_menu.h"
 #include "playercard/colour_list_restart.h"
 #include "playercard/customize_play_support.h"
@@ -75,23 +74,9 @@ void PlayDefaultColour(GameRun& game) {
     ASSERT_TRUE(LeaveCustomize(game));
 
     // Single Player, four places up: Kesra comes up in colour 3.
-    for (int32_t i = 0; i < kCustomizeItem; ++i) Key(game, "W");
-    Key(game, "J");
-    ASSERT_TRUE(game.StepUntil(
-        [] {
-            const CSingleMenuCS* m = SingleMenu_Get();
-            return m && m->outer == kSingleRunning && m->sub == kSingleGrid && m->phase == kSinglePhaseIdle;
-        },
-        600));
-    Settle(game, 60);
-    // Start on the grid's first fighter opens her colour select, on her
-    // favourite colour.
-    Key(game, "Return");
-    ASSERT_TRUE(game.StepUntil([] { return SingleMenu_Get()->sub == kSingleColour; }, 120));
+    ASSERT_TRUE(OpenSingleColourSelect(game, kCustomizeItem));
     EXPECT_EQ(SingleMenu_Get()->cursor, kKesra);
     EXPECT_EQ(g_CharaSelSides[0].color, kChosenColour);
-    ASSERT_TRUE(game.StepUntil(
-        [] { return SingleMenu_Get()->shared.previews[0].state.load() == kSinglePreviewLoaded; }, 300));
     Settle(game, 30);
     Shot(game);
 }

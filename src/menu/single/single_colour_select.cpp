@@ -15,6 +15,7 @@
 #include "input/pad_state.h"
 #include "scene/sys_window.h"
 #include "sound/sound_effect_manager.h"
+#include "sprite/color_edit_data.h"
 #include "systext/tagged_text.h"
 
 namespace {
@@ -69,6 +70,8 @@ void ColourLoadPreview(SinglePreviewRecord& record) {
         if (record.set.Load((base + ".kdx6").c_str(), false) && record.set.data.patterns)
             record.set.LoadPalettes(base.c_str());
         record.set.character = chara;
+        // The custom colours show as the player made them.
+        record.set.customTable = &CustomColorStore();
     }
     record.state.store(kSinglePreviewLoaded, std::memory_order_release);
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "battle/records/chara_table.h"
-#include "online/res/color_edit_info.h"
+#include "chara/colours/color_edit_info.h"
 #include "online/res/resource_record.h"
 #include "stage/stage_lookups.h"
 

@@ -2,7 +2,7 @@
 
 #include "gfx/draw_list.h"
 #include "gfx/dx_effect.h"
-#include "online/res/color_edit_info.h"
+#include "chara/colours/color_edit_info.h"
 #include "online/res/dot_face.h"
 #include "online/res/resource_record.h"
 #include "sprite/bmp_cut_pages.h"

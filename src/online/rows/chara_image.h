@@ -7,7 +7,7 @@
 // and above is a custom colour, whose six words name the colour each part
 // of the character borrows (the main colour, then parts 1 to 5). Which
 // palette entries make up a part comes from the colour-edit info
-// (online/res/color_edit_info.h). The palette is composed by the online
+// (chara/colours/color_edit_info.h). The palette is composed by the online
 // resources' palette composer, handed in through NetCharaImage_SetComposer;
 // without one a preset colour uses its palettes as they are and a custom
 // colour has no palette (the picture is not drawn).

@@ -1,7 +1,7 @@
 // The colour-edit info: a script's table read into runs per character and
 // entry, what a broken or missing file leaves, and the getters that answer
 // nothing outside the table (colour settings come from other players).
-#include "online/res/color_edit_info.h"
+#include "chara/colours/color_edit_info.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "online_chara_fixture.h"
+#include "sprite/color_record.h"
 
 namespace {
 
@@ -115,6 +116,34 @@ TEST_F(OnlineCharaTest, TheAvatarLoadReadsTheFileAndAMissingOneKeepsTheContent) 
     NetAvatarSet_Load(record);
     EXPECT_EQ(ColourEditIndices(NetColorEditInfo_Get(), 1, 0), std::vector<int32_t>{4});
     NetColorEditInfo_Reset(NetColorEditInfo_Get());
+}
+
+// The entries of character 3 become what colour parts 1-7 cover in every
+// variant, without indices a palette has no entry for; character 4, absent
+// from the file, keeps the default table.
+TEST(NetColorEditInfo, RegisteringGivesEachColourPartItsPaletteEntries) {
+    ColorRecord_ClearPartTables();
+    ColorRecord_SetPartTable(-1, 0, 1, {99});
+    NetColorEditInfo info;
+    ColourEditParse("coloreditinfo <- { chara03 = [ {ViewNo = 0, List = [1, 2]}, {ViewNo = 1, List = [4, 300, -1, 5]},"
+                    " {ViewNo = 2, List = [255]}, {ViewNo = 3} ] };",
+                    info);
+    NetColorEditInfo_RegisterPartTables(info);
+    struct Case {
+        int chara, variant, part;
+        std::vector<uint8_t> entries;
+    };
+    const Case cases[] = {
+        {3, 0, 1, {4, 5}}, {3, 3, 1, {4, 5}}, {3, 2, 2, {255}}, {3, 0, 3, {}}, {3, 0, 7, {}}, {4, 0, 1, {99}},
+    };
+    for (const Case& c : cases) {
+        ColorRecord record;
+        ColorRecord_Init(&record);
+        ASSERT_EQ(ColorRecord_FillPartLists(c.chara, c.variant, &record), 1);
+        EXPECT_EQ(record.partEntries[size_t(c.part)][size_t(c.variant)], c.entries)
+            << c.chara << " " << c.variant << " " << c.part;
+    }
+    ColorRecord_ClearPartTables();
 }
 
 }  // namespace

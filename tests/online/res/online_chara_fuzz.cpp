@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "online/res/avatar_draw_priority.h"
-#include "online/res/color_edit_info.h"
+#include "chara/colours/color_edit_info.h"
 #include "online/res/dot_face.h"
 #include "platform/os/folders.h"
 #include "support/temp_folder.h"

@@ -13,7 +13,7 @@
 
 #include "online/res/avatar_draw_priority.h"
 #include "online/res/avatar_set.h"
-#include "online/res/color_edit_info.h"
+#include "chara/colours/color_edit_info.h"
 #include "online/res/dot_face.h"
 #include "online_chara_fixture.h"
 #include "script/squirrel_host.h"

@@ -17,7 +17,7 @@
 #include "files/lang_path.h"
 #include "gfx/draw_list.h"
 #include "online/res/chat_sounds.h"
-#include "online/res/color_edit_info.h"
+#include "chara/colours/color_edit_info.h"
 #include "online/res/dot_face.h"
 #include "online/res/menu_bg_slot.h"
 #include "online/res/message_table.h"

@@ -16,7 +16,7 @@
 #include "battle/records/chara_table.h"
 #include "files/file_text.h"
 #include "gfx/draw_list.h"
-#include "online/res/color_edit_info.h"
+#include "chara/colours/color_edit_info.h"
 #include "online/res/dot_face.h"
 #include "online/res/list_row_layout.h"
 #include "online/res/resource_record.h"

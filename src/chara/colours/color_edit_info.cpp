@@ -1,4 +1,4 @@
-#include "online/res/color_edit_info.h"
+#include "chara/colours/color_edit_info.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,6 +6,7 @@
 #include "files/file_text.h"
 #include "script/slot_readers.h"
 #include "script/squirrel_host.h"
+#include "sprite/color_record.h"
 #include "sqbind/object.h"
 
 namespace {
@@ -88,4 +89,30 @@ int32_t NetColorEditInfo_GetValue(const NetColorEditInfo& info, int32_t chara, i
 
 int32_t NetColorEditInfo_GetCount(const NetColorEditInfo& info, int32_t chara, int32_t entry) {
     return InTable(chara, entry) ? info.runs[size_t(chara)][size_t(entry)].count - 1 : 0;
+}
+
+void NetColorEditInfo_RegisterPartTables(const NetColorEditInfo& info) {
+    for (int32_t chara = 0; chara < kNetColorEditCharas; ++chara) {
+        const auto& runs = info.runs[size_t(chara)];
+        if (std::all_of(runs.begin(), runs.end(), [](const NetColorEditRun& run) { return run.count == 0; })) continue;
+        for (int32_t part = 1; part < kColourParts; ++part) {
+            std::vector<uint8_t> entries;
+            for (int32_t k = 0; k < NetColorEditInfo_GetCount(info, chara, part); ++k) {
+                const int32_t index = NetColorEditInfo_GetValue(info, chara, part, k);
+                // A palette has 256 entries, numbered as bytes.
+                if (index >= 0 && index <= UINT8_MAX) entries.push_back(uint8_t(index));
+            }
+            for (int32_t variant = 0; variant < kColourVariants; ++variant)
+                ColorRecord_SetPartTable(chara, variant, part, entries);
+        }
+    }
+}
+
+bool NetColorEditInfo_LoadPartTables() {
+    FileText text;
+    if (!NetColorEditInfo_LoadFile(text)) return false;
+    NetColorEditInfo info;
+    if (text.Data()) NetColorEditInfo_ParseText(text.Data(), int32_t(text.Size()), info);
+    NetColorEditInfo_RegisterPartTables(info);
+    return true;
 }

@@ -17,9 +17,12 @@
 // script that does not run keeps what was read before; a script without the
 // table empties it.
 //
-// The file is read and run on the avatar loader's thread (avatar_set.h), in
-// a VM of its own made for the run and deleted after it; the game thread
-// reads the content once that load has ended. Colour settings come from
+// The online avatar loader reads and runs the file on its thread, in a VM of
+// its own made for the run and deleted after it; the game thread reads the
+// content once that load has ended. The player card's wake-up load reads it
+// once more to register each fighter's colour parts with the colour records
+// (sprite/color_record.h), which compose a custom colour's palettes in the
+// customize previews, character select and the battle. Colour settings come from
 // other players, so the getters answer nothing for characters and entries
 // the table has no room for.
 #pragma once
@@ -70,3 +73,12 @@ int32_t NetColorEditInfo_GetValue(const NetColorEditInfo& info, int32_t chara, i
 // The number of palette indices of (chara, entry): the run's count less the
 // view number (-1 for an empty run), 0 outside the table.
 int32_t NetColorEditInfo_GetCount(const NetColorEditInfo& info, int32_t chara, int32_t entry);
+
+// For every character with any entry, makes the indices of entries 1-7 the
+// palette entries colour parts 1-7 cover, in every colour variant. Indices
+// outside a palette's 256 entries are skipped; characters without entries
+// keep the default table.
+void NetColorEditInfo_RegisterPartTables(const NetColorEditInfo& info);
+// Reads and runs the file into a content of its own and registers its colour
+// parts; false when the file is missing (nothing is registered then).
+bool NetColorEditInfo_LoadPartTables();
