@@ -1,8 +1,9 @@
 // Colour records: a character's 16 palettes put together from its palette
 // buffers, with up to seven colour parts (hair, clothes, ...) each taking the
 // entries it covers from a colour of its own. Which entries a part covers
-// comes from per-character colour-part tables, registered by the character
-// data; characters without one (and numbers above 63) use the default table.
+// comes from per-character colour-part tables, registered at wake-up from
+// the colour-edit file (chara/colours/color_edit_info.h); characters without
+// one (and numbers above 63) use the default table.
 #pragma once
 #include <array>
 #include <cstdint>
