@@ -18,6 +18,11 @@ constexpr int32_t kFirstLineY = 300;
 constexpr int32_t kLineStep = 48;
 constexpr int32_t kBarGap = 30;
 constexpr int32_t kBarHeight = 8;
+// The spinner stands right of the first connection line and its bar,
+// centred on the pair: the loading screen's own corner would lie over the
+// battle's gauge figures, which the dimmed battle still shows.
+constexpr int32_t kSpinnerX = kScreenWidth / 2 + 180;
+constexpr int32_t kSpinnerY = kFirstLineY + (kBarGap + kBarHeight) / 2;
 // The cover dims the standing battle rather than hiding it.
 constexpr uint32_t kDimAlpha = 0xA0;
 
@@ -30,14 +35,15 @@ CBMFont* Font() {
     return font && font->loaded ? font : nullptr;
 }
 
-// The now-loading indicator at its place, over the battle dimmed.
+// The now-loading indicator beside the connection lines, over the battle
+// dimmed.
 void DrawCover() {
     CNowLoading& cover = g_NowLoading;
     const int32_t alpha = cover.Alpha();
     if (cover.loaded) {
         for (auto& anime : cover.animations.animations) {
-            anime->offsetX = kNowLoadingAnimeX;
-            anime->offsetY = kNowLoadingAnimeY;
+            anime->offsetX = kSpinnerX;
+            anime->offsetY = kSpinnerY;
             anime->colour = uint32_t(alpha) << 24 | (anime->colour & 0xFFFFFFu);
             anime->priority = kOnlineWaitLayer;
         }

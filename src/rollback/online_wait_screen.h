@@ -1,12 +1,13 @@
 // What an online battle shows over the battle while its session waits on
-// another machine: the waiting cover (the now-loading indicator over a dimmed
-// battle, which stays visible behind it; faded in only after its first 20
-// frames, so the short waits of a live match never show), and over it a
-// connection line for each other party of the session: "Connecting...",
-// "Synchronizing..." with the handshake's progress, "Waiting for player N...
-// S s" (or "the host" a watcher watches) with the whole seconds and a bar of
-// the time left before the party counts as gone, or "Disconnected". The
-// screen only reads the session's participant table; it changes nothing.
+// another machine: the waiting cover (a dimmed battle, which stays visible
+// behind it; faded in only after its first 20 frames, so the short waits of a
+// live match never show), and over it a connection line for each other party
+// of the session, the now-loading indicator beside the first:
+// "Connecting...", "Synchronizing..." with the handshake's progress, "Waiting
+// for player N... S s" (or "the host" a watcher watches) with the whole
+// seconds and a bar of the time left before the party counts as gone, or
+// "Disconnected". The screen only reads the session's participant table; it
+// changes nothing.
 #pragma once
 #include <cstdint>
 #include <string>

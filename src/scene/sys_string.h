@@ -36,6 +36,8 @@ enum SysStringId : int32_t {
     kSysStrRetMenu = 24,
     // What SELECT does in the training menu's key guide: hides the menu.
     kSysStrHideMenu = 25,
+    // The word between two buttons that do the same in a key guide ("or").
+    kSysStrOr = 26,
     kSysStrOk = 35,
     kSysStrDelDummySlot = 49,
     kSysStrControlPadWait = 52,

@@ -20,9 +20,6 @@
 
 namespace {
 
-// The word between two buttons that do the same ("or"), of the current
-// language.
-constexpr int32_t kSysStrOr = 26;
 constexpr int32_t kHintY = 630;
 constexpr int32_t kKeyHelpY = 686;
 constexpr int32_t kInfoX = 196;

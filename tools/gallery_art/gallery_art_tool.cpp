@@ -5,17 +5,20 @@
 // writes under GAMEDIR/grpdat/Gallery: gallery_bg00.png (the backdrop),
 // gallery_line00.png (a divider line), gallery_list00.png (the category
 // labels lettered in the outline face FACE, one 256 x 32 row each: rows 0-10
-// from the top, the leave row at y 384; in English there, and in Japanese
-// under GAMEDIR/jp, which a Japanese game reads first), the thumbnail sheets gal_thumb_<category>_0.png (open) and _1.png
-// (locked) of the categories the sample list fills (128 x 256 cells, eight
-// to a row), and the sample pictures main/001_00.png (one page) and
-// main/002_00.png, main/002_01.png (two pages).
+// from the top, the leave row at y 384), the thumbnail sheets
+// gal_thumb_<category>_0.png (open, each thumbnail lettered with its word in
+// FACE) and _1.png (locked) of the categories the sample list fills (128 x
+// 256 cells, eight to a row), and the sample pictures main/001_00.png (one
+// page) and main/002_00.png, main/002_01.png (two pages). The lettered
+// pictures (the labels and the open sheets) are in English there, and in
+// Japanese under GAMEDIR/jp, which a Japanese game reads first.
 #include <cairo.h>
 
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -34,20 +37,38 @@ constexpr int32_t kThumbW = 128;
 constexpr int32_t kThumbH = 256;
 constexpr int32_t kSheetW = 1024;
 
-// The category labels of a language folder ("" for the game folder itself,
-// which every language falls back on), by picture row: the eleven
-// categories, a clear row, and the leave row.
-struct LabelLanguage {
+// The thumbnail sheets the sample list fills, by category key, and the
+// colour of each of their thumbnails.
+struct ThumbSheet {
+    const char* key;
+    std::vector<uint32_t> colours;
+};
+const ThumbSheet kThumbSheets[] = {
+    {"main", {0xFF4068C0u, 0xFFC05040u, 0xFF40A060u, 0xFFC0A040u}},
+    {"movie", {0xFF8040C0u}},
+    {"voice", {0xFFC06080u}},
+    {"bgm", {0xFF40A0C0u}},
+    {"windemo", {0xFFE08030u}},
+};
+
+// The lettering of a language folder ("" for the game folder itself, which
+// every language falls back on): the category labels by picture row (the
+// eleven categories, a clear row, and the leave row), and the thumbnails'
+// words by sheet of kThumbSheets and thumbnail.
+struct GalleryLanguage {
     const char* folder;
     std::vector<std::string> names;
+    std::vector<std::vector<std::string>> thumbWords;
 };
-const LabelLanguage kLabelLanguages[] = {
+const GalleryLanguage kLanguages[] = {
     {"",
      {"Illustrations", "Movies", "Select screen", "Talk", "Endings", "Small fighters", "Web", "Pixel art", "Voices",
-      "Music", "Winner demos", "", "Back"}},
+      "Music", "Winner demos", "", "Back"},
+     {{"Dusk", "Duel", "Sketch", "Cheer"}, {"Movie"}, {"Voices"}, {"Music"}, {"Demo"}}},
     {"jp",
      {"イラスト", "ムービー", "キャラクター選択", "トーク", "エンディング", "ミニキャラ", "ウェブ", "ドット絵",
-      "ボイス", "ミュージック", "勝利デモ", "", "戻る"}},
+      "ボイス", "ミュージック", "勝利デモ", "", "戻る"},
+     {{"夕暮れ", "決闘", "素描", "声援"}, {"ムービー"}, {"ボイス"}, {"音楽"}, {"デモ"}}},
 };
 
 void Save(const fs::path& path, const ImagePixels& picture) {
@@ -61,14 +82,6 @@ void Paint(const fs::path& path, int32_t w, int32_t h, const std::function<void(
     ArtCanvas canvas(w, h);
     paint(canvas.Cr());
     Save(path, canvas.Pixels());
-}
-
-void Words(cairo_t* cr, double x, double y, double size, const char* text, uint32_t argb) {
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, size);
-    Art_SetColour(cr, argb);
-    cairo_move_to(cr, x, y);
-    cairo_show_text(cr, text);
 }
 
 // A dusk scene: sky bands, a sun, two hills and a fighter's silhouette; the
@@ -113,34 +126,29 @@ void PaintScene(cairo_t* cr, int32_t w, int32_t h, uint32_t sky, uint32_t ground
     cairo_stroke(cr);
 }
 
-struct Thumb {
-    uint32_t colour;
-    const char* text;
-};
-
-void PaintSheet(const fs::path& folder, const std::string& key, const std::vector<Thumb>& thumbs) {
-    for (int32_t locked = 0; locked < 2; ++locked) {
-        Paint(folder / ("gal_thumb_" + key + "_" + std::to_string(locked) + ".png"), kSheetW, kThumbH,
-              [&](cairo_t* cr) {
-                  for (size_t i = 0; i < thumbs.size(); ++i) {
-                      const double x = double(i) * kThumbW;
-                      const uint32_t colour = locked ? 0xFF404048u : thumbs[i].colour;
-                      Art_RoundedRect(cr, x + 4, 4, kThumbW - 8, kThumbH - 8, 10);
-                      Art_CelFill(cr, Art_Ramp(colour), 60, 200, 3);
-                      cairo_new_path(cr);
-                      if (locked) {
-                          Art_SetColour(cr, 0xFFC0C0C8u);
-                          cairo_set_line_width(cr, 6);
-                          cairo_arc(cr, x + 64, 112, 18, kTau / 2, 0);
-                          cairo_stroke(cr);
-                          Art_RoundedRect(cr, x + 38, 112, 52, 40, 6);
-                          cairo_fill(cr);
-                      } else {
-                          Words(cr, x + 14, 140, 22, thumbs[i].text, 0xFFFFFFFFu);
-                      }
-                  }
-              });
-    }
+// One sheet of thumbnails: open ones lettered with words[i] in the outline
+// face, locked ones (words empty) with a padlock.
+void PaintSheet(const fs::path& path, const std::string& face, const ThumbSheet& sheet,
+                const std::vector<std::string>& words) {
+    const bool locked = words.empty();
+    Paint(path, kSheetW, kThumbH, [&](cairo_t* cr) {
+        for (size_t i = 0; i < sheet.colours.size(); ++i) {
+            const double x = double(i) * kThumbW;
+            Art_RoundedRect(cr, x + 4, 4, kThumbW - 8, kThumbH - 8, 10);
+            Art_CelFill(cr, Art_Ramp(locked ? 0xFF404048u : sheet.colours[i]), 60, 200, 3);
+            cairo_new_path(cr);
+            if (locked) {
+                Art_SetColour(cr, 0xFFC0C0C8u);
+                cairo_set_line_width(cr, 6);
+                cairo_arc(cr, x + 64, 112, 18, kTau / 2, 0);
+                cairo_stroke(cr);
+                Art_RoundedRect(cr, x + 38, 112, 52, 40, 6);
+                cairo_fill(cr);
+            } else {
+                MenuArt_Letter(cr, face, x + 14, 116, 32, 22, words.at(i), 0xFFFFFFFFu);
+            }
+        }
+    });
 }
 
 int Run(int argc, char** argv) {
@@ -157,15 +165,15 @@ int Run(int argc, char** argv) {
         cairo_rectangle(cr, 0, 3, 256, 2);
         cairo_fill(cr);
     });
-    for (const LabelLanguage& language : kLabelLanguages)
-        Save(fs::path(argv[2]) / language.folder / "grpdat" / "Gallery" / "gallery_list00.png",
-             MenuArt_PaintList(argv[1], language.names));
-    PaintSheet(folder, "main",
-               {{0xFF4068C0u, "Dusk"}, {0xFFC05040u, "Duel"}, {0xFF40A060u, "Sketch"}, {0xFFC0A040u, "Cheer"}});
-    PaintSheet(folder, "movie", {{0xFF8040C0u, "Movie"}});
-    PaintSheet(folder, "voice", {{0xFFC06080u, "Voices"}});
-    PaintSheet(folder, "bgm", {{0xFF40A0C0u, "Music"}});
-    PaintSheet(folder, "windemo", {{0xFFE08030u, "Demo"}});
+    for (const GalleryLanguage& language : kLanguages) {
+        const fs::path languageFolder = fs::path(argv[2]) / language.folder / "grpdat" / "Gallery";
+        Save(languageFolder / "gallery_list00.png", MenuArt_PaintList(argv[1], language.names));
+        for (size_t s = 0; s < std::size(kThumbSheets); ++s)
+            PaintSheet(languageFolder / (std::string("gal_thumb_") + kThumbSheets[s].key + "_0.png"), argv[1],
+                       kThumbSheets[s], language.thumbWords.at(s));
+    }
+    for (const ThumbSheet& sheet : kThumbSheets)
+        PaintSheet(folder / (std::string("gal_thumb_") + sheet.key + "_1.png"), argv[1], sheet, {});
     Paint(folder / "main" / "001_00.png", 1600, 900,
           [](cairo_t* cr) { PaintScene(cr, 1600, 900, 0xFF4068C0u, 0xFF283050u, 0.3); });
     Paint(folder / "main" / "002_00.png", 640, 960,

@@ -121,8 +121,9 @@ void CBtlPauseMenu::DrawWindow() {
     if (inputActive) {
         char guide[256];
         if (params.cancellable)
-            std::snprintf(guide, sizeof guide, "%%DPAD_V%%%s %%OK%%%s %%CANCEL%%or%%START%%%s",
-                          SysString_Get(kSysStrSelect), SysString_Get(kSysStrAccept), SysString_Get(kSysStrRetBattle));
+            std::snprintf(guide, sizeof guide, "%%DPAD_V%%%s %%OK%%%s %%CANCEL%%%s%%START%%%s",
+                          SysString_Get(kSysStrSelect), SysString_Get(kSysStrAccept), SysString_Get(kSysStrOr),
+                          SysString_Get(kSysStrRetBattle));
         else
             std::snprintf(guide, sizeof guide, "%%DPAD_V%%%s %%OK%%%s", SysString_Get(kSysStrSelect),
                           SysString_Get(kSysStrAccept));
