@@ -182,13 +182,22 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown() || g_NetMenuTop.state != kNetTopSigningIn; }, 120));
         ASSERT_EQ(g_NetMenuTop.state, kNetTopSigningIn);
         Shoot(game);  // 0002: signing in, over the header band and the network background
+        // A screen's band half open over the same frame: the casual band
+        // slides in over three pictures of 8 frames.
+        NetHeaderAnim& header = NetHeaderAnim::Instance();
+        header.Open(NetHeader::CasualMatch);
+        ASSERT_EQ(header.state, 4);
+        for (int32_t i = 0; i < 11; ++i) game.Step();
+        EXPECT_EQ(header.state, 4) << "still opening";
+        Shoot(game);  // 0003: the casual band half open
+        header.Reset();
 
         // Signed in, the player's online data goes up to the service.
         ASSERT_TRUE(StepUntilPaced(
             game, [] { return g_NetMenuTop.state != kNetTopSigningIn && NetCommonDlg_IsShown(); }, 1200));
         ASSERT_EQ(g_NetMenuTop.state, kNetTopUploading);
         EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowUploading);
-        Shoot(game);  // 0003: uploading
+        Shoot(game);  // 0004: uploading
 
         // There is no online top menu yet: its back choice leads out,
         // through the disconnect and the fade, to the main menu.
@@ -203,7 +212,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         EXPECT_FALSE(NetNetworkBg_Active());
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(run.KeepShots("sign-in"), 3u);
+    EXPECT_EQ(run.KeepShots("sign-in"), 4u);
 }
 
 // Started to join a lobby ("+connect_lobby <id>"): the title goes straight
