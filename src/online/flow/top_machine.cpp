@@ -16,6 +16,8 @@
 #include "net/screens/match_overlays.h"
 #include "online/dialogs/menu_input.h"
 #include "online/flow/boot_loader.h"
+#include "online/ui/net_header_anim.h"
+#include "online/ui/net_network_bg.h"
 #include "platform/os/log.h"
 #include "rollback/net_rollback.h"
 #include "scene/scene_resource_thread.h"
@@ -320,6 +322,12 @@ bool NetMenuTop_Begin(int32_t entryKind, int32_t entryValue, int32_t directReque
 
 int32_t NetMenuTop_Update() {
     NetMenuTop& t = T();
+    // Once the resources have loaded, the network background and the header
+    // band run behind every screen.
+    if (t.musicStarted) {
+        NetNetworkBg_Update(NetBgView_Instance());
+        NetHeaderAnim::Instance().Update();
+    }
     switch (t.state) {
     case kNetTopFailed: return -1;
     case kNetTopStopped: return 0;
@@ -390,6 +398,10 @@ void NetMenuTop_Draw() {
     case kNetTopErrorWait: g_NowLoading.Draw(); break;
     default: break;
     }
+    if (t.musicStarted) {
+        NetNetworkBg_Draw(NetBgView_Instance());
+        NetHeaderAnim::Instance().Draw();
+    }
     // The backdrop behind everything.
     DrawList_AddSolidRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, 0xFF000000u, 0, 0);
 }
@@ -399,6 +411,8 @@ void NetMenuTop_Reset() {
     if (t.state == kNetTopStopped) return;
     NetMenuBoot_Join();
     NetMenuBoot_Reset();
+    NetHeaderAnim::Instance().Reset();
+    NetBgView_Reset();
     NetOperation_ResetAll();
     NetCommonDlg_CloseAndReset();
     if (t.state == kNetTopUploading) ReleaseUpload();

@@ -9,6 +9,8 @@
 #include "online/res/resource_record.h"
 #include "online/res/room_list_setting.h"
 #include "online/ui/net_font.h"
+#include "online/ui/net_header_anim.h"
+#include "online/ui/net_network_bg.h"
 #include "playercard/customize/customize_scene.h"
 #include "replay/list/replay_list_scene.h"
 #include "scene/online_sheets.h"
@@ -41,6 +43,17 @@ ReplayListServices ReplayListEntries() {
 // What the record's load steps hand the online screens' toolkit.
 NetMenuResServices RecordEntries() {
     NetMenuResServices entries;
+    entries.resetHeaderAnimation = [] { NetHeaderAnim::Instance().Reset(); };
+    // The header bands and the network background are built over the menu
+    // pattern (grpdat/Network/new/network00.pat).
+    entries.buildMenuComponents = [](CPaniData* pattern) {
+        NetHeaderAnim::Instance().BuildSets(pattern);
+        NetNetworkBg_Build(pattern);
+    };
+    entries.releaseMenuComponents = [] {
+        NetHeaderAnim::Instance().ReleaseSets();
+        NetNetworkBg_Release();
+    };
     entries.setRankTagNames = [](const NetRankTagTexts& texts) {
         NetFont_SetRankTagNames(texts.names, texts.further, texts.gap);
     };

@@ -31,6 +31,8 @@
 #include "online/flow/boot_loader.h"
 #include "online/flow/top_machine.h"
 #include "online/res/resource_record.h"
+#include "online/ui/net_header_anim.h"
+#include "online/ui/net_network_bg.h"
 #include "pg_cluster.h"
 #include "scene/scene_resource_thread.h"
 #include "services/online_status.h"
@@ -167,6 +169,11 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         EXPECT_EQ(steps.size(), size_t(kNetLoadStepCount - 1));
         EXPECT_NE(std::find(steps.begin(), steps.end(), kNetStepNormalEntry), steps.end());
         EXPECT_EQ(std::find(steps.begin(), steps.end(), kNetStepOtherEntry), steps.end()) << "a fresh visit's items";
+        // The plain header band and the network background run behind the
+        // sign-in from here on.
+        EXPECT_TRUE(NetHeaderAnim::Instance().Built());
+        EXPECT_EQ(NetHeaderAnim::Instance().state, 0);
+        EXPECT_TRUE(NetNetworkBg_Active());
         for (int32_t i = 0; i < kNetTopFadeFrames - 1; ++i) game.Step();
         EXPECT_EQ(g_NetMenuTop.state, kNetTopFadeIn);
         game.Step();
@@ -174,14 +181,23 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowSigningIn);
         ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown() || g_NetMenuTop.state != kNetTopSigningIn; }, 120));
         ASSERT_EQ(g_NetMenuTop.state, kNetTopSigningIn);
-        Shoot(game);  // 0002: signing in
+        Shoot(game);  // 0002: signing in, over the header band and the network background
+        // A screen's band half open over the same frame: the casual band
+        // slides in over three pictures of 8 frames.
+        NetHeaderAnim& header = NetHeaderAnim::Instance();
+        header.Open(NetHeader::CasualMatch);
+        ASSERT_EQ(header.state, 4);
+        for (int32_t i = 0; i < 11; ++i) game.Step();
+        EXPECT_EQ(header.state, 4) << "still opening";
+        Shoot(game);  // 0003: the casual band half open
+        header.Reset();
 
         // Signed in, the player's online data goes up to the service.
         ASSERT_TRUE(StepUntilPaced(
             game, [] { return g_NetMenuTop.state != kNetTopSigningIn && NetCommonDlg_IsShown(); }, 1200));
         ASSERT_EQ(g_NetMenuTop.state, kNetTopUploading);
         EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowUploading);
-        Shoot(game);  // 0003: uploading
+        Shoot(game);  // 0004: uploading
 
         // There is no online top menu yet: its back choice leads out,
         // through the disconnect and the fade, to the main menu.
@@ -192,9 +208,11 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
             << NetOperation_Get().state;
         EXPECT_EQ(g_NetMenuTop.state, kNetTopStopped);
         EXPECT_FALSE(g_NetMenuRes.loadFinished) << "the online resources are let go";
+        EXPECT_FALSE(NetHeaderAnim::Instance().Built());
+        EXPECT_FALSE(NetNetworkBg_Active());
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(run.KeepShots("sign-in"), 3u);
+    EXPECT_EQ(run.KeepShots("sign-in"), 4u);
 }
 
 // Started to join a lobby ("+connect_lobby <id>"): the title goes straight
