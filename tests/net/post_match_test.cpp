@@ -17,6 +17,7 @@
 #include "net/postmatch/post_match.h"
 #include "net/stats/leaderboard_requests.h"
 #include "score_service_fixture.h"
+#include "room_wait_pads.h"
 #include "session_nodes.h"
 
 namespace {
@@ -391,10 +392,11 @@ TEST_P(PostMatchReport, TwoGamesTellEachOtherTheyFinishedAndReportOnce) {
         return "TALVORIN_LOBBY_SERVICE=127.0.0.1:" + std::to_string(server_.Port()) +
                " TALVORIN_USER_NUMBER=" + std::to_string(number) + " TALVORIN_PERSONA_NAME=" + name;
     };
-    // A person at each pad: the match is over sooner than one the CPUs play.
+    // A person at each pad, who readies in the room's wait and then plays:
+    // the match is over sooner than one the CPUs play.
     const auto pad = [this](const char* user, int side) {
         const std::filesystem::path script = folder_ / (std::string(user) + "-pad.txt");
-        std::ofstream(script) << PadScript(side);
+        std::ofstream(script) << ReadyScript(kReadyFrom, kReadyTo) + ShiftScript(PadScript(side), kReadyTo);
         return " --input '" + script.string() + "'";
     };
     GameProcess host, guest;

@@ -35,6 +35,7 @@
 #include "online/rooms/session_data.h"
 #include "pg_cluster.h"
 #include "published_room.h"
+#include "room_wait_pads.h"
 #include "services/lobby_data.h"
 #include "support/temp_folder.h"
 
@@ -82,34 +83,6 @@ protected:
     std::unique_ptr<PgCluster> cluster_;
     std::vector<std::unique_ptr<LobbyServer>> services_;
 };
-
-// A player's pad in the room's wait: decide (the keyboard's and the pad's)
-// tapped every half second over the frames [from, to). A player's decide
-// there readies it; pressed again while ready it does nothing.
-std::string ReadyScript(int from, int to) {
-    std::string script;
-    for (int frame = from; frame < to; frame += 30)
-        script += std::to_string(frame) + " key J\n" + std::to_string(frame) + " pad1 a\n" +
-                  std::to_string(frame + 4) + " key\n" + std::to_string(frame + 4) + " pad1\n";
-    return script;
-}
-
-// A script's lines from frame `by` on: the battle's presses after the
-// room's wait.
-std::string ShiftScript(const std::string& script, int by) {
-    std::istringstream lines(script);
-    std::string line, shifted;
-    while (std::getline(lines, line)) {
-        const size_t blank = line.find(' ');
-        shifted += std::to_string(std::stoi(line.substr(0, blank)) + by) + line.substr(blank) + "\n";
-    }
-    return shifted;
-}
-
-// The frames in which the players ready themselves in the room, and the
-// first after them.
-constexpr int kReadyFrom = 600;
-constexpr int kReadyTo = 2100;
 
 // The --input option of a pad script written into folder.
 std::string PadOption(const std::filesystem::path& folder, const std::string& name, const std::string& script) {
