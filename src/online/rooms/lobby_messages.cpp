@@ -36,6 +36,10 @@ constexpr uint16_t kMsgMovedOut = 120;
 constexpr uint16_t kMsgPlayerValue = 145;
 constexpr uint16_t kMsgPlayerValues = 146;
 constexpr uint16_t kMsgSwap = 150;
+constexpr uint16_t kMsgRoomSetting = 114;
+// A room's rules changed by its owner: the rules and the name parts, with
+// the notice flag clear.
+constexpr uint16_t kRoomSettingChangeParts = kRoomSettingRules | kRoomSettingName;
 constexpr uint16_t kMsgOwnInfo = 11;
 constexpr uint16_t kMsgMemberInfo = 12;
 constexpr uint16_t kMsgEntryAnswer = 121;
@@ -217,6 +221,13 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
             if (self != hostIndex_) pages_.SetPage(uint32_t(message.values[1]), uint16_t(message.values[0]), message.entry);
             return;
         case kMsgPagesAsked: pagesAsked_ = true; return;
+        case kMsgRoomSetting:
+            // The receipt checked that the image decodes.
+            if (receivedSetting_.Decode(message.bytes[0].data(), message.bytes[0].size())) {
+                receivedSerial_ = uint32_t(message.values[1]);
+                settingReceived_ = true;
+            }
+            return;
         default: return;
     }
 }
@@ -657,6 +668,27 @@ NetRoomBattleRecord NetLobbyState::PlayOrder() const {
 NetRoomMemberInfo NetLobbyState::Profile(int32_t slot) const {
     std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
     return slot >= 0 && slot < kNetRoomMembers ? profiles_[size_t(slot)] : NetRoomMemberInfo();
+}
+
+bool NetLobbyState::SendRoomSetting(const NetRoomSetting& setting) {
+    NetRoomLockHold hold(*services_.room);
+    if (services_.room->own_index != hostIndex_) return false;
+    std::vector<uint8_t> image;
+    if (setting.Encode(kRoomSettingChangeParts, &image) == 0) return false;
+    ++settingSerial_;
+    Log_Line("lobby: the room's setting %u goes to every member", settingSerial_);
+    SendToAll(RoomMessage(kMsgRoomSetting, {0, settingSerial_}, {std::move(image)}));
+    return true;
+}
+
+NetRoomSetting NetLobbyState::RoomSetting() const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
+    return roomSetting_;
+}
+
+uint32_t NetLobbyState::AppliedSettingSerial() const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
+    return appliedSerial_;
 }
 
 bool NetLobbyState::RoomClosed() const {

@@ -88,6 +88,11 @@ void NetLobbyState::Reset() {
     battleStarting_ = false;
     selectSync_.Reset();
     linkStart_ = NetRoomLinkStart();
+    settingSerial_ = 0;
+    roomSetting_.Reset();
+    receivedSetting_.Reset();
+    settingReceived_ = false;
+    receivedSerial_ = appliedSerial_ = 0;
 }
 
 // Waits for the lock, so that a reset from another thread never lands in
@@ -624,6 +629,7 @@ NetLobbyState* NetLobby_Default() {
                 };
             }
             services.match_entry = [] { return g_NetOnlineLocal.selection; };
+            services.apply_setting = [](const NetRoomSetting& setting) { g_NetRoomSetting = setting; };
             // A player record without a name shows the signed-in persona's.
             services.fill_own_profile = [](NetRoomMemberInfo* info) {
                 NetRoomProfile_FillOwn(g_NetOnlineLocal, info);

@@ -58,6 +58,7 @@
 #include "net/rooms/room_member.h"
 #include "net/rooms/room_profile.h"
 #include "net/rooms/room_receipt.h"
+#include "net/rooms/room_setting.h"
 #include "online/rooms/recent_players.h"
 #include "online/rooms/select_sync.h"
 
@@ -204,6 +205,8 @@ struct NetLobbyServices {
     std::function<void(const NetRoomLinkStart&)> link_start;
     // Every frame of phase 20: the character-select record for the select.
     std::function<void(const NetCharaSync&)> apply_to_select;
+    // The room wait applied a room setting the host sent.
+    std::function<void(const NetRoomSetting&)> apply_setting;
 };
 
 struct NetLobbySlot {
@@ -352,6 +355,16 @@ public:
     // The two entries of a battle's complete page, most recent first; false
     // without one.
     bool FindPage(uint32_t battleId, NetMatchEntry (&entries)[2]) const;
+    // The room's owner changed its rules (the room menu, once the setting
+    // change dialog succeeded): the setting serial goes up and the setting's
+    // rules and name (kind 114) go to every member, this machine included;
+    // each applies it in its room wait. false on a guest, which sends
+    // nothing.
+    bool SendRoomSetting(const NetRoomSetting& setting);
+    // The room setting this machine applied last, and its serial (0 before
+    // the first).
+    NetRoomSetting RoomSetting() const;
+    uint32_t AppliedSettingSerial() const;
     // Set when the host closed the room (kind 4) or a lost player cancelled
     // a battle both had readied.
     bool RoomClosed() const;
@@ -382,6 +395,9 @@ private:
     // Phase 19 (room_wait.cpp): the room's inputs, the host's readying of
     // a next match that names its players, and the battle start.
     void RoomWaitStep();
+    // A received room setting newer than the one applied becomes the room's
+    // (its name kept when the room has one).
+    void ApplyReceivedSetting();
     void EntryInput(const NetRoomPad& pad);
     void ReadyInput(const NetRoomPad& pad);
     // The sub-state question and the inputs while not both players are ready.
@@ -467,6 +483,14 @@ private:
     bool battleStarting_ = false;
     NetSelectSync selectSync_;
     NetRoomLinkStart linkStart_;
+    // The host's setting serial; the setting received (kind 114) and its
+    // serial, and the serial applied.
+    uint32_t settingSerial_ = 0;
+    NetRoomSetting roomSetting_;
+    NetRoomSetting receivedSetting_;
+    bool settingReceived_ = false;
+    uint32_t receivedSerial_ = 0;
+    uint32_t appliedSerial_ = 0;
 };
 
 // The process's lobby, over the network link's room state and channels

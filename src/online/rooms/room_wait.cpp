@@ -4,6 +4,7 @@
 // gives every member the two fighters' entries, takes the whole group
 // through barrier step 4 and starts the battle's link (phase 20).
 #include <algorithm>
+#include <cstring>
 
 #include "online/dialogs/online_level_setting.h"
 #include "online/rooms/lobby_session.h"
@@ -38,6 +39,7 @@ void NetLobbyState::RoomWaitStep() {
     if (self >= kNetRoomMembers) return;
     const bool inputs = matchSubState_ == kLobbySubNone && !HostReadiesPlayers(order_.nextMatchKind);
     if (inputs && (pad.entered == 4 || pad.entered == 6)) NetSetting_StepFiveLevelByDirection(pad.entered);
+    ApplyReceivedSetting();
     const bool host = self == hostIndex_;
     if (host && HostReadiesPlayers(order_.nextMatchKind) && order_.queueLength >= 2 &&
         !NetRoomQueue_BothReady(order_)) {
@@ -61,6 +63,19 @@ void NetLobbyState::RoomWaitStep() {
         ackWaitFrames_ = 0;
     }
     WaitInputs(pad, linked);
+}
+
+void NetLobbyState::ApplyReceivedSetting() {
+    if (!settingReceived_ || receivedSerial_ <= appliedSerial_) return;
+    char name[kRoomNameBytes];
+    std::memcpy(name, roomSetting_.name, sizeof name);
+    roomSetting_ = receivedSetting_;
+    if (name[0] != 0) std::memcpy(roomSetting_.name, name, sizeof name);
+    appliedSerial_ = receivedSerial_;
+    settingReceived_ = false;
+    receivedSetting_.Reset();
+    Log_Line("lobby: room setting %u applied (members %d)", appliedSerial_, roomSetting_.memberLimit);
+    if (services_.apply_setting) services_.apply_setting(roomSetting_);
 }
 
 // A question of the room screens that was answered: the leave question

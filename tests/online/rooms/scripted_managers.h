@@ -100,11 +100,15 @@ public:
     }
     bool GamePrepareSlot(int32_t) override { return gameOwns; }
     WebApiRequest* GameSlotRequest(int32_t) override { return nullptr; }
-    int32_t GameStartSlot(int32_t) override {
+    int32_t GameStartSlot(int32_t slot) override {
         slots.Start();
+        slotStarts.push_back(slot);
         return 0;
     }
-    int32_t GameSlotResult(int32_t) override { return slots.running ? 0 : slotFailed ? -975 : 1; }
+    int32_t GameSlotResult(int32_t slot) override {
+        if (slots.running) return 0;
+        return slotFailed || (slotFailMask & (1u << slot)) ? -975 : 1;
+    }
     bool GamePendingWork() override { return pendingWork; }
     void SetPendingCreateWord(uint16_t word) override { createWord = word; }
     uint16_t PendingCreateWord() override { return createWord; }
@@ -186,6 +190,8 @@ public:
     bool gameBusy = false, gameLeavePending = false, gameOwner = true, gameInSession = false, gameOwns = false;
     int32_t gameCode = 0, startFails = 0;
     ScriptedOperation game, player, search, slots{1, 0}, match{3, 0};
+    // Slots that end badly: all of them, or those of the mask's bits.
+    uint32_t slotFailMask = 0;
     bool slotFailed = false, pendingWork = false, signaling = false, holdsLobby = false, matchHeld = false;
     bool playerLeavePending = false, playerInSession = false;
     int32_t playerState = 0, playerCode = 0;
@@ -199,6 +205,7 @@ public:
     std::string joinTarget, playerSession, readId;
     NetCreateSession create;
     uint16_t createWord = 0;
+    std::vector<int32_t> slotStarts;
     int32_t starts = 0, connectionsCleared = 0, searchStarts = 0, matchFinished = 0;
     uint32_t fetchFlags = 0;
     int32_t fetchMembers = 0;
