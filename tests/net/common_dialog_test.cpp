@@ -183,6 +183,25 @@ TEST_P(CommonDialogSample, EveryRowTheOperationOpensHasATypeAndText) {
     EXPECT_FALSE(NetCommonDlg_Instance().keyTexts[16].empty());
 }
 
+// The connect dialog's rows are answered once; the room setting change's
+// waiting row takes no input and its failure rows ask whether to retry.
+TEST_P(CommonDialogSample, TheConnectAndRoomSettingRowsHaveTheirTypesAndTexts) {
+    ASSERT_TRUE(NetCommonDlg_LoadTable());
+    struct Row {
+        int32_t row;
+        const char* type;
+    };
+    const Row rows[] = {{7, "eDlgType_NoMenu"},  {67, "eDlgType_Ok"},     {68, "eDlgType_Ok"},
+                        {69, "eDlgType_Ok"},     {88, "eDlgType_NoMenu"}, {89, "eDlgType_Ok"},
+                        {152, "eDlgType_NoMenu"}, {153, "eDlgType_YesNo"}, {154, "eDlgType_YesNo"},
+                        {155, "eDlgType_YesNo"}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(NetCommonDlg_Cell(r.row, 1), r.type) << r.row;
+        EXPECT_FALSE(NetCommonDlg_Cell(r.row, 3).empty()) << r.row;
+        EXPECT_FALSE(NetCommonDlg_Cell(r.row, 4).empty()) << r.row;
+    }
+}
+
 TEST_P(CommonDialogSample, ALanguageReloadClosesTheDialogAndResetsSerials) {
     NetCommonDlg_EnsureLoaded();
     NetCommonDlg_Open(3, 0, 0);
