@@ -269,11 +269,25 @@ TEST(RoomSettingChangeRoom, TheOwnersChangeReachesEveryGuestsRoomWait) {
         }
         return true;
     };
-    NetRoomSetting changed;
-    std::snprintf(changed.name, sizeof changed.name, "%s", "Hana's room");
-    changed.memberLimit = 5;
-    changed.rule13 = 3;
-    changed.rule15 = 1;
+    // The owner's dialog runs to its success while the room goes on; it
+    // tells the members nothing itself.
+    ScriptedManagers managers;
+    managers.gameInSession = managers.gameOwns = true;
+    NetCommonDlg_CloseAndReset();
+    g_NetRoomSetting.Reset();
+    std::snprintf(g_NetRoomSetting.name, sizeof g_NetRoomSetting.name, "%s", "Hana's room");
+    ScriptedList list = RoomMenuList(2, 2);
+    list.items[3] = 5;  // the member limit
+    CNetworkRoomSettingChangeDialog dialog(list);
+    dialog.Open(0);
+    for (int32_t frame = 0; frame < 200 && dialog.state != kRoomSettingFinished; ++frame) {
+        managers.Tick();
+        dialog.Update();
+        seated.room.Frame();
+    }
+    ASSERT_EQ(dialog.succeeded, 1);
+    EXPECT_TRUE(sent.empty()) << "the dialog sends no setting";
+    const NetRoomSetting changed = dialog.setting;
     EXPECT_FALSE(seated.Guest(0).SendRoomSetting(changed)) << "only the owner sends";
     ASSERT_TRUE(seated.Host().SendRoomSetting(changed));
     const auto allApplied = [&seated](uint32_t serial) {
@@ -288,20 +302,23 @@ TEST(RoomSettingChangeRoom, TheOwnersChangeReachesEveryGuestsRoomWait) {
         const NetRoomSetting setting = machine->Lobby().RoomSetting();
         EXPECT_EQ(setting.memberLimit, 5) << machine->id;
         EXPECT_EQ(setting.rule13, 3) << machine->id;
-        EXPECT_EQ(setting.rule15, 1) << machine->id;
+        EXPECT_EQ(setting.rule15, 3) << machine->id;
         EXPECT_STREQ(setting.name, "Hana's room") << machine->id;
     }
     EXPECT_EQ(sent, (std::vector<std::pair<uint64_t, uint64_t>>{{kHost, kGuests[0]}, {kHost, kGuests[1]}}));
 
     // A second change goes out with the next serial; the room keeps its name.
-    changed.memberLimit = 4;
-    std::snprintf(changed.name, sizeof changed.name, "%s", "Renamed");
-    ASSERT_TRUE(seated.Host().SendRoomSetting(changed));
+    NetRoomSetting again = changed;
+    again.memberLimit = 4;
+    std::snprintf(again.name, sizeof again.name, "%s", "Renamed");
+    ASSERT_TRUE(seated.Host().SendRoomSetting(again));
     ASSERT_GT(seated.room.RunUntil(allApplied(2), 120), 0);
     for (auto& machine : seated.room.machines) {
         EXPECT_EQ(machine->Lobby().RoomSetting().memberLimit, 4) << machine->id;
         EXPECT_STREQ(machine->Lobby().RoomSetting().name, "Hana's room") << machine->id;
     }
+    NetCommonDlg_CloseAndReset();
+    g_NetRoomSetting.Reset();
 }
 
 }  // namespace
