@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <string>
 
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
@@ -629,7 +630,11 @@ NetLobbyState* NetLobby_Default() {
                 };
             }
             services.match_entry = [] { return g_NetOnlineLocal.selection; };
-            services.apply_setting = [](const NetRoomSetting& setting) { g_NetRoomSetting = setting; };
+            // The setting's image carries no comment: the room keeps its own.
+            services.apply_setting = [](const NetRoomSetting& setting) {
+                const std::string comment = g_NetRoomSetting.comment;
+                g_NetRoomSetting.CopyFrom(setting, comment.c_str());
+            };
             // A player record without a name shows the signed-in persona's.
             services.fill_own_profile = [](NetRoomMemberInfo* info) {
                 NetRoomProfile_FillOwn(g_NetOnlineLocal, info);
