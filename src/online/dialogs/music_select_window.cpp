@@ -184,26 +184,26 @@ void NetSelectWindow::Draw() const {
     if (frameState == kNetMusicFrameClosed) return;
     const int32_t alpha = Alpha(opacity);
     const int32_t layer = kLayerOpen;
-    NetMenu_DrawDialogFrame(kFrameHeight, alpha, layer);
+    NetMenu_DrawDialogFrame(kFrameHeight, alpha, layer, false);
     const int32_t top = 360 - kFrameHeight / 2;
     NetFont_SetColour(WithAlpha(kWhite, alpha));
-    NetFont_DrawTextCentred(640, top + 20, title.c_str(), layer + 2);
+    NetFont_DrawTextCentred(640, top + 20, title.c_str(), layer + 3);
     if (frameState == kNetMusicFrameOpen) {
         if (state == kNetMusicWindowLoading) g_NowLoading.Draw();
         const int32_t rowY = top + 58;
-        NetFont_DrawTaggedText(283, rowY, label.c_str(), layer + 2);
+        NetFont_DrawTaggedText(283, rowY, label.c_str(), layer + 3);
         const int32_t index = cursor.top + cursor.row;
         const char* name = NetMusic_GetEntryName(index);
         const int32_t width = NetFont_MeasureText(name);
         NetFont_SetColour(index == openIndex ? kWhite : kChangedColour);
-        NetFont_DrawTextCentred(773, rowY, name, layer + 2);
+        NetFont_DrawTextCentred(773, rowY, name, layer + 3);
         NetFont_SetColour(kWhite);
-        NetFont_DrawTextRight(765 - width / 2 - 8, rowY, "<", layer + 2);
-        NetFont_DrawTaggedText(781 + width / 2 + 8, rowY, ">", layer + 2);
+        NetFont_DrawTextRight(765 - width / 2 - 8, rowY, "<", layer + 3);
+        NetFont_DrawTaggedText(781 + width / 2 + 8, rowY, ">", layer + 3);
         // The cursor: the row's bar, pulsing.
-        const int32_t pulse = 48 + (frames % 40 < 20 ? frames % 20 : 20 - frames % 20) * 3;
-        DrawList_AddSolidRect(nullptr, 260, rowY - 6, 760, 40, WithAlpha(0x3080FF, pulse), layer + 1, 1);
-        NetFont_DrawTextCentred(640, top + 116, guide.c_str(), layer + 2);
+        const int32_t pulse = 96 + (frames % 40 < 20 ? frames % 20 : 20 - frames % 20) * 4;
+        DrawList_AddSolidRect(nullptr, 260, rowY - 6, 760, 40, WithAlpha(0x4090FF, pulse), layer + 2, 1);
+        NetFont_DrawTextCentred(640, top + 116, guide.c_str(), layer + 3);
     }
     NetFont_SetColour(kWhite);
 }

@@ -236,6 +236,7 @@ TEST(OnlineMode, TheFirstVisitPlaysTheOnlineThemeAndASavedSilencePlaysNothingNex
             ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state == kNetTopFadeIn; }, 600));
             ASSERT_TRUE(game.StepUntil([] { return g_NetMenuBgmLoader.state == kNetBgmLoaderFinished; }, 60));
             EXPECT_EQ(Bgm_GetPlayingNo(), expected);
+            EXPECT_EQ(Bgm_GetCurrentNo(), expected) << "no music loads nothing";
             EXPECT_EQ(g_NetSaveData.onlineMenuBgmSet, 1);
             ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 3600)) << "state " << g_NetMenuTop.state;
         };
@@ -244,7 +245,6 @@ TEST(OnlineMode, TheFirstVisitPlaysTheOnlineThemeAndASavedSilencePlaysNothingNex
         // The player's choice of silence, as the music window saves it.
         g_NetSaveData.onlineMenuBgm = NetMusic_SwapForm(kNetBgmSilence);
         music(-1);
-        EXPECT_EQ(Bgm_GetCurrentNo(), -1) << "nothing was loaded";
         EXPECT_EQ(g_NetMenuBgm.choice, kNetBgmSilence);
         EXPECT_EQ(g_NetSaveData.onlineMenuBgm, -1) << "silence stays remembered";
     });

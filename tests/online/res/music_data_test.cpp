@@ -94,21 +94,25 @@ TEST_F(MusicDataTest, AVisitStartsFromTheRememberedChoice) {
     struct Case {
         const char* what;
         int32_t set, remembered;
-        int32_t choice, rememberedAfter, draws;
+        int32_t choice, rememberedAfter;
+        bool draws;
     };
-    for (const Case& c : {Case{"first visit", 0, 5, 41, 41, 0}, Case{"a piece", 1, 5, 5, 5, 0},
-                          Case{"random", 1, -2, -1, -2, 1}, Case{"silence", 1, -1, -2, -1, 0},
-                          Case{"past the table", 1, 300, 41, 41, 0}, Case{"no table entry", 1, 7, 41, 41, 0}}) {
+    for (const Case& c : {Case{"first visit", 0, 5, 41, 41, false}, Case{"a piece", 1, 5, 5, 5, false},
+                          Case{"random", 1, -2, -1, -2, true}, Case{"silence", 1, -1, -2, -1, false},
+                          Case{"past the table", 1, 300, 41, 41, false}, Case{"no table entry", 1, 7, 41, 41, false}}) {
         SCOPED_TRACE(c.what);
         g_NetSaveData.onlineMenuBgmSet = c.set;
         g_NetSaveData.onlineMenuBgm = c.remembered;
         g_NetMenuBgm.randomChosen = true;
-        const int32_t drawn = g_NetBgmList.random.drawCount;
+        // What one random piece takes from the generator (a draw that lands
+        // on random or silence draws again).
+        SyncRand oneDraw = g_NetBgmList.random;
+        if (c.draws) NetBgmList_DrawPiece(oneDraw);
         NetMusic_BeginSelection();
         EXPECT_EQ(g_NetMenuBgm.choice, c.choice);
         EXPECT_EQ(g_NetSaveData.onlineMenuBgm, c.rememberedAfter);
         EXPECT_EQ(g_NetSaveData.onlineMenuBgmSet, 1);
-        EXPECT_EQ(g_NetBgmList.random.drawCount - drawn, c.draws);
+        EXPECT_EQ(g_NetBgmList.random.drawCount, oneDraw.drawCount);
         EXPECT_FALSE(g_NetMenuBgm.randomChosen);
         EXPECT_EQ(g_NetMenuBgm.randomSlot, -1);
     }
