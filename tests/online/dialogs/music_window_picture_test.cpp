@@ -5,7 +5,6 @@
 // names and the record's sheets come from the staged files.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "online/dialogs/music_select_window.h"
@@ -29,10 +28,7 @@ protected:
     void SetUp() override {
         GlPictureTest::SetUp();
         shots = TALVORIN_SCREENSHOT_DIR;
-        user = shots / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(user);
-        fs::create_directories(user);
-        Os_SetUserFolder(user.string());
+        user = PictureTest_UseOwnUserFolder(shots);
         StagedScreens_Start();
         NetFont_ResetState();
         g_SceneState.scene = kSceneOnlineMenu;
@@ -54,17 +50,6 @@ protected:
         NetFont_ResetState();
         StagedScreens_Stop();
         GlPictureTest::TearDown();
-    }
-
-    // Pixels of the rectangle that are not near black.
-    int32_t Lit(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
-        int32_t n = 0;
-        for (int32_t y = y0; y < y1; ++y)
-            for (int32_t x = x0; x < x1; ++x) {
-                const uint32_t c = picture.argb[size_t(y) * 1280 + size_t(x)];
-                n += std::max({(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF}) > 40;
-            }
-        return n;
     }
 
     fs::path shots;
@@ -93,14 +78,10 @@ TEST_F(MusicWindowPicture, TheWindowShowsTheChosenPieceBetweenItsArrows) {
 
     Shoot([] { g_NetSelectWindow.Draw(); });
     picture = Picture();
-    const fs::path folder = user / "ScreenShot";
-    fs::remove(shots / "online-music-window.png");
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string()[0] == '0') fs::rename(entry.path(), shots / "online-music-window.png");
-    EXPECT_TRUE(fs::exists(shots / "online-music-window.png"));
-    EXPECT_GT(Lit(540, 280, 740, 320), 100) << "the title";
-    EXPECT_GT(Lit(700, 330, 850, 370), 100) << "the piece's name";
-    EXPECT_EQ(Lit(0, 0, 1280, 200), 0) << "nothing above the window";
+    PictureTest_Keep(user, shots, "online-music-window.png");
+    EXPECT_GT(PictureTest_Lit(picture, 540, 280, 740, 320), 100) << "the title";
+    EXPECT_GT(PictureTest_Lit(picture, 700, 330, 850, 370), 100) << "the piece's name";
+    EXPECT_EQ(PictureTest_Lit(picture, 0, 0, 1280, 200), 0) << "nothing above the window";
 }
 
 }  // namespace
