@@ -18,6 +18,7 @@
 #include "online/flow/boot_loader.h"
 #include "online/flow/menu_bgm_loader.h"
 #include "online/res/music_choice.h"
+#include "online/res/music_list.h"
 #include "online/ui/net_header_anim.h"
 #include "online/ui/net_network_bg.h"
 #include "platform/os/log.h"
@@ -415,8 +416,10 @@ void NetMenuTop_Reset() {
     if (t.state == kNetTopStopped) return;
     NetMenuBoot_Join();
     NetMenuBoot_Reset();
+    // Neither music loader outlives the online scene.
     g_NetMenuBgmLoader.Release();
     g_NetMenuBgmLoader.state = kNetBgmLoaderIdle;
+    SceneResourceThread_Join(&g_BgmLoadThread);
     NetHeaderAnim::Instance().Reset();
     NetBgView_Reset();
     NetOperation_ResetAll();
