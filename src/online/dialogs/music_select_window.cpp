@@ -165,17 +165,19 @@ void NetSelectWindow::Update() {
     case kNetMusicWindowLoading:
         g_NowLoading.Update();
         if (!closeRequested && NetMusic_PollChange()) return;
-        // A close request ends the wait; the change still lands at the next
-        // poll of whoever opened the music.
+        // A close request ends the wait; the window goes on polling the
+        // change while it closes, so the piece still starts.
         if (closeAfterLoad || closeRequested) return StartClosing();
         state = kNetMusicWindowChoosing;
         return;
-    case kNetMusicWindowClosing:
+    case kNetMusicWindowClosing: {
+        const bool loading = NetMusic_PollChange();
         StepFrame();
-        if (frameState != kNetMusicFrameClosed) return;
+        if (frameState != kNetMusicFrameClosed || loading) return;
         StoreChoice();
         state = kNetMusicWindowClosed;
         return;
+    }
     default: return;
     }
 }

@@ -119,6 +119,22 @@ TEST_F(MusicWindowTest, AfterTheStopButtonCancelPlaysTheOpeningPieceAgainAndClos
     EXPECT_EQ(g_NetMenuBgm.randomSlot, -1);
 }
 
+// The owner closes the window while a piece loads: the window still sees
+// the load to its end, so the piece plays.
+TEST_F(MusicWindowTest, ACloseRequestDuringALoadStillStartsThePiece) {
+    OpenFully();
+    Right(3);
+    pads.Set({pads.Decide()});
+    window.Update();
+    ASSERT_EQ(window.state, kNetMusicWindowLoading);
+    window.RequestClose();
+    Frames(20);
+    EXPECT_EQ(window.state, kNetMusicWindowClosed);
+    EXPECT_FALSE(g_NetMenuBgm.loadStarted);
+    EXPECT_EQ(Bgm_GetPlayingNo(), 5);
+    EXPECT_EQ(g_NetSaveData.onlineMenuBgm, 5);
+}
+
 TEST_F(MusicWindowTest, TheStopButtonDoesNothingWhileSilenceIsChosen) {
     OpenFully();
     Right(2);
