@@ -14,10 +14,9 @@ constexpr int32_t kMusicSections = 100;
 constexpr int32_t kMusicNumberMissing = 1;
 }  // namespace
 
-void MusicSelect_Load(MusicSelectList& list) {
-    list.entries = {{0, "Stage music", false}, {kMusicSelectRandom, "Random", true}, {kMusicSelectMute, "Silence", true}};
+bool MusicSelect_ReadFile(std::vector<MusicSelectEntry>& entries) {
     CIniFile file;
-    if (!file.Load(kMusicSelectPath)) return;
+    if (!file.Load(kMusicSelectPath)) return false;
     for (int32_t section = 0; section < kMusicSections; ++section) {
         char name[12];
         std::snprintf(name, sizeof name, "%02d", section);
@@ -27,8 +26,14 @@ void MusicSelect_Load(MusicSelectList& list) {
             entry.name.assign(text, std::min(size_t(IniFile_ValueLength(text)), kMusicSelectNameMax));
         const char* number = file.GetValue(name, "num");
         entry.number = number ? int32_t(std::strtol(number, nullptr, 10)) : kMusicNumberMissing;
-        if (Bgm_IsValidNo(entry.number)) list.entries.push_back(std::move(entry));
+        if (Bgm_IsValidNo(entry.number)) entries.push_back(std::move(entry));
     }
+    return true;
+}
+
+void MusicSelect_Load(MusicSelectList& list) {
+    list.entries = {{0, "Stage music", false}, {kMusicSelectRandom, "Random", true}, {kMusicSelectMute, "Silence", true}};
+    MusicSelect_ReadFile(list.entries);
 }
 
 int32_t MusicSelect_Step(const MusicSelectList& list, int32_t index, int32_t step) {

@@ -29,6 +29,10 @@ struct MusicSelectList {
 };
 extern MusicSelectList g_MusicSelectList;
 
+// Appends the file's entries, in section order, to entries (the online
+// menus' music list reads the same file). False, adding none, when the file
+// is missing or unreadable.
+bool MusicSelect_ReadFile(std::vector<MusicSelectEntry>& entries);
 // Builds the list: the selector's three entries, then the file's (a missing
 // or unreadable file adds none).
 void MusicSelect_Load(MusicSelectList& list);

@@ -1,10 +1,15 @@
 // The sound system's start and end, and the BGM player: one BGM at a time,
 // played by number from the BGM table as a looping stream of 2-second
-// segments, with pause, stop and volume. Every function but Bgm_OpenTrack
-// runs on the game thread, and all are harmless without an output.
+// segments, with pause, stop and volume. The functions run on the game
+// thread, except that one scene loader thread at a time may change the music
+// (Bgm_OpenTrack, Bgm_Stop, Bgm_Unload, Bgm_Load) while the game thread goes
+// on calling the player: every function holds the player's lock. Playback
+// of what a loader opened starts on the game thread once the loader has
+// ended. All are harmless without an output.
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "platform/audio/audio_device.h"
 
@@ -27,6 +32,10 @@ CDSoundDevice* Sound_GetDevice();
 // The path with every '/' turned into '\', in a buffer of 260 characters
 // that the next call reuses.
 const char* Sound_ResolvePath(const char* path);
+
+// The player's lock. The BGM fade holds it too, since Bgm_Stop resets the
+// fade from a loader thread.
+std::recursive_mutex& Bgm_Lock();
 
 int Bgm_Load(int n);
 // Bgm_Load in two halves, so a scene's loader thread can open the music

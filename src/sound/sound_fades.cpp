@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <mutex>
 
 #include "files/snapshot_archive.h"
 #include "sound/bgm_player.h"
@@ -74,21 +75,30 @@ size_t CSoundProc_Fade::Load(const uint8_t* in, size_t size) { return Snap_Load(
 CSoundProc_Fade& BgmFade_Get() { return g_bgmFade; }
 
 void BgmFade_Reset() {
+    std::lock_guard guard(Bgm_Lock());
     g_bgmFade.Reset();
     ApplyBgmVolume();
 }
 
-void BgmFade_Start(int32_t frames, int32_t target) { g_bgmFade.Start(frames, target); }
+void BgmFade_Start(int32_t frames, int32_t target) {
+    std::lock_guard guard(Bgm_Lock());
+    g_bgmFade.Start(frames, target);
+}
 
 bool BgmFade_Step() {
+    std::lock_guard guard(Bgm_Lock());
     if (!g_bgmFade.Step()) return false;
     ApplyBgmVolume();
     return true;
 }
 
-size_t BgmFade_Save(uint8_t* out, size_t room) { return g_bgmFade.Save(out, room); }
+size_t BgmFade_Save(uint8_t* out, size_t room) {
+    std::lock_guard guard(Bgm_Lock());
+    return g_bgmFade.Save(out, room);
+}
 
 size_t BgmFade_Load(const uint8_t* in, size_t size) {
+    std::lock_guard guard(Bgm_Lock());
     return LoadFades([&] { return g_bgmFade.Load(in, size); }, nullptr);
 }
 

@@ -286,6 +286,16 @@ void OnlineCharaSeeds(SeedFolder& out) {
             std::string(1, '\2') + ReadText(kSource / "data/game/grpdat/Network/new/avater/AvaterDrawPriorityOffset.csv"));
 }
 
+// The online music list and the battle-activity table, each after the byte
+// that picks its reader: the sample's bgmselect.txt and activity rows with
+// the figure's template.
+void MusicDataSeeds(SeedFolder& out) {
+    out.Add("bgmselect.txt", std::string(1, '\0') + ReadText(kSource / "data/game/grpdat/CSel/bgmselect.txt"));
+    out.Add("battle_activity.csv", std::string(1, '\1') +
+                                       "Wins,%NUM% wins,Victories\r\nWin rate,%NUM%%%,\"Wins, per battle\"\r\n"
+                                       "Label only\r\n");
+}
+
 // A room's setting as another machine publishes it: the wire form's parts
 // without their flags word, for the rules and for the room name.
 std::vector<uint8_t> RoomPart(const NetRoomSetting& room, uint16_t part) {
@@ -791,6 +801,7 @@ const Target kTargets[] = {
     {"online_text_fuzz", NoSeeds},
     {"online_csv_fuzz", OnlineCsvSeeds},
     {"online_chara_fuzz", OnlineCharaSeeds},
+    {"online_music_data_fuzz", MusicDataSeeds},
     {"player_result_fuzz", PlayerResultSeeds},
     {"card_tables_fuzz", CardTableSeeds},
     {"customize_tables_fuzz", CustomizeTableSeeds},

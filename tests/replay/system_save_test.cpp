@@ -221,6 +221,36 @@ TEST_F(SystemSaveTest, TheNetworkBlockReadsEveryVersionAndResetsWhenDamaged) {
     }
 }
 
+// The online menus' music words at 1199 and 1203: kept by every version, a
+// file without them (zeros) reads as never initialised, and a damaged
+// initialised word reads as 0 without resetting the group.
+TEST_F(SystemSaveTest, TheOnlineMenuMusicWordsRoundTripAndAnOldFileIsNeverInitialised) {
+    std::vector<uint8_t> block(kNetSaveBlockBytes);
+    g_NetSaveData.onlineMenuBgm = -2;
+    g_NetSaveData.onlineMenuBgmSet = 1;
+    NetSaveData_Write(block.data());
+    EXPECT_EQ(Be_ReadU32(block.data() + 1199), 0xFFFFFFFEu);
+    EXPECT_EQ(Be_ReadU32(block.data() + 1203), 1u);
+    for (int32_t version : {5, 26}) {
+        NetSaveData_Reset();
+        NetSaveData_Read(version, block.data(), block.size());
+        EXPECT_EQ(g_NetSaveData.onlineMenuBgm, -2) << version;
+        EXPECT_EQ(g_NetSaveData.onlineMenuBgmSet, 1) << version;
+    }
+
+    std::vector<uint8_t> old = block;
+    std::fill(old.begin() + 1199, old.begin() + 1207, uint8_t(0));
+    NetSaveData_Read(26, old.data(), old.size());
+    EXPECT_EQ(g_NetSaveData.onlineMenuBgmSet, 0);
+
+    Be_WriteU32(block.data() + 1203, 7);
+    bool passed = false;
+    NetSaveData_Read(26, block.data(), block.size(), &passed);
+    EXPECT_TRUE(passed);
+    EXPECT_EQ(g_NetSaveData.onlineMenuBgmSet, 0);
+    EXPECT_EQ(g_NetSaveData.onlineMenuBgm, -2);
+}
+
 TEST_F(SystemSaveTest, AccessorsBoundTheirIndexesAndMarkChanges) {
     NetSave_SetQ(0, 3, 0x1F, 2);
     EXPECT_EQ(g_NetSaveData.q[0][3], 0x2F);

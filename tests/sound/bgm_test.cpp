@@ -1,6 +1,9 @@
 // The BGM table and player: reading both tables, loading by number, play,
 // pause and stop, the volume chain and the demonstration mute, and the music
 // heard in the mix.
+#include <atomic>
+#include <thread>
+
 #include "sound/bgm_table.h"
 #include "sound_test_support.h"
 
@@ -181,3 +184,39 @@ TEST_F(BgmTest, WithoutAnOutputEveryCallIsHarmless) {
 }
 
 }  // namespace
+
+// A loader thread changes the music twice while the game thread keeps using
+// the player and the mix runs; playback starts on the game thread after the
+// join. Under ThreadSanitizer an unguarded player field shows as a race.
+TEST_F(BgmTest, ALoaderThreadChangesTheMusicWhileTheGameThreadPlays) {
+    WriteMusic();
+    ASSERT_EQ(Bgm_Load(0), 1);
+    Bgm_Play();
+    ASSERT_EQ(Bgm_GetPlayingNo(), 0);
+
+    std::atomic<bool> ended{false};
+    std::thread loader([&] {
+        for (int n : {1, 0, 1}) {
+            Bgm_Stop();
+            Bgm_Unload();
+            Bgm_Load(n);
+        }
+        ended.store(true, std::memory_order_release);
+    });
+    int32_t frames = 0;
+    while (!ended.load(std::memory_order_acquire) || frames < 8) {
+        // What a frame of the online menus does with the music meanwhile.
+        EXPECT_GE(Bgm_GetPlayingNo(), -1);
+        Bgm_SetVolume(Bgm_GetVolume(), Bgm_GetTrackVolume());
+        BgmFade_Step();
+        PullLeft(256);
+        ++frames;
+    }
+    loader.join();
+
+    EXPECT_EQ(Bgm_GetCurrentNo(), 1);
+    EXPECT_EQ(Bgm_GetPlayingNo(), -1) << "the loader opens the track; it does not play it";
+    Bgm_Play();
+    EXPECT_EQ(Bgm_GetPlayingNo(), 1);
+    EXPECT_EQ(Bgm_GetTrackVolume(), 10000);
+}

@@ -7,7 +7,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "gfx/draw_list.h"
@@ -108,3 +110,32 @@ protected:
 
     static inline std::unique_ptr<GpuBackend> backend;
 };
+
+// The screenshots of the running test land in a user folder of its own
+// below shots (tests may run side by side); answers that folder.
+inline std::filesystem::path PictureTest_UseOwnUserFolder(const std::filesystem::path& shots) {
+    const std::filesystem::path user = shots / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(user);
+    std::filesystem::create_directories(user);
+    Os_SetUserFolder(user.string());
+    return user;
+}
+
+// Moves the test's screenshot to shots/name.
+inline void PictureTest_Keep(const std::filesystem::path& user, const std::filesystem::path& shots, const char* name) {
+    std::filesystem::remove(shots / name);
+    for (const auto& entry : std::filesystem::directory_iterator(user / "ScreenShot"))
+        if (entry.path().filename().string()[0] == '0') std::filesystem::rename(entry.path(), shots / name);
+    EXPECT_TRUE(std::filesystem::exists(shots / name));
+}
+
+// Pixels of the rectangle that are not near black.
+inline int32_t PictureTest_Lit(const ImagePixels& picture, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    int32_t n = 0;
+    for (int32_t y = y0; y < y1; ++y)
+        for (int32_t x = x0; x < x1; ++x) {
+            const uint32_t c = picture.argb[size_t(y) * size_t(picture.width) + size_t(x)];
+            n += std::max({(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF}) > 40;
+        }
+    return n;
+}

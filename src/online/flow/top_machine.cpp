@@ -16,6 +16,9 @@
 #include "net/screens/match_overlays.h"
 #include "online/dialogs/menu_input.h"
 #include "online/flow/boot_loader.h"
+#include "online/flow/menu_bgm_loader.h"
+#include "online/res/music_choice.h"
+#include "online/res/music_list.h"
 #include "online/ui/net_header_anim.h"
 #include "online/ui/net_network_bg.h"
 #include "platform/os/log.h"
@@ -24,13 +27,11 @@
 #include "services/online_status.h"
 #include "services/store_sdk.h"
 #include "services/webapi_request.h"
-#include "sound/bgm_player.h"
 
 NetMenuTop g_NetMenuTop;
 
 namespace {
 
-constexpr int32_t kOnlineMenuBgm = 41;
 constexpr int32_t kScreenWidth = 1280;
 constexpr int32_t kScreenHeight = 720;
 constexpr int32_t kMenuPads = 4;
@@ -156,8 +157,10 @@ void StepBooting() {
     case kNetBootDone:
         NetMenuBoot_Finish();
         T().musicStarted = true;
-        if (Bgm_GetCurrentNo() != kOnlineMenuBgm) Bgm_Load(kOnlineMenuBgm);
-        Bgm_Play();
+        // The visit's music: the player's choice, opened on the music loader
+        // while the menus fade in.
+        NetMusic_BeginSelection();
+        g_NetMenuBgmLoader.Start(nullptr, nullptr);
         StartFade(255, 0);
         Enter(kNetTopFadeIn);
         return;
@@ -327,6 +330,7 @@ int32_t NetMenuTop_Update() {
     if (t.musicStarted) {
         NetNetworkBg_Update(NetBgView_Instance());
         NetHeaderAnim::Instance().Update();
+        g_NetMenuBgmLoader.Update();
     }
     switch (t.state) {
     case kNetTopFailed: return -1;
@@ -399,6 +403,7 @@ void NetMenuTop_Draw() {
     default: break;
     }
     if (t.musicStarted) {
+        g_NetMenuBgmLoader.Draw();
         NetNetworkBg_Draw(NetBgView_Instance());
         NetHeaderAnim::Instance().Draw();
     }
@@ -411,6 +416,10 @@ void NetMenuTop_Reset() {
     if (t.state == kNetTopStopped) return;
     NetMenuBoot_Join();
     NetMenuBoot_Reset();
+    // Neither music loader outlives the online scene.
+    g_NetMenuBgmLoader.Release();
+    g_NetMenuBgmLoader.state = kNetBgmLoaderIdle;
+    SceneResourceThread_Join(&g_BgmLoadThread);
     NetHeaderAnim::Instance().Reset();
     NetBgView_Reset();
     NetOperation_ResetAll();

@@ -54,9 +54,9 @@ void Hint(int32_t x, int32_t y, const char* tag, uint32_t colour, int32_t layer)
 }
 }  // namespace
 
-void NetMenu_DrawDialogFrame(int32_t height, int32_t alpha, int32_t layer) {
+void NetMenu_DrawDialogFrame(int32_t height, int32_t alpha, int32_t layer, bool titlePlate) {
     const int32_t top = kScreenCentreY - height / 2;
-    NetDialogFrame_DrawTitle(top + kTitleDrop, alpha, layer + 1);
+    if (titlePlate) NetDialogFrame_DrawTitle(top + kTitleDrop, alpha, layer + 1);
     NetDialogFrame_DrawBand(top + kBandDrop, alpha, layer + 1);
     NetDialogFrame_DrawTop(top, alpha, layer);
     NetDialogFrame_DrawBody(top + kTopHeight, height, alpha, layer);

@@ -18,8 +18,9 @@ constexpr int32_t kNetGuideBarY = 688;
 
 // A full-width window of `height` centred on y 360: the title plate at
 // (512, top + 16) and the band at top + 48 on layer + 1, then the top, the
-// body stretched to height - 72 and the bottom edge on the layer.
-void NetMenu_DrawDialogFrame(int32_t height, int32_t alpha, int32_t layer);
+// body stretched to height - 72 and the bottom edge on the layer. A window
+// with a title of its own leaves the plate out.
+void NetMenu_DrawDialogFrame(int32_t height, int32_t alpha, int32_t layer, bool titlePlate = true);
 // The pieces; each answers the height it took (the band's three parts their
 // widths).
 int32_t NetDialogFrame_DrawTop(int32_t y, int32_t alpha, int32_t layer);

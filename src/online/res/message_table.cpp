@@ -16,14 +16,7 @@ constexpr char kCategoryTag[] = "CATEGORY";
 
 // Copies at most 64 bytes of whole characters and the terminator.
 void CopyCut(char (&out)[kNetMessageTextBytes + 1], const char* text, int32_t codePage) {
-    size_t used = 0;
-    while (text && text[used]) {
-        const size_t length = Text_CharLength(codePage, text + used);
-        if (used + length > kNetMessageTextBytes) break;
-        used += length;
-    }
-    if (used) std::memcpy(out, text, used);
-    out[used] = '\0';
+    NetCsv_CopyCut(out, sizeof out, text, codePage);
 }
 
 }  // namespace

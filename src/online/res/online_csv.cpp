@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
+#include "files/code_page.h"
 #include "files/csv_cell_table.h"
 #include "files/file_text.h"
 
@@ -29,6 +31,18 @@ const std::array<NetCsvTableLayout, kNetCsvTableCount> kNetCsvTableLayouts = {{
 }};
 
 std::string NetCsv_Path(const char* name) { return std::string("grpdat/Network/csv/") + name + ".csv"; }
+
+void NetCsv_CopyCut(char* out, size_t room, const char* text, int32_t codePage) {
+    if (room == 0) return;
+    size_t used = 0;
+    while (text && text[used]) {
+        const size_t length = Text_CharLength(codePage, text + used);
+        if (used + length > room - 1) break;
+        used += length;
+    }
+    if (used) std::memcpy(out, text, used);
+    out[used] = '\0';
+}
 
 int32_t NetCsv_LeadingInt(const char* text) {
     if (!text) return 0;

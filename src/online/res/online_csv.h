@@ -79,6 +79,9 @@ std::string NetCsv_Path(const char* name);
 // digits; 0 without digits or for a null cell), held to the int32 range
 // where atoi's result would be undefined.
 int32_t NetCsv_LeadingInt(const char* text);
+// Copies text into out (room bytes with the terminator), cut before the
+// first character of the code page codePage that would not fit whole.
+void NetCsv_CopyCut(char* out, size_t room, const char* text, int32_t codePage);
 
 class NetCsvTables {
 public:

@@ -12,6 +12,8 @@
 #include "net/rooms/match_record.h"
 #include "online/res/board_loader.h"
 #include "online/res/menu_info_tables.h"
+#include "online/res/music_choice.h"
+#include "online/res/music_list.h"
 #include "online/res/online_res_services.h"
 #include "platform/os/log.h"
 #include "shell/hook_call.h"
@@ -371,6 +373,10 @@ void CNetworkMenuResourceData::FreeCsvTables(bool all, bool keepPlayerMatch) {
 
 void CNetworkMenuResourceData::RunStep(int32_t code) {
     switch (code) {
+    // The list only; the online scene starts the music on the game thread
+    // once the load has ended.
+    case kNetStepMusicList: return NetBgmList_Build();
+    case kNetStepBattleActivity: return NetBattleActivity_Load(battleActivity);
     case kNetStepNetworkIcon: return LoadTexture(texNetworkIcon, kNetNetworkIconFile);
     case kNetStepIconSheet0:
     case kNetStepIconSheet0 + 1:
@@ -413,6 +419,10 @@ void CNetworkMenuResourceData::RunStep(int32_t code) {
 
 void CNetworkMenuResourceData::ReleaseStep(int32_t code) {
     switch (code) {
+    case kNetStepMusicList:
+        NetBgmList_Invalidate();
+        return OnGameThread(NetMusic_StopMenuMusic);
+    case kNetStepBattleActivity: return NetBattleActivity_Clear(battleActivity);
     case kNetStepNetworkIcon: return ReleaseTexture(texNetworkIcon);
     case kNetStepIconSheet0:
     case kNetStepIconSheet0 + 1:
@@ -458,6 +468,7 @@ void CNetworkMenuResourceData::ReleaseStep(int32_t code) {
 
 void CNetworkMenuResourceData::ReleaseLevels(int32_t level, bool keepPlayerMatch) {
     const bool all = level == kNetReleaseAll;
+    NetBgmList_Invalidate();
     // The card and chat-sound loaders end before what they fill goes.
     if (all)
         OnGameThread([] {

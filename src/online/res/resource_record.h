@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "gfx/dx_texture.h"
+#include "online/res/battle_activity.h"
 #include "online/res/chat_sounds.h"
 #include "online/res/dot_face.h"
 #include "online/res/net_pattern_slot.h"
@@ -76,6 +77,7 @@ constexpr int32_t kNetLoadStepCount = 32;
 // The step codes the record knows by name; every other code below 32 is a
 // texture step of the table above or a component step.
 enum NetLoadStep : int32_t {
+    kNetStepMusicList = 0,
     kNetStepNetworkIcon = 1,
     kNetStepIconSheet0 = 2,
     kNetStepListSheet = 6,
@@ -96,6 +98,7 @@ enum NetLoadStep : int32_t {
     kNetStepNormalEntry = 22,
     kNetStepOtherEntry = 23,
     kNetStepMenuBackground = 24,
+    kNetStepBattleActivity = 27,
     kNetStepProfileCharas = 30,
 };
 
@@ -174,6 +177,8 @@ public:
 
     std::vector<int32_t> loadSteps;
     bool musicRestarted = false;
+    // The statistics panels' battle-activity labels (step 27).
+    NetBattleActivityTable battleActivity;
     // The rooms' chat-sound sets (a component step loads and clears them).
     NetChatSoundSets chatSoundSets;
     bool profileCharaReady = false;

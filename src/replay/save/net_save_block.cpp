@@ -10,6 +10,8 @@ CSaveDataNetwork g_NetSaveData;
 
 namespace {
 constexpr size_t kReservedCurrent = 4749;
+// The music words stand at the start of the reserved run.
+constexpr size_t kMusicWordBytes = 8;
 
 void WriteGroup(ByteWriter& out, const NetWordFlagGroup& group) {
     for (int32_t word : group.words) out.BeI32(word);
@@ -149,7 +151,9 @@ size_t NetSaveData_Write(uint8_t* destination) {
     out.BeU32(kNetSaveTag);
     out.BeI32(0);
     VisitHead(d, out, kPutWord, kPutByte, kPutGroup, kPutLanguage, kPutBlock);
-    out.Zeros(kReservedCurrent);
+    out.BeI32(d.onlineMenuBgm);
+    out.BeI32(d.onlineMenuBgmSet);
+    out.Zeros(kReservedCurrent - kMusicWordBytes);
     VisitTail(d, out, kPutByte, kPutLanguage);
     out.BeU64(d.value64);
     VisitTables(d, out, kPutWord, kPutByte);
@@ -169,7 +173,9 @@ size_t NetSaveData_Read(int32_t version, const uint8_t* source, size_t size, boo
     const uint32_t tag = in.BeU32();
     const int32_t zero = in.BeI32();
     VisitHead(d, in, kGetWord, kGetByte, kGetGroup, kGetLanguage, kGetBlock);
-    in.Skip(NetSaveData_ReservedLength(version));
+    d.onlineMenuBgm = in.BeI32();
+    d.onlineMenuBgmSet = in.BeI32() == 1 ? 1 : 0;
+    in.Skip(NetSaveData_ReservedLength(version) - kMusicWordBytes);
     VisitTail(d, in, kGetByte, kGetLanguage);
     d.value64 = in.BeU64();
     VisitTables(d, in, kGetWord, kGetByte);

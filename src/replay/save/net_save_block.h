@@ -10,13 +10,15 @@
 //   492 language entry 0 (text A 128, text B 128, flag, text C 128),
 //   877 word B1, 881 word B2, 885 text T (128), 1013 byte,
 //   1014 group 5 (32 words, 32 flags), 1174 C1, 1178 C2, 1182 flag, 1183 C3,
-//   1187 C4 and C5, 1195-1198 option bytes 1-4, 1199 4749 reserved zeros,
+//   1187 C4 and C5, 1195-1198 option bytes 1-4, 1199 the online menus'
+//   music (word) and its initialised word, 1207 4741 reserved zeros,
 //   5948 language entries 1-8, 9028 flag, 9029 64-bit value,
 //   9037 64 pairs (P[k], Q[k]), 9549 D, 9553 D1, 9557 pairs (R, S) 0-31,
 //   9813 D2, 9817 pairs 32-63, 10073 F, 10077 F1, 10078 F0, 10079 F2,
 //   10080 group 4 (32 words, 32 flags).
 // Files of older versions reserve one byte more and lack F2 (see
-// NetSaveData_Read); every version's block is 10240 bytes.
+// NetSaveData_Read); every version's block is 10240 bytes. A file written
+// before the music words has zeros there: never initialised.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +57,11 @@ struct CSaveDataNetwork {
     int32_t wordC3 = -1;
     int32_t wordC45[kNetSides] = {-1, -1};
     uint8_t options[4] = {};  // option bytes 1-4 at 1195-1198
+    // The online menus' music as remembered between visits: a BGM number,
+    // -1 no music, -2 random; and 1 once the online menus were entered (any
+    // other stored value reads as 0).
+    int32_t onlineMenuBgm = 0;
+    int32_t onlineMenuBgmSet = 0;
     uint8_t roomCreationFlag = 0;
     uint64_t value64 = 0;
     int32_t p[kNetSides][kNetGroupSize] = {};

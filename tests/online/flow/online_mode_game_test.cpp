@@ -29,8 +29,12 @@
 #include "online/dialogs/menu_input.h"
 #include "battle/records/net_session_state.h"
 #include "online/flow/boot_loader.h"
+#include "online/flow/menu_bgm_loader.h"
 #include "online/flow/top_machine.h"
+#include "online/res/music_choice.h"
+#include "online/res/music_list.h"
 #include "online/res/resource_record.h"
+#include "replay/save/net_save_block.h"
 #include "online/ui/net_header_anim.h"
 #include "online/ui/net_network_bg.h"
 #include "pg_cluster.h"
@@ -163,7 +167,6 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         // The fade-in takes 12 frames and goes straight on into the sign-in.
         ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state == kNetTopFadeIn; }, 600));
         EXPECT_TRUE(g_NetMenuTop.musicStarted);
-        EXPECT_EQ(Bgm_GetCurrentNo(), 41) << "the online menus' music";
         EXPECT_TRUE(g_NetMenuRes.loadFinished);
         const std::vector<int32_t>& steps = g_NetMenuRes.loadSteps;
         EXPECT_EQ(steps.size(), size_t(kNetLoadStepCount - 1));
@@ -176,6 +179,8 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         EXPECT_TRUE(NetNetworkBg_Active());
         for (int32_t i = 0; i < kNetTopFadeFrames - 1; ++i) game.Step();
         EXPECT_EQ(g_NetMenuTop.state, kNetTopFadeIn);
+        // The music loader opened the online menus' music during the fade.
+        EXPECT_EQ(Bgm_GetPlayingNo(), 41) << "the online menus' music";
         game.Step();
         EXPECT_EQ(g_NetMenuTop.state, kNetTopSigningIn);
         EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowSigningIn);
@@ -213,6 +218,37 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(run.KeepShots("sign-in"), 4u);
+}
+
+// The online menus' music as the player meets it: the first visit plays the
+// online theme (BGM 41) and marks the music setting; with "no music" saved
+// as the choice, the next visit plays nothing.
+TEST(OnlineMode, TheFirstVisitPlaysTheOnlineThemeAndASavedSilencePlaysNothingNextTime) {
+    OnlineRun run;
+    Service service(run.temp.Path());
+    ASSERT_TRUE(service.Ok());
+    const int status = GameRun::Play({{}, run.user, "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        ASSERT_TRUE(game.WalkToMainMenu("key J"));
+        ASSERT_EQ(g_NetSaveData.onlineMenuBgmSet, 0) << "a fresh save has never been online";
+        const auto music = [&](int32_t expected) {
+            ASSERT_TRUE(ChooseOnline(game));
+            ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state == kNetTopFadeIn; }, 600));
+            ASSERT_TRUE(game.StepUntil([] { return g_NetMenuBgmLoader.state == kNetBgmLoaderFinished; }, 60));
+            EXPECT_EQ(Bgm_GetPlayingNo(), expected);
+            EXPECT_EQ(Bgm_GetCurrentNo(), expected) << "no music loads nothing";
+            EXPECT_EQ(g_NetSaveData.onlineMenuBgmSet, 1);
+            ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 3600)) << "state " << g_NetMenuTop.state;
+        };
+        music(41);
+        EXPECT_EQ(g_NetSaveData.onlineMenuBgm, 41) << "the theme is remembered";
+        // The player's choice of silence, as the music window saves it.
+        g_NetSaveData.onlineMenuBgm = NetMusic_SwapForm(kNetBgmSilence);
+        music(-1);
+        EXPECT_EQ(g_NetMenuBgm.choice, kNetBgmSilence);
+        EXPECT_EQ(g_NetSaveData.onlineMenuBgm, -1) << "silence stays remembered";
+    });
+    EXPECT_EQ(status, 0);
 }
 
 // Started to join a lobby ("+connect_lobby <id>"): the title goes straight

@@ -58,12 +58,7 @@ protected:
     void SetUp() override {
         GlPictureTest::SetUp();
         shots = TALVORIN_SCREENSHOT_DIR;
-        // Each test keeps its pictures here; its screenshots land in a user
-        // folder of its own, as the tests may run side by side.
-        user = shots / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(user);
-        fs::create_directories(user);
-        Os_SetUserFolder(user.string());
+        user = PictureTest_UseOwnUserFolder(shots);
         StagedScreens_Start();
         NetFont_ResetState();
         MatchingTest_NamePersonas(true);
@@ -107,21 +102,10 @@ protected:
     void Keep(const char* name) {
         Shoot([] { NetMatchingDialog_Draw(kLayer); });
         picture = Picture();
-        const fs::path folder = user / "ScreenShot";
-        fs::remove(shots / name);
-        for (const auto& entry : fs::directory_iterator(folder))
-            if (entry.path().filename().string()[0] == '0') fs::rename(entry.path(), shots / name);
-        EXPECT_TRUE(fs::exists(shots / name));
+        PictureTest_Keep(user, shots, name);
     }
-    // Pixels of the rectangle that are not near black.
     int32_t Lit(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
-        int32_t n = 0;
-        for (int32_t y = y0; y < y1; ++y)
-            for (int32_t x = x0; x < x1; ++x) {
-                const uint32_t c = picture.argb[size_t(y) * 1280 + size_t(x)];
-                n += std::max({(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF}) > 40;
-            }
-        return n;
+        return PictureTest_Lit(picture, x0, y0, x1, y1);
     }
     // The rectangle's pixels summed, to tell two pictures of one place apart.
     uint64_t Sum(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {

@@ -14,7 +14,8 @@
 
 namespace {
 
-// Holds the loader at its first component step until the test opens it.
+// Holds the loader at the first step it hands the components (step 19; the
+// record builds the music list of step 0 itself) until the test opens it.
 struct LoaderGate {
     std::mutex lock;
     std::condition_variable changed;
@@ -24,8 +25,10 @@ struct LoaderGate {
 };
 LoaderGate g_gate;
 
+constexpr int32_t kGateStep = 19;
+
 void WaitAtGate(int32_t code) {
-    if (code != 0) return;
+    if (code != kGateStep) return;
     std::unique_lock<std::mutex> hold(g_gate.lock);
     g_gate.loaderThread = std::this_thread::get_id();
     g_gate.reached = true;
