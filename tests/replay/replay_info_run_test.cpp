@@ -1,0 +1,82 @@
+// The replay's information window in the running game: from the main menu
+// ("Versus", "Replays") decide on the first slot of a file of offline
+// matches opens the window with the match's date, the two sides' pictures
+// and names and its rows; decide on its play row plays the match. The
+// window is kept as the screenshot replay-info.png.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "replay/list/replay_list_scene.h"
+#include "replay_list_run.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool ListReady() {
+    const ReplayListScene* list = ReplayList_Scene();
+    return InScene(kSceneReplayList) && list && list->state == kRepListInput && list->captionShown;
+}
+
+bool InfoTakesInput() {
+    const ReplayListScene* list = ReplayList_Scene();
+    return InScene(kSceneReplayList) && list && list->state == kRepListInfo && list->info.state == kReplayInfoInput;
+}
+
+TEST(ReplayInfoRun, DecideOnASlotShowsItsMatchAndDecideAgainPlaysIt) {
+    TempFolder temp{"talvorin-replay-info"};
+    bool shown = false, played = false;
+    int32_t mode = -1, row = -1;
+    const int status = GameRun::Play({{}, temp.Path() / "user", {}}, [&](GameRun& game) {
+        ASSERT_TRUE(game.WalkToMainMenu("key J"));
+        ReplaySlotSampleOptions options;
+        options.used = 3;
+        options.framesPerRound = 120;
+        WriteReplaySlots(options);
+        WalkToReplayList(game);
+        ASSERT_TRUE(game.StepUntil(ListReady, 900)) << "scene " << g_SceneState.scene;
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        game.Press("key J");
+        ASSERT_TRUE(game.StepUntil(InfoTakesInput, 120)) << "the information window opens";
+        // The result caption and the row highlight come to rest.
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        mode = ReplayList_Scene()->info.mode;
+        row = ReplayList_Scene()->info.Row();
+        game.Screenshot();
+        game.Step();
+        shown = true;
+        game.Press("key J");
+        played = game.StepUntil([] { return ReplayList_GetPlaybackSource() >= 0 && InScene(kSceneBattle); }, 900);
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(mode, kReplayInfoOffline);
+    EXPECT_EQ(row, 0) << "the play row";
+    EXPECT_TRUE(played) << "decide on the play row plays the match";
+
+    const fs::path shots = temp.Path() / "user" / "ScreenShot";
+    std::vector<fs::path> taken;
+    for (const auto& entry : fs::directory_iterator(shots)) taken.push_back(entry.path());
+    ASSERT_EQ(taken.size(), 1u);
+    const fs::path to = fs::path(TALVORIN_SCREENSHOT_DIR);
+    fs::create_directories(to);
+    fs::copy_file(taken[0], to / "replay-info.png", fs::copy_options::overwrite_existing);
+    ImagePixels shot;
+    const std::vector<uint8_t> png = ReadFileBytes<std::vector<uint8_t>>(taken[0]);
+    ASSERT_TRUE(Png_Decode(png.data(), uint32_t(png.size()), &shot));
+    ASSERT_EQ(shot.width, 1280);
+    // Mode 3's window is 390 high around y 360: the date and the match's
+    // line under its title band, the sides' names, the rows, and the
+    // result caption on its bottom band.
+    EXPECT_GT(Lettered(shot, 500, 230, 780, 280), 100) << "the date and the offline match line";
+    EXPECT_GT(Lettered(shot, 380, 330, 480, 365), 30) << "the first side's name";
+    EXPECT_GT(Lettered(shot, 800, 330, 900, 365), 30) << "the second side's name";
+    EXPECT_GT(Lettered(shot, 560, 405, 720, 480), 50) << "the play and back rows";
+    EXPECT_GT(Lettered(shot, 1000, 490, 1280, 550), 50) << "the result caption";
+}
+
+}  // namespace
