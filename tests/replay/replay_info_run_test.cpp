@@ -1,11 +1,14 @@
 // The replay's information window in the running game: from the main menu
 // ("Versus", "Replays") decide on the first slot of a file of offline
 // matches opens the window with the match's date, the two sides' pictures
-// and names and its rows; decide on its play row plays the match. The
-// window is kept as the screenshot replay-info.png.
+// and names and its rows, in the language the game shows; decide on its
+// play row plays the match. The window is kept as the screenshots
+// replay-info-English.png and replay-info-Japanese.png.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "replay/list/replay_list_scene.h"
@@ -27,8 +30,12 @@ bool InfoTakesInput() {
     return InScene(kSceneReplayList) && list && list->state == kRepListInfo && list->info.state == kReplayInfoInput;
 }
 
-TEST(ReplayInfoRun, DecideOnASlotShowsItsMatchAndDecideAgainPlaysIt) {
+class ReplayInfoRun : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ReplayInfoRun, DecideOnASlotShowsItsMatchAndDecideAgainPlaysIt) {
     TempFolder temp{"talvorin-replay-info"};
+    fs::create_directories(temp.Path() / "user" / "Save");
+    std::ofstream(temp.Path() / "user" / "Save" / "zevor.ini") << "[System]\r\nLanguage=" << GetParam() << "\r\n";
     bool shown = false, played = false;
     int32_t mode = -1, row = -1;
     const int status = GameRun::Play({{}, temp.Path() / "user", {}}, [&](GameRun& game) {
@@ -64,7 +71,8 @@ TEST(ReplayInfoRun, DecideOnASlotShowsItsMatchAndDecideAgainPlaysIt) {
     ASSERT_EQ(taken.size(), 1u);
     const fs::path to = fs::path(TALVORIN_SCREENSHOT_DIR);
     fs::create_directories(to);
-    fs::copy_file(taken[0], to / "replay-info.png", fs::copy_options::overwrite_existing);
+    fs::copy_file(taken[0], to / (std::string("replay-info-") + GetParam() + ".png"),
+                  fs::copy_options::overwrite_existing);
     ImagePixels shot;
     const std::vector<uint8_t> png = ReadFileBytes<std::vector<uint8_t>>(taken[0]);
     ASSERT_TRUE(Png_Decode(png.data(), uint32_t(png.size()), &shot));
@@ -78,5 +86,7 @@ TEST(ReplayInfoRun, DecideOnASlotShowsItsMatchAndDecideAgainPlaysIt) {
     EXPECT_GT(Lettered(shot, 560, 405, 720, 480), 50) << "the play and back rows";
     EXPECT_GT(Lettered(shot, 1000, 490, 1280, 550), 50) << "the result caption";
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ReplayInfoRun, ::testing::Values("English", "Japanese"));
 
 }  // namespace
