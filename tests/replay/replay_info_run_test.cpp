@@ -6,6 +6,7 @@
 // replay-info-English.png and replay-info-Japanese.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -55,6 +56,11 @@ TEST_P(ReplayInfoRun, DecideOnASlotShowsItsMatchAndDecideAgainPlaysIt) {
         row = ReplayList_Scene()->info.Row();
         game.Screenshot();
         game.Step();
+        // The menus' first button (U) shows the win mark over the winner.
+        game.Press("key U");
+        game.Step();
+        game.Screenshot();
+        game.Step();
         shown = true;
         game.Press("key J");
         played = game.StepUntil([] { return ReplayList_GetPlaybackSource() >= 0 && InScene(kSceneBattle); }, 900);
@@ -68,15 +74,20 @@ TEST_P(ReplayInfoRun, DecideOnASlotShowsItsMatchAndDecideAgainPlaysIt) {
     const fs::path shots = temp.Path() / "user" / "ScreenShot";
     std::vector<fs::path> taken;
     for (const auto& entry : fs::directory_iterator(shots)) taken.push_back(entry.path());
-    ASSERT_EQ(taken.size(), 1u);
+    std::sort(taken.begin(), taken.end());
+    ASSERT_EQ(taken.size(), 2u);
     const fs::path to = fs::path(TALVORIN_SCREENSHOT_DIR);
     fs::create_directories(to);
     fs::copy_file(taken[0], to / (std::string("replay-info-") + GetParam() + ".png"),
                   fs::copy_options::overwrite_existing);
-    ImagePixels shot;
-    const std::vector<uint8_t> png = ReadFileBytes<std::vector<uint8_t>>(taken[0]);
-    ASSERT_TRUE(Png_Decode(png.data(), uint32_t(png.size()), &shot));
-    ASSERT_EQ(shot.width, 1280);
+    fs::copy_file(taken[1], to / (std::string("replay-info-marked-") + GetParam() + ".png"),
+                  fs::copy_options::overwrite_existing);
+    ImagePixels shot, marked;
+    for (auto [path, picture] : {std::pair{taken[0], &shot}, std::pair{taken[1], &marked}}) {
+        const std::vector<uint8_t> png = ReadFileBytes<std::vector<uint8_t>>(path);
+        ASSERT_TRUE(Png_Decode(png.data(), uint32_t(png.size()), picture));
+        ASSERT_EQ(picture->width, 1280);
+    }
     // Mode 3's window is 390 high around y 360: the date and the match's
     // line under its title band, the sides' names, the rows, and the
     // result caption on its bottom band.
@@ -85,6 +96,9 @@ TEST_P(ReplayInfoRun, DecideOnASlotShowsItsMatchAndDecideAgainPlaysIt) {
     EXPECT_GT(Lettered(shot, 800, 330, 900, 365), 30) << "the second side's name";
     EXPECT_GT(Lettered(shot, 560, 405, 720, 480), 50) << "the play and back rows";
     EXPECT_GT(Lettered(shot, 1000, 490, 1280, 550), 50) << "the result caption";
+    // The sample's second side won: the mark stands on its picture's top.
+    EXPECT_GT(Differing(shot, marked, 700, 280, 800, 320), 200) << "the win mark over the winner";
+    EXPECT_EQ(Differing(shot, marked, 480, 280, 580, 320), 0) << "none over the other side";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ReplayInfoRun, ::testing::Values("English", "Japanese"));

@@ -25,17 +25,6 @@ bool CaptionShown() {
     return InScene(kSceneReplayList) && list && list->state == kRepListInput && list->captionShown;
 }
 
-// Pixels of the rectangle that differ between two pictures.
-int32_t Differing(const ImagePixels& a, const ImagePixels& b, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    int32_t n = 0;
-    for (int32_t y = y0; y < y1; ++y)
-        for (int32_t x = x0; x < x1; ++x) {
-            const size_t at = size_t(y) * size_t(a.width) + size_t(x);
-            n += (a.argb[at] & 0xFFFFFF) != (b.argb[at] & 0xFFFFFF);
-        }
-    return n;
-}
-
 void WriteOnlineSlots() {
     ReplaySlotSampleOptions options;
     options.used = 10;

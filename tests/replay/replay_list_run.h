@@ -1,6 +1,6 @@
 // What the whole-game runs of the replay list share: a slot file written
 // before the list opens, the way from the main menu into the list ("Versus",
-// "Replays"), and a count of lettering in a screenshot.
+// "Replays"), and counts of lettering and of changed pixels in screenshots.
 #pragma once
 #include <cstdint>
 
@@ -24,6 +24,17 @@ inline int32_t Lettered(const ImagePixels& shot, int32_t x0, int32_t y0, int32_t
     int32_t n = 0;
     for (int32_t y = y0; y < y1; ++y)
         for (int32_t x = x0; x < x1; ++x) n += (shot.argb[size_t(y) * size_t(shot.width) + size_t(x)] & 0xFF) > 200;
+    return n;
+}
+
+// Pixels of the rectangle that differ between two pictures.
+inline int32_t Differing(const ImagePixels& a, const ImagePixels& b, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    int32_t n = 0;
+    for (int32_t y = y0; y < y1; ++y)
+        for (int32_t x = x0; x < x1; ++x) {
+            const size_t at = size_t(y) * size_t(a.width) + size_t(x);
+            n += (a.argb[at] & 0xFFFFFF) != (b.argb[at] & 0xFFFFFF);
+        }
     return n;
 }
 
