@@ -204,6 +204,8 @@ void CReplayInfoDialog::Draw(int32_t layer) const {
     window.title = texts.title;
     window.caption = std::string("%DPAD_V%") + SysString_Get(kInfoWordSelect) + "  %OK%" + texts.play + "  %CANCEL%" +
                      SysString_Get(kInfoWordBack);
+    // The first pad button (the square mark) shows the win mark.
+    if (HasWinner()) window.caption += "  %SQUARE%" + texts.winMark;
     window.DrawPauseStyle();
     if (state != kReplayInfoInput || !header) return;
     // The contents stand centred in the window's middle.

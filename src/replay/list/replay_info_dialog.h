@@ -51,13 +51,15 @@ struct ReplayInfoExtra {
 };
 
 // The texts the owner's table gives: the rows, the winner captions, the
-// uploader label and the mark between the sides.
+// uploader label, the mark between the sides and the key guide's word for
+// the win mark.
 struct ReplayInfoTexts {
     std::string title;
     std::string save, play, back;
     std::string winner[2], noWinner;
     std::string uploader;
     std::string versus;
+    std::string winMark;
 };
 
 class CReplayInfoDialog {

@@ -45,6 +45,7 @@ constexpr const char* kRepListSheetNames[kRepSheetCount] = {kRepListIconSheet, k
 
 enum RepListRow : int32_t {
     kRepListRowDeleteAsk = 5,
+    kRepListRowWinMark = 6,
     kRepListRowLockedNotice = 7,
     kRepListRowLockLimit = 9,
     kRepListRowNewer = 10,
@@ -351,7 +352,7 @@ void ReplayListScene::OpenInfoDialog() {
     const int32_t mode = online ? kReplayInfoOnline : kind == kReplayKindBoard ? kReplayInfoBoard : kReplayInfoOffline;
     info.texts = {Text(kRepListRowInfoTitle), "", SysString_Get(kRepListWordPlay), SysString_Get(kRepListWordBack),
                   {Text(kRepListRowWinner1), Text(kRepListRowWinner2)}, Text(kRepListRowNoWinner), Text(kRepListRowUploader),
-                  Text(kRepListRowVersus)};
+                  Text(kRepListRowVersus), Text(kRepListRowWinMark)};
     const int32_t row = g_ReplayListPlace.cursor - g_ReplayListPlace.firstRow;
     ReplayInfoExtra extra;
     extra.text = Text(kRepListRowInfo);
