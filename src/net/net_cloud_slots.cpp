@@ -182,7 +182,7 @@ bool NetCloud_DownloadUserData(const NpAccountIdRecord* user, int32_t dataSlot) 
 int32_t NetCloud_SmallDataSlot(int32_t menuKind) { return menuKind >= 0 && menuKind <= 4 ? 2 : -1; }
 
 bool NetCloud_DownloadUserSmallData(const NpAccountIdRecord* user, int32_t menuKind) {
-    return Download(user, NetCloud_SmallDataSlot(menuKind), kNetCloudSmallDataBytes);
+    return Download(user, NetCloud_SmallDataSlot(menuKind), kNetCloudSmallDataBytes + 1);
 }
 
 bool NetCloud_UploadOnlineData(int32_t slot) {

@@ -48,6 +48,9 @@ bool NetCloud_CountFinishedMatch();
 bool NetCloud_CountInterruptedMatch();
 bool NetCloud_DownloadOwnData();
 bool NetCloud_DownloadUserData(const NpAccountIdRecord* user, int32_t dataSlot);
+// The small data (a replay) takes at most kNetCloudSmallDataBytes; its
+// download buffer holds one byte more, so a longer file shows as longer
+// instead of arriving cut to fit.
 bool NetCloud_DownloadUserSmallData(const NpAccountIdRecord* user, int32_t menuKind);
 bool NetCloud_UploadOnlineData(int32_t slot);
 bool NetCloud_UploadData(int32_t menuKind, const void* bytes, size_t length);

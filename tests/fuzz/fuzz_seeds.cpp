@@ -28,6 +28,7 @@
 #include "platform/store/peer_datagram.h"
 #include "replay/save/net_save_block.h"
 #include "replay_slot_samples.h"
+#include "uploaded_replay_samples.h"
 #include "replay_synthetic.h"
 #include "replay/save/save_records.h"
 #include "replay/save/system_save.h"
@@ -675,6 +676,15 @@ void ReplaySlotSeeds(SeedFolder& out) {
     }
 }
 
+// Uploaded replays as the writer makes them: of this version and an older
+// one, and damaged the ways the reader refuses.
+void UploadedReplaySeeds(SeedFolder& out) {
+    out.Add("uploaded_v5", UploadedReplaySample_Make(5, UploadedSampleDamage::kNone));
+    out.Add("uploaded_v4", UploadedReplaySample_Make(4, UploadedSampleDamage::kNone));
+    out.Add("uploaded_short", UploadedReplaySample_Make(5, UploadedSampleDamage::kShort));
+    out.Add("uploaded_past_end", UploadedReplaySample_Make(5, UploadedSampleDamage::kBodyPastEnd));
+}
+
 // What a peer's channels send, written by the channels themselves: each
 // datagram behind the fuzz target's step byte (0 for the channel set, 1 for
 // the join channel) and its two length bytes, with frames of resends and
@@ -795,6 +805,7 @@ const Target kTargets[] = {
     {"fighter_tables_fuzz", FighterTableSeeds},
     {"replay_file_fuzz", ReplaySeeds},
     {"replay_slots_fuzz", ReplaySlotSeeds},
+    {"uploaded_replay_fuzz", UploadedReplaySeeds},
     {"talk_script_fuzz", TalkScriptSeeds},
     {"lesson_recording_fuzz", LessonRecordingSeeds},
     {"tutorial_talk_fuzz", TutorialTalkSeeds},

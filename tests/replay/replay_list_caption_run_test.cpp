@@ -11,63 +11,26 @@
 #include <filesystem>
 #include <vector>
 
-#include "files/disk_file.h"
-#include "files/disk_path.h"
-#include "gfx/image_file.h"
-#include "menu/main_menu.h"
 #include "replay/list/replay_list_scene.h"
-#include "replay/replay_save_flow.h"
-#include "replay/replay_slots.h"
-#include "replay_slot_samples.h"
-#include "shell/scene_state.h"
-#include "shell/settings_file.h"
+#include "replay_list_run.h"
 #include "support/file_bytes.h"
-#include "support/game_run.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t kTopVersus = 1;
-constexpr int32_t kSubReplays = 3;
-
-bool InScene(int32_t scene) { return g_SceneState.scene == scene; }
-
 bool CaptionShown() {
     const ReplayListScene* list = ReplayList_Scene();
     return InScene(kSceneReplayList) && list && list->state == kRepListInput && list->captionShown;
 }
 
-// Bright pixels of the rectangle: lettering.
-int32_t Lettered(const ImagePixels& shot, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    int32_t n = 0;
-    for (int32_t y = y0; y < y1; ++y)
-        for (int32_t x = x0; x < x1; ++x) n += (shot.argb[size_t(y) * size_t(shot.width) + size_t(x)] & 0xFF) > 200;
-    return n;
-}
-
-// Pixels of the rectangle that differ between two pictures.
-int32_t Differing(const ImagePixels& a, const ImagePixels& b, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    int32_t n = 0;
-    for (int32_t y = y0; y < y1; ++y)
-        for (int32_t x = x0; x < x1; ++x) {
-            const size_t at = size_t(y) * size_t(a.width) + size_t(x);
-            n += (a.argb[at] & 0xFFFFFF) != (b.argb[at] & 0xFFFFFF);
-        }
-    return n;
-}
-
 void WriteOnlineSlots() {
-    ReplaySlots slots;
     ReplaySlotSampleOptions options;
     options.used = 10;
     options.onlineKinds = true;
     options.framesPerRound = 60;
-    ReplaySlotSample_Fill(slots, options);
-    SaveFolder_Ensure();
-    ASSERT_TRUE(DiskFile_WriteWhole(DiskPath_Locate(ReplaySaveFlow_FilePath(), DiskPathUse::Write), slots.Data(),
-                                    kReplaySlotFileBytes));
+    WriteReplaySlots(options);
 }
 
 TEST(ReplayListCaptionRun, TheListShowsItsHeaderCaptionAndPlatformMarksAndPointsOnOnlineRows) {
@@ -77,11 +40,7 @@ TEST(ReplayListCaptionRun, TheListShowsItsHeaderCaptionAndPlatformMarksAndPoints
     const int status = GameRun::Play({{}, temp.Path() / "user", {}}, [&](GameRun& game) {
         ASSERT_TRUE(game.WalkToMainMenu("key J"));
         WriteOnlineSlots();
-        for (int32_t i = 0; i < 20 && MainMenuCursorPos != kTopVersus; ++i)
-            game.Press(MainMenuCursorPos < kTopVersus ? "key S" : "key W");
-        game.Press("key J");
-        for (int32_t i = 0; i < kSubReplays; ++i) game.Press("key S");
-        game.Press("key J");
+        WalkToReplayList(game);
         ASSERT_TRUE(game.StepUntil(CaptionShown, 900)) << "scene " << g_SceneState.scene;
         // The caption's slide and the cursor come to rest.
         for (int32_t i = 0; i < 20; ++i) game.Step();

@@ -146,13 +146,15 @@ TEST_F(ReplayListTest, DecideOpensTheInformationWindowWhichPlaysOrGoesBack) {
         scene.ListInput(decide);
         ASSERT_EQ(scene.state, kRepListInfo);
         EXPECT_TRUE(scene.info.open);
-        EXPECT_EQ(scene.info.pictures[0], &scene.pictures[4]);
-        EXPECT_EQ(scene.info.pictures[1], &scene.pictures[5]);
+        EXPECT_EQ(scene.info.extra.pictures[0], &scene.pictures[4]);
+        EXPECT_EQ(scene.info.extra.pictures[1], &scene.pictures[5]);
+        EXPECT_EQ(scene.info.mode, kReplayInfoOffline);
     };
     // Frames with the button pressed until the window answers, then until
     // the scene has left it.
     const auto answer = [&](int32_t button) {
-        for (int32_t frame = 0; frame < 60 && scene.info.result == 0 && scene.state == kRepListInfo; ++frame) {
+        for (int32_t frame = 0; frame < 60 && scene.info.state != kReplayInfoClosing && scene.state == kRepListInfo;
+             ++frame) {
             pads.Set({frame % 2 == 0 ? button : -1});
             scene.Update();
         }

@@ -37,26 +37,33 @@ SystemTime SampleTime(int32_t index) {
 }
 }  // namespace
 
+ReplaySlotSample ReplaySlotSample_Make(int32_t index, const ReplaySlotSampleOptions& options) {
+    ReplaySyntheticOptions synthetic;
+    synthetic.framesPerRound = options.framesPerRound;
+    synthetic.seed = uint32_t(index + 1);
+    const CReplayFile replay = ReplaySynthetic_Make(synthetic);
+    ReplaySlotSample sample;
+    sample.data = ReplaySlot_ReplayBytes(replay);
+    sample.when = SampleTime(index);
+    std::vector<uint8_t>& header = sample.header;
+    header = ReplaySlot_BuildHeader(replay, sample.when, sample.data.size());
+    if (index == options.oldSlot) header[kSlotVersionAt] = uint8_t(kReplaySlotOldVersion);
+    if (index == options.newerSlot) header[kSlotVersionAt] = uint8_t(kReplaySlotVersion + 1);
+    if (options.onlineKinds) {
+        const uint8_t kind = kSampleKinds[size_t(index) % std::size(kSampleKinds)];
+        header[kSlotKindAt] = kind;
+        header[kSlotSideFlagAt] = kind == kReplayKindOffline ? 0 : 1;
+        if (kind != kReplayKindOffline) FillOnlinePlayers(header.data(), index);
+    }
+    return sample;
+}
+
 void ReplaySlotSample_Fill(ReplaySlots& slots, const ReplaySlotSampleOptions& options) {
     slots.Clear();
     for (int32_t i = 0; i < options.used && i < kReplaySlotCount; ++i) {
-        ReplaySyntheticOptions synthetic;
-        synthetic.framesPerRound = options.framesPerRound;
-        synthetic.seed = uint32_t(i + 1);
-        const CReplayFile replay = ReplaySynthetic_Make(synthetic);
-        const std::vector<uint8_t> data = ReplaySlot_ReplayBytes(replay);
-        const SystemTime when = SampleTime(i);
-        std::vector<uint8_t> header = ReplaySlot_BuildHeader(replay, when, data.size());
-        if (i == options.oldSlot) header[kSlotVersionAt] = uint8_t(kReplaySlotOldVersion);
-        if (i == options.newerSlot) header[kSlotVersionAt] = uint8_t(kReplaySlotVersion + 1);
-        if (options.onlineKinds) {
-            const uint8_t kind = kSampleKinds[size_t(i) % std::size(kSampleKinds)];
-            header[kSlotKindAt] = kind;
-            header[kSlotSideFlagAt] = kind == kReplayKindOffline ? 0 : 1;
-            if (kind != kReplayKindOffline) FillOnlinePlayers(header.data(), i);
-        }
+        const ReplaySlotSample sample = ReplaySlotSample_Make(i, options);
         uint8_t* slot = slots.Slot(i);
-        ReplaySlot_Fill(slot, header.data(), data.data(), data.size(), when);
+        ReplaySlot_Fill(slot, sample.header.data(), sample.data.data(), sample.data.size(), sample.when);
         ReplaySlot_SetLocked(slot, i < options.locked);
     }
 }

@@ -4,8 +4,10 @@
 // locked, of an older or a newer format, or of the online match kinds.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "replay/replay_slots.h"
+#include "replay/save/system_save.h"
 
 struct ReplaySlotSampleOptions {
     int32_t used = 20;
@@ -20,4 +22,12 @@ struct ReplaySlotSampleOptions {
     int32_t framesPerRound = 300;
 };
 
+// Sample `index` of the options: its slot header, its replay bytes and the
+// time it was saved.
+struct ReplaySlotSample {
+    std::vector<uint8_t> header;
+    std::vector<uint8_t> data;
+    SystemTime when;
+};
+ReplaySlotSample ReplaySlotSample_Make(int32_t index, const ReplaySlotSampleOptions& options);
 void ReplaySlotSample_Fill(ReplaySlots& slots, const ReplaySlotSampleOptions& options);

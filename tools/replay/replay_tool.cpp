@@ -3,6 +3,10 @@
 //   talvorin-replay write FILE [ROUNDS [SECONDS [SEED [hashes]]]]
 //       a match of ROUNDS rounds (1) of SECONDS seconds each (99) of made-up
 //       inputs; "hashes" adds made-up state hashes after the rounds
+//   talvorin-replay upload FILE [VERSION [short|past|oversize]]
+//       a short online ranked match as the boards carry it, with the given
+//       format version (5); "short" cuts it to 621 bytes, "past" makes its
+//       body length one more than the data, "oversize" makes it 31,745 bytes
 //   talvorin-replay dump FILE
 //       the header, each round's seeds, frames and runs, and whether the
 //       game would take the file
@@ -13,6 +17,7 @@
 
 #include "replay/replay_file.h"
 #include "replay_synthetic.h"
+#include "uploaded_replay_samples.h"
 #include "tool_main.h"
 
 namespace {
@@ -30,6 +35,20 @@ int Write(int argc, char** argv) {
     if (options.rounds < 0 || options.rounds > 99 || options.framesPerRound < 0 || options.framesPerRound > 60 * 600)
         throw ToolError("rounds must be 0-99 and seconds 0-600", argv[2]);
     Tool_WriteFile(argv[2], ReplaySynthetic_Make(options).WriteAll());
+    return 0;
+}
+
+int Upload(int argc, char** argv) {
+    const uint32_t version = uint32_t(Argument(argc, argv, 3, 5));
+    UploadedSampleDamage damage = UploadedSampleDamage::kNone;
+    if (argc > 4) {
+        const std::string how = argv[4];
+        if (how == "short") damage = UploadedSampleDamage::kShort;
+        else if (how == "past") damage = UploadedSampleDamage::kBodyPastEnd;
+        else if (how == "oversize") damage = UploadedSampleDamage::kOversize;
+        else throw ToolError("the damage must be short, past or oversize", argv[4]);
+    }
+    Tool_WriteFile(argv[2], UploadedReplaySample_Make(version, damage));
     return 0;
 }
 
@@ -71,8 +90,9 @@ int Dump(const char* path) {
 
 int Run(int argc, char** argv) {
     if (argc >= 3 && argc <= 7 && std::strcmp(argv[1], "write") == 0) return Write(argc, argv);
+    if (argc >= 3 && argc <= 5 && std::strcmp(argv[1], "upload") == 0) return Upload(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "dump") == 0) return Dump(argv[2]);
-    std::fprintf(stderr, "usage: talvorin-replay write FILE [ROUNDS [SECONDS [SEED [hashes]]]] | dump FILE\n");
+    std::fprintf(stderr, "usage: talvorin-replay write FILE [ROUNDS [SECONDS [SEED [hashes]]]] | upload FILE [VERSION [short|past|oversize]] | dump FILE\n");
     return 2;
 }
 

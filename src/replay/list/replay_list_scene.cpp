@@ -11,12 +11,14 @@
 #include "flow/vs_load_thread.h"
 #include "gfx/image_file.h"
 #include "input/pad_state.h"
+#include "online/dialogs/menu_input.h"
 #include "platform/os/log.h"
 #include "replay/replay_controller.h"
 #include "replay/replay_save_flow.h"
 #include "replay/replay_slots.h"
 #include "replay/save/system_save_access.h"
 #include "scene/scene_leave.h"
+#include "scene/sys_string.h"
 #include "shell/game_thread.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
@@ -43,14 +45,24 @@ constexpr const char* kRepListSheetNames[kRepSheetCount] = {kRepListIconSheet, k
 
 enum RepListRow : int32_t {
     kRepListRowDeleteAsk = 5,
+    kRepListRowWinMark = 6,
     kRepListRowLockedNotice = 7,
     kRepListRowLockLimit = 9,
     kRepListRowNewer = 10,
     kRepListRowLeaveAsk = 11,
     kRepListRowSignIn = 12,
+    kRepListRowVersus = 8,
+    kRepListRowWinner1 = 14,
+    kRepListRowWinner2 = 15,
+    kRepListRowNoWinner = 16,
+    kRepListRowInfoTitle = 17,
     kRepListRowOldAsk = 18,
     kRepListRowInfo = 19,
+    kRepListRowUploader = 22,
 };
+// The information window's rows: play and back.
+constexpr int32_t kRepListWordPlay = 27;
+constexpr int32_t kRepListWordBack = 5;
 
 enum RepListSound : int32_t { kRepListSeCancel = 143, kRepListSeMove = 150, kRepListSeDecide = 156 };
 
@@ -337,32 +349,31 @@ void ReplayListScene::OpenInfoDialog() {
     const uint8_t* slot = RepListCursorSlot(*this);
     const uint8_t kind = ReplaySlot_Kind(slot);
     const bool online = kind == kReplayKindRanked || kind == kReplayKindCasual || kind == kReplayKindRoom;
+    const int32_t mode = online ? kReplayInfoOnline : kind == kReplayKindBoard ? kReplayInfoBoard : kReplayInfoOffline;
+    info.texts = {Text(kRepListRowInfoTitle), "", SysString_Get(kRepListWordPlay), SysString_Get(kRepListWordBack),
+                  {Text(kRepListRowWinner1), Text(kRepListRowWinner2)}, Text(kRepListRowNoWinner), Text(kRepListRowUploader),
+                  Text(kRepListRowVersus), Text(kRepListRowWinMark)};
+    const int32_t row = g_ReplayListPlace.cursor - g_ReplayListPlace.firstRow;
+    ReplayInfoExtra extra;
+    extra.text = Text(kRepListRowInfo);
+    extra.pictures[0] = &pictures[2 * row];
+    extra.pictures[1] = &pictures[2 * row + 1];
     info.Clear();
     info.Reset();
-    info.SetEntry(slot);
-    info.kind = online ? kReplayInfoOnline : kind == kReplayKindBoard ? kReplayInfoBoard : kReplayInfoOffline;
-    info.label = Text(kRepListRowInfo);
-    const int32_t row = g_ReplayListPlace.cursor - g_ReplayListPlace.firstRow;
-    info.pictures[0] = &pictures[2 * row];
-    info.pictures[1] = &pictures[2 * row + 1];
-    info.Open();
+    info.Open(slot, mode, false, &extra);
     captionShown = false;
     state = kRepListInfo;
 }
 
-// The information window: decide plays (asking first for a replay of an
-// older format), cancel goes back to the list.
+// The information window: its play row plays (asking first for a replay of
+// an older format), back and cancel go back to the list. Any pad moves it.
 void ReplayListScene::StepInfoDialog() {
-    bool decide = false, cancel = false;
-    for (int32_t pad = 0; pad < 2; ++pad) {
-        PadState view;
-        PadState_GetPad(view, pad, 0);
-        cancel = cancel || PadState_CheckCancel(view, kPadTestPressed) != 0;
-        decide = decide || (!cancel && PadState_CheckDecide(view, kPadTestPressed) != 0);
-    }
-    if (info.Update(decide, cancel)) return;
-    const bool play = info.result != 0;
+    PadState view;
+    NetMenuInput_Read(view);
+    if (info.Update(view)) return;
+    const bool play = info.choiceFirst != 0 || info.choiceSecond != 0;
     info.Clear();
+    info.Reset();
     if (!play) return EnterList();
     if (ReplaySlot_Version(RepListCursorSlot(*this)) > kReplaySlotOldVersion) return BeginPlay();
     OpenDialog(kRepListRowOldAsk, kDlgButtonsYesNo, kDlgResultDeclined);
