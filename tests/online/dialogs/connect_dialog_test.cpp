@@ -190,7 +190,9 @@ TEST_F(ConnectDialog, TheOperationsEndDecidesTheRow) {
         fake.logInResult = c.logIn;
         fake.userQuery = c.userQuery;
         dialog.Start(0);
-        if (c.ownRow != 0) ASSERT_TRUE(Answer(c.ownRow)) << c.logIn;
+        if (c.ownRow != 0) {
+            ASSERT_TRUE(Answer(c.ownRow)) << c.logIn;
+        }
         ASSERT_TRUE(StepUntil([this] { return dialog.state >= kConnectFailureShown; })) << c.logIn;
         EXPECT_EQ(dialog.failed, 1) << c.logIn;
         if (c.row != 0) {

@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "input/pad_state.h"
+#include "input/numpad_direction.h"
 #include "online/dialogs/menu_input.h"
 #include "support/menu_pads.h"
 
 namespace {
-
-constexpr int32_t kDown = 2, kRight = 6;
 
 class FilterPanel : public ::testing::Test {
 protected:
@@ -47,10 +46,10 @@ protected:
 TEST_F(FilterPanel, WithNoCharacterToOfferTheCharacterRowHasOnlyAny) {
     Open({}, {});
     EXPECT_EQ(panel.Choices(kNetFilterCharaRow), 1);
-    Move(kDown);
-    Move(kDown);
+    Move(kDirDown);
+    Move(kDirDown);
     ASSERT_EQ(panel.CurrentRow(), kNetFilterCharaRow);
-    Move(kRight);
+    Move(kDirRight);
     EXPECT_EQ(panel.Choice(kNetFilterCharaRow), 0);
     Finish(pads.Decide());
     EXPECT_EQ(panel.result.charaOn, 0);
@@ -71,11 +70,11 @@ TEST_F(FilterPanel, TheCharacterIsKeptByIdAndOneNoLongerOfferedOpensOnAny) {
 TEST_F(FilterPanel, DecideGivesTheChoicesAndCancelLeavesNoDecision) {
     const std::vector<int32_t> offered = {4, 9, 12};
     Open({2, 0, 0, 0, 1}, offered);
-    Move(kDown);
-    Move(kRight);
-    Move(kDown);
-    Move(kRight);
-    Move(kRight);
+    Move(kDirDown);
+    Move(kDirRight);
+    Move(kDirDown);
+    Move(kDirRight);
+    Move(kDirRight);
     EXPECT_EQ(panel.ChoiceColour(0), 0xFFFFFFFFu) << "row 0 unchanged";
     EXPECT_EQ(panel.ChoiceColour(1), kNetFilterChangedColour);
     EXPECT_EQ(panel.ChoiceColour(2), kNetFilterChangedColour);
@@ -86,7 +85,7 @@ TEST_F(FilterPanel, DecideGivesTheChoicesAndCancelLeavesNoDecision) {
     Open(panel.result, offered);
     for (int32_t row = 0; row < kNetFilterRows; ++row)
         EXPECT_EQ(panel.ChoiceColour(row), 0xFFFFFFFFu) << "opened again with the new filter, row " << row;
-    Move(kRight);
+    Move(kDirRight);
     Finish(pads.Cancel());
     EXPECT_FALSE(panel.decided) << "the owner keeps the filter in force";
 }

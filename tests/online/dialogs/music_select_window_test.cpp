@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "input/numpad_direction.h"
 #include "online/dialogs/music_select_window.h"
 #include "online/res/online_music_fixture.h"
 #include "support/menu_pads.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr int32_t kStop = 0;
-constexpr int32_t kRight = 6;
 
 class MusicWindowTest : public OnlineMusicTest {
 protected:
@@ -41,7 +41,7 @@ protected:
     }
     void Right(int32_t steps) {
         for (int32_t i = 0; i < steps; ++i) {
-            Frame({}, kRight);
+            Frame({}, kDirRight);
             Frame();
         }
     }
