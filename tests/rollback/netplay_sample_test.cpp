@@ -79,8 +79,11 @@ TEST_P(NetplaySample, BothSidesPrintTheSameChecksumEverySixtyFrames) {
         const std::string own = std::to_string(side + 1);
         const std::string peer = std::to_string(2 - side);
         EXPECT_NE(logs[side].find("sample: player " + own + " shows \"Local Player\""), std::string::npos);
-        EXPECT_NE(logs[side].find("sample: player " + peer + " shows \"Synchronizing... 20%\", progress 20"),
-                  std::string::npos);
+        // The handshake's progress between its start and its end; which steps
+        // a screen shows depends on how many replies reach one frame.
+        const std::regex synchronizing("sample: player " + peer +
+                                       " shows \"Synchronizing\\.\\.\\. ([1-9][0-9]?)%\", progress \\1\n");
+        EXPECT_TRUE(std::regex_search(logs[side], synchronizing)) << LogExcerpt(logs[side]);
         EXPECT_NE(logs[side].find("sample: player " + peer + " shows \"Running\", progress 100"), std::string::npos)
             << LogExcerpt(logs[side]);
         EXPECT_NE(logs[side].find("sample: confirmed frame " + std::to_string(kFrames) + " checksum"),
