@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cinttypes>
 
+#include "battle/loop/round_state.h"
 #include "battle/records/net_session_state.h"
 #include "net/lobby/lobby_client.h"
 #include "net/matchmaking/session_functions.h"
@@ -410,8 +411,14 @@ void CommandLineRoom::BattleStarted() {
     if (NetLobbyState* session = NetLobby_Default()) session->EnterBattleStarted();
 }
 
+// The first player tells the host how the battle ended, as its round state
+// decided it; the room then waits again.
 void CommandLineRoom::BattleOver() {
-    if (NetLobbyState* session = NetLobby_Default()) session->EnterBattleReturn(kLobbyReturnToRoom);
+    NetLobbyState* session = NetLobby_Default();
+    if (!session) return;
+    const BtlRoundState& round = g_BtlRoundState;
+    session->ReportBattleResult(round.matchDecided && (round.winner == 0 || round.winner == 1) ? round.winner : -1);
+    session->EnterBattleReturn(kLobbyReturnToRoom);
 }
 
 bool CommandLineRoom::Waiting() const {

@@ -88,6 +88,8 @@ void NetLobbyState::Reset() {
     battleStarting_ = false;
     selectSync_.Reset();
     linkStart_ = NetRoomLinkStart();
+    upkeep_.Reset();
+    loggedWarnings_.fill(0);
 }
 
 // Waits for the lock, so that a reset from another thread never lands in
@@ -204,6 +206,7 @@ void NetLobbyState::EnterBattleStarted() {
     if (services_.room->state <= 0) return;
     SetPhase(kLobbyBattleLast, 0, 0);
     Log_Line("lobby: the battle has begun (phase %d)", kLobbyBattleLast);
+    if (NetRoomQueue_PositionOf(order_, services_.room->own_index) == 0) SendToHost(RoomMessage(kMsgBattleBegun));
 }
 
 void NetLobbyState::EnterBattleReturn(int32_t kind) {
@@ -274,6 +277,7 @@ void NetLobbyState::Update() {
         return;
     if (KnownPhase(services_.room->state)) {
         ReadMessages();
+        UpkeepStep();
         AfterMessages();
         if (services_.room->state >= kLobbyInRoom) ExchangeProfiles();
         NoteJoinedMembers();

@@ -59,6 +59,7 @@
 #include "net/rooms/room_profile.h"
 #include "net/rooms/room_receipt.h"
 #include "online/rooms/recent_players.h"
+#include "online/rooms/room_upkeep.h"
 #include "online/rooms/select_sync.h"
 
 constexpr int32_t kLobbyClosed = -1;
@@ -258,8 +259,16 @@ public:
     NetRoomServices ReceiveServices();
 
     // The battle has begun: phase 25, a battle phase, until the session
-    // goes back to the room or ends.
+    // goes back to the room or ends. The first player asks the host for
+    // the decision who plays next (kind 128).
     void EnterBattleStarted();
+    // The first player reports how the battle ended (kind 125): the side
+    // that won, or -1 for a draw. The host applies it once it was asked
+    // for its decision (lobby_upkeep.cpp).
+    void ReportBattleResult(int32_t winner);
+    // The host's score, standing, idle counters and the warning levels, as
+    // this machine has them.
+    NetRoomUpkeep Upkeep() const;
 
     // The battle is over: phase 7 with the sub-state of the kind. The
     // players' ready bytes were spent on it: the next battle waits for
@@ -388,6 +397,12 @@ private:
     void WaitInputs(const NetRoomPad& pad, bool linked);
     void BattleStartStep();
     void EnterLinkStart();
+    // Every frame after the message pass (lobby_upkeep.cpp): the host's
+    // result hand-over and its rotation, and in the room the idle limit.
+    void UpkeepStep();
+    NetRoomUpkeepSends UpkeepSends();
+    void ApplyUpkeepMessage(int32_t from, const RoomMessage& message);
+    void NoteWarnings();
     bool InBattle() const;
     void SetLinkLoss(int32_t reason);
     void SendJoinRequest();
@@ -467,6 +482,8 @@ private:
     bool battleStarting_ = false;
     NetSelectSync selectSync_;
     NetRoomLinkStart linkStart_;
+    NetRoomUpkeep upkeep_;
+    std::array<uint8_t, kNetRoomMembers> loggedWarnings_{};
 };
 
 // The process's lobby, over the network link's room state and channels
