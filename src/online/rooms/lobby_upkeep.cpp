@@ -51,7 +51,11 @@ void NetLobbyState::UpkeepStep() {
                  upkeep_.leadingCount,
                  leaving == 2 ? "both players stay" : leaving < 0 ? "both players make way" :
                  leaving == 0 ? "the first player makes way" : "the second player makes way");
-        if (leaving != 2 && NetRoom_RotatePlayers(order_, profiles_, leaving)) stateAsked_ = true;
+        // A new pair of players starts the set again, on every machine.
+        if (leaving != 2 && NetRoom_RotatePlayers(order_, profiles_, leaving)) {
+            stateAsked_ = true;
+            SendProfiles();
+        }
         upkeep_.leave[0] = upkeep_.leave[1] = 0;
     }
     if (room.state != kLobbyInRoom) return;
@@ -62,7 +66,10 @@ void NetLobbyState::UpkeepStep() {
                  order_.queue[0] != players[0] ? players[0] : players[1]);
         upkeep_.timeoutNotice = 0;
     }
-    if (order_.queue[0] != players[0] || order_.queue[1] != players[1]) stateAsked_ = true;
+    if (order_.queue[0] != players[0] || order_.queue[1] != players[1]) {
+        stateAsked_ = true;
+        SendProfiles();
+    }
     NoteWarnings();
 }
 
