@@ -62,8 +62,8 @@ void NetLobbyState::UpkeepStep() {
     const int16_t players[2] = {order_.queue[0], order_.queue[1]};
     NetRoom_CheckIdleTurn(upkeep_, order_, profiles_, rules, host, sends);
     if (upkeep_.timeoutNotice) {
-        Log_Line("lobby: member %d did not ready itself in time and loses its turn",
-                 order_.queue[0] != players[0] ? players[0] : players[1]);
+        Log_Line("lobby: member %d did not ready itself within %d frames and loses its turn",
+                 order_.queue[0] != players[0] ? players[0] : players[1], NetRoomTime_ToFrames(rules.timeLimit));
         upkeep_.timeoutNotice = 0;
     }
     if (order_.queue[0] != players[0] || order_.queue[1] != players[1]) {
