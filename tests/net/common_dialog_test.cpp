@@ -183,6 +183,17 @@ TEST_P(CommonDialogSample, EveryRowTheOperationOpensHasATypeAndText) {
     EXPECT_FALSE(NetCommonDlg_Instance().keyTexts[16].empty());
 }
 
+// The rows a room's leave notice opens: each a box with two lines.
+TEST_P(CommonDialogSample, TheLeaveNoticesRowsHaveBothLines) {
+    ASSERT_TRUE(NetCommonDlg_LoadTable());
+    for (int32_t row : {55, 56, 57, 58, 59, 60, 178, 190, 191}) {
+        EXPECT_EQ(NetCommonDlg_Cell(row, 1), "eDlgType_Ok") << row;
+        EXPECT_FALSE(NetCommonDlg_Cell(row, 3).empty()) << row;
+        EXPECT_FALSE(NetCommonDlg_Cell(row, 4).empty()) << row;
+    }
+    EXPECT_NE(NetCommonDlg_Cell(55, 4), NetCommonDlg_Cell(56, 4)) << "back to the room, or to the menu";
+}
+
 TEST_P(CommonDialogSample, ALanguageReloadClosesTheDialogAndResetsSerials) {
     NetCommonDlg_EnsureLoaded();
     NetCommonDlg_Open(3, 0, 0);
