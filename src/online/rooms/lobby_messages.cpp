@@ -217,6 +217,7 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
             if (self != hostIndex_) pages_.SetPage(uint32_t(message.values[1]), uint16_t(message.values[0]), message.entry);
             return;
         case kMsgPagesAsked: pagesAsked_ = true; return;
+        case kMsgStamp:
         case kMsgWarningLevels:
         case kMsgLeadingCount:
         case kMsgBattleResult:

@@ -90,6 +90,7 @@ void NetLobbyState::Reset() {
     linkStart_ = NetRoomLinkStart();
     upkeep_.Reset();
     loggedWarnings_.fill(0);
+    chat_.ResetAll();
 }
 
 // Waits for the lock, so that a reset from another thread never lands in

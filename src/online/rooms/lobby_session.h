@@ -58,6 +58,7 @@
 #include "net/rooms/room_member.h"
 #include "net/rooms/room_profile.h"
 #include "net/rooms/room_receipt.h"
+#include "online/rooms/member_chat_queue.h"
 #include "online/rooms/recent_players.h"
 #include "online/rooms/room_upkeep.h"
 #include "online/rooms/select_sync.h"
@@ -269,6 +270,11 @@ public:
     // The host's score, standing, idle counters and the warning levels, as
     // this machine has them.
     NetRoomUpkeep Upkeep() const;
+    // This machine's stamp (kind 101) to every member whose channel has
+    // nothing pending, itself included; the members' stamps reach the room
+    // screens' log through the chat queue.
+    void SendStamp(int32_t category, int32_t item);
+    const NetMemberChatQueue& ChatQueue() const { return chat_; }
 
     // The battle is over: phase 7 with the sub-state of the kind. The
     // players' ready bytes were spent on it: the next battle waits for
@@ -398,7 +404,8 @@ private:
     void BattleStartStep();
     void EnterLinkStart();
     // Every frame after the message pass (lobby_upkeep.cpp): the host's
-    // result hand-over and its rotation, and in the room the idle limit.
+    // result hand-over and its rotation, the members' stamps on to the room
+    // log, and in the room the idle limit.
     void UpkeepStep();
     NetRoomUpkeepSends UpkeepSends();
     void ApplyUpkeepMessage(int32_t from, const RoomMessage& message);
@@ -484,6 +491,7 @@ private:
     NetRoomLinkStart linkStart_;
     NetRoomUpkeep upkeep_;
     std::array<uint8_t, kNetRoomMembers> loggedWarnings_{};
+    NetMemberChatQueue chat_;
 };
 
 // The process's lobby, over the network link's room state and channels

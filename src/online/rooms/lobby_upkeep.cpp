@@ -1,6 +1,7 @@
 // The room's upkeep in the lobby session: the first player's report of a
 // battle's end and the host's answer (who plays next), the score messages
-// every member keeps, and the host's idle limit while the room waits.
+// every member keeps, the members' stamps, and the host's idle limit while
+// the room waits.
 #include <string>
 
 #include "online/rooms/lobby_session.h"
@@ -27,6 +28,10 @@ void NetLobbyState::ReportBattleResult(int32_t winner) {
     const uint16_t value = winner == 0 ? 0 : winner == 1 ? 1 : kDrawnOnWire;
     Log_Line("lobby: this machine reports the battle's end (%s)", winner < 0 ? "drawn" : winner == 0 ? "first player won" : "second player won");
     SendToHost(RoomMessage(kMsgBattleResult, {value}));
+}
+
+void NetLobbyState::SendStamp(int32_t category, int32_t item) {
+    SendToAll(RoomMessage(kMsgStamp, {uint32_t(category), uint32_t(item)}), kDeliverIdleChannel);
 }
 
 NetRoomUpkeepSends NetLobbyState::UpkeepSends() {
@@ -58,6 +63,7 @@ void NetLobbyState::UpkeepStep() {
         }
         upkeep_.leave[0] = upkeep_.leave[1] = 0;
     }
+    chat_.Step(profiles_, NetRoomChatLog_Current());
     if (room.state != kLobbyInRoom) return;
     const int16_t players[2] = {order_.queue[0], order_.queue[1]};
     NetRoom_CheckIdleTurn(upkeep_, order_, profiles_, rules, host, sends);
@@ -75,6 +81,10 @@ void NetLobbyState::UpkeepStep() {
 
 void NetLobbyState::ApplyUpkeepMessage(int32_t from, const RoomMessage& message) {
     switch (message.kind) {
+        case kMsgStamp:
+            if (!chat_.Push(from, int32_t(uint32_t(message.values[0])), int32_t(uint32_t(message.values[1]))))
+                Log_Line("lobby: member %d's stamp finds its queue full and is dropped", from);
+            return;
         case kMsgWarningLevels:
             if (NetRoom_ReadWarningMessage(message, &upkeep_)) NoteWarnings();
             return;

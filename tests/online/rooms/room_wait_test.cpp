@@ -355,3 +355,20 @@ TEST(RoomWait, AnIdlePlayerIsWarnedOnEveryMachineAndLosesItsTurnAtFrame600) {
         EXPECT_EQ(seated.At(m).Upkeep().warning[0], 0) << m;
     }
 }
+
+// A member's stamp reaches every machine's room log, its own included,
+// once the stamp's sender is known there.
+TEST(RoomWait, AStampReachesTheRoomLogOfEveryMember) {
+    struct Log : NetRoomChatLog {
+        void AddMemberEntry(uint16_t slot, int32_t category, int32_t item, uint8_t) override {
+            lines.push_back({slot, category, item});
+        }
+        std::vector<std::vector<int32_t>> lines;
+    } log;
+    NetRoomChatLog_Set(&log);
+    WaitingRoom seated;
+    seated.Guest(0).SendStamp(3, 7);
+    seated.Settle();
+    NetRoomChatLog_Set(nullptr);
+    EXPECT_EQ(log.lines, (std::vector<std::vector<int32_t>>(3, {1, 3, 7}))) << "one line on each of the three machines";
+}
