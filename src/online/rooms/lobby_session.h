@@ -378,6 +378,9 @@ public:
     int32_t Phase() const;
     int32_t ErrorCode() const;
     int32_t LinkLossReason() const;
+    // This machine left by the room's menu: the link-loss reason (8 or 9)
+    // unless one is set already.
+    void LeaveByMenu(int32_t reason);
     bool IsHost() const;
     uint16_t SelfIndex() const;
     uint16_t MemberCount() const;

@@ -30,6 +30,13 @@ void NetLobbyState::ReportBattleResult(int32_t winner) {
     SendToHost(RoomMessage(kMsgBattleResult, {value}));
 }
 
+void NetLobbyState::LeaveByMenu(int32_t reason) {
+    NetRoomLockHold hold(*services_.room);
+    if (linkLossReason_ != 0) return;
+    Log_Line("lobby: this machine leaves by the room's menu (reason %d)", reason);
+    SetLinkLoss(reason);
+}
+
 void NetLobbyState::SendStamp(int32_t category, int32_t item) {
     SendToAll(RoomMessage(kMsgStamp, {uint32_t(category), uint32_t(item)}), kDeliverIdleChannel);
 }
