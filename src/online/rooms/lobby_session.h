@@ -48,6 +48,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "net/net_channel.h"
@@ -275,6 +276,10 @@ public:
     // screens' log through the chat queue.
     void SendStamp(int32_t category, int32_t item);
     const NetMemberChatQueue& ChatQueue() const { return chat_; }
+    // A line to the room screens' log: a member's (its name, account and
+    // match entry from its profile) or, for slot 0xFFFF or a slot nobody
+    // holds, a system line.
+    void AddLogLine(uint16_t slot, const std::string& text, int32_t textKind, uint8_t lineKind);
 
     // The battle is over: phase 7 with the sub-state of the kind. The
     // players' ready bytes were spent on it: the next battle waits for

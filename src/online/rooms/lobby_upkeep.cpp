@@ -5,6 +5,7 @@
 #include <string>
 
 #include "online/rooms/lobby_session.h"
+#include "online/rooms/overlay_menu.h"
 #include "platform/os/log.h"
 #include "sound/sound_effect_manager.h"
 #include "sound/sync_rand.h"
@@ -35,6 +36,16 @@ void NetLobbyState::LeaveByMenu(int32_t reason) {
     if (linkLossReason_ != 0) return;
     Log_Line("lobby: this machine leaves by the room's menu (reason %d)", reason);
     SetLinkLoss(reason);
+}
+
+void NetLobbyState::AddLogLine(uint16_t slot, const std::string& text, int32_t textKind, uint8_t lineKind) {
+    NetRoomLockHold hold(*services_.room);
+    NetRoomChatLog* log = NetRoomChatLog_Current();
+    if (!log) return;
+    const bool member = slot < kNetRoomMembers && entries_[slot]->State() != kRoomMemberEmpty;
+    const uint64_t account = member ? entries_[slot]->Member().account_id : 0;
+    log->AddLine(NetRoomLog_MakeLine(slot, text, textKind, lineKind, member ? &profiles_[slot] : nullptr, account,
+                                     services_.account_id, std::string()));
 }
 
 void NetLobbyState::SendStamp(int32_t category, int32_t item) {
@@ -72,6 +83,9 @@ void NetLobbyState::UpkeepStep() {
     }
     chat_.Step(profiles_, NetRoomChatLog_Current());
     if (room.state != kLobbyInRoom) return;
+    // The local member's status row, for the room screens' caption.
+    const NetRoomExtraMenu* overlay = NetOverlayMenu_Menu();
+    NetMenu_ConnectionMessageId(upkeep_, order_, room.own_index, overlay && overlay->IsOpen());
     const int16_t players[2] = {order_.queue[0], order_.queue[1]};
     NetRoom_CheckIdleTurn(upkeep_, order_, profiles_, rules, host, sends);
     if (upkeep_.timeoutNotice) {

@@ -9,19 +9,22 @@
 #include <cstdint>
 
 #include "net/rooms/room_profile.h"
+#include "online/rooms/room_log.h"
 #include "online/rooms/room_upkeep.h"
 
 constexpr int32_t kChatQueueEntries = 64;
 // A member's stamp: its category and item.
 constexpr uint16_t kMsgStamp = 101;
 
-// The room log of the room screens, which shows the stamps: it names the
-// stamp's picture from its own tables (a pair it does not know shows its
-// fallback text, without sound).
+// The room log of the room screens, which shows the stamps and the room's
+// lines: it names a stamp's picture from its own tables (a pair it does not
+// know shows its fallback text, without sound) and keeps the last 64 system
+// lines.
 class NetRoomChatLog {
 public:
     virtual ~NetRoomChatLog() = default;
     virtual void AddMemberEntry(uint16_t slot, int32_t category, int32_t item, uint8_t memberValue) = 0;
+    virtual void AddLine(const NetRoomLogLine& line) = 0;
 };
 
 enum NetChatQueueState : int32_t { kChatIdle = 0, kChatWaitEntry = 1, kChatWaitMember = 2, kChatDeliver = 3 };

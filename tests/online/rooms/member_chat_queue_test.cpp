@@ -15,6 +15,7 @@ struct RecordingLog : NetRoomChatLog {
     void AddMemberEntry(uint16_t slot, int32_t category, int32_t item, uint8_t memberValue) override {
         lines.emplace_back(slot, category, item, memberValue);
     }
+    void AddLine(const NetRoomLogLine&) override {}
     std::vector<Line> lines;
 };
 

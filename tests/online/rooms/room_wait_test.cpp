@@ -9,6 +9,7 @@
 
 #include "online/rooms/lobby_session.h"
 #include "seated_room.h"
+#include "services/rtc_tick.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -356,19 +357,52 @@ TEST(RoomWait, AnIdlePlayerIsWarnedOnEveryMachineAndLosesItsTurnAtFrame600) {
     }
 }
 
+struct RecordingLog : NetRoomChatLog {
+    void AddMemberEntry(uint16_t slot, int32_t category, int32_t item, uint8_t) override {
+        lines.push_back({slot, category, item});
+    }
+    void AddLine(const NetRoomLogLine& line) override { texts.push_back(line); }
+    std::vector<std::vector<int32_t>> lines;
+    std::vector<NetRoomLogLine> texts;
+};
+
 // A member's stamp reaches every machine's room log, its own included,
 // once the stamp's sender is known there.
 TEST(RoomWait, AStampReachesTheRoomLogOfEveryMember) {
-    struct Log : NetRoomChatLog {
-        void AddMemberEntry(uint16_t slot, int32_t category, int32_t item, uint8_t) override {
-            lines.push_back({slot, category, item});
-        }
-        std::vector<std::vector<int32_t>> lines;
-    } log;
+    RecordingLog log;
     NetRoomChatLog_Set(&log);
     WaitingRoom seated;
     seated.Guest(0).SendStamp(3, 7);
     seated.Settle();
     NetRoomChatLog_Set(nullptr);
     EXPECT_EQ(log.lines, (std::vector<std::vector<int32_t>>(3, {1, 3, 7}))) << "one line on each of the three machines";
+}
+
+// A room log line names its member as the profile has it, marks this
+// machine's own and carries the date of the store's clock in local time; a
+// slot nobody holds gives a system line.
+TEST(RoomWait, ALogLineNamesItsMemberAndMarksTheOwnOne) {
+    RtcTick_SetServerClock([] { return uint32_t(1700000000); });
+    RecordingLog log;
+    NetRoomChatLog_Set(&log);
+    WaitingRoom seated;
+    seated.Guest(0).AddLogLine(2, "joined", 1, 4);
+    seated.Guest(0).AddLogLine(1, "ready", 1, 5);
+    seated.Guest(0).AddLogLine(7, "the room's rules changed", 2, 6);
+    NetRoomChatLog_Set(nullptr);
+    RtcTick_SetServerClock(nullptr);
+    ASSERT_EQ(log.texts.size(), 3u);
+    EXPECT_EQ(log.texts[0].name, "Jun");
+    EXPECT_EQ(log.texts[0].account, std::to_string(kGuests[1]));
+    EXPECT_EQ(log.texts[0].ownLine, 0);
+    EXPECT_EQ(log.texts[0].entryWord, 12) << "its match entry's character";
+    EXPECT_EQ(log.texts[0].lineKind, 4);
+    EXPECT_EQ(log.texts[1].ownLine, 1);
+    EXPECT_EQ(log.texts[2].slot, kRoomLogSystemSlot);
+    EXPECT_EQ(log.texts[2].text, "the room's rules changed");
+    CRtcTick expected;
+    expected.SetTick(1700000000);
+    EXPECT_EQ(log.texts[0].year, expected.year);
+    EXPECT_EQ(log.texts[0].hour, expected.hour);
+    EXPECT_EQ(log.texts[0].minute, expected.minute);
 }
