@@ -473,7 +473,8 @@ TEST_P(RoomBattle, AnIdlePlayerLosesItsTurnAndTheLoserOfTheBattleMakesWayForTheW
     GameProcess host, idle, waiting;
     const std::string match = std::string("--match ") + kMatch + " --no-draw ";
     StartMember(host, HostService(), 1, "Alice",
-                match + "--online-host --room-members 3" + PadOption(folder_.Path(), "host", ReadyScript(kReadyFrom, 12000)),
+                match + "--online-host --room-members 3" +
+                    PadOption(folder_.Path(), "host", ReadyScript(kReadyFrom, 12000)),
                 " TALVORIN_ROOM_RULES=set=1,time=1,rotation=0");
     ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(180))) << host.Log();
     StartMember(idle, JoinService(), 2, "Bob", match + "--online-join");
@@ -490,7 +491,8 @@ TEST_P(RoomBattle, AnIdlePlayerLosesItsTurnAndTheLoserOfTheBattleMakesWayForTheW
     }
     const std::string& hostLog = runs[0].log;
     EXPECT_NE(hostLog.find("online: the room's rules: set 1, time limit 1, rotation 0"), std::string::npos);
-    EXPECT_NE(hostLog.find("lobby: member 1 did not ready itself within 600 frames and loses its turn"), std::string::npos)
+    EXPECT_NE(hostLog.find("lobby: member 1 did not ready itself within 600 frames and loses its turn"),
+              std::string::npos)
         << LogExcerpt(hostLog);
     EXPECT_EQ(hostLog.find("the set is over"), std::string::npos) << "one win does not end a set of two";
     const bool hostWon = hostLog.find("the second player makes way") != std::string::npos;

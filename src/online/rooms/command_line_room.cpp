@@ -68,12 +68,15 @@ void ApplyRoomRules() {
         const size_t equals = item.find('=');
         Rule* rule = nullptr;
         for (Rule& r : rules)
-            if (equals != std::string::npos && item.compare(0, equals, r.name) == 0 && equals == std::strlen(r.name)) rule = &r;
+            if (equals == std::strlen(r.name) && item.compare(0, equals, r.name) == 0) rule = &r;
         int32_t value = -1;
         const char* first = item.data() + (equals == std::string::npos ? 0 : equals + 1);
         const auto [last, error] = std::from_chars(first, item.data() + item.size(), value);
-        if (!rule || error != std::errc() || last != item.data() + item.size() || value < rule->low || value > rule->high) {
-            Log_Line("online: TALVORIN_ROOM_RULES \"%s\" is not set=1-10, time=0-8, rotation=0-4: the room keeps its rules", text);
+        const bool whole = error == std::errc() && last == item.data() + item.size();
+        if (!rule || !whole || value < rule->low || value > rule->high) {
+            Log_Line("online: TALVORIN_ROOM_RULES \"%s\" is not set=1-10, time=0-8, rotation=0-4: the room keeps "
+                     "its rules",
+                     text);
             return;
         }
         rule->value = value;

@@ -24,7 +24,12 @@
 struct NetCaption;
 class NetCharaPairPanel;
 
-enum NetLeaveNoticeState : int32_t { kLeaveNoticeIdle = 0, kLeaveNoticeSecond = 1, kLeaveNoticeFirst = 2, kLeaveNoticeDone = 3 };
+enum NetLeaveNoticeState : int32_t {
+    kLeaveNoticeIdle = 0,
+    kLeaveNoticeSecond = 1,
+    kLeaveNoticeFirst = 2,
+    kLeaveNoticeDone = 3,
+};
 enum NetLeaveNoticeResult : int32_t {
     kLeaveNoticeNoResult = -1,
     kLeaveNoticeFinished = 0,       // without the second dialog

@@ -27,7 +27,8 @@ void NetLobbyState::ReportBattleResult(int32_t winner) {
     NetRoomLockHold hold(*services_.room);
     if (services_.room->state <= 0 || NetRoomQueue_PositionOf(order_, services_.room->own_index) != 0) return;
     const uint16_t value = winner == 0 ? 0 : winner == 1 ? 1 : kDrawnOnWire;
-    Log_Line("lobby: this machine reports the battle's end (%s)", winner < 0 ? "drawn" : winner == 0 ? "first player won" : "second player won");
+    Log_Line("lobby: this machine reports the battle's end (%s)",
+             winner < 0 ? "drawn" : winner == 0 ? "first player won" : "second player won");
     SendToHost(RoomMessage(kMsgBattleResult, {value}));
 }
 
@@ -69,7 +70,8 @@ void NetLobbyState::UpkeepStep() {
     const NetRoomRules rules = NetRoomRules_Of(g_NetRoomSetting);
     const NetRoomUpkeepSends sends = UpkeepSends();
     if (host && !NetRoom_HostResultStep(upkeep_, order_, profiles_, rules, room.own_index, sends)) {
-        const int32_t leaving = upkeep_.leave[0] && upkeep_.leave[1] ? -1 : upkeep_.leave[0] ? 0 : upkeep_.leave[1] ? 1 : 2;
+        const int32_t leaving =
+            upkeep_.leave[0] && upkeep_.leave[1] ? -1 : upkeep_.leave[0] ? 0 : upkeep_.leave[1] ? 1 : 2;
         Log_Line("lobby: the battle's result counts (standing %d, leading with %d); %s", upkeep_.standing,
                  upkeep_.leadingCount,
                  leaving == 2 ? "both players stay" : leaving < 0 ? "both players make way" :

@@ -4,7 +4,13 @@
 
 namespace {
 
-enum RotationRule : int32_t { kTrailingLeaves = 0, kLeadingLeaves = 1, kNobodyLeaves = 2, kBothLeave = 3, kDrawnLeaves = 4 };
+enum RotationRule : int32_t {
+    kTrailingLeaves = 0,
+    kLeadingLeaves = 1,
+    kNobodyLeaves = 2,
+    kBothLeave = 3,
+    kDrawnLeaves = 4,
+};
 constexpr int32_t kPlaceFirst = 1;
 constexpr int32_t kPlaceSecond = 2;
 

@@ -19,7 +19,8 @@ void Open(NetRoomStampMenu& menu) {
     for (CPowPosMover& mover : menu.movers) mover.Reset();
     if (menu.picker) menu.picker->Reset();
     if (menu.caption) menu.caption->Show(kStampCaptionRow, menu.captionVariant + 1, kCaptionOnBar, kCaptionStyle);
-    for (int32_t i = 0; i < 2; ++i) menu.movers[i].Start(0.0f, kStampMoverTargets[i], kStampMoverSteps, kStampMoverCurve);
+    for (int32_t i = 0; i < 2; ++i)
+        menu.movers[i].Start(0.0f, kStampMoverTargets[i], kStampMoverSteps, kStampMoverCurve);
     menu.open = true;
     menu.state = kStampOpening;
     if (menu.cue) menu.cue(kCueOpen);

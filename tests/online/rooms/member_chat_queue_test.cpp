@@ -47,7 +47,8 @@ TEST(MemberChatQueue, StampsReachTheLogInOrderOnceTheirMembersProfileIsFilled) {
     EXPECT_TRUE(q.queue.Push(4, 1, 12));
     q.Ready(4, 5);
     q.Steps(20, &q.log);
-    EXPECT_EQ(q.log.lines, (std::vector<Line>{{2, 1, 20, 9}, {2, 3, 21, 9}, {4, 1, 10, 5}, {4, 1, 11, 5}, {4, 1, 12, 5}}));
+    EXPECT_EQ(q.log.lines,
+              (std::vector<Line>{{2, 1, 20, 9}, {2, 3, 21, 9}, {4, 1, 10, 5}, {4, 1, 11, 5}, {4, 1, 12, 5}}));
 }
 
 TEST(MemberChatQueue, ASlotAboveEightIsIgnoredAndTheSixtyFifthUnreadEntryDropped) {
