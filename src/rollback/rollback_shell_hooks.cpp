@@ -5,6 +5,7 @@
 #include "battle/records/chara_table.h"
 #include "boot/boot_services.h"
 #include "net/dialog/net_common_dialog.h"
+#include "net/matchmaking/online_room.h"
 #include "net/net_online_save.h"
 #include "net/net_record_services.h"
 #include "net/stats/store_achievements.h"
@@ -79,14 +80,16 @@ void Rollback_InstallServices() {
     // same seed as its first run did.
     proc.takeSharedSeed = [] { return g_NetSession.sharedSeed + g_BtlWinMarks.roundWords[kWinWordRoundIndex]; };
     BtlProc_SetServices(proc);
-    // Over an online battle: the session's win banner, the match window and
-    // the connection grade (each draws nothing offline).
+    // Over an online battle: the session's win banner, the match window,
+    // the connection grade (each draws nothing offline) and the room's menu
+    // (only over a room battle).
     BtlFrameServices frame = BtlFrame_Services();
     frame.exitWaitsForSession = NetRollback_Active;
     frame.networkOverlaysDraw = [] {
         NetWinBanner_Draw();
         NetMatchWindow_Draw();
         NetGradeBars_DrawBattle();
+        OnlineRoom_OverlayStep();
     };
     BtlFrame_SetServices(frame);
 }

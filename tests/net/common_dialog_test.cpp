@@ -184,8 +184,9 @@ TEST_P(CommonDialogSample, EveryRowTheOperationOpensHasATypeAndText) {
 }
 
 // The connect dialog's rows are answered once; the room setting change's
-// waiting row takes no input and its failure rows ask whether to retry.
-TEST_P(CommonDialogSample, TheConnectAndRoomSettingRowsHaveTheirTypesAndTexts) {
+// waiting row takes no input and its failure rows ask whether to retry; the
+// rows a room's leave notice opens are boxes of two lines.
+TEST_P(CommonDialogSample, TheConnectRoomSettingAndLeaveRowsHaveTheirTypesAndTexts) {
     ASSERT_TRUE(NetCommonDlg_LoadTable());
     struct Row {
         int32_t row;
@@ -194,12 +195,16 @@ TEST_P(CommonDialogSample, TheConnectAndRoomSettingRowsHaveTheirTypesAndTexts) {
     const Row rows[] = {{7, "eDlgType_NoMenu"},  {67, "eDlgType_Ok"},     {68, "eDlgType_Ok"},
                         {69, "eDlgType_Ok"},     {88, "eDlgType_NoMenu"}, {89, "eDlgType_Ok"},
                         {152, "eDlgType_NoMenu"}, {153, "eDlgType_YesNo"}, {154, "eDlgType_YesNo"},
-                        {155, "eDlgType_YesNo"}};
+                        {155, "eDlgType_YesNo"}, {55, "eDlgType_Ok"},     {56, "eDlgType_Ok"},
+                        {57, "eDlgType_Ok"},     {58, "eDlgType_Ok"},     {59, "eDlgType_Ok"},
+                        {60, "eDlgType_Ok"},     {178, "eDlgType_Ok"},    {190, "eDlgType_Ok"},
+                        {191, "eDlgType_Ok"}};
     for (const Row& r : rows) {
         EXPECT_EQ(NetCommonDlg_Cell(r.row, 1), r.type) << r.row;
         EXPECT_FALSE(NetCommonDlg_Cell(r.row, 3).empty()) << r.row;
         EXPECT_FALSE(NetCommonDlg_Cell(r.row, 4).empty()) << r.row;
     }
+    EXPECT_NE(NetCommonDlg_Cell(55, 4), NetCommonDlg_Cell(56, 4)) << "back to the room, or to the menu";
 }
 
 TEST_P(CommonDialogSample, ALanguageReloadClosesTheDialogAndResetsSerials) {

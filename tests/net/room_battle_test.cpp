@@ -455,6 +455,70 @@ TEST_P(RoomBattle, TwoPlayersReadyAndTheWaitingMemberWatchesThenAllWaitInTheRoom
     EXPECT_GT(same, player.argb.size() * 9 / 10) << "the two screens differ";
 }
 
+// The last order of play a run's log names.
+std::string LastOrder(const std::string& log) {
+    const std::string line = "lobby: the order of play:";
+    const size_t at = log.rfind(line);
+    return at == std::string::npos ? "" : log.substr(at + line.size(), log.find('\n', at) - at - line.size());
+}
+
+// A room of three whose host plays sets of two wins (set rule 1), gives a
+// player 600 frames to ready itself (time-limit rule 1) and lets the
+// trailing player make way (rotation rule 0). The second player never
+// readies: it is warned on every machine and loses its turn to the waiting
+// member at its 600th idle frame. The host and the new second player fight;
+// after the battle the loser leaves the play positions and the member who
+// lost its turn plays next, in the same order on all three machines.
+TEST_P(RoomBattle, AnIdlePlayerLosesItsTurnAndTheLoserOfTheBattleMakesWayForTheWaitingMember) {
+    GameProcess host, idle, waiting;
+    const std::string match = std::string("--match ") + kMatch + " --no-draw ";
+    StartMember(host, HostService(), 1, "Alice",
+                match + "--online-host --room-members 3" +
+                    PadOption(folder_.Path(), "host", ReadyScript(kReadyFrom, 12000)),
+                " TALVORIN_ROOM_RULES=set=1,time=1,rotation=0");
+    ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(180))) << host.Log();
+    StartMember(idle, JoinService(), 2, "Bob", match + "--online-join");
+    ASSERT_TRUE(idle.WaitForLog("online: the room's session holds the player", std::chrono::seconds(180)))
+        << LogExcerpt(host.Log()) << LogExcerpt(idle.Log());
+    StartMember(waiting, JoinService(), 3, "Carol",
+                match + "--online-join" + PadOption(folder_.Path(), "waiting", ReadyScript(kReadyFrom, 12000)));
+
+    SideRun runs[3];
+    GameProcess* members[3] = {&host, &idle, &waiting};
+    for (int i = 0; i < 3; ++i) {
+        runs[i].status = members[i]->Wait();
+        runs[i].log = members[i]->Log();
+    }
+    const std::string& hostLog = runs[0].log;
+    EXPECT_NE(hostLog.find("online: the room's rules: set 1, time limit 1, rotation 0"), std::string::npos);
+    EXPECT_NE(hostLog.find("lobby: member 1 did not ready itself within 600 frames and loses its turn"),
+              std::string::npos)
+        << LogExcerpt(hostLog);
+    EXPECT_EQ(hostLog.find("the set is over"), std::string::npos) << "one win does not end a set of two";
+    const bool hostWon = hostLog.find("the second player makes way") != std::string::npos;
+    EXPECT_TRUE(hostWon || hostLog.find("the first player makes way") != std::string::npos) << LogExcerpt(hostLog);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(members[i]->User().filename().string());
+        const std::string& log = runs[i].log;
+        ASSERT_EQ(runs[i].status, 0) << LogExcerpt(log);
+        // Warned, then urged, then out of the play positions.
+        const size_t warned = log.find("lobby: member 1's warning level is 1");
+        const size_t urged = log.find("lobby: member 1's warning level is 2");
+        const size_t out = log.find("lobby: the order of play: 0 2 1\n");
+        ASSERT_NE(warned, std::string::npos) << LogExcerpt(log);
+        EXPECT_LT(warned, urged);
+        EXPECT_LT(urged, out);
+        EXPECT_LT(out, log.find("online: the match is over")) << LogExcerpt(log);
+        // The loser went to the end and the member who lost its turn plays.
+        EXPECT_EQ(LastOrder(log), hostWon ? " 0 1 2" : " 1 2 0") << LogExcerpt(log);
+        EXPECT_NE(log.find("online: back in the room's wait"), std::string::npos);
+        EXPECT_EQ(log.find("sent a room message of kind"), std::string::npos);
+    }
+    EXPECT_NE(runs[0].log.find("lobby: the battle's link starts: role 0 against member 2"), std::string::npos);
+    EXPECT_NE(runs[2].log.find("lobby: the battle's link starts: role 1 against member 0"), std::string::npos);
+    EXPECT_NE(runs[1].log.find("this machine watches"), std::string::npos) << LogExcerpt(runs[1].log);
+}
+
 TEST(RoomJoin, AServiceThatGoesAwayWhileAPlayerJoinsEndsItsJoinWithTheStepsCode) {
     TempFolder folder("talvorin-room-join");
     LobbyServer service;

@@ -276,8 +276,8 @@ TEST(RoomMember, MessagesFromPeersAreReadOnlyWhenTheyMatchTheirKind) {
     std::vector<uint8_t> long_blob = {0, 114, 0, 7, 0, 0, 0, 0, 0, 0, 1, 0};
     std::vector<uint8_t> bad_zero = bytes;
     bad_zero[13] = 1;  // kind 11: its zero byte after three bytes and two words
-    std::vector<uint8_t> open_text = {0, 103};
-    for (int i = 0; i < 9; ++i) open_text.push_back('x');
+    std::vector<uint8_t> open_text = bytes;
+    open_text[41] = 'x';  // kind 11: the zero byte of its text
     const Case cases[] = {
         {"unknown kind", {0, 99}},
         {"short", {0, 7, 0, 0}},
@@ -292,7 +292,9 @@ TEST(RoomMember, MessagesFromPeersAreReadOnlyWhenTheyMatchTheirKind) {
     EXPECT_FALSE(RoomMessage_Build(RoomMessage{0, {256}, {}}, &bytes)) << "a byte field takes no wider value";
     EXPECT_FALSE(RoomMessage_Build(RoomMessage{101, {1}, {}}, &bytes)) << "a field missing";
     EXPECT_FALSE(RoomMessage_Build(RoomMessage{2, {1}, {}}, &bytes)) << "a field too many";
-    EXPECT_FALSE(RoomMessage_Build(RoomMessage{103, {}, {Text("123456789", 9)}}, &bytes)) << "no zero";
+    RoomMessage open_summary = short_summary;
+    open_summary.bytes[0] = {'a', 'b', 'c', 'd'};
+    EXPECT_FALSE(RoomMessage_Build(open_summary, &bytes)) << "a text without its zero";
 }
 
 }  // namespace

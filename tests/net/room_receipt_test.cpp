@@ -50,7 +50,6 @@ RoomMessage Sample(uint16_t kind) {
         switch (code) {
             case 'b': case 'h': case 'w': case 'q': m.values.push_back(0); break;
             case 't': m.bytes.push_back({'a', 'b', 'c', 0}); break;
-            case 'n': m.bytes.push_back(std::vector<uint8_t>(kRoomNameTextBytes, 0)); break;
             case 'd': m.bytes.push_back(std::vector<uint8_t>(kRoomDataBlockBytes, 0)); break;
             case 's': m.bytes.push_back(std::vector<uint8_t>(kRoomPartsBlockBytes, 7)); break;
             case 'l': m.bytes.push_back(SettingImage()); break;

@@ -73,3 +73,7 @@ using OnlineRoomMaker = std::unique_ptr<OnlineRoom> (*)(OnlineRoomRole role, int
 void OnlineRoom_SetMaker(OnlineRoomMaker maker);
 // A room for the role; null when no maker was handed over.
 std::unique_ptr<OnlineRoom> OnlineRoom_Make(OnlineRoomRole role, int32_t members = kOnlineRoomMembers);
+// The room's menu over a drawn battle frame (stepped and drawn), which the
+// online rooms hand over at start-up; nothing without it.
+void OnlineRoom_SetOverlayStep(void (*step)());
+void OnlineRoom_OverlayStep();

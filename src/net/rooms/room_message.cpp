@@ -17,7 +17,7 @@ constexpr RoomMessageLayout kLayouts[] = {
     {0, "b", false},     {1, "hh", true},    {2, "", false},      {3, "hhdqqqqqqqq", false},     {4, "", false},
     {5, "b", true},      {6, "", true},      {7, "w", false},     {8, "*", false},     {9, "*", true}, 
     {10, "*", false},    {11, kSummaryShort, false},              {12, kSummaryLong, false},
-    {101, "ww", true},   {103, "n", false},  {104, "hw", false},  {105, "hww", false}, {106, "", false},
+    {101, "ww", true},   {103, "bbbbbbbbb", false},  {104, "hw", false},  {105, "hww", false}, {106, "", false},
     {107, "hw", false},  {108, "w", true},   {109, "wwwwwww", true}, {110, "wwwwwww", true},
     {111, "", true},     {112, "", true},    {113, "", true},     {114, "hwl", true},  {115, "w", true},
     {116, "", true},     {117, "", true},    {118, "", true},     {119, "", true},     {120, "", true},
@@ -43,13 +43,12 @@ int NumberWidth(char code) {
 size_t FixedBytes(char code) {
     switch (code) {
         case 't': return kRoomTextBytes;
-        case 'n': return kRoomNameTextBytes;
         case 'd': return kRoomDataBlockBytes;
         default: return 0;
     }
 }
 
-bool IsText(char code) { return code == 't' || code == 'n'; }
+bool IsText(char code) { return code == 't'; }
 
 void WriteNumber(ByteWriter& w, int width, uint64_t value) {
     switch (width) {

@@ -7,7 +7,7 @@
 // Field codes of the layouts:
 //   b  a byte                 h  u16            w  u32         q  u64
 //   z  a byte that must be 0  t  three bytes of text and a zero byte
-//   n  9 bytes of text (zero-terminated)        d  a 64-byte data block
+//   d  a 64-byte data block
 //   e  a match entry in the match-entry codec's extended form
 //   s  u16 length n, then n bytes               l  u32 length n, then n bytes
 //   *  the caller's own fields up to the message's end (the begin-only kinds)
@@ -20,7 +20,6 @@
 #include "net/net_profile.h"
 
 constexpr size_t kRoomTextBytes = 4;
-constexpr size_t kRoomNameTextBytes = 9;
 constexpr size_t kRoomDataBlockBytes = 64;
 
 struct RoomMessageLayout {

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cinttypes>
+#include <cstdlib>
+#include <cstring>
 
+#include "battle/loop/round_state.h"
 #include "battle/records/net_session_state.h"
 #include "net/lobby/lobby_client.h"
 #include "net/matchmaking/session_functions.h"
@@ -39,6 +42,50 @@ std::string ReachFailure() {
     if (client && !client->Connected()) return ": the lobby service could not be reached (see TALVORIN_LOBBY_SERVICE)";
     if (client && client->LastRefusal() != LobbyStatus::Ok) return std::string(": ") + LobbyStatus_Text(client->LastRefusal());
     return "";
+}
+
+// The host's room rules from TALVORIN_ROOM_RULES ("set=1,time=1,rotation=0":
+// the set rule 1-10, the time-limit rule 0-8, the rotation rule 0-4); a
+// text that names anything else, or a value out of its range, is refused
+// whole and the room keeps its defaults.
+void ApplyRoomRules() {
+    const char* text = std::getenv("TALVORIN_ROOM_RULES");
+    if (!text || !*text) return;
+    struct Rule {
+        const char* name;
+        int32_t low, high;
+        int32_t NetRoomSetting::*word;
+        int32_t value;
+    };
+    Rule rules[] = {{"set", 1, 10, &NetRoomSetting::rule8, -1},
+                    {"time", 0, 8, &NetRoomSetting::rule10, -1},
+                    {"rotation", 0, 4, &NetRoomSetting::rule11, -1}};
+    const std::string all = text;
+    size_t at = 0;
+    while (at <= all.size()) {
+        const size_t end = std::min(all.find(',', at), all.size());
+        const std::string item = all.substr(at, end - at);
+        const size_t equals = item.find('=');
+        Rule* rule = nullptr;
+        for (Rule& r : rules)
+            if (equals == std::strlen(r.name) && item.compare(0, equals, r.name) == 0) rule = &r;
+        int32_t value = -1;
+        const char* first = item.data() + (equals == std::string::npos ? 0 : equals + 1);
+        const auto [last, error] = std::from_chars(first, item.data() + item.size(), value);
+        const bool whole = error == std::errc() && last == item.data() + item.size();
+        if (!rule || !whole || value < rule->low || value > rule->high) {
+            Log_Line("online: TALVORIN_ROOM_RULES \"%s\" is not set=1-10, time=0-8, rotation=0-4: the room keeps "
+                     "its rules",
+                     text);
+            return;
+        }
+        rule->value = value;
+        at = end + 1;
+    }
+    for (const Rule& rule : rules)
+        if (rule.value >= 0) g_NetRoomSetting.*rule.word = rule.value;
+    Log_Line("online: the room's rules: set %d, time limit %d, rotation %d", g_NetRoomSetting.rule8,
+             g_NetRoomSetting.rule10, g_NetRoomSetting.rule11);
 }
 
 }  // namespace
@@ -140,6 +187,7 @@ OnlineRoomStatus CommandLineRoom::Step() {
             NetRoomSearchCond_Current().memberLimit = members_;
             g_NetRoomSetting.Reset();
             g_NetRoomSetting.SetName("", StoreSdk_Lobby()->GetFriendPersonaName(localId_).c_str());
+            ApplyRoomRules();
             NetLobbySteps_BeginCreate();
             stage_ = Stage::Creating;
         } else if (LaunchLobby_IsRequested()) {
@@ -410,8 +458,14 @@ void CommandLineRoom::BattleStarted() {
     if (NetLobbyState* session = NetLobby_Default()) session->EnterBattleStarted();
 }
 
+// The first player tells the host how the battle ended, as its round state
+// decided it; the room then waits again.
 void CommandLineRoom::BattleOver() {
-    if (NetLobbyState* session = NetLobby_Default()) session->EnterBattleReturn(kLobbyReturnToRoom);
+    NetLobbyState* session = NetLobby_Default();
+    if (!session) return;
+    const BtlRoundState& round = g_BtlRoundState;
+    session->ReportBattleResult(round.matchDecided && (round.winner == 0 || round.winner == 1) ? round.winner : -1);
+    session->EnterBattleReturn(kLobbyReturnToRoom);
 }
 
 bool CommandLineRoom::Waiting() const {

@@ -25,6 +25,10 @@
 //   are ready; the battle start then names who plays and who watches, and
 //   after the battle the room waits again. A room's session that ends (its
 //   host gone, or a failure) ends the room with its reason.
+// - The host's room rules (set, time limit, rotation) are the setting's
+//   defaults, or those of TALVORIN_ROOM_RULES ("set=1,time=1,rotation=0").
+// - The first player reports the battle's winner to the host when the
+//   battle is over.
 //
 // Every step ends on the store layer's time limits, so a lobby service that
 // is down or goes away ends the meeting with the failed step and its code.

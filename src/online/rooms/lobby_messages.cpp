@@ -228,6 +228,15 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
                 settingReceived_ = true;
             }
             return;
+        case kMsgStamp:
+        case kMsgWarningLevels:
+        case kMsgLeadingCount:
+        case kMsgBattleResult:
+        case kMsgBattleBegun:
+        case kMsgSideDecision:
+        case kMsgSetOver:
+        case kMsgPlace:
+        case kMsgLevel: ApplyUpkeepMessage(from, message); return;
         default: return;
     }
 }

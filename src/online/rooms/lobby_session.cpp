@@ -94,6 +94,9 @@ void NetLobbyState::Reset() {
     receivedSetting_.Reset();
     settingReceived_ = false;
     receivedSerial_ = appliedSerial_ = 0;
+    upkeep_.Reset();
+    loggedWarnings_.fill(0);
+    chat_.ResetAll();
 }
 
 // Waits for the lock, so that a reset from another thread never lands in
@@ -210,6 +213,7 @@ void NetLobbyState::EnterBattleStarted() {
     if (services_.room->state <= 0) return;
     SetPhase(kLobbyBattleLast, 0, 0);
     Log_Line("lobby: the battle has begun (phase %d)", kLobbyBattleLast);
+    if (NetRoomQueue_PositionOf(order_, services_.room->own_index) == 0) SendToHost(RoomMessage(kMsgBattleBegun));
 }
 
 void NetLobbyState::EnterBattleReturn(int32_t kind) {
@@ -280,6 +284,7 @@ void NetLobbyState::Update() {
         return;
     if (KnownPhase(services_.room->state)) {
         ReadMessages();
+        UpkeepStep();
         AfterMessages();
         if (services_.room->state >= kLobbyInRoom) ExchangeProfiles();
         NoteJoinedMembers();

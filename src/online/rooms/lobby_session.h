@@ -48,6 +48,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "net/net_channel.h"
@@ -59,7 +60,9 @@
 #include "net/rooms/room_profile.h"
 #include "net/rooms/room_receipt.h"
 #include "net/rooms/room_setting.h"
+#include "online/rooms/member_chat_queue.h"
 #include "online/rooms/recent_players.h"
+#include "online/rooms/room_upkeep.h"
 #include "online/rooms/select_sync.h"
 
 constexpr int32_t kLobbyClosed = -1;
@@ -261,8 +264,25 @@ public:
     NetRoomServices ReceiveServices();
 
     // The battle has begun: phase 25, a battle phase, until the session
-    // goes back to the room or ends.
+    // goes back to the room or ends. The first player asks the host for
+    // the decision who plays next (kind 128).
     void EnterBattleStarted();
+    // The first player reports how the battle ended (kind 125): the side
+    // that won, or -1 for a draw. The host applies it once it was asked
+    // for its decision (lobby_upkeep.cpp).
+    void ReportBattleResult(int32_t winner);
+    // The host's score, standing, idle counters and the warning levels, as
+    // this machine has them.
+    NetRoomUpkeep Upkeep() const;
+    // This machine's stamp (kind 101) to every member whose channel has
+    // nothing pending, itself included; the members' stamps reach the room
+    // screens' log through the chat queue.
+    void SendStamp(int32_t category, int32_t item);
+    const NetMemberChatQueue& ChatQueue() const { return chat_; }
+    // A line to the room screens' log: a member's (its name, account and
+    // match entry from its profile) or, for slot 0xFFFF or a slot nobody
+    // holds, a system line.
+    void AddLogLine(uint16_t slot, const std::string& text, int32_t textKind, uint8_t lineKind);
 
     // The battle is over: phase 7 with the sub-state of the kind. The
     // players' ready bytes were spent on it: the next battle waits for
@@ -376,6 +396,9 @@ public:
     int32_t Phase() const;
     int32_t ErrorCode() const;
     int32_t LinkLossReason() const;
+    // This machine left by the room's menu: the link-loss reason (8 or 9)
+    // unless one is set already.
+    void LeaveByMenu(int32_t reason);
     bool IsHost() const;
     uint16_t SelfIndex() const;
     uint16_t MemberCount() const;
@@ -404,6 +427,13 @@ private:
     void WaitInputs(const NetRoomPad& pad, bool linked);
     void BattleStartStep();
     void EnterLinkStart();
+    // Every frame after the message pass (lobby_upkeep.cpp): the host's
+    // result hand-over and its rotation, the members' stamps on to the room
+    // log, and in the room the idle limit.
+    void UpkeepStep();
+    NetRoomUpkeepSends UpkeepSends();
+    void ApplyUpkeepMessage(int32_t from, const RoomMessage& message);
+    void NoteWarnings();
     bool InBattle() const;
     void SetLinkLoss(int32_t reason);
     void SendJoinRequest();
@@ -491,6 +521,9 @@ private:
     bool settingReceived_ = false;
     uint32_t receivedSerial_ = 0;
     uint32_t appliedSerial_ = 0;
+    NetRoomUpkeep upkeep_;
+    std::array<uint8_t, kNetRoomMembers> loggedWarnings_{};
+    NetMemberChatQueue chat_;
 };
 
 // The process's lobby, over the network link's room state and channels

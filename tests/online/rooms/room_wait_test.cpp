@@ -9,6 +9,7 @@
 
 #include "online/rooms/lobby_session.h"
 #include "seated_room.h"
+#include "services/rtc_tick.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -277,3 +278,131 @@ TEST(RoomWait, CharacterSelectReportsEachChangeOfItsLocalFighter) {
 }
 
 }  // namespace
+
+// The room's rules of the upkeep tests: set rule, time-limit rule and
+// rotation rule, back to the defaults afterwards.
+struct RoomRules {
+    RoomRules(int32_t setRule, int32_t timeLimit, int32_t rotation) {
+        g_NetRoomSetting.rule8 = setRule;
+        g_NetRoomSetting.rule10 = timeLimit;
+        g_NetRoomSetting.rule11 = rotation;
+    }
+    ~RoomRules() { g_NetRoomSetting.Reset(); }
+};
+
+// A battle's end reported by the first player reaches the host, which
+// counts it once the first player asked for its decision at the battle's
+// start: the loser makes way for the waiting member on every machine, and
+// every member holds the same tallies.
+TEST(RoomWait, TheHostCountsTheReportedResultAndTheLoserMakesWayOnEveryMachine) {
+    const RoomRules rules(1, 0, 0);
+    LogCapture log;
+    WaitingRoom seated;
+    seated.Press(0, Decide());
+    seated.Press(1, Decide());
+    ASSERT_GT(seated.room.RunUntil([&] { return seated.AllInPhase(kLobbyBattleFirst); }, 300), 0);
+    for (int m = 0; m < 3; ++m) seated.At(m).EnterBattleStarted();
+    seated.Settle();
+    EXPECT_EQ(seated.Host().Upkeep().waitingSlot, 0) << "the first player asked for the decision";
+    seated.Guest(1).ReportBattleResult(0);
+    seated.Settle();
+    EXPECT_EQ(seated.Host().Upkeep().resultPending, 0) << "only the first player reports";
+    seated.Host().ReportBattleResult(1);
+    for (int m = 0; m < 3; ++m) seated.At(m).EnterBattleReturn(kLobbyReturnToRoom);
+    ASSERT_GT(seated.room.RunUntil([&] { return seated.AllInPhase(kLobbyInRoom); }, 300), 0);
+    seated.Settle(60);
+    for (int m = 0; m < 3; ++m) {
+        EXPECT_EQ(Order(seated.At(m)), (std::vector<int16_t>{2, 1, 0})) << m;
+        const NetRoomMemberInfo winner = seated.At(m).Profile(1);
+        const NetRoomMemberInfo loser = seated.At(m).Profile(0);
+        EXPECT_EQ(winner.totalWins, 1u) << m;
+        EXPECT_EQ(winner.winStreak, 1u) << m;
+        EXPECT_EQ(loser.totalBattles, 1u) << m;
+        EXPECT_EQ(loser.totalWins, 0u) << m;
+        EXPECT_EQ(winner.setWins, 0u) << "a new pair of players starts the set again: " << m;
+        EXPECT_EQ(seated.At(m).Upkeep().leadingCount, 1) << m;
+    }
+    EXPECT_EQ(seated.Host().Upkeep().standing, kStandingSecond);
+    EXPECT_NE(log.Text().find("the first player makes way"), std::string::npos);
+    EXPECT_NE(log.Text().find("member 1 stands in place 1"), std::string::npos);
+    EXPECT_EQ(log.Text().find("the set is over"), std::string::npos) << "set rule 1 needs two wins";
+}
+
+// Time-limit rule 1: the first player, who never readies, is warned on
+// every machine, urged from its 301st idle frame and loses its turn at its
+// 600th; the ready second player keeps its place.
+TEST(RoomWait, AnIdlePlayerIsWarnedOnEveryMachineAndLosesItsTurnAtFrame600) {
+    const RoomRules rules(3, 1, 0);
+    WaitingRoom seated;
+    seated.Press(1, Decide());
+    seated.Settle();
+    ASSERT_EQ(seated.Host().PlayOrder().ready[1], 1);
+    for (int m = 0; m < 3; ++m) EXPECT_EQ(seated.At(m).Upkeep().warning[0], 1) << m;
+    const int32_t idle = seated.Host().Upkeep().idleFrames[0];
+    ASSERT_GT(idle, 0);
+    ASSERT_LT(idle, 300);
+    seated.Settle(300 - idle);
+    EXPECT_EQ(seated.Host().Upkeep().warning[0], 1);
+    seated.Settle(1);
+    seated.Settle(5);  // the levels reach the guests
+    for (int m = 0; m < 3; ++m) EXPECT_EQ(seated.At(m).Upkeep().warning[0], 2) << m;
+    seated.Settle(600 - seated.Host().Upkeep().idleFrames[0] - 1);
+    EXPECT_EQ(Order(seated.Host()), (std::vector<int16_t>{0, 1, 2}));
+    seated.Settle(1);
+    EXPECT_EQ(Order(seated.Host()), (std::vector<int16_t>{2, 1, 0}));
+    seated.Settle(10);
+    for (int m = 0; m < 3; ++m) {
+        EXPECT_EQ(Order(seated.At(m)), (std::vector<int16_t>{2, 1, 0})) << m;
+        EXPECT_EQ(seated.At(m).Upkeep().warning[0], 0) << m;
+    }
+}
+
+struct RecordingLog : NetRoomChatLog {
+    void AddMemberEntry(uint16_t slot, int32_t category, int32_t item, uint8_t) override {
+        lines.push_back({slot, category, item});
+    }
+    void AddLine(const NetRoomLogLine& line) override { texts.push_back(line); }
+    std::vector<std::vector<int32_t>> lines;
+    std::vector<NetRoomLogLine> texts;
+};
+
+// A member's stamp reaches every machine's room log, its own included,
+// once the stamp's sender is known there.
+TEST(RoomWait, AStampReachesTheRoomLogOfEveryMember) {
+    RecordingLog log;
+    NetRoomChatLog_Set(&log);
+    WaitingRoom seated;
+    seated.Guest(0).SendStamp(3, 7);
+    seated.Settle();
+    NetRoomChatLog_Set(nullptr);
+    EXPECT_EQ(log.lines, (std::vector<std::vector<int32_t>>(3, {1, 3, 7}))) << "one line on each of the three machines";
+}
+
+// A room log line names its member as the profile has it, marks this
+// machine's own and carries the date of the store's clock in local time; a
+// slot nobody holds gives a system line.
+TEST(RoomWait, ALogLineNamesItsMemberAndMarksTheOwnOne) {
+    RtcTick_SetServerClock([] { return uint32_t(1700000000); });
+    RecordingLog log;
+    NetRoomChatLog_Set(&log);
+    WaitingRoom seated;
+    seated.Guest(0).AddLogLine(2, "joined", 1, 4);
+    seated.Guest(0).AddLogLine(1, "ready", 1, 5);
+    seated.Guest(0).AddLogLine(7, "the room's rules changed", 2, 6);
+    NetRoomChatLog_Set(nullptr);
+    RtcTick_SetServerClock(nullptr);
+    ASSERT_EQ(log.texts.size(), 3u);
+    EXPECT_EQ(log.texts[0].name, "Jun");
+    EXPECT_EQ(log.texts[0].account, std::to_string(kGuests[1]));
+    EXPECT_EQ(log.texts[0].ownLine, 0);
+    EXPECT_EQ(log.texts[0].entryWord, 12) << "its match entry's character";
+    EXPECT_EQ(log.texts[0].lineKind, 4);
+    EXPECT_EQ(log.texts[1].ownLine, 1);
+    EXPECT_EQ(log.texts[2].slot, kRoomLogSystemSlot);
+    EXPECT_EQ(log.texts[2].text, "the room's rules changed");
+    CRtcTick expected;
+    expected.SetTick(1700000000);
+    EXPECT_EQ(log.texts[0].year, expected.year);
+    EXPECT_EQ(log.texts[0].hour, expected.hour);
+    EXPECT_EQ(log.texts[0].minute, expected.minute);
+}
