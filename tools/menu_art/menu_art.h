@@ -65,6 +65,9 @@ std::vector<uint8_t> MenuArt_PaintBackground(int32_t backdropY = 0);
 // the whole screen from its centre (the plain backdrop for an empty
 // thumbnail).
 std::vector<uint8_t> MenuArt_PaintStageBackground(const ImagePixels& thumbnail);
+// "menu_bg<nn>.pat" for a number (1-9) without a stage: menu_bg100, a sky of
+// its own hour with a low sun, rings of light and far hills.
+std::vector<uint8_t> MenuArt_PaintMenuBackground(int32_t number);
 // "cursor_ef00.pat": Lcursor352_ac_000-003 (enter), _100-_103 (loop),
 // _200-_203 (leave); the same bar dimmed, Lcursor352_na_000-003 and
 // _200-_203; a row list's bar Rcursor592_ac_ (the same numbers) and the band

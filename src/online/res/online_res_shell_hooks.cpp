@@ -4,12 +4,15 @@
 #include "boot/boot_services.h"
 #include "online/res/board_loader.h"
 #include "online/res/chat_sounds.h"
+#include "online/res/menu_bg_slot.h"
 #include "online/res/message_table.h"
 #include "online/res/online_res_services.h"
 #include "online/res/resource_record.h"
 #include "online/res/room_list_setting.h"
 #include "online/ui/net_font.h"
 #include "online/ui/net_header_anim.h"
+#include "online/ui/net_menu_bg.h"
+#include "online/ui/net_menu_bg_switcher.h"
 #include "online/ui/net_network_bg.h"
 #include "playercard/customize/customize_scene.h"
 #include "replay/list/replay_list_scene.h"
@@ -40,20 +43,41 @@ ReplayListServices ReplayListEntries() {
     return list;
 }
 
+// The background slots the stage background switcher fills and swaps.
+NetMenuBgSlotOps BackgroundSlots() {
+    NetMenuBgSlotOps ops;
+    ops.updateAll = NetMenuBgSlot_UpdateAll;
+    ops.drawAll = NetMenuBgSlot_DrawAll;
+    ops.firstReady = NetMenuBgSlot_FirstReady;
+    ops.firstFree = NetMenuBgSlot_FirstFree;
+    ops.reset = NetMenuBgSlot_Reset;
+    ops.show = [](int32_t slot) {
+        if (NetMenuBgSlot* s = NetMenuBgSlot_Get(slot)) s->visible = true;
+    };
+    ops.readFile = NetMenuBgSlot_ReadFile;
+    ops.install = NetMenuBgSlot_Install;
+    return ops;
+}
+
 // What the record's load steps hand the online screens' toolkit.
 NetMenuResServices RecordEntries() {
     NetMenuResServices entries;
     entries.resetHeaderAnimation = [] { NetHeaderAnim::Instance().Reset(); };
-    // The header bands and the network background are built over the menu
-    // pattern (grpdat/Network/new/network00.pat).
+    entries.resetBackgroundAnimation = [] { NetMenuBg_Reset(); };
+    // The header bands, the network and the room background are built over
+    // the menu pattern (grpdat/Network/new/network00.pat).
     entries.buildMenuComponents = [](CPaniData* pattern) {
         NetHeaderAnim::Instance().BuildSets(pattern);
         NetNetworkBg_Build(pattern);
+        NetMenuBg_Load(pattern);
     };
     entries.releaseMenuComponents = [] {
         NetHeaderAnim::Instance().ReleaseSets();
         NetNetworkBg_Release();
+        NetMenuBg_Release();
     };
+    entries.loadMenuBackground = [] { NetRandomMenuBg_Build(); };
+    entries.releaseMenuBackground = NetRandomMenuBg_Release;
     entries.setRankTagNames = [](const NetRankTagTexts& texts) {
         NetFont_SetRankTagNames(texts.names, texts.further, texts.gap);
     };
@@ -70,6 +94,7 @@ ShellHooks OnlineRes_ShellHooks() {
         ReplayList_SetServices(ReplayListEntries());
         NetMenuRes_SetServices(RecordEntries());
         OnlineSheets_SetGetter(RecordSheet);
+        NetMenuBgSwitcher_SetSlots(BackgroundSlots());
         // Customize loads the system font on its loader and leaves the
         // step-list resources when it goes.
         CustomizeSceneServices customize;

@@ -11,6 +11,8 @@
 #include "flow/vs_load_thread.h"
 #include "gfx/image_file.h"
 #include "input/pad_state.h"
+#include "online/ui/net_menu_bg.h"
+#include "online/ui/net_network_bg.h"
 #include "platform/os/log.h"
 #include "replay/replay_controller.h"
 #include "replay/replay_save_flow.h"
@@ -530,6 +532,9 @@ int32_t ReplayListScene::Update() {
     SceneFade_Update();
     dialog.Update();
     EaseMover_Step(&captionSlide);
+    // The online backgrounds the list's load built run behind it.
+    NetNetworkBg_Update(NetBgView_Instance());
+    NetRandomMenuBg_Update();
     StepCursor();
     StepState();
     if (!embedded && state != kRepListStart)
