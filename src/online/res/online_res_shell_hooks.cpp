@@ -9,6 +9,7 @@
 #include "online/res/online_res_services.h"
 #include "online/res/resource_record.h"
 #include "online/res/room_list_setting.h"
+#include "online/ui/net_float_cursors.h"
 #include "online/ui/net_font.h"
 #include "online/ui/net_header_anim.h"
 #include "online/ui/net_menu_bg.h"
@@ -76,6 +77,17 @@ NetMenuResServices RecordEntries() {
         NetNetworkBg_Release();
         NetMenuBg_Release();
     };
+    // The floating cursors' shared sets over the cursor-effect pattern.
+    entries.bindReplayCursors = [](CPaniData* pattern) {
+        NetRankingCursor::BuildSet(pattern);
+        NetReplayCursor::BuildSet(pattern);
+    };
+    entries.releaseReplayCursors = [] {
+        NetRankingCursor::ReleaseSet();
+        NetReplayCursor::ReleaseSet();
+    };
+    entries.bindCursorList = NetMemberCursor::ActivateSet;
+    entries.releaseCursorList = NetMemberCursor::ReleaseSet;
     entries.loadMenuBackground = [] { NetRandomMenuBg_Build(); };
     entries.releaseMenuBackground = NetRandomMenuBg_Release;
     entries.setRankTagNames = [](const NetRankTagTexts& texts) {

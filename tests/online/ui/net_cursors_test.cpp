@@ -1,0 +1,201 @@
+// The online lists' cursors: the row cursor's phases as the list selects,
+// deselects and greys its row, the pointer form without its idle and grey
+// sets, the on/off cursors, the member cursor's nine row animations, the
+// replay cursor's marks, the fade round of the floating cursors and the
+// page dots' width.
+#include "online/ui/net_float_cursors.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "online/ui/net_row_cursors.h"
+#include "sprite/pani_anime.h"
+
+namespace {
+
+// The phases a cursor passes through, one entry a frame, until it reaches
+// `until` (or 200 frames pass).
+std::vector<int32_t> PhasesUntil(NetPhaseCursor& cursor, int32_t until) {
+    std::vector<int32_t> seen;
+    for (int32_t frame = 0; frame < 200; ++frame) {
+        cursor.Update();
+        seen.push_back(cursor.phase);
+        if (cursor.phase == until) break;
+    }
+    return seen;
+}
+
+int32_t FramesIn(const std::vector<int32_t>& phases, int32_t phase) {
+    int32_t n = 0;
+    for (const int32_t p : phases) n += p == phase;
+    return n;
+}
+
+TEST(NetPhaseCursor, ARowSelectedAndAtOnceDeselectedLeavesThroughItsLeaveAnimation) {
+    NetPhaseCursor cursor;
+    cursor.BuildLeft(nullptr);
+    cursor.Place(100, 200);
+    EXPECT_EQ(cursor.layer, kNetPhaseCursorLayer);
+    cursor.SetSelected(true);
+    cursor.Update();
+    ASSERT_EQ(cursor.phase, kNetPhaseSelecting);
+    cursor.SetSelected(false);
+    cursor.Update();
+    ASSERT_EQ(cursor.phase, kNetPhaseLeaving);
+    // Four frames of three, the last shown once as a frame before an end
+    // tag is: nine frames of leaving with the one it began on, then idle.
+    const std::vector<int32_t> phases = PhasesUntil(cursor, kNetPhaseIdle);
+    EXPECT_EQ(FramesIn(phases, kNetPhaseLeaving), 8);
+    EXPECT_EQ(phases.back(), kNetPhaseIdle);
+}
+
+TEST(NetPhaseCursor, GreyingASelectedRowGoesGreyAndBackToTheSelectedLoop) {
+    NetPhaseCursor cursor;
+    cursor.BuildLeft(nullptr);
+    cursor.Begin();
+    cursor.SetSelected(true);
+    PhasesUntil(cursor, kNetPhaseSelected);
+    ASSERT_EQ(cursor.phase, kNetPhaseSelected);
+    cursor.SetGrey(true);
+    std::vector<int32_t> phases = PhasesUntil(cursor, kNetPhaseGrey);
+    EXPECT_EQ(phases.front(), kNetPhaseGreying);
+    EXPECT_EQ(FramesIn(phases, kNetPhaseGreying), 9);
+    // Grey holds while the list keeps its focus away.
+    for (int32_t i = 0; i < 60; ++i) cursor.Update();
+    EXPECT_EQ(cursor.phase, kNetPhaseGrey);
+    cursor.SetGrey(false);
+    phases = PhasesUntil(cursor, kNetPhaseSelected);
+    EXPECT_EQ(phases.front(), kNetPhaseUngreying);
+    EXPECT_EQ(FramesIn(phases, kNetPhaseUngreying), 9);
+    EXPECT_EQ(phases.back(), kNetPhaseSelected);
+}
+
+TEST(NetPhaseCursor, ThePointerPassesItsMissingGreySetsAFrameEach) {
+    NetPhaseCursor pointer;
+    pointer.BuildRight(nullptr);
+    pointer.Begin();
+    pointer.SetSelected(true);
+    PhasesUntil(pointer, kNetPhaseSelected);
+    pointer.SetGrey(true);
+    pointer.Update();
+    EXPECT_EQ(pointer.phase, kNetPhaseGreying);
+    pointer.Update();
+    EXPECT_EQ(pointer.phase, kNetPhaseGrey);
+    pointer.SetGrey(false);
+    pointer.Update();
+    EXPECT_EQ(pointer.phase, kNetPhaseUngreying);
+    pointer.Update();
+    EXPECT_EQ(pointer.phase, kNetPhaseSelected);
+    pointer.Clear();
+    EXPECT_EQ(pointer.phase, kNetPhaseNone);
+}
+
+TEST(NetOnOffCursor, ShowsOnlyOneOfItsTwoAnimationsAndNothingUnbuilt) {
+    NetOnOffCursor cursor;
+    cursor.Update();
+    cursor.DrawRow(0, true, 50);
+    EXPECT_TRUE(cursor.Set().animations.empty());
+
+    struct Case {
+        NetOnOffKind kind;
+        int32_t row;
+        int32_t x, y, layer;
+    };
+    const Case cases[] = {{kNetOnOffRank, 3, 392, 338, 102}, {kNetOnOffMatch, 10, 384, 548, 50},
+                          {kNetOnOffRoom, 1, 384, 188, 50}};
+    for (const Case& c : cases) {
+        cursor.Build(c.kind, nullptr);
+        for (const bool selected : {false, true}) {
+            cursor.DrawRow(c.row, selected, 50);
+            const CPaniData_Anime& off = *cursor.Set().GetAnime("CursorOff");
+            const CPaniData_Anime& on = *cursor.Set().GetAnime("CursorOn");
+            EXPECT_EQ(on.visible, selected ? 1 : 0) << c.kind;
+            EXPECT_EQ(off.visible, selected ? 0 : 1) << c.kind;
+            EXPECT_EQ(on.offsetX, c.x) << c.kind;
+            EXPECT_EQ(on.offsetY, c.y) << c.kind;
+            EXPECT_EQ(on.priority, c.layer) << c.kind;
+        }
+    }
+    cursor.Release();
+    EXPECT_FALSE(cursor.Built());
+}
+
+TEST(NetMemberCursor, KeepsAnimationsForNineRowsAndRestartsARowItComesBackTo) {
+    NetMemberCursor::ActivateSet(nullptr);
+    NetMemberCursor cursor;
+    cursor.Open(320, 100);
+    for (int32_t row = 1; row < 10; ++row) cursor.MoveToY(100 + 40 * row);
+    EXPECT_EQ(NetMemberCursor::Set().animations.size(), 9u);
+    EXPECT_EQ(NetMemberCursor::Set().GetAnime("460"), nullptr) << "the tenth row has no room";
+
+    // The same row again does nothing; a row left before appears again.
+    const CPaniData_Anime* first = NetMemberCursor::Set().GetAnime("100");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->tags.size(), 5u) << "its leave frames and end";
+    cursor.MoveToY(460);
+    cursor.MoveToY(100);
+    EXPECT_EQ(first->tags.size(), 9u) << "appear, loop and the jump back into the loop";
+    EXPECT_EQ(first->tagIndex, 0);
+    NetMemberCursor::ReleaseSet();
+}
+
+TEST(NetFloatCursors, FadeInHoldAndFadeOutOnlyWhileTheirSetIsActive) {
+    NetRankingCursor cursor;
+    cursor.Open(0, 200, 0);
+    for (int32_t i = 0; i < 20; ++i) cursor.Update();
+    EXPECT_EQ(cursor.state, kNetFloatOpening) << "no set, no movement";
+
+    NetRankingCursor::BuildSet(nullptr);
+    int32_t frames = 0;
+    while (cursor.state == kNetFloatOpening && frames < 50) {
+        cursor.Update();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 7);
+    EXPECT_EQ(cursor.layer, 108);
+    cursor.MoveToY(260);
+    for (int32_t i = 0; i < 5; ++i) cursor.Update();
+    EXPECT_FLOAT_EQ(cursor.y.pos, 260.0f);
+    cursor.RequestClose();
+    for (int32_t i = 0; i < 20; ++i) cursor.Update();
+    EXPECT_EQ(cursor.state, kNetFloatClosed);
+    NetRankingCursor::ReleaseSet();
+}
+
+TEST(NetReplayCursor, LightsAMarkOnEachFilledRow) {
+    NetReplayCursor::BuildSet(nullptr);
+    NetReplayCursor cursor;
+    cursor.Open(0, 147);
+    cursor.SetCount(3);
+    cursor.Draw(40);
+    for (int32_t i = 0; i < kNetReplayCursorMarks; ++i) {
+        const CPaniData_Anime& mark = *NetReplayCursor::Set().GetAnime(("Cursor_Na_" + std::to_string(i)).c_str());
+        EXPECT_EQ(mark.visible, i < 3 ? 1 : 0) << i;
+        EXPECT_EQ(mark.priority, 39);
+        EXPECT_EQ(mark.offsetY, 147 + 60 * i);
+    }
+    NetReplayCursor::ReleaseSet();
+}
+
+TEST(NetPageDots, WidthGrowsEighteenADotAfterTheFirst) {
+    NetPageDots dots;
+    EXPECT_EQ(dots.Width(), 0);
+    const struct {
+        int32_t count, width;
+    } cases[] = {{1, 16}, {2, 34}, {7, 124}};
+    for (const auto& c : cases) {
+        dots.count = c.count;
+        EXPECT_EQ(dots.Width(), c.width) << c.count;
+        EXPECT_EQ(640 - dots.Width() / 2 + 8, c.count == 7 ? 586 : 640 - (c.width / 2) + 8);
+    }
+    dots.Open();
+    EXPECT_EQ(dots.count, 7);
+    for (int32_t i = 0; i < 7; ++i) dots.Update();
+    EXPECT_EQ(dots.state, kNetFloatShown);
+    dots.RequestClose();
+    for (int32_t i = 0; i < 10; ++i) dots.Update();
+    EXPECT_EQ(dots.state, kNetFloatClosed);
+}
+
+}  // namespace
