@@ -14,7 +14,6 @@
 #include "files/disk_file.h"
 #include "files/disk_path.h"
 #include "gfx/image_file.h"
-#include "menu/main_menu.h"
 #include "online/ui/net_menu_bg.h"
 #include "online/ui/net_network_bg.h"
 #include "sprite/pani_anime.h"
@@ -26,14 +25,13 @@
 #include "shell/settings_file.h"
 #include "support/file_bytes.h"
 #include "support/game_run.h"
+#include "support/replay_list_walk.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t kTopVersus = 1;
-constexpr int32_t kSubReplays = 3;
 
 bool InScene(int32_t scene) { return g_SceneState.scene == scene; }
 
@@ -80,11 +78,7 @@ TEST(ReplayListCaptionRun, TheListShowsItsHeaderCaptionAndPlatformMarksAndPoints
     const int status = GameRun::Play({{}, temp.Path() / "user", {}}, [&](GameRun& game) {
         ASSERT_TRUE(game.WalkToMainMenu("key J"));
         WriteOnlineSlots();
-        for (int32_t i = 0; i < 20 && MainMenuCursorPos != kTopVersus; ++i)
-            game.Press(MainMenuCursorPos < kTopVersus ? "key S" : "key W");
-        game.Press("key J");
-        for (int32_t i = 0; i < kSubReplays; ++i) game.Press("key S");
-        game.Press("key J");
+        WalkToReplayList(game);
         ASSERT_TRUE(game.StepUntil(CaptionShown, 900)) << "scene " << g_SceneState.scene;
         // The caption's slide and the cursor come to rest.
         for (int32_t i = 0; i < 20; ++i) game.Step();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gfx/image_pixels.h"
+#include "sprite/pat_writer.h"
 
 #include <cairo.h>
 
@@ -80,8 +81,13 @@ std::vector<uint8_t> MenuArt_PaintMenuBackground(int32_t number);
 // Rcursor288_ac_ and Rcursor656_ac_ with the bands behind their rows
 // Rcursor288_na_000 and Rcursor656_na_000; the colour screens' frames around
 // a grid icon csel_cursor_ac_ and a colour thumbnail color_cursor_ac_ (as
-// gal_cursor_ac_'s).
+// gal_cursor_ac_'s); and the online lists' cursors (MenuArt_AddOnlineCursors).
 std::vector<uint8_t> MenuArt_PaintCursor();
+// The online lists' cursors: rank_cursor_, start_cursor_, match_cursor_,
+// room_cursor_, member_cursor_, ranking_cursor_ and replay_cursor_, each
+// with its lit frames _ac_000-003, 100-103 and 200-203 and its resting
+// plate _na_000.
+void MenuArt_AddOnlineCursors(PatFileDesc& desc);
 // "honoo00.pat": Cursor_00-05, the warm glow that flickers behind the pad
 // settings screen, centred on its anchor.
 std::vector<uint8_t> MenuArt_PaintEmbers();

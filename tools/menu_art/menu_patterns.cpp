@@ -574,6 +574,7 @@ std::vector<uint8_t> MenuArt_PaintCursor() {
     AddRowCursor(desc, rowBand, 0, kDialogCursorWidth);
     // The online setting panels' row cursor.
     AddRowCursor(desc, rowBand, 2, kPanelCursorWidth);
+    MenuArt_AddOnlineCursors(desc);
     return PatFile_Write(desc);
 }
 

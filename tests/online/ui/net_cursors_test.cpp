@@ -137,6 +137,19 @@ TEST(NetMemberCursor, KeepsAnimationsForNineRowsAndRestartsARowItComesBackTo) {
     cursor.MoveToY(100);
     EXPECT_EQ(first->tags.size(), 9u) << "appear, loop and the jump back into the loop";
     EXPECT_EQ(first->tagIndex, 0);
+
+    // Shown, each row's animation stands at the cursor's x on its own row.
+    NetMemberCursor fresh;
+    fresh.Open(760, 560);
+    for (int32_t i = 0; i < 20; ++i) fresh.Update();
+    EXPECT_EQ(fresh.state, kNetFloatShown);
+    fresh.Draw(10);
+    const CPaniData_Anime& row = *NetMemberCursor::Set().GetAnime("560");
+    EXPECT_EQ(row.offsetX, 770);
+    EXPECT_EQ(row.offsetY, 560);
+    EXPECT_EQ(row.colour, 0xFFFFFFFFu);
+    EXPECT_EQ(row.visible, 1);
+    EXPECT_EQ(row.stopped, 0);
     NetMemberCursor::ReleaseSet();
 }
 

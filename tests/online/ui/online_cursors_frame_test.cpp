@@ -1,0 +1,128 @@
+// The online cursors and the room background drawn from the game's own
+// pattern data in the running game. The online lists that will carry the
+// cursors are not in the game yet, so over the replay list (which loads the
+// cursor and menu patterns; opened from the main menu with key presses) a
+// test frame stands in for them: eight rows with the third selected and the
+// pointer beside it, three match rows with the second lit, the member
+// cursor, the replay cursor with its marks over the filled rows, and the
+// room background in place of the network background, which the view
+// record hides. Kept as the screenshot online-cursors-frame.png.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "gfx/image_file.h"
+#include "online/res/resource_record.h"
+#include "online/ui/net_float_cursors.h"
+#include "online/ui/net_menu_bg.h"
+#include "online/ui/net_network_bg.h"
+#include "online/ui/net_row_cursors.h"
+#include "replay/list/replay_list_scene.h"
+#include "shell/scene_state.h"
+#include "support/file_bytes.h"
+#include "support/game_run.h"
+#include "support/replay_list_walk.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kRows = 8;
+
+bool ListShown() {
+    const ReplayListScene* list = ReplayList_Scene();
+    return g_SceneState.scene == kSceneReplayList && list && list->state == kRepListInput;
+}
+
+// What stands in for the online lists: built once the list's load is over.
+struct CursorFrame {
+    std::array<NetPhaseCursor, kRows> rows;
+    NetPhaseCursor pointer;
+    std::array<NetOnOffCursor, 3> matches;
+    NetMemberCursor member;
+    NetReplayCursor replay;
+    NetMenuBg room;
+
+    void Build() {
+        CPaniData* cursors = &g_NetMenuRes.patCursorEffect.data;
+        for (int32_t i = 0; i < kRows; ++i) {
+            rows[size_t(i)].BuildLeft(cursors);
+            rows[size_t(i)].Place(40, 150 + 40 * i);
+        }
+        rows[2].SetSelected(true);
+        pointer.BuildRight(cursors);
+        pointer.Place(406, 230);
+        pointer.SetSelected(true);
+        for (NetOnOffCursor& match : matches) match.Build(kNetOnOffMatch, cursors);
+        NetMemberCursor::ActivateSet(cursors);
+        member.Open(760, 560);
+        replay.Open(0, 147 + 60 * 3);
+        replay.SetCount(4);
+        member.layer = 202;
+        room.EnterRoom();
+        NetBgView_Instance().hidden = 1;
+    }
+    void Frame() {
+        NetMenuBg_Update(room);
+        NetMenuBg_Draw(room);
+        for (NetPhaseCursor& row : rows) {
+            row.Update();
+            row.DrawPlaced();
+        }
+        pointer.Update();
+        pointer.DrawPlaced();
+        for (size_t i = 0; i < matches.size(); ++i) {
+            matches[i].Update();
+            matches[i].DrawRow(int32_t(i) + 11, i == 1, 202);
+        }
+        member.Update();
+        member.Draw(0);
+        replay.Update();
+        replay.Draw(30);
+    }
+};
+
+TEST(OnlineCursorsFrame, TheCursorsAndTheRoomBackgroundDrawFromTheGamesPatterns) {
+    TempFolder temp{"talvorin-online-cursors-frame"};
+    const auto frame = std::make_unique<CursorFrame>();
+    bool shot = false;
+    const int status = GameRun::Play({{}, temp.Path() / "user", {}}, [&](GameRun& game) {
+        ASSERT_TRUE(game.WalkToMainMenu("key J"));
+        WalkToReplayList(game);
+        ASSERT_TRUE(game.StepUntil(ListShown, 900)) << "scene " << g_SceneState.scene;
+        ASSERT_TRUE(NetMenuBg_Loaded());
+        frame->Build();
+        game.EachFrame([&] { frame->Frame(); });
+        // The selected row comes into its loop, the floating cursors in.
+        for (int32_t i = 0; i < 40; ++i) game.Step();
+        EXPECT_EQ(frame->rows[2].phase, kNetPhaseSelected);
+        EXPECT_EQ(frame->rows[0].phase, kNetPhaseIdle);
+        EXPECT_EQ(frame->member.state, kNetFloatShown);
+        EXPECT_EQ(frame->replay.state, kNetFloatShown);
+        game.Screenshot();
+        game.Step();
+        game.EachFrame({});
+        NetBgView_Instance().Show();
+        shot = true;
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(shot);
+
+    std::vector<fs::path> taken;
+    for (const auto& entry : fs::directory_iterator(temp.Path() / "user" / "ScreenShot")) taken.push_back(entry.path());
+    ASSERT_EQ(taken.size(), 1u);
+    const fs::path to = fs::path(TALVORIN_SCREENSHOT_DIR);
+    fs::create_directories(to);
+    fs::copy_file(taken[0], to / "online-cursors-frame.png", fs::copy_options::overwrite_existing);
+    const std::vector<uint8_t> png = ReadFileBytes<std::vector<uint8_t>>(taken[0]);
+    ImagePixels picture;
+    ASSERT_TRUE(Png_Decode(png.data(), uint32_t(png.size()), &picture));
+    ASSERT_EQ(picture.width, 1280);
+}
+
+}  // namespace
