@@ -6,7 +6,9 @@
 // pointer beside it, three match rows with the second lit, the member
 // cursor, the replay cursor with its marks over the filled rows, and the
 // room background in place of the network background, which the view
-// record hides. Kept as the screenshot online-cursors-frame.png.
+// record hides; then, without the stand-in, the random menu background
+// behind the list. Kept as the screenshots online-cursors-frame.png and
+// online-menu-bg-frame.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -106,7 +108,12 @@ TEST(OnlineCursorsFrame, TheCursorsAndTheRoomBackgroundDrawFromTheGamesPatterns)
         EXPECT_EQ(frame->replay.state, kNetFloatShown);
         game.Screenshot();
         game.Step();
+        // Without the stand-in and with the network background still
+        // hidden, the random menu background shows behind the list.
         game.EachFrame({});
+        EXPECT_TRUE(NetRandomMenuBg_Active());
+        game.Screenshot();
+        game.Step();
         NetBgView_Instance().Show();
         shot = true;
     });
@@ -115,14 +122,22 @@ TEST(OnlineCursorsFrame, TheCursorsAndTheRoomBackgroundDrawFromTheGamesPatterns)
 
     std::vector<fs::path> taken;
     for (const auto& entry : fs::directory_iterator(temp.Path() / "user" / "ScreenShot")) taken.push_back(entry.path());
-    ASSERT_EQ(taken.size(), 1u);
+    std::sort(taken.begin(), taken.end());
+    ASSERT_EQ(taken.size(), 2u);
     const fs::path to = fs::path(TALVORIN_SCREENSHOT_DIR);
     fs::create_directories(to);
     fs::copy_file(taken[0], to / "online-cursors-frame.png", fs::copy_options::overwrite_existing);
-    const std::vector<uint8_t> png = ReadFileBytes<std::vector<uint8_t>>(taken[0]);
-    ImagePixels picture;
-    ASSERT_TRUE(Png_Decode(png.data(), uint32_t(png.size()), &picture));
-    ASSERT_EQ(picture.width, 1280);
+    fs::copy_file(taken[1], to / "online-menu-bg-frame.png", fs::copy_options::overwrite_existing);
+    std::array<ImagePixels, 2> pictures;
+    for (size_t i = 0; i < 2; ++i) {
+        const std::vector<uint8_t> png = ReadFileBytes<std::vector<uint8_t>>(taken[i]);
+        ASSERT_TRUE(Png_Decode(png.data(), uint32_t(png.size()), &pictures[i]));
+        ASSERT_EQ(pictures[i].width, 1280);
+    }
+    // The screen's foot, below the list: the room picture, then the menu
+    // background.
+    const uint32_t room = pictures[0].argb[size_t(700) * 1280 + 40], menu = pictures[1].argb[size_t(700) * 1280 + 40];
+    EXPECT_NE(room & 0xFFFFFF, menu & 0xFFFFFF);
 }
 
 }  // namespace
