@@ -9,6 +9,7 @@
 #include "online/res/online_res_services.h"
 #include "online/res/resource_record.h"
 #include "online/res/room_list_setting.h"
+#include "online/ui/caption_slide.h"
 #include "online/ui/net_float_cursors.h"
 #include "online/ui/net_font.h"
 #include "online/ui/net_header_anim.h"
@@ -65,6 +66,10 @@ NetMenuResServices RecordEntries() {
     NetMenuResServices entries;
     entries.resetHeaderAnimation = [] { NetHeaderAnim::Instance().Reset(); };
     entries.resetBackgroundAnimation = [] { NetMenuBg_Reset(); };
+    // Of the shared animation lists the caption slide's is the one whose
+    // activation moves anything.
+    entries.rearmPatternUsers = NetCaptionSlide_ActivateSet;
+    entries.releasePatternUsers = NetCaptionSlide_ReleaseSet;
     // The header bands, the network and the room background are built over
     // the menu pattern (grpdat/Network/new/network00.pat).
     entries.buildMenuComponents = [](CPaniData* pattern) {
@@ -107,6 +112,7 @@ ShellHooks OnlineRes_ShellHooks() {
         NetMenuRes_SetServices(RecordEntries());
         OnlineSheets_SetGetter(RecordSheet);
         NetMenuBgSwitcher_SetSlots(BackgroundSlots());
+        NetCaptionSlide_SetMaker(NetCaptionSlide_New);
         // Customize loads the system font on its loader and leaves the
         // step-list resources when it goes.
         CustomizeSceneServices customize;

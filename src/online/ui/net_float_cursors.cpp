@@ -45,9 +45,6 @@ SharedSet& ReplaySet() {
     return shared;
 }
 
-bool AtRest(const CPosMoverBase& mover) {
-    return mover.state == kPosMoverIdle || mover.state == kPosMoverArrived || mover.state == kPosMoverDone;
-}
 
 void FadeInOver(CPosMoverBase& alpha, int32_t steps, float param) { alpha.StartInt(0, 255, steps, param); }
 
@@ -75,33 +72,20 @@ void BuildLoopingCursor(SharedSet& shared, CPaniData* pattern, const char* forma
     }
 }
 
-// The fade-in, shown, fade-out round the three single-animation cursors
-// share; `glide` moves the cursor while it is shown.
+// The fade-in, shown, fade-out round of the floating cursors, which glide
+// only while shown and step their set in every state of the round.
 template <typename Cursor>
 void StepRound(Cursor& cursor, CPaniData_AnimeManager& set) {
-    switch (cursor.state) {
-    case kNetFloatOpening:
-        cursor.alpha.Update();
-        set.Update();
-        if (AtRest(cursor.alpha)) cursor.state = kNetFloatShown;
-        break;
-    case kNetFloatShown:
-        if (cursor.closeRequest) {
-            cursor.alpha.PlayBack();
-            cursor.state = kNetFloatClosing;
-            break;
-        }
+    if (cursor.state < kNetFloatOpening || cursor.state > kNetFloatClosing) return;
+    const int32_t was = cursor.state;
+    cursor.state = PosMover_StepRound(cursor.alpha, was, cursor.closeRequest);
+    // The frame a close begins on moves nothing else.
+    if (was == kNetFloatShown && cursor.state == kNetFloatClosing) return;
+    if (was == kNetFloatShown) {
         cursor.x.Update();
         cursor.y.Update();
-        set.Update();
-        break;
-    case kNetFloatClosing:
-        cursor.alpha.Update();
-        set.Update();
-        if (AtRest(cursor.alpha)) cursor.state = kNetFloatClosed;
-        break;
-    default: break;
     }
+    set.Update();
 }
 
 bool Drawn(int32_t state) { return state >= kNetFloatOpening && state <= kNetFloatClosing; }
@@ -314,25 +298,7 @@ void NetPageDots::FadeIn() {
     state = kNetFloatOpening;
 }
 
-void NetPageDots::Update() {
-    switch (state) {
-    case kNetFloatOpening:
-        alpha.Update();
-        if (AtRest(alpha)) state = kNetFloatShown;
-        break;
-    case kNetFloatShown:
-        if (closeRequest) {
-            alpha.PlayBack();
-            state = kNetFloatClosing;
-        }
-        break;
-    case kNetFloatClosing:
-        alpha.Update();
-        if (AtRest(alpha)) state = kNetFloatClosed;
-        break;
-    default: break;
-    }
-}
+void NetPageDots::Update() { state = PosMover_StepRound(alpha, state, closeRequest); }
 
 int32_t NetPageDots::Width() const { return count > 0 ? kPageDotPitch * (count - 1) + kPageDotSize : 0; }
 

@@ -1,14 +1,16 @@
 // The online lists' cursors: the row cursor's phases as the list selects,
 // deselects and greys its row, the pointer form without its idle and grey
 // sets, the on/off cursors, the member cursor's nine row animations, the
-// replay cursor's marks, the fade round of the floating cursors and the
-// page dots' width.
+// replay cursor's marks, the fade round of the floating cursors, the page
+// dots' width and the caption's slide.
 #include "online/ui/net_float_cursors.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "online/ui/caption_slide.h"
 #include "online/ui/net_row_cursors.h"
 #include "sprite/pani_anime.h"
 
@@ -209,6 +211,32 @@ TEST(NetPageDots, WidthGrowsEighteenADotAfterTheFirst) {
     dots.RequestClose();
     for (int32_t i = 0; i < 10; ++i) dots.Update();
     EXPECT_EQ(dots.state, kNetFloatClosed);
+}
+
+TEST(NetCaptionSlide, SlidesUpFromTwoHundredAndBackOnlyWhileItsSetIsActive) {
+    NetCaptionSlide slide;
+    slide.Open();
+    EXPECT_EQ(slide.Offset(), 200);
+    for (int32_t i = 0; i < 10; ++i) slide.Update();
+    EXPECT_EQ(slide.State(), kNetSlideOpening) << "no set, no movement";
+
+    NetCaptionSlide_ActivateSet();
+    std::vector<int32_t> offsets;
+    while (slide.State() == kNetSlideOpening && offsets.size() < 20) {
+        slide.Update();
+        offsets.push_back(slide.Offset());
+    }
+    EXPECT_EQ(offsets.size(), 7u);
+    EXPECT_EQ(offsets.back(), 0);
+    EXPECT_TRUE(std::is_sorted(offsets.rbegin(), offsets.rend()));
+    EXPECT_GT(200 - offsets.front(), offsets[5] - offsets[6]) << "fast at first, slow at the end";
+    slide.Update();
+    EXPECT_EQ(slide.State(), kNetSlideOpen);
+    slide.RequestClose();
+    for (int32_t i = 0; i < 10; ++i) slide.Update();
+    EXPECT_EQ(slide.State(), kNetSlideClosed);
+    EXPECT_EQ(slide.Offset(), 200);
+    NetCaptionSlide_ReleaseSet();
 }
 
 }  // namespace
