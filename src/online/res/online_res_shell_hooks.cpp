@@ -16,6 +16,7 @@
 #include "online/ui/net_menu_bg.h"
 #include "online/ui/net_menu_bg_switcher.h"
 #include "online/ui/net_network_bg.h"
+#include "online/ui/net_select_cursor.h"
 #include "playercard/customize/customize_scene.h"
 #include "replay/list/replay_list_scene.h"
 #include "scene/online_sheets.h"
@@ -66,10 +67,16 @@ NetMenuResServices RecordEntries() {
     NetMenuResServices entries;
     entries.resetHeaderAnimation = [] { NetHeaderAnim::Instance().Reset(); };
     entries.resetBackgroundAnimation = [] { NetMenuBg_Reset(); };
-    // Of the shared animation lists the caption slide's is the one whose
-    // activation moves anything.
-    entries.rearmPatternUsers = NetCaptionSlide_ActivateSet;
-    entries.releasePatternUsers = NetCaptionSlide_ReleaseSet;
+    // The shared animation lists the loader arms empty: the caption slide's
+    // and the select cursor's, whose activation lets them move.
+    entries.rearmPatternUsers = [] {
+        NetCaptionSlide_ActivateSet();
+        NetSelectCursor_ActivateSets();
+    };
+    entries.releasePatternUsers = [] {
+        NetCaptionSlide_ReleaseSet();
+        NetSelectCursor_ReleaseSets();
+    };
     // The header bands, the network and the room background are built over
     // the menu pattern (grpdat/Network/new/network00.pat).
     entries.buildMenuComponents = [](CPaniData* pattern) {

@@ -2,7 +2,8 @@
 // deselects and greys its row, the pointer form without its idle and grey
 // sets, the on/off cursors, the member cursor's nine row animations, the
 // replay cursor's marks, the fade round of the floating cursors, the page
-// dots' width and the caption's slide.
+// dots' width, the select cursor's wait for its sets and the caption's
+// slide.
 #include "online/ui/net_float_cursors.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include "online/ui/caption_slide.h"
 #include "online/ui/net_row_cursors.h"
+#include "online/ui/net_select_cursor.h"
 #include "sprite/pani_anime.h"
 
 namespace {
@@ -211,6 +213,45 @@ TEST(NetPageDots, WidthGrowsEighteenADotAfterTheFirst) {
     dots.RequestClose();
     for (int32_t i = 0; i < 10; ++i) dots.Update();
     EXPECT_EQ(dots.state, kNetFloatClosed);
+}
+
+// Frames until the cursor reaches the state (or 100 pass).
+int32_t FramesTo(NetSelectCursor& cursor, int32_t state) {
+    int32_t frames = 0;
+    while (cursor.state != state && frames < 100) {
+        cursor.Update();
+        ++frames;
+    }
+    return frames;
+}
+
+TEST(NetSelectCursor, WaitsForItsSetsAndTakesACloseOnlyOnceOpen) {
+    NetSelectCursor_ReleaseSets();
+    NetSelectCursor cursor;
+    cursor.Init(300, 200);
+    cursor.Open(500, 260, 110);
+    for (int32_t i = 0; i < 30; ++i) cursor.Update();
+    EXPECT_EQ(cursor.state, kNetSelectOpening) << "no sets, no movement";
+    EXPECT_FLOAT_EQ(cursor.Group(1).x.pos, 300.0f);
+
+    NetSelectCursor_ActivateSets();
+    cursor.RequestCloseAll();
+    EXPECT_EQ(FramesTo(cursor, kNetSelectOpen), 5) << "the glide's five steps";
+    EXPECT_FLOAT_EQ(cursor.Group(1).x.pos, 500.0f);
+    EXPECT_EQ(cursor.Group(3).layer, 110);
+    // The close waited for the open state; that frame moves nothing.
+    cursor.Update();
+    EXPECT_EQ(cursor.state, kNetSelectClosing);
+    EXPECT_EQ(FramesTo(cursor, kNetSelectClosed), 4) << "both alphas fade over four steps";
+    EXPECT_TRUE(cursor.closeRequest) << "the cursor clears no flag itself";
+
+    cursor.Init(100, 100);
+    EXPECT_FALSE(cursor.closeRequest);
+    EXPECT_EQ(FramesTo(cursor, kNetSelectShown), 4);
+    cursor.Retarget(140, 180);
+    EXPECT_EQ(FramesTo(cursor, kNetSelectShown), 5);
+    EXPECT_FLOAT_EQ(cursor.Group(2).y.pos, 180.0f);
+    NetSelectCursor_ReleaseSets();
 }
 
 TEST(NetCaptionSlide, SlidesUpFromTwoHundredAndBackOnlyWhileItsSetIsActive) {
