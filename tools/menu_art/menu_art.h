@@ -77,7 +77,8 @@ std::vector<uint8_t> MenuArt_PaintMenuBackground(int32_t number);
 // the row lists, cursor03_ and cursor01_, of the online setting panels,
 // cursor02_, and of the dialogs' choices, cursor00_ (enter 000-003, loop
 // 100-103); the
-// customize screens' bars Lcursor384_ac_ and _na_ (as Lcursor352's),
+// customize screens' bars Lcursor384_ac_ and _na_ (as Lcursor352's, with the
+// held grey bar _na_100),
 // Rcursor288_ac_ and Rcursor656_ac_ with the bands behind their rows
 // Rcursor288_na_000 and Rcursor656_na_000; the colour screens' frames around
 // a grid icon csel_cursor_ac_ and a colour thumbnail color_cursor_ac_ (as

@@ -543,7 +543,8 @@ std::vector<uint8_t> MenuArt_PaintCursor() {
             ref.zoomY = float(set.height) / float(kBarHeight);
             ref.colour = frame.alpha << 24 | 0xFFFFFFu;
             AddPattern(desc, Numbered((std::string(set.name) + "_ac_%03d").c_str(), frame.number), ref);
-            if (!set.dimmed || (frame.number >= 100 && frame.number < 200)) continue;
+            // Dimmed: the enter and leave frames and the held grey bar (100).
+            if (!set.dimmed || (frame.number > 100 && frame.number < 200)) continue;
             ref.colour = frame.alpha << 24 | kCursorDimTint;
             AddPattern(desc, Numbered((std::string(set.name) + "_na_%03d").c_str(), frame.number), ref);
         }

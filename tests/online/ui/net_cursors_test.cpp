@@ -2,7 +2,7 @@
 // deselects and greys its row, the pointer form without its idle and grey
 // sets, the on/off cursors, the member cursor's nine row animations, the
 // replay cursor's marks, the fade round of the floating cursors, the page
-// dots' width, the select cursor's wait for its sets and the caption's
+// dots' width, the eight-row menu's sub-rows, the select cursor's wait for its sets and the caption's
 // slide.
 #include "online/ui/net_float_cursors.h"
 
@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "online/ui/caption_slide.h"
+#include "online/ui/net_header_anim.h"
 #include "online/ui/net_row_cursors.h"
+#include "online/ui/net_row_set8.h"
 #include "online/ui/net_select_cursor.h"
 #include "sprite/pani_anime.h"
 
@@ -213,6 +215,51 @@ TEST(NetPageDots, WidthGrowsEighteenADotAfterTheFirst) {
     dots.RequestClose();
     for (int32_t i = 0; i < 10; ++i) dots.Update();
     EXPECT_EQ(dots.state, kNetFloatClosed);
+}
+
+TEST(NetRowSet8, TheThirdRowOpensTheSubMenuBandAndBarsAndGreysWhileASubRowIsChosen) {
+    NetHeaderAnim& header = NetHeaderAnim::Instance();
+    header.BuildSets(nullptr);
+    header.Reset();
+    NetRowSet8 menu;
+    NetRowSet8::SelectedFlags flags{};
+    menu.Build(nullptr);
+    menu.Setup(40, 150, 0, &flags);
+    EXPECT_EQ(menu.rows[3].y, 270);
+    EXPECT_FLOAT_EQ(menu.pointerY.pos, 230.0f);
+
+    menu.Select(0, -1);
+    EXPECT_TRUE(flags[0]);
+    menu.Select(2, -1);
+    EXPECT_FALSE(flags[0]);
+    EXPECT_TRUE(flags[2]);
+    EXPECT_EQ(header.state, 1) << "the sub-menu band opens";
+    for (int32_t i = 0; i < 10; ++i) menu.Select(2, -1);
+    EXPECT_EQ(menu.bars[0].state, kNetBarShown);
+    EXPECT_FLOAT_EQ(menu.bars[1].slide.pos, 50.0f);
+
+    // A sub-row greys the third row and brings the pointer to it.
+    menu.Select(2, 1);
+    EXPECT_TRUE(menu.subActive);
+    EXPECT_TRUE(menu.rows[2].grey);
+    for (int32_t i = 0; i < 5; ++i) menu.SelectSubRow(1);
+    EXPECT_FLOAT_EQ(menu.pointerY.pos, 270.0f);
+    menu.Select(2, -1);
+    EXPECT_FALSE(menu.rows[2].grey);
+
+    // Leaving the row closes the band and the bars; coming back while the
+    // band still runs does not start it again.
+    for (int32_t i = 0; i < 200 && header.state != 2; ++i) header.Update();
+    ASSERT_EQ(header.state, 2);
+    menu.Select(3, -1);
+    EXPECT_FALSE(menu.bars[0].show);
+    header.Update();
+    ASSERT_EQ(header.state, 3) << "closing";
+    menu.Select(2, -1);
+    EXPECT_EQ(header.state, 3) << "not restarted";
+    EXPECT_TRUE(menu.bars[0].show);
+    menu.Clear();
+    header.ReleaseSets();
 }
 
 // Frames until the cursor reaches the state (or 100 pass).

@@ -2,8 +2,9 @@
 // pattern data in the running game. The online lists that will carry the
 // cursors are not in the game yet, so over the replay list (which loads the
 // cursor and menu patterns; opened from the main menu with key presses) a
-// test frame stands in for them: eight rows with the third selected and the
-// pointer beside it, three match rows with the second lit, the member
+// test frame stands in for them: the eight-row menu with its third row
+// chosen, greyed for its second sub-row, the bars slid out and the pointer
+// on it, three match rows with the second lit, the member
 // cursor, the replay cursor with its marks over the filled rows, and the
 // room background in place of the network background, which the view
 // record hides; then, without the stand-in, the random menu background
@@ -23,6 +24,7 @@
 #include "online/ui/net_menu_bg.h"
 #include "online/ui/net_network_bg.h"
 #include "online/ui/net_row_cursors.h"
+#include "online/ui/net_row_set8.h"
 #include "replay/list/replay_list_scene.h"
 #include "shell/scene_state.h"
 #include "support/file_bytes.h"
@@ -34,7 +36,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t kRows = 8;
 
 bool ListShown() {
     const ReplayListScene* list = ReplayList_Scene();
@@ -43,8 +44,8 @@ bool ListShown() {
 
 // What stands in for the online lists: built once the list's load is over.
 struct CursorFrame {
-    std::array<NetPhaseCursor, kRows> rows;
-    NetPhaseCursor pointer;
+    NetRowSet8 menu;
+    NetRowSet8::SelectedFlags chosen{};
     std::array<NetOnOffCursor, 3> matches;
     NetMemberCursor member;
     NetReplayCursor replay;
@@ -52,14 +53,9 @@ struct CursorFrame {
 
     void Build() {
         CPaniData* cursors = &g_NetMenuRes.patCursorEffect.data;
-        for (int32_t i = 0; i < kRows; ++i) {
-            rows[size_t(i)].BuildLeft(cursors);
-            rows[size_t(i)].Place(40, 150 + 40 * i);
-        }
-        rows[2].SetSelected(true);
-        pointer.BuildRight(cursors);
-        pointer.Place(406, 230);
-        pointer.SetSelected(true);
+        menu.Build(cursors);
+        menu.Setup(40, 150, 0, &chosen);
+        menu.SelectSubRow(-1);
         for (NetOnOffCursor& match : matches) match.Build(kNetOnOffMatch, cursors);
         NetMemberCursor::ActivateSet(cursors);
         member.Open(760, 560);
@@ -72,12 +68,8 @@ struct CursorFrame {
     void Frame() {
         NetMenuBg_Update(room);
         NetMenuBg_Draw(room);
-        for (NetPhaseCursor& row : rows) {
-            row.Update();
-            row.DrawPlaced();
-        }
-        pointer.Update();
-        pointer.DrawPlaced();
+        menu.Select(2, 1);
+        menu.Draw(g_NetMenuRes.texListSheet);
         for (size_t i = 0; i < matches.size(); ++i) {
             matches[i].Update();
             matches[i].DrawRow(int32_t(i) + 11, i == 1, 202);
@@ -102,8 +94,9 @@ TEST(OnlineCursorsFrame, TheCursorsAndTheRoomBackgroundDrawFromTheGamesPatterns)
         game.EachFrame([&] { frame->Frame(); });
         // The selected row comes into its loop, the floating cursors in.
         for (int32_t i = 0; i < 40; ++i) game.Step();
-        EXPECT_EQ(frame->rows[2].phase, kNetPhaseSelected);
-        EXPECT_EQ(frame->rows[0].phase, kNetPhaseIdle);
+        EXPECT_EQ(frame->menu.rows[2].phase, kNetPhaseGrey) << "a sub-row is chosen";
+        EXPECT_EQ(frame->menu.rows[0].phase, kNetPhaseIdle);
+        EXPECT_EQ(frame->menu.bars[1].state, kNetBarShown);
         EXPECT_EQ(frame->member.state, kNetFloatShown);
         EXPECT_EQ(frame->replay.state, kNetFloatShown);
         game.Screenshot();
