@@ -195,12 +195,15 @@ void ReplayListScene::DrawList(int32_t layer) {
         SysWin_DrawScrollBar(1216, 147, place.firstRow, kRepListRows, viewCount, 0, 420, 255, frames, layer);
 }
 
-// The screen behind the list: the online backgrounds (a dark fall of colour
-// where the list's load built none), the header band with the title sliding
+// The screen behind the list: the online backgrounds (drawn by the online
+// menus when the list runs inside them; a dark fall of colour where no load
+// built them), the header band with the title sliding
 // in, and the plate behind the filter name.
 void ReplayListScene::DrawBackdrop() {
-    NetRandomMenuBg_Draw();
-    NetNetworkBg_Draw(NetBgView_Instance());
+    if (!embedded) {
+        NetRandomMenuBg_Draw();
+        NetNetworkBg_Draw(NetBgView_Instance());
+    }
     if (!NetRandomMenuBg_Active() && !NetNetworkBg_Active())
         DrawList_AddColorRect(nullptr, 0, 0, kRepListScreenW, kRepListScreenH, kRepListBackTop, kRepListBackTop,
                               kRepListBackBottom, kRepListBackBottom, kRepListLayer - 10, 0);

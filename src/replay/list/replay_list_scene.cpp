@@ -532,9 +532,12 @@ int32_t ReplayListScene::Update() {
     SceneFade_Update();
     dialog.Update();
     EaseMover_Step(&captionSlide);
-    // The online backgrounds the list's load built run behind it.
-    NetNetworkBg_Update(NetBgView_Instance());
-    NetRandomMenuBg_Update();
+    // The online backgrounds the list's load built run behind it; inside
+    // the online menus, which run them already, it leaves them to those.
+    if (!embedded) {
+        NetNetworkBg_Update(NetBgView_Instance());
+        NetRandomMenuBg_Update();
+    }
     StepCursor();
     StepState();
     if (!embedded && state != kRepListStart)
