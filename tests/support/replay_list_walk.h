@@ -1,8 +1,16 @@
 // From the main menu taking input to the replay list as a player goes:
-// "Versus", then its "Replays", with key presses.
+// "Versus", then its "Replays", with key presses; and whether the list has
+// opened and takes input.
 #pragma once
 #include "menu/main_menu.h"
+#include "replay/list/replay_list_scene.h"
+#include "shell/scene_state.h"
 #include "support/game_run.h"
+
+inline bool ReplayListTakesInput() {
+    const ReplayListScene* list = ReplayList_Scene();
+    return g_SceneState.scene == kSceneReplayList && list && list->state == kRepListInput;
+}
 
 inline void WalkToReplayList(GameRun& game) {
     constexpr int32_t kTopVersus = 1;

@@ -12,13 +12,11 @@
 // online-menu-bg-frame.png.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
-#include "gfx/image_file.h"
+#include "kept_screenshots.h"
 #include "online/res/resource_record.h"
 #include "online/ui/net_float_cursors.h"
 #include "online/ui/net_menu_bg.h"
@@ -27,20 +25,12 @@
 #include "online/ui/net_row_set8.h"
 #include "replay/list/replay_list_scene.h"
 #include "shell/scene_state.h"
-#include "support/file_bytes.h"
 #include "support/game_run.h"
 #include "support/replay_list_walk.h"
 #include "support/temp_folder.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-
-bool ListShown() {
-    const ReplayListScene* list = ReplayList_Scene();
-    return g_SceneState.scene == kSceneReplayList && list && list->state == kRepListInput;
-}
 
 // What stands in for the online lists: built once the list's load is over.
 struct CursorFrame {
@@ -88,7 +78,7 @@ TEST(OnlineCursorsFrame, TheCursorsAndTheRoomBackgroundDrawFromTheGamesPatterns)
     const int status = GameRun::Play({{}, temp.Path() / "user", {}}, [&](GameRun& game) {
         ASSERT_TRUE(game.WalkToMainMenu("key J"));
         WalkToReplayList(game);
-        ASSERT_TRUE(game.StepUntil(ListShown, 900)) << "scene " << g_SceneState.scene;
+        ASSERT_TRUE(game.StepUntil(ReplayListTakesInput, 900)) << "scene " << g_SceneState.scene;
         ASSERT_TRUE(NetMenuBg_Loaded());
         frame->Build();
         game.EachFrame([&] { frame->Frame(); });
@@ -113,20 +103,10 @@ TEST(OnlineCursorsFrame, TheCursorsAndTheRoomBackgroundDrawFromTheGamesPatterns)
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(shot);
 
-    std::vector<fs::path> taken;
-    for (const auto& entry : fs::directory_iterator(temp.Path() / "user" / "ScreenShot")) taken.push_back(entry.path());
-    std::sort(taken.begin(), taken.end());
-    ASSERT_EQ(taken.size(), 2u);
-    const fs::path to = fs::path(TALVORIN_SCREENSHOT_DIR);
-    fs::create_directories(to);
-    fs::copy_file(taken[0], to / "online-cursors-frame.png", fs::copy_options::overwrite_existing);
-    fs::copy_file(taken[1], to / "online-menu-bg-frame.png", fs::copy_options::overwrite_existing);
-    std::array<ImagePixels, 2> pictures;
-    for (size_t i = 0; i < 2; ++i) {
-        const std::vector<uint8_t> png = ReadFileBytes<std::vector<uint8_t>>(taken[i]);
-        ASSERT_TRUE(Png_Decode(png.data(), uint32_t(png.size()), &pictures[i]));
-        ASSERT_EQ(pictures[i].width, 1280);
-    }
+    const std::vector<ImagePixels> pictures =
+        KeepScreenshots(temp.Path() / "user", {"online-cursors-frame.png", "online-menu-bg-frame.png"});
+    ASSERT_EQ(pictures.size(), 2u);
+    for (const ImagePixels& picture : pictures) ASSERT_EQ(picture.width, 1280);
     // The screen's foot, below the list: the room picture, then the menu
     // background.
     const uint32_t room = pictures[0].argb[size_t(700) * 1280 + 40], menu = pictures[1].argb[size_t(700) * 1280 + 40];
