@@ -30,10 +30,13 @@ struct RandomBackground {
     int32_t number = 0;
 };
 
-RandomBackground& Random() {
-    static RandomBackground bg;
-    return bg;
-}
+// Made with the program, not on its first use: a pattern data object takes
+// a number among the ones battle states save, and one that appeared only
+// once the replay list had loaded would shift the numbers of a replay's
+// battle from those of its recording.
+RandomBackground g_random;
+
+RandomBackground& Random() { return g_random; }
 
 void Place(CPaniData_Anime* anime, int32_t layer) {
     anime->offsetX = kCentreX;
