@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <vector>
 
+#include "online/ui/net_menu_bg.h"
+#include "online/ui/net_network_bg.h"
 #include "replay/list/replay_list_scene.h"
 #include "replay_list_run.h"
+#include "sprite/pani_anime.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
@@ -46,6 +49,14 @@ TEST(ReplayListCaptionRun, TheListShowsItsHeaderCaptionAndPlatformMarksAndPoints
         for (int32_t i = 0; i < 20; ++i) game.Step();
         const ReplayListScene* list = ReplayList_Scene();
         EXPECT_EQ(list->viewCount, 10);
+        ASSERT_TRUE(NetNetworkBg_Active());
+        EXPECT_TRUE(NetRandomMenuBg_Active());
+        EXPECT_GE(NetRandomMenuBg_Number(), 1);
+        EXPECT_LE(NetRandomMenuBg_Number(), 9);
+        const CPaniData_Anime& main = *NetNetworkBg_Set().animations.at(0);
+        const int32_t firstPicture = main.tagIndex;
+        for (int32_t i = 0; i < 240; ++i) game.Step();
+        EXPECT_EQ(main.tagIndex, (firstPicture + 1) % kNetNetworkBgPictures) << "the network background moves on behind the list";
         caption = list->Text(0);
         subCaption = list->Text(1);
         game.Screenshot();

@@ -1,6 +1,6 @@
 // What the whole-game runs of the replay list share: a slot file written
 // before the list opens, the way from the main menu into the list ("Versus",
-// "Replays"), and counts of lettering and of changed pixels in screenshots.
+// "Replays", from support/replay_list_walk.h), and counts of lettering and of changed pixels in screenshots.
 #pragma once
 #include <cstdint>
 
@@ -16,6 +16,7 @@
 #include "shell/scene_state.h"
 #include "shell/settings_file.h"
 #include "support/game_run.h"
+#include "support/replay_list_walk.h"
 
 inline bool InScene(int32_t scene) { return g_SceneState.scene == scene; }
 
@@ -46,13 +47,3 @@ inline void WriteReplaySlots(const ReplaySlotSampleOptions& options) {
                                     kReplaySlotFileBytes));
 }
 
-// From the main menu: "Versus", then its fourth row "Replays".
-inline void WalkToReplayList(GameRun& game) {
-    constexpr int32_t kTopVersus = 1;
-    constexpr int32_t kSubReplays = 3;
-    for (int32_t i = 0; i < 20 && MainMenuCursorPos != kTopVersus; ++i)
-        game.Press(MainMenuCursorPos < kTopVersus ? "key S" : "key W");
-    game.Press("key J");
-    for (int32_t i = 0; i < kSubReplays; ++i) game.Press("key S");
-    game.Press("key J");
-}

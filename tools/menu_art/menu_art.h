@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gfx/image_pixels.h"
+#include "sprite/pat_writer.h"
 
 #include <cairo.h>
 
@@ -65,6 +66,9 @@ std::vector<uint8_t> MenuArt_PaintBackground(int32_t backdropY = 0);
 // the whole screen from its centre (the plain backdrop for an empty
 // thumbnail).
 std::vector<uint8_t> MenuArt_PaintStageBackground(const ImagePixels& thumbnail);
+// "menu_bg<nn>.pat" for a number (1-9) without a stage: menu_bg100, a sky of
+// its own hour with a low sun, rings of light and far hills.
+std::vector<uint8_t> MenuArt_PaintMenuBackground(int32_t number);
 // "cursor_ef00.pat": Lcursor352_ac_000-003 (enter), _100-_103 (loop),
 // _200-_203 (leave); the same bar dimmed, Lcursor352_na_000-003 and
 // _200-_203; a row list's bar Rcursor592_ac_ (the same numbers) and the band
@@ -73,12 +77,18 @@ std::vector<uint8_t> MenuArt_PaintStageBackground(const ImagePixels& thumbnail);
 // the row lists, cursor03_ and cursor01_, of the online setting panels,
 // cursor02_, and of the dialogs' choices, cursor00_ (enter 000-003, loop
 // 100-103); the
-// customize screens' bars Lcursor384_ac_ and _na_ (as Lcursor352's),
+// customize screens' bars Lcursor384_ac_ and _na_ (as Lcursor352's, with the
+// held grey bar _na_100),
 // Rcursor288_ac_ and Rcursor656_ac_ with the bands behind their rows
 // Rcursor288_na_000 and Rcursor656_na_000; the colour screens' frames around
 // a grid icon csel_cursor_ac_ and a colour thumbnail color_cursor_ac_ (as
-// gal_cursor_ac_'s).
+// gal_cursor_ac_'s); and the online lists' cursors (MenuArt_AddOnlineCursors).
 std::vector<uint8_t> MenuArt_PaintCursor();
+// The online lists' cursors: rank_cursor_, start_cursor_, match_cursor_,
+// room_cursor_, member_cursor_, ranking_cursor_ and replay_cursor_, each
+// with its lit frames _ac_000-003, 100-103 and 200-203 and its resting
+// plate _na_000.
+void MenuArt_AddOnlineCursors(PatFileDesc& desc);
 // "honoo00.pat": Cursor_00-05, the warm glow that flickers behind the pad
 // settings screen, centred on its anchor.
 std::vector<uint8_t> MenuArt_PaintEmbers();

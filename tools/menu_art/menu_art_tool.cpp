@@ -23,7 +23,8 @@
 // each stage the stage list GAMEDIR/bg/BgList.txt can pick (its select
 // list and its random draw) the online menus' background
 // GAMEDIR/grpdat/MenuCommon/menu_bg<nn>.pat, from the stage's select
-// thumbnail GAMEDIR/grpdat/BgSelect/stage_sel<nnn>.png; and for the
+// thumbnail GAMEDIR/grpdat/BgSelect/stage_sel<nnn>.png (and a painted
+// sky for each number 1-9 that no stage has); and for the
 // customize scene, for each language
 // GAMEDIR/L/grpdat/Customize/customize_list00.png lettered from cell 2 of
 // GAMEDIR/L/System/str_jp/CustomizeMenuText.csv, and once
@@ -204,7 +205,8 @@ std::map<int32_t, int32_t> PickableStages(const fs::path& game) {
 // The online menus stand on the local player's stage: one background for
 // each stage that can be picked, from its select thumbnail.
 void PaintOnlineBackgrounds(const fs::path& game) {
-    for (const auto& [stage, thumbnailNumber] : PickableStages(game)) {
+    const std::map<int32_t, int32_t> stages = PickableStages(game);
+    for (const auto& [stage, thumbnailNumber] : stages) {
         char thumbnail[48], background[32];
         std::snprintf(thumbnail, sizeof thumbnail, "stage_sel%03d.png", thumbnailNumber);
         std::snprintf(background, sizeof background, "menu_bg%02d.pat", stage);
@@ -217,6 +219,15 @@ void PaintOnlineBackgrounds(const fs::path& game) {
         }
         fs::create_directories(game / "grpdat" / "MenuCommon");
         Tool_WriteFile(game / "grpdat" / "MenuCommon" / background, MenuArt_PaintStageBackground(picture));
+    }
+    // The replay list and the online menus draw one of the nine at random,
+    // whether or not a stage stands behind its number.
+    fs::create_directories(game / "grpdat" / "MenuCommon");
+    for (int32_t number = 1; number <= 9; ++number) {
+        if (stages.count(number)) continue;
+        char background[32];
+        std::snprintf(background, sizeof background, "menu_bg%02d.pat", number);
+        Tool_WriteFile(game / "grpdat" / "MenuCommon" / background, MenuArt_PaintMenuBackground(number));
     }
 }
 

@@ -132,6 +132,67 @@ ImagePixels PaintStageBackdrop(const ImagePixels& thumbnail) {
     return canvas.Pixels();
 }
 
+// The nine menu backgrounds' skies, each a different hour: a top, a
+// horizon and a ground colour, and the tint of the glows.
+struct MenuSky {
+    double top[3], horizon[3], ground[3], glow[3];
+};
+constexpr MenuSky kMenuSkies[] = {
+    {{0.04, 0.07, 0.16}, {0.10, 0.26, 0.38}, {0.03, 0.09, 0.14}, {0.55, 0.85, 1.00}},
+    {{0.10, 0.04, 0.14}, {0.46, 0.18, 0.26}, {0.08, 0.04, 0.10}, {1.00, 0.60, 0.55}},
+    {{0.02, 0.08, 0.08}, {0.08, 0.32, 0.28}, {0.02, 0.06, 0.06}, {0.60, 1.00, 0.80}},
+    {{0.12, 0.06, 0.02}, {0.52, 0.30, 0.10}, {0.10, 0.05, 0.03}, {1.00, 0.80, 0.45}},
+    {{0.05, 0.04, 0.16}, {0.24, 0.18, 0.44}, {0.04, 0.03, 0.12}, {0.75, 0.65, 1.00}},
+    {{0.02, 0.03, 0.06}, {0.14, 0.18, 0.26}, {0.02, 0.02, 0.04}, {0.80, 0.90, 1.00}},
+    {{0.14, 0.03, 0.05}, {0.40, 0.10, 0.10}, {0.06, 0.02, 0.03}, {1.00, 0.50, 0.35}},
+    {{0.03, 0.10, 0.14}, {0.16, 0.40, 0.46}, {0.02, 0.08, 0.10}, {0.70, 1.00, 1.00}},
+    {{0.08, 0.08, 0.04}, {0.30, 0.32, 0.14}, {0.05, 0.06, 0.03}, {0.95, 1.00, 0.60}},
+};
+
+// A menu background without a stage: its sky's gradient, a large soft
+// sun low on the horizon, rings of light round it, a row of far hills and
+// the light bands.
+ImagePixels PaintMenuSky(int32_t number) {
+    const MenuSky& sky = kMenuSkies[size_t((number - 1) % 9)];
+    ArtCanvas canvas(kBackWidth, kBackHeight);
+    cairo_t* cr = canvas.Cr();
+    cairo_pattern_t* fall = cairo_pattern_create_linear(0.0, 0.0, 0.0, kBackHeight);
+    cairo_pattern_add_color_stop_rgb(fall, 0.0, sky.top[0], sky.top[1], sky.top[2]);
+    cairo_pattern_add_color_stop_rgb(fall, 0.62, sky.horizon[0], sky.horizon[1], sky.horizon[2]);
+    cairo_pattern_add_color_stop_rgb(fall, 1.0, sky.ground[0], sky.ground[1], sky.ground[2]);
+    cairo_set_source(cr, fall);
+    cairo_paint(cr);
+    cairo_pattern_destroy(fall);
+    const double sunX = 40.0 + 22.0 * number, sunY = kBackHeight * 0.6;
+    cairo_pattern_t* sun = cairo_pattern_create_radial(sunX, sunY, 0.0, sunX, sunY, 70.0);
+    cairo_pattern_add_color_stop_rgba(sun, 0.0, sky.glow[0], sky.glow[1], sky.glow[2], 0.55);
+    cairo_pattern_add_color_stop_rgba(sun, 0.25, sky.glow[0], sky.glow[1], sky.glow[2], 0.2);
+    cairo_pattern_add_color_stop_rgba(sun, 1.0, sky.glow[0], sky.glow[1], sky.glow[2], 0.0);
+    cairo_set_source(cr, sun);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sun);
+    cairo_set_line_width(cr, 0.8);
+    for (int32_t ring = 1; ring <= 3; ++ring) {
+        cairo_new_path(cr);
+        cairo_arc(cr, sunX, sunY, 16.0 * ring + 4.0 * (number % 3), 0.0, 2.0 * std::numbers::pi);
+        cairo_set_source_rgba(cr, sky.glow[0], sky.glow[1], sky.glow[2], 0.12 / ring);
+        cairo_stroke(cr);
+    }
+    // Far hills: a soft ridge whose waves differ from sky to sky.
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0.0, kBackHeight);
+    for (int32_t x = 0; x <= kBackWidth; x += 4) {
+        const double wave = std::sin(x * (0.025 + 0.004 * number) + number) * 6.0 + std::sin(x * 0.071) * 3.0;
+        cairo_line_to(cr, x, kBackHeight * 0.74 + wave);
+    }
+    cairo_line_to(cr, kBackWidth, kBackHeight);
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, sky.ground[0], sky.ground[1], sky.ground[2], 0.9);
+    cairo_fill(cr);
+    PaintLightBands(cr);
+    return canvas.Pixels();
+}
+
 // A soft round glow, white (the pattern tints it).
 ImagePixels PaintGlow() {
     ArtCanvas canvas(kGlowSize, kGlowSize);
@@ -308,15 +369,26 @@ std::vector<uint8_t> MenuArt_PaintBackground(int32_t backdropY) {
     return PatFile_Write(desc);
 }
 
-std::vector<uint8_t> MenuArt_PaintStageBackground(const ImagePixels& thumbnail) {
+namespace {
+// A menu background file: the picture as menu_bg100 over the whole screen
+// from its centre.
+std::vector<uint8_t> MenuBackgroundFile(const ImagePixels& picture) {
     PatFileDesc desc;
-    const int32_t back = AddWholePart(desc, "menu_bg00", PaintStageBackdrop(thumbnail), kBackWidth / 2, kBackHeight / 2);
+    const int32_t back = AddWholePart(desc, "menu_bg00", picture, kBackWidth / 2, kBackHeight / 2);
     PAniPartRef ref;
     ref.partNumber = back;
     ref.zoomX = ref.zoomY = float(kBackZoom);
     AddPattern(desc, "menu_bg100", ref);
     return PatFile_Write(desc);
 }
+}  // namespace
+
+std::vector<uint8_t> MenuArt_PaintStageBackground(const ImagePixels& thumbnail) {
+    return MenuBackgroundFile(PaintStageBackdrop(thumbnail));
+}
+
+std::vector<uint8_t> MenuArt_PaintMenuBackground(int32_t number) { return MenuBackgroundFile(PaintMenuSky(number)); }
+
 
 std::vector<uint8_t> MenuArt_PaintEmbers() {
     PatFileDesc desc;
@@ -471,7 +543,8 @@ std::vector<uint8_t> MenuArt_PaintCursor() {
             ref.zoomY = float(set.height) / float(kBarHeight);
             ref.colour = frame.alpha << 24 | 0xFFFFFFu;
             AddPattern(desc, Numbered((std::string(set.name) + "_ac_%03d").c_str(), frame.number), ref);
-            if (!set.dimmed || (frame.number >= 100 && frame.number < 200)) continue;
+            // Dimmed: the enter and leave frames and the held grey bar (100).
+            if (!set.dimmed || (frame.number > 100 && frame.number < 200)) continue;
             ref.colour = frame.alpha << 24 | kCursorDimTint;
             AddPattern(desc, Numbered((std::string(set.name) + "_na_%03d").c_str(), frame.number), ref);
         }
@@ -502,6 +575,7 @@ std::vector<uint8_t> MenuArt_PaintCursor() {
     AddRowCursor(desc, rowBand, 0, kDialogCursorWidth);
     // The online setting panels' row cursor.
     AddRowCursor(desc, rowBand, 2, kPanelCursorWidth);
+    MenuArt_AddOnlineCursors(desc);
     return PatFile_Write(desc);
 }
 

@@ -4,13 +4,19 @@
 #include "boot/boot_services.h"
 #include "online/res/board_loader.h"
 #include "online/res/chat_sounds.h"
+#include "online/res/menu_bg_slot.h"
 #include "online/res/message_table.h"
 #include "online/res/online_res_services.h"
 #include "online/res/resource_record.h"
 #include "online/res/room_list_setting.h"
+#include "online/ui/caption_slide.h"
+#include "online/ui/net_float_cursors.h"
 #include "online/ui/net_font.h"
 #include "online/ui/net_header_anim.h"
+#include "online/ui/net_menu_bg.h"
+#include "online/ui/net_menu_bg_switcher.h"
 #include "online/ui/net_network_bg.h"
+#include "online/ui/net_select_cursor.h"
 #include "playercard/customize/customize_scene.h"
 #include "replay/list/replay_list_scene.h"
 #include "scene/online_sheets.h"
@@ -40,20 +46,62 @@ ReplayListServices ReplayListEntries() {
     return list;
 }
 
+// The background slots the stage background switcher fills and swaps.
+NetMenuBgSlotOps BackgroundSlots() {
+    NetMenuBgSlotOps ops;
+    ops.updateAll = NetMenuBgSlot_UpdateAll;
+    ops.drawAll = NetMenuBgSlot_DrawAll;
+    ops.firstReady = NetMenuBgSlot_FirstReady;
+    ops.firstFree = NetMenuBgSlot_FirstFree;
+    ops.reset = NetMenuBgSlot_Reset;
+    ops.show = [](int32_t slot) {
+        if (NetMenuBgSlot* s = NetMenuBgSlot_Get(slot)) s->visible = true;
+    };
+    ops.readFile = NetMenuBgSlot_ReadFile;
+    ops.install = NetMenuBgSlot_Install;
+    return ops;
+}
+
 // What the record's load steps hand the online screens' toolkit.
 NetMenuResServices RecordEntries() {
     NetMenuResServices entries;
     entries.resetHeaderAnimation = [] { NetHeaderAnim::Instance().Reset(); };
-    // The header bands and the network background are built over the menu
-    // pattern (grpdat/Network/new/network00.pat).
+    entries.resetBackgroundAnimation = [] { NetMenuBg_Reset(); };
+    // The shared animation lists the loader arms empty: the caption slide's
+    // and the select cursor's, whose activation lets them move.
+    entries.rearmPatternUsers = [] {
+        NetCaptionSlide_ActivateSet();
+        NetSelectCursor_ActivateSets();
+    };
+    entries.releasePatternUsers = [] {
+        NetCaptionSlide_ReleaseSet();
+        NetSelectCursor_ReleaseSets();
+    };
+    // The header bands, the network and the room background are built over
+    // the menu pattern (grpdat/Network/new/network00.pat).
     entries.buildMenuComponents = [](CPaniData* pattern) {
         NetHeaderAnim::Instance().BuildSets(pattern);
         NetNetworkBg_Build(pattern);
+        NetMenuBg_Load(pattern);
     };
     entries.releaseMenuComponents = [] {
         NetHeaderAnim::Instance().ReleaseSets();
         NetNetworkBg_Release();
+        NetMenuBg_Release();
     };
+    // The floating cursors' shared sets over the cursor-effect pattern.
+    entries.bindReplayCursors = [](CPaniData* pattern) {
+        NetRankingCursor::BuildSet(pattern);
+        NetReplayCursor::BuildSet(pattern);
+    };
+    entries.releaseReplayCursors = [] {
+        NetRankingCursor::ReleaseSet();
+        NetReplayCursor::ReleaseSet();
+    };
+    entries.bindCursorList = NetMemberCursor::ActivateSet;
+    entries.releaseCursorList = NetMemberCursor::ReleaseSet;
+    entries.loadMenuBackground = [] { NetRandomMenuBg_Build(); };
+    entries.releaseMenuBackground = NetRandomMenuBg_Release;
     entries.setRankTagNames = [](const NetRankTagTexts& texts) {
         NetFont_SetRankTagNames(texts.names, texts.further, texts.gap);
     };
@@ -70,6 +118,8 @@ ShellHooks OnlineRes_ShellHooks() {
         ReplayList_SetServices(ReplayListEntries());
         NetMenuRes_SetServices(RecordEntries());
         OnlineSheets_SetGetter(RecordSheet);
+        NetMenuBgSwitcher_SetSlots(BackgroundSlots());
+        NetCaptionSlide_SetMaker(NetCaptionSlide_New);
         // Customize loads the system font on its loader and leaves the
         // step-list resources when it goes.
         CustomizeSceneServices customize;

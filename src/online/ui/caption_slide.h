@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "online/ui/pos_movers.h"
+
 enum NetCaptionSlideState : int32_t {
     kNetSlideIdle = 0,
     kNetSlideOpening = 1,
@@ -39,6 +41,29 @@ using NetCaptionSlideMaker = std::unique_ptr<NetCaptionSlideBase> (*)();
 void NetCaptionSlide_SetMaker(NetCaptionSlideMaker maker);
 // A new slide, or null without a maker.
 std::unique_ptr<NetCaptionSlideBase> NetCaptionSlide_Make();
+
+// The toolkit's slide: the offset runs from 200 to 0 in 7 steps on the
+// eased power curve (0.9) and back, stepped only while the online menus'
+// caption slide set is active (the online resources' load activates it,
+// their release ends it; until then a slide stands still).
+class NetCaptionSlide : public NetCaptionSlideBase {
+public:
+    void Open() override;
+    void RequestClose() override { closeRequest = true; }
+    void Update() override;
+    void Clear() override;
+    int32_t State() const override { return state; }
+    int32_t Offset() const override;
+
+    int32_t state = kNetSlideIdle;
+    int32_t layer = 0;
+    bool closeRequest = false;
+    CPowPosMover offset;
+};
+std::unique_ptr<NetCaptionSlideBase> NetCaptionSlide_New();
+void NetCaptionSlide_ActivateSet();
+void NetCaptionSlide_ReleaseSet();
+bool NetCaptionSlide_SetActive();
 
 // The online menus' top layer: a boxed caption sets it to its layer + 2, at
 // least 20, each time it draws; screens read it to draw above the caption.

@@ -57,4 +57,8 @@ void NetNetworkBg_Update(const NetBgView& view) {
     if (Bg().active && view.hidden == 0) Bg().set.Update();
 }
 
+void NetNetworkBg_Step() {
+    if (Bg().active) Bg().set.Update();
+}
+
 const CPaniData_AnimeManager& NetNetworkBg_Set() { return Bg().set; }

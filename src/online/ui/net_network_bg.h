@@ -28,5 +28,7 @@ bool NetNetworkBg_Active();
 // Both only while built and not hidden.
 void NetNetworkBg_Draw(const NetBgView& view);
 void NetNetworkBg_Update(const NetBgView& view);
+// Steps it whatever the view record says (the online screens' record).
+void NetNetworkBg_Step();
 // The animation set, for tests.
 const CPaniData_AnimeManager& NetNetworkBg_Set();

@@ -403,3 +403,19 @@ void NetPointMover::Advance() {
 void NetPointMover::Update() {
     if (state == kPointMoving) Advance();
 }
+
+int32_t PosMover_StepRound(CPosMoverBase& mover, int32_t state, bool closeRequest) {
+    switch (state) {
+    case 1:
+        mover.Update();
+        return mover.AtRest() ? 2 : 1;
+    case 2:
+        if (!closeRequest) return 2;
+        mover.PlayBack();
+        return 3;
+    case 3:
+        mover.Update();
+        return mover.AtRest() ? 4 : 3;
+    default: return state;
+    }
+}

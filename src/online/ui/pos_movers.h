@@ -67,6 +67,8 @@ public:
     void Finish();
     void Stop();
     void SetState(int32_t value) { state = value; }
+    // Not moving: idle, arrived or done.
+    bool AtRest() const { return state == kPosMoverIdle || state == kPosMoverArrived || state == kPosMoverDone; }
     bool HasReached(float x) const;
     bool WouldReach(float v) const;
     float SolveSpeed(float direction) const;
@@ -114,6 +116,12 @@ private:
     bool TrialReaches(float v, const KeptParams* params) const;
     int32_t SetUpRun(float from, float runSpeed, float runParam, int32_t runState);
 };
+
+// The round of a piece that comes in, holds and goes on one mover (states 1
+// coming in, 2 shown, 3 going, 4 gone; any other state stays): 1 steps the
+// mover and is shown once it rests; 2 plays it back on a close request;
+// 3 steps it and is gone once it rests. The new state.
+int32_t PosMover_StepRound(CPosMoverBase& mover, int32_t state, bool closeRequest);
 
 // Constant speed.
 class CPosMover : public CPosMoverBase {

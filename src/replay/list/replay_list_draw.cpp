@@ -9,6 +9,8 @@
 #include "boot/global_resources.h"
 #include "flow/scene_fade.h"
 #include "gfx/draw_list.h"
+#include "online/ui/net_menu_bg.h"
+#include "online/ui/net_network_bg.h"
 #include "replay/list/replay_list_scene.h"
 #include "replay/replay_slots.h"
 #include "scene/net_platform_icon.h"
@@ -193,11 +195,18 @@ void ReplayListScene::DrawList(int32_t layer) {
         SysWin_DrawScrollBar(1216, 147, place.firstRow, kRepListRows, viewCount, 0, 420, 255, frames, layer);
 }
 
-// The screen behind the list: a dark fall of colour, the header band with
-// the title sliding in, and the plate behind the filter name.
+// The screen behind the list: the online backgrounds (drawn by the online
+// menus when the list runs inside them; a dark fall of colour where no load
+// built them), the header band with the title sliding
+// in, and the plate behind the filter name.
 void ReplayListScene::DrawBackdrop() {
-    DrawList_AddColorRect(nullptr, 0, 0, kRepListScreenW, kRepListScreenH, kRepListBackTop, kRepListBackTop,
-                          kRepListBackBottom, kRepListBackBottom, kRepListLayer - 10, 0);
+    if (!embedded) {
+        NetRandomMenuBg_Draw();
+        NetNetworkBg_Draw(NetBgView_Instance());
+    }
+    if (!NetRandomMenuBg_Active() && !NetNetworkBg_Active())
+        DrawList_AddColorRect(nullptr, 0, 0, kRepListScreenW, kRepListScreenH, kRepListBackTop, kRepListBackTop,
+                              kRepListBackBottom, kRepListBackBottom, kRepListLayer - 10, 0);
     DrawCell(sheets[kRepSheetBack], kRepListHeaderCell, 0, 0, kRepListScreenW, kRepListHeaderCell.h, kRepListWhite,
              kRepListHeaderLayer);
     const ReplayListCell& plate = kRepListFilterCell;

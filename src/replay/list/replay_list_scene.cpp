@@ -12,6 +12,8 @@
 #include "gfx/image_file.h"
 #include "input/pad_state.h"
 #include "online/dialogs/menu_input.h"
+#include "online/ui/net_menu_bg.h"
+#include "online/ui/net_network_bg.h"
 #include "platform/os/log.h"
 #include "replay/replay_controller.h"
 #include "replay/replay_save_flow.h"
@@ -541,6 +543,12 @@ int32_t ReplayListScene::Update() {
     SceneFade_Update();
     dialog.Update();
     EaseMover_Step(&captionSlide);
+    // The online backgrounds the list's load built run behind it; inside
+    // the online menus, which run them already, it leaves them to those.
+    if (!embedded) {
+        NetNetworkBg_Update(NetBgView_Instance());
+        NetRandomMenuBg_Update();
+    }
     StepCursor();
     StepState();
     if (!embedded && state != kRepListStart)

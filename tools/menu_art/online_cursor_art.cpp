@@ -1,0 +1,109 @@
+// The online lists' cursors in "cursor_ef00.pat": a glowing plate, painted
+// once and stretched to each cursor's row, in the frames the online screens
+// play (enter 000-003, loop 100-103, leave 200-203, the idle plate 000 of
+// the "_na" names).
+#include <cairo.h>
+
+#include <numbers>
+#include <string>
+
+#include "art_canvas.h"
+#include "menu_art.h"
+#include "pattern_parts.h"
+
+namespace {
+
+constexpr int32_t kPlateWidth = 256, kPlateHeight = 48;
+
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -std::numbers::pi / 2.0, 0.0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0.0, std::numbers::pi / 2.0);
+    cairo_arc(cr, x + r, y + h - r, r, std::numbers::pi / 2.0, std::numbers::pi);
+    cairo_arc(cr, x + r, y + r, r, std::numbers::pi, 1.5 * std::numbers::pi);
+    cairo_close_path(cr);
+}
+
+// A plate of white light (the patterns tint it): a soft body brightest
+// across its middle, a bright rim and a sheen along the top.
+ImagePixels PaintPlate() {
+    ArtCanvas canvas(kPlateWidth, kPlateHeight);
+    cairo_t* cr = canvas.Cr();
+    const double inset = 4.0, w = kPlateWidth - 2.0 * inset, h = kPlateHeight - 2.0 * inset;
+    cairo_pattern_t* body = cairo_pattern_create_linear(0.0, 0.0, kPlateWidth, 0.0);
+    cairo_pattern_add_color_stop_rgba(body, 0.0, 1.0, 1.0, 1.0, 0.55);
+    cairo_pattern_add_color_stop_rgba(body, 0.5, 1.0, 1.0, 1.0, 0.28);
+    cairo_pattern_add_color_stop_rgba(body, 1.0, 1.0, 1.0, 1.0, 0.12);
+    RoundedRect(cr, inset, inset, w, h, 8.0);
+    cairo_set_source(cr, body);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(body);
+    cairo_set_line_width(cr, 2.0);
+    cairo_set_source_rgba(cr, 1.0, 1.0, 1.0, 0.95);
+    cairo_stroke(cr);
+    cairo_pattern_t* sheen = cairo_pattern_create_linear(0.0, inset, 0.0, inset + h / 2.0);
+    cairo_pattern_add_color_stop_rgba(sheen, 0.0, 1.0, 1.0, 1.0, 0.35);
+    cairo_pattern_add_color_stop_rgba(sheen, 1.0, 1.0, 1.0, 1.0, 0.0);
+    RoundedRect(cr, inset + 3.0, inset + 2.0, w - 6.0, h / 2.0, 6.0);
+    cairo_set_source(cr, sheen);
+    cairo_fill(cr);
+    cairo_pattern_destroy(sheen);
+    // A small diamond at the left end marks the row.
+    cairo_move_to(cr, inset + 14.0, kPlateHeight / 2.0 - 7.0);
+    cairo_line_to(cr, inset + 21.0, kPlateHeight / 2.0);
+    cairo_line_to(cr, inset + 14.0, kPlateHeight / 2.0 + 7.0);
+    cairo_line_to(cr, inset + 7.0, kPlateHeight / 2.0);
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, 1.0, 1.0, 1.0, 1.0);
+    cairo_fill(cr);
+    return canvas.Pixels();
+}
+
+struct OnlineCursor {
+    const char* name;
+    int32_t width, height;
+    bool fromLeft;  // anchored at its left end, otherwise at its centre
+    uint32_t tint;
+};
+// Gold for the rows that lead on, sky blue for the rooms and their members,
+// warm white for the boards.
+constexpr OnlineCursor kOnlineCursors[] = {
+    {"rank_cursor", 520, 64, true, 0xFFD070u},   {"start_cursor", 512, 40, true, 0xFFC860u},
+    {"match_cursor", 512, 38, true, 0xFFC860u},  {"room_cursor", 480, 44, true, 0x70C8FFu},
+    {"member_cursor", 400, 44, true, 0x80D8FFu}, {"ranking_cursor", 980, 64, false, 0xFFE8B0u},
+    {"replay_cursor", 980, 56, false, 0xFFE8B0u},
+};
+
+struct CursorFrame {
+    int32_t number;
+    float grow;  // share of the width
+    uint32_t alpha;
+};
+constexpr CursorFrame kCursorFrames[] = {{0, 0.85f, 80},   {1, 0.92f, 150},  {2, 0.97f, 210},  {3, 1.0f, 255},
+                                         {100, 1.0f, 255}, {101, 1.0f, 215}, {102, 1.0f, 180}, {103, 1.0f, 215},
+                                         {200, 1.0f, 190}, {201, 1.0f, 130}, {202, 1.0f, 70},  {203, 1.0f, 0}};
+
+PAniPartRef PlateRef(int32_t plate, const OnlineCursor& cursor, float grow, uint32_t colour) {
+    PAniPartRef ref;
+    ref.partNumber = plate;
+    const float width = float(cursor.width) * grow;
+    ref.x = cursor.fromLeft ? int32_t(width / 2.0f) : 0;
+    ref.zoomX = width / float(kPlateWidth);
+    ref.zoomY = float(cursor.height) / float(kPlateHeight);
+    ref.colour = colour;
+    return ref;
+}
+
+}  // namespace
+
+void MenuArt_AddOnlineCursors(PatFileDesc& desc) {
+    const int32_t plate = AddWholePart(desc, "cursor_ef04", PaintPlate(), kPlateWidth / 2, kPlateHeight / 2);
+    for (const OnlineCursor& cursor : kOnlineCursors) {
+        const std::string lit = std::string(cursor.name) + "_ac_%03d";
+        for (const CursorFrame& frame : kCursorFrames)
+            AddPattern(desc, Numbered(lit.c_str(), frame.number),
+                       PlateRef(plate, cursor, frame.grow, frame.alpha << 24 | cursor.tint));
+        // The resting plate of a row that is not chosen: faint and grey-blue.
+        AddPattern(desc, std::string(cursor.name) + "_na_000", PlateRef(plate, cursor, 1.0f, 0x50A0B0C8u));
+    }
+}
