@@ -59,6 +59,3 @@ void NetRoomWaitCaption_Draw() {
 }
 
 void NetRoomWaitCaption_Release() { Held().reset(); }
-
-int32_t NetRoomWaitCaption_State() { return Caption().state; }
-int32_t NetRoomWaitCaption_Message() { return Caption().caption.messageId; }

@@ -15,6 +15,3 @@ void NetRoomWaitCaption_Update();
 void NetRoomWaitCaption_Draw();
 // At shutdown, before the online resources go.
 void NetRoomWaitCaption_Release();
-// The caption's state (NetStatusCaptionState) and the message it shows.
-int32_t NetRoomWaitCaption_State();
-int32_t NetRoomWaitCaption_Message();
