@@ -82,8 +82,9 @@ const ShellOrder& Game_ShellOrder() {
         .loadGlobalResources = {&stats, &tutorial, &menu, &replay, &playercard, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &training, &onlineRes, &battleRelease, &rooms, &onlineFlow, &onlineRows},
         // Each frame.
         // The save flow's dialog lies over whatever the scene queued. The
-        // online battle asks for its screenshots first.
-        .flushScreen = {&rollback, &replay, &sprite, &gfx},
+        // online battle asks for its screenshots first; the room wait's
+        // caption is queued with the scene's pieces.
+        .flushScreen = {&rollback, &rooms, &replay, &sprite, &gfx},
         .frameReleases = {&gfx, &sprite},
         // Device reset.
         .resetDevice = {&gfx, &sprite},
@@ -94,8 +95,9 @@ const ShellOrder& Game_ShellOrder() {
         // save records are written once more, and the online resources let
         // go of what they hold, before the boot releases the file layer's
         // resources and the scenes still open. The online menus' boot loader
-        // ends before the online resources it fills are let go.
-        .releaseGlobalResources = {&loaders, &rollback, &menu, &playercard, &tutorial, &chara, &battle, &sound, &replay, &onlineFlow, &onlineRes, &boot},
+        // ends before the online resources it fills are let go, and so does
+        // the room wait's caption.
+        .releaseGlobalResources = {&loaders, &rollback, &rooms, &menu, &playercard, &tutorial, &chara, &battle, &sound, &replay, &onlineFlow, &onlineRes, &boot},
         .freeGraphicsTemps = {&gfx},
         .teardownDevice = {&charaselect, &flow, &battle, &gfx},
         .releaseInputDevices = {&input},

@@ -17,6 +17,7 @@
 // The players ready themselves in the room's wait from their pads; a member
 // waiting in the room watches the battle, and afterwards all three wait in
 // the room again.
+// The room wait's caption line follows the host from alone to ready.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -453,6 +454,67 @@ TEST_P(RoomBattle, TwoPlayersReadyAndTheWaitingMemberWatchesThenAllWaitInTheRoom
     size_t same = 0;
     for (size_t at = 0; at < player.argb.size(); ++at) same += player.argb[at] == watched.argb[at];
     EXPECT_GT(same, player.argb.size() * 9 / 10) << "the two screens differ";
+}
+
+// The host's room wait while the guest comes in and the host readies
+// itself: the status caption at the foot of the screen says the host is
+// alone, then that it waits to play, then that it is ready, hiding the old
+// line before each new one. The host's screen is shot every 60 frames; the
+// shots that show the caption are kept for a look at them.
+TEST_P(RoomBattle, TheRoomWaitsCaptionFollowsTheHostFromAloneToReady) {
+    if (GetParam() == RoomStorage::Postgres) GTEST_SKIP() << "one storage is enough for the caption";
+    GameProcess host, guest;
+    const std::string match = std::string("--match ") + kMatch + " ";
+    std::string frames;
+    for (int frame = 300; frame <= 3600; frame += 60) frames += (frames.empty() ? "" : ",") + std::to_string(frame);
+    StartMember(host, HostService(), 1, "Alice",
+                match + "--no-draw --online-host --screenshot-frames " + frames +
+                    PadOption(folder_.Path(), "host", ReadyScript(1500, 3600)));
+    ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(180))) << host.Log();
+    StartMember(guest, JoinService(), 2, "Bob", match + "--no-draw --online-join");
+    const bool ready = host.WaitForLog("room: the status caption shows message 33", std::chrono::seconds(180));
+    // A few more shots of the ready line before the players are stopped.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    host.Kill();
+    guest.Kill();
+    host.Wait();
+    guest.Wait();
+    const std::string log = host.Log();
+    ASSERT_TRUE(ready) << LogExcerpt(log);
+    const size_t alone = log.find("room: the status caption shows message 15");
+    const size_t waits = log.find("room: the status caption shows message 27");
+    const size_t readied = log.find("room: the status caption shows message 33");
+    ASSERT_NE(alone, std::string::npos) << LogExcerpt(log);
+    ASSERT_NE(waits, std::string::npos) << LogExcerpt(log);
+    EXPECT_LT(alone, waits);
+    EXPECT_LT(waits, readied);
+    const size_t hidden = log.find("room: the status caption is hidden", waits);
+    EXPECT_LT(hidden, readied) << "the waiting line hides before the ready one shows";
+
+    // The shots whose guide bar (rows 688 to 719) is lit show the caption.
+    const std::filesystem::path shots = host.User() / "ScreenShot";
+    ASSERT_TRUE(std::filesystem::exists(shots));
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(shots)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    const std::filesystem::path kept = std::filesystem::path(TALVORIN_SCREENSHOT_DIR) / "room-wait-caption";
+    std::filesystem::create_directories(kept);
+    int lit = 0;
+    for (const std::filesystem::path& file : files) {
+        const std::string png = ReadFile(file);
+        ImagePixels picture;
+        ASSERT_TRUE(Png_Decode(reinterpret_cast<const uint8_t*>(png.data()), uint32_t(png.size()), &picture));
+        ASSERT_EQ(picture.width, 1280u);
+        size_t bright = 0, above = 0;
+        for (uint32_t y = 0; y < 720; ++y)
+            for (uint32_t x = 0; x < 1280; ++x)
+                if ((picture.argb[size_t(y) * 1280 + x] & 0xFFFFFF) != 0) ++(y >= 688 ? bright : above);
+        EXPECT_EQ(above, 0u) << file << ": only the caption is drawn in the room wait";
+        if (bright == 0) continue;
+        ++lit;
+        std::filesystem::copy_file(file, kept / file.filename(), std::filesystem::copy_options::overwrite_existing);
+    }
+    EXPECT_GE(lit, 2) << "the caption shows in the shots of the wait";
 }
 
 // The last order of play a run's log names.

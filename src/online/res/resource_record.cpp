@@ -529,3 +529,10 @@ void NetMenuRes_LoadForCustomize() {
     NetMenuRes_SetCustomizeSteps(g_NetMenuRes);
     g_NetMenuRes.LoadNow(true, false);
 }
+
+void NetMenuRes_LoadTextsIfMissing() {
+    if (g_NetMenuRes.Text(kNetKeyText, 0)) return;
+    g_NetMenuRes.loadSteps.assign(1, kNetStepCsvTables);
+    g_NetMenuRes.LoadNow(false, false);
+    g_NetMenuRes.PollLoaded();
+}

@@ -238,3 +238,6 @@ void NetMenuRes_LoadForOnlineMenus(bool otherEntry, bool entryFlag);
 void NetMenuRes_LoadForReplayList();
 // The customize menu: the system font alone, on top of what the record holds.
 void NetMenuRes_LoadForCustomize();
+// The room wait's caption: the text tables alone, on the game thread, when
+// the record has no key table (the online menus read them with the rest).
+void NetMenuRes_LoadTextsIfMissing();

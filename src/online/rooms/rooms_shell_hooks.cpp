@@ -11,6 +11,7 @@
 #include "online/rooms/command_line_room.h"
 #include "online/rooms/lobby_session.h"
 #include "online/rooms/overlay_menu.h"
+#include "online/rooms/room_wait_caption.h"
 #include "sound/sound_effect_manager.h"
 
 namespace {
@@ -102,6 +103,11 @@ ShellHooks OnlineRooms_ShellHooks() {
     ShellHooks hooks;
     hooks.name = "online rooms";
     hooks.loadGlobalResources = InstallRooms;
-    hooks.frame.lobbyUpdate = NetLobby_FrameUpdate;
+    hooks.frame.lobbyUpdate = [] {
+        NetLobby_FrameUpdate();
+        NetRoomWaitCaption_Update();
+    };
+    hooks.flushScreen = NetRoomWaitCaption_Draw;
+    hooks.releaseGlobalResources = NetRoomWaitCaption_Release;
     return hooks;
 }
