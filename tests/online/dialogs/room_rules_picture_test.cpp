@@ -58,6 +58,7 @@ protected:
     }
     void TearDown() override {
         g_NetMenuRes.Release(kNetReleaseAll);
+        g_NetRoomListSettings.Clear();
         NetFont_ResetState();
         g_DisplaySettings.Language = 1;
         LangPath_SelectLanguage(1);
@@ -74,6 +75,8 @@ protected:
                                   kNetStepIconSheet0 + 3, kNetStepSystemFont,     kNetStepCsvTables};
         g_NetMenuRes.LoadNow(true, true);
         g_NetMenuRes.PollLoaded();
+        // The game's load step reads these through the online shell hooks.
+        ASSERT_TRUE(g_NetRoomListSettings.Load());
     }
     void ShootRules(const NetRoomSetting& setting, const char* name) {
         const CRoomSettingString rules;
@@ -122,7 +125,7 @@ TEST_F(RoomRulesPicture, TheFourteenRulesOfARoomReadInEnglishAndJapanese) {
     ExpectRowsApart(setting);
 
     Load(0);
-    ASSERT_STREQ(CRoomSettingString::Label(3), "ラウンド数");
+    ASSERT_STREQ(CRoomSettingString::Label(3), "\x83\x89\x83\x45\x83\x93\x83\x68\x90\x94") << "the Japanese word for rounds, in the code page of the game's files";
     EXPECT_STREQ(CRoomSettingString::ValueText(13, setting.rule8), "6");
     ShootRules(setting, "room-rules-jp.png");
     ExpectRowsApart(setting);
