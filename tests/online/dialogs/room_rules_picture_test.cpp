@@ -10,9 +10,11 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "files/lang_path.h"
 #include "net/rooms/room_setting.h"
+#include "online/dialogs/room_list_setting_rows.h"
 #include "online/dialogs/room_setting_texts.h"
 #include "online/res/resource_record.h"
 #include "online/res/room_list_setting.h"
@@ -153,6 +155,73 @@ TEST_F(RoomRulesPicture, ValuesOutsideTheirSetsDrawTheFallbackText) {
         for (const int32_t value : {INT_MIN, -1, 99, INT_MAX})
             EXPECT_STRNE(CRoomSettingString::ValueText(row, value), "") << row << " " << value;
     }
+}
+
+
+// The room list's column of settings: each label with its value on the
+// next line, 30 pixels in; a pair's column step moves the next pair right
+// by the width the previous pair left (2). Kept as room-list-settings.png.
+TEST_F(RoomRulesPicture, TheRoomListShowsEachSettingAsALabelAndAValueBelowIt) {
+    NetRoomListSetting_DrawPair(nullptr, kNetRoomListRow2, 1);  // no cursor: nothing
+    const struct {
+        int32_t setting, value;
+        const char* text;
+    } pairs[] = {
+        {kNetRoomListRow1, 1, "Private"},
+        {kNetRoomListRow2, 2, "4"},
+        {kNetRoomListRow3, 5, ""},
+        {kNetRoomListRow8, 3, "4"},
+        {kNetRoomListRow9, 0, "Winner stays"},
+        {kNetRoomListRow12, 2, "Off"},
+        {kNetRoomListRow7, 7, "Spectators"},  // a flag outside 0-1 shows the label
+    };
+    NetLayoutCursor cursor{400, 100, 0, 0};
+    std::vector<NetLayoutCursor> after;
+    Shoot([&] {
+        for (const auto& pair : pairs) {
+            EXPECT_STREQ(NetRoomListSetting_ValueText(pair.setting, pair.value), pair.text) << pair.setting;
+            NetRoomListSetting_DrawPair(&cursor, pair.setting, pair.value);
+            after.push_back(cursor);
+        }
+    });
+    picture = Picture();
+    PictureTest_Keep(user, shots, "room-list-settings.png");
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].x, 400 + 2 * int32_t(i));
+        EXPECT_EQ(after[i].width, kNetRoomListPairColumn);
+        EXPECT_EQ(after[i].y, 124 + 48 * int32_t(i));
+        const int32_t labelY = 100 + 48 * int32_t(i), valueY = labelY + 24;
+        EXPECT_GT(PictureTest_Lit(picture, after[i].x - 2, labelY, after[i].x + 40, labelY + 20), 10) << i;
+        EXPECT_GT(PictureTest_Lit(picture, after[i].x + 30, valueY - 7, after[i].x + 60, valueY + 20), 10) << i;
+    }
+    EXPECT_EQ(PictureTest_Lit(picture, 0, 0, 1280, 92), 0) << "the first line stands on the cursor's line";
+}
+
+// The room list's settings: each value's entry of its list, the label
+// (entry 0) for a value the list has no text for.
+TEST(RoomListSettingRows, EachSettingShowsItsValuesEntryAndTheLabelOutsideIt) {
+    const struct {
+        int32_t setting;
+        std::initializer_list<std::pair<int32_t, int32_t>> entries;  // value, entry
+    } cases[] = {
+        {kNetRoomListRow1, {{0, 1}, {1, 2}, {2, 0}, {-1, 0}}},
+        {kNetRoomListRow7, {{0, 1}, {1, 2}, {INT_MAX, 0}}},
+        // Listed in reverse: value 1 shows entry 5.
+        {kNetRoomListRow2, {{0, 1}, {1, 5}, {2, 4}, {3, 3}, {4, 2}, {5, 0}, {INT_MIN, 0}}},
+        {kNetRoomListRow5, {{0, 1}, {10, 11}, {11, 0}}},
+        {kNetRoomListRow8, {{0, 1}, {8, 9}, {9, 0}}},
+        {kNetRoomListRow9, {{4, 5}, {5, 0}}},
+        {kNetRoomListRow10, {{0, 0}, {1, 1}, {3, 3}, {4, 0}}},
+        {kNetRoomListRow12, {{2, 2}, {-3, 0}}},
+        {kNetRoomListRow11, {{3, 4}, {4, 0}}},
+        // The separately loaded list falls back to entry 1, not its label.
+        {kNetRoomListFirst, {{1, 2}, {2, 3}, {0, 1}, {INT_MAX, 1}}},
+        {0, {{1, 0}}},
+        {kNetRoomListFirst + 1, {{1, 0}}},
+    };
+    for (const auto& c : cases)
+        for (const auto& [value, entry] : c.entries)
+            EXPECT_EQ(NetRoomListSetting_TextEntry(c.setting, value), entry) << c.setting << " " << value;
 }
 
 }  // namespace
