@@ -87,7 +87,9 @@ void NetRoomListSetting_DrawValue(NetLayoutCursor* cursor, int32_t setting, int3
     LineStep(*cursor);
     const int32_t x = cursor->Left() + kNetRoomListValueIndent;
     switch (ShownOf(setting)) {
-    case kShownIcon: NetMenu_DrawIconSprite(x, cursor->y - kKindIconRise, value, kNetSheetWhite, kNetRoomListLayer); break;
+    case kShownIcon:
+        NetMenu_DrawIconSprite(x, cursor->y - kKindIconRise, value, kNetSheetWhite, kNetRoomListLayer);
+        break;
     case kShownKindIcon:
         NetMenu_DrawArrowIconByKind(x, cursor->y - kKindIconRise, value);
         DrawValueText(cursor->Left() + kKindTextGap, cursor->y, NetRoomListSetting_ValueText(setting, value));

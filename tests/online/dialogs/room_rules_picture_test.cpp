@@ -97,8 +97,10 @@ protected:
             const char* label = CRoomSettingString::Label(row);
             ASSERT_STRNE(label, "");
             const bool icon = CRoomSettingString::Shown(row) == kRoomSettingShownIcon;
-            const char* value = row < 2 ? (row == 0 ? setting.name : setting.comment)
-                                        : CRoomSettingString::ValueText(row, CRoomSettingString::RowValue(setting, row));
+            const int32_t rule = CRoomSettingString::RowValue(setting, row);
+            const char* value = row == 0   ? setting.name
+                                : row == 1 ? setting.comment
+                                           : CRoomSettingString::ValueText(row, rule);
             if (!icon) ASSERT_STRNE(value, "");
             const int32_t valueWidth = icon ? kRoomSettingIconWidth
                                             : NetFont_MeasureText(value) +
@@ -127,7 +129,8 @@ TEST_F(RoomRulesPicture, TheFourteenRulesOfARoomReadInEnglishAndJapanese) {
     ExpectRowsApart(setting);
 
     Load(0);
-    ASSERT_STREQ(CRoomSettingString::Label(3), "\x83\x89\x83\x45\x83\x93\x83\x68\x90\x94") << "the Japanese word for rounds, in the code page of the game's files";
+    // The Japanese word for rounds, in the code page of the game's files.
+    ASSERT_STREQ(CRoomSettingString::Label(3), "\x83\x89\x83\x45\x83\x93\x83\x68\x90\x94");
     EXPECT_STREQ(CRoomSettingString::ValueText(13, setting.rule8), "6");
     ShootRules(setting, "room-rules-jp.png");
     ExpectRowsApart(setting);
