@@ -21,22 +21,22 @@ Messages Drain(NetSwitchQueue& queue) {
 
 TEST(SearchResultRelay, EachPhaseLetsItsKindsThroughAndDropsTheRest) {
     const struct {
-        const char* name;
-        int32_t phase;
+        NetSearchRelayPhase phase;
         bool fromMenu;
         Messages sent, arrived;
-        int32_t phaseAfter;
+        NetSearchRelayPhase phaseAfter;
+        const char* name;
     } cases[] = {
         // A kind 1 makes the relay busy, so the kind 0 behind it is dropped.
-        {"search starts", kNetRelayOpen, true, {{1, 7}, {0, 5}}, {{1, 7}}, kNetRelayBusy},
-        {"open from the menu", kNetRelayOpen, true, {{0, 5}, {2, 9}, {3, 9}, {4, 9}, {5, 9}}, {{0, 5}, {3, 0}, {4, 0}},
-         kNetRelayOpen},
-        {"busy from the menu", kNetRelayBusy, true, {{0, 1}, {2, 8}, {1, 1}}, {{2, 0}}, kNetRelayBusy},
+        {kNetRelayOpen, true, {{1, 7}, {0, 5}}, {{1, 7}}, kNetRelayBusy, "search starts"},
+        {kNetRelayOpen, true, {{0, 5}, {2, 9}, {3, 9}, {4, 9}, {5, 9}}, {{0, 5}, {3, 0}, {4, 0}}, kNetRelayOpen,
+         "open from the menu"},
+        {kNetRelayBusy, true, {{0, 1}, {2, 8}, {1, 1}}, {{2, 0}}, kNetRelayBusy, "busy from the menu"},
         // The room list's values never reach the search screen.
-        {"open from the list", kNetRelayOpen, false, {{0, 4}, {1, 6}, {2, 1}}, {{0, 0}, {1, 0}}, kNetRelayOpen},
+        {kNetRelayOpen, false, {{0, 4}, {1, 6}, {2, 1}}, {{0, 0}, {1, 0}}, kNetRelayOpen, "open from the list"},
         // A kind 3 opens the relay again; the kind 2 behind it is dropped.
-        {"busy from the list", kNetRelayBusy, false, {{2, 3}, {3, 3}, {2, 3}, {0, 3}}, {{2, 0}, {3, 0}, {0, 0}},
-         kNetRelayOpen},
+        {kNetRelayBusy, false, {{2, 3}, {3, 3}, {2, 3}, {0, 3}}, {{2, 0}, {3, 0}, {0, 0}}, kNetRelayOpen,
+         "busy from the list"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
