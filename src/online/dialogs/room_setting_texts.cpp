@@ -164,7 +164,8 @@ void CRoomSettingString::DrawRow(const NetRoomSetting& setting, int32_t row, int
     const char* text = rule->word == kWordName ? setting.name : setting.comment;
     char shown[kRoomNameBytes + 1] = {};
     for (size_t i = 0; i < kRoomNameBytes && text[i]; ++i) shown[i] = text[i];
+    const NetLiteralSwitches before = NetFont_LiteralSwitches();
     NetFont_SetLiteralMode(true);
     DrawRight(y, shown, layer);
-    NetFont_SetLiteralMode(false);
+    NetFont_SetLiteralSwitches(before);
 }
