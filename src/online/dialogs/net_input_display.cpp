@@ -1,0 +1,30 @@
+#include "online/dialogs/net_input_display.h"
+
+#include "battle/records/net_session_state.h"
+#include "chara/objects/object_pools.h"
+#include "online/dialogs/watch_mode.h"
+#include "training/battle_input_display.h"
+
+void NetInputDisp_SetupForMatch() {
+    BtlInputDisp& disp = g_BtlInputHistoryDisp;
+    BtlInputDisp_Clear(disp);
+    disp.enabled = 1;
+    for (int32_t side = 0; side < kInputDispSides; ++side) {
+        disp.sides[side].object = &g_BtlPlayerPool[side];
+        disp.sides[side].mode = kInputDispOn;
+    }
+}
+
+void NetInputDisp_Update() { BtlInputDisp_Update(g_BtlInputHistoryDisp); }
+
+bool NetInputDisp_DrawForSpectator() {
+    if (!WatchMode_InputDisplayShown()) return false;
+    BtlInputDisp_Draw(g_BtlInputHistoryDisp, nullptr);
+    return true;
+}
+
+void NetInputDisp_FrameStep(bool update, bool draw) {
+    if (!g_NetSession.onlineBattle || g_NetSession.modeKind != kNetModeRoom) return;
+    if (update) NetInputDisp_Update();
+    if (draw && WatchMode_IsSpectating()) NetInputDisp_DrawForSpectator();
+}
