@@ -172,7 +172,7 @@ bool SetUpBattle() {
     // machines do not share; the match's seed makes them draw alike.
     SyncRand_SeedAll(setup.seed);
     g_OnlineMatchSetting.rounds = setup.rounds;
-    if (g_NetSession.modeKind == kNetModeRoom) NetInputDisp_SetupForMatch();
+    NetInputDisp_SetupForMatch();
     return true;
 }
 

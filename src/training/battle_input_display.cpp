@@ -51,8 +51,8 @@ void BattleInputDisp_Setup(const DxTexHandle* icons) {
 
 void BattleInputDisp_Overlay(bool update) {
     BtlInputDisp& disp = g_BtlInputHistoryDisp;
-    // A room battle's display is the room's: it records and draws it.
-    if (!disp.enabled || g_NetSession.modeKind == kNetModeRoom) return;
+    // An online battle's display is the online one: it records and draws it.
+    if (!disp.enabled || g_NetSession.onlineBattle != 0) return;
     // The sides' fighters and modes change with the update only: a draw
     // pass reads.
     if (update) {

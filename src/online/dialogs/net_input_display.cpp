@@ -24,7 +24,7 @@ bool NetInputDisp_DrawForSpectator() {
 }
 
 void NetInputDisp_FrameStep(bool update, bool draw) {
-    if (!g_NetSession.onlineBattle || g_NetSession.modeKind != kNetModeRoom) return;
+    if (!g_NetSession.onlineBattle) return;
     if (update) NetInputDisp_Update();
     if (draw && WatchMode_IsSpectating()) NetInputDisp_DrawForSpectator();
 }

@@ -1,9 +1,9 @@
-// The input history of a room battle. A room battle shows the battle's own
-// input history display (training/battle_input_display.h): every machine of
-// the room records both fighters into it on every simulated frame, so its
-// snapshot block agrees between them and a rollback re-runs it, and only a
-// spectator who switched it on, in a room whose watch rule allows it, sees
-// it. Drawing never changes it.
+// The input history of an online battle. It is the battle's own input
+// history display (training/battle_input_display.h): every machine of the
+// battle, players and spectators alike, records both fighters into it on
+// every simulated frame, so its snapshot block agrees between them and a
+// rollback re-runs it; only a spectator of a room battle who switched it on,
+// in a room whose watch rule allows it, sees it. Drawing never changes it.
 #pragma once
 
 // A new room battle: the display cleared, enabled, side 0 recording the
@@ -15,6 +15,6 @@ void NetInputDisp_Update();
 // Draws the display when the room's watch rule is 3 and the spectator's
 // toggle is on; true when it drew.
 bool NetInputDisp_DrawForSpectator();
-// The battle frame's step of a room battle (nothing in any other battle):
+// The battle frame's step of an online battle (nothing offline):
 // the recording on update passes, the spectator's draw on draw passes.
 void NetInputDisp_FrameStep(bool update, bool draw);
