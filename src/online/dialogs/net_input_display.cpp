@@ -5,17 +5,30 @@
 #include "online/dialogs/watch_mode.h"
 #include "training/battle_input_display.h"
 
-void NetInputDisp_SetupForMatch() {
-    BtlInputDisp& disp = g_BtlInputHistoryDisp;
-    BtlInputDisp_Clear(disp);
-    disp.enabled = 1;
+namespace {
+// Both sides on the pool's first two fighters, recording. A side the update
+// emptied (no fighter, or a CPU one) loses its fighter; binding it again
+// before every update keeps the recording a function of the battle state
+// alone, which a rolled-back machine and one that did not roll back share.
+void BindFighters(BtlInputDisp& disp) {
     for (int32_t side = 0; side < kInputDispSides; ++side) {
         disp.sides[side].object = &g_BtlPlayerPool[side];
         disp.sides[side].mode = kInputDispOn;
     }
 }
+}  // namespace
 
-void NetInputDisp_Update() { BtlInputDisp_Update(g_BtlInputHistoryDisp); }
+void NetInputDisp_SetupForMatch() {
+    BtlInputDisp& disp = g_BtlInputHistoryDisp;
+    BtlInputDisp_Clear(disp);
+    disp.enabled = 1;
+    BindFighters(disp);
+}
+
+void NetInputDisp_Update() {
+    BindFighters(g_BtlInputHistoryDisp);
+    BtlInputDisp_Update(g_BtlInputHistoryDisp);
+}
 
 bool NetInputDisp_DrawForSpectator() {
     if (!WatchMode_InputDisplayShown()) return false;
