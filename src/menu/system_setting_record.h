@@ -18,7 +18,9 @@
 //    18  u8   spare (0)
 //    19  4 x 12 i8  pad button rows: button of position j, -1 none
 //    67  2 x 14 u8  keyboard battle keys (Windows key codes), players 1, 2
-//    95  2 x 16 u8  keyboard menu keys, players 1, 2 (bytes 14-15 spare)
+//    95  2 x 16 u8  keyboard menu keys, players 1, 2 (bytes 14-15 of
+//                   player 1's row: watch mode's hide-input-display and
+//                   hide-key-guide (0); player 2's spare)
 //   127  i32  key-guide mode 0-2 (0)    131  i32  button icon style 0-1 (0)
 //   135  i32  keyboard plays player 2 (0)
 #pragma once
@@ -54,6 +56,8 @@ enum SettingField : int32_t {
     kSetPadRows = 19,
     kSetBattleKeyRows = 67,
     kSetMenuKeyRows = 95,
+    kSetWatchHideInputDisplay = 109,
+    kSetWatchHideKeyGuide = 110,
     kSetKeyGuideMode = 127,
     kSetButtonIconStyle = 131,
     kSetKeyboardPlayer2 = 135,

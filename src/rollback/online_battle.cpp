@@ -30,6 +30,8 @@
 #include "net/operation/online_sign_in.h"
 #include "net/postmatch/match_report.h"
 #include "net/screens/match_overlays.h"
+#include "online/dialogs/net_input_display.h"
+#include "online/dialogs/watch_mode.h"
 #include "platform/gpu/window.h"
 #include "platform/os/clock.h"
 #include "platform/os/log.h"
@@ -163,11 +165,14 @@ bool SetUpBattle() {
     OnlineMatchSetup_OnlineState(setup, &g_NetSession.onlineState, &g_NetSession.onlineSubState);
     g_NetSession.localSide = g_online.request.side;
     g_NetSession.remoteSide = Watching() ? 1 : 1 - g_online.request.side;
+    // The room's queue: its two fighters first, then who watches.
+    g_NetSession.roomPlace = Watching() ? 2 : g_online.request.side;
     g_NetSession.sharedSeed = setup.seed;
     // The boot seeded the generators from its own clock, which the two
     // machines do not share; the match's seed makes them draw alike.
     SyncRand_SeedAll(setup.seed);
     g_OnlineMatchSetting.rounds = setup.rounds;
+    NetInputDisp_SetupForMatch();
     return true;
 }
 
@@ -323,6 +328,7 @@ void StartBattle() {
     BtlProc_SetServices(proc);
     BeginSession();
     if (g_online.room) g_online.room->BattleStarted();
+    if (Watching()) WatchMode_Start(WatchMode_Context());
     if (Watching())
         Log_Line("online: watching peer %" PRIu64 " (%s)", peer, OnlineMatchSetup_Text(g_online.request.setup).c_str());
     else
@@ -345,10 +351,14 @@ void LogEndState() {
 
 // The run ends itself before the winner demo's post-match menu, so the
 // players' recorded match is kept here, as the menu would keep it. A watcher
-// records nothing: what it saw is the host's match.
+// keeps the match it watched only when it reserved the replay; its watch
+// mode ends here.
 void SaveMatchReplay() {
     const FlowReplayServices& replay = FlowReplay_Services();
-    if (Watching() || !Hook_Ask(replay.canSave, false)) return;
+    const bool wanted = !Watching() || WatchMode_IsReserved();
+    WatchMode_End();
+    if (!wanted || !Hook_Ask(replay.canSave, false)) return;
+    if (Watching()) Log_Line("online: saving the reserved replay of the watched match");
     if (!Hook_Ask(replay.save, false)) Log_Line("online: the match's replay could not be saved");
 }
 
@@ -389,6 +399,7 @@ void StepLostNotice() {
     }
     if (g_online.battleLeft || NetCommonDlg_Wait(kOnlineLostNoticeFrames) || !reported) return;
     g_online.battleLeft = true;
+    WatchMode_End();
     LogEndState();
     Log_Line("online: left the battle");
     SetBattleRunning(false);
@@ -868,6 +879,7 @@ void OnlineBattle_Reset() {
     NetRollback_SetEventSink(nullptr);
     OnlineWaitScreen_Reset();
     NetMatchWindow_Release();
+    WatchMode_End();
     NetLink_Close();
     OnlineSignIn_Reset();
     NetMatchReport_Reset();

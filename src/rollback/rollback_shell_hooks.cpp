@@ -10,6 +10,8 @@
 #include "net/net_record_services.h"
 #include "net/stats/store_achievements.h"
 #include "net/screens/match_overlays.h"
+#include "online/dialogs/net_input_display.h"
+#include "online/dialogs/watch_mode.h"
 #include "rollback/btl_state.h"
 #include "rollback/deferred_events.h"
 #include "rollback/net_rollback.h"
@@ -82,14 +84,19 @@ void Rollback_InstallServices() {
     BtlProc_SetServices(proc);
     // Over an online battle: the session's win banner, the match window,
     // the connection grade (each draws nothing offline) and the room's menu
-    // (only over a room battle).
+    // (only over a room battle), then a spectator's watch mode: its
+    // switches, key guide and reservation notice. A room battle records
+    // both fighters' input history on every machine, and a spectator who
+    // asked sees it.
     BtlFrameServices frame = BtlFrame_Services();
     frame.exitWaitsForSession = NetRollback_Active;
+    frame.roomInputDisplay = NetInputDisp_FrameStep;
     frame.networkOverlaysDraw = [] {
         NetWinBanner_Draw();
         NetMatchWindow_Draw();
         NetGradeBars_DrawBattle();
         OnlineRoom_OverlayStep();
+        WatchMode_FrameStep();
     };
     BtlFrame_SetServices(frame);
 }

@@ -4,6 +4,7 @@
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"
 #include "battle/input/dummy_recording.h"
+#include "battle/records/net_session_state.h"
 #include "chara/state/replay_state.h"
 #include "input/player_pad.h"
 #include "training/dummy_recorder.h"
@@ -50,7 +51,8 @@ void BattleInputDisp_Setup(const DxTexHandle* icons) {
 
 void BattleInputDisp_Overlay(bool update) {
     BtlInputDisp& disp = g_BtlInputHistoryDisp;
-    if (!disp.enabled) return;
+    // An online battle's display is the online one: it records and draws it.
+    if (!disp.enabled || g_NetSession.onlineBattle != 0) return;
     // The sides' fighters and modes change with the update only: a draw
     // pass reads.
     if (update) {

@@ -31,6 +31,7 @@ struct NetSessionState {
     int16_t memberIndex[2] = {};  // room play: below 9 for a seated member
     int32_t localRoom = 0;        // a room of local players is open
     int32_t roomOverlayOpen = 0;  // the room's overlay shows over the battle
+    int32_t roomPlace = -1;       // room play: this machine's place in the room's queue (0, 1 fight)
 };
 extern NetSessionState g_NetSession;
 
