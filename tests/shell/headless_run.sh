@@ -87,5 +87,5 @@ done
 [ ! -e "$work/user3" ] || fail "a refused option still started the game"
 
 out=$("$game" --print-order) || fail "--print-order exit $?"
-echo "$out" | grep -Eq '^  flush the screen +rollback, replay, sprite, gfx$' || fail "--print-order printed: $out"
+echo "$out" | grep -Eq '^  flush the screen +rollback, online rooms, replay, sprite, gfx$' || fail "--print-order printed: $out"
 echo "ok"
