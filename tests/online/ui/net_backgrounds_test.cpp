@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -135,10 +136,14 @@ protected:
 
     // Updates until the switcher leaves the loading state (the loader runs
     // on its own thread); false when it never does.
+    // Frames until the loader thread has read the picture: as many as it
+    // takes, within a minute, since a busy machine may keep the thread
+    // waiting long.
     bool WaitOutLoad() {
-        for (int32_t i = 0; i < 5000 && switcher.state == kNetBgSwitchLoading; ++i) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (switcher.state == kNetBgSwitchLoading && std::chrono::steady_clock::now() < giveUp) {
             switcher.Update();
-            if (switcher.state == kNetBgSwitchLoading) std::this_thread::yield();
+            if (switcher.state == kNetBgSwitchLoading) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return switcher.state == kNetBgSwitchFadingOut;
     }

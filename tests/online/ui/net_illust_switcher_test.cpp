@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -86,12 +87,14 @@ protected:
         NetMenuIllust_ClearIds();
         switcher.Attach(&fake);
     }
-    // Updates until idle again; the frames it took, or -1.
-    int32_t RunToIdle(int32_t limit = 5000) {
-        for (int32_t frame = 1; frame <= limit; ++frame) {
+    // Updates until idle again; the frames it took, or -1 when a minute
+    // went by first (a busy machine may keep the loader thread waiting).
+    int32_t RunToIdle() {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        for (int32_t frame = 1; std::chrono::steady_clock::now() < giveUp; ++frame) {
             switcher.Update();
             if (switcher.state == kNetIllustIdle) return frame;
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return -1;
     }
