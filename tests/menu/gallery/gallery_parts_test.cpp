@@ -257,11 +257,14 @@ TEST_F(GalleryParts, WinnerDemosOpenOnceSeenInPlay) {
 // waits for all of them before anything they write goes. A music thread
 // left running would end the process when its std::thread is destroyed.
 TEST_F(GalleryParts, ReleaseJoinsEveryThreadFirst) {
+    // The viewer's entry lives apart from the scene's list, which the
+    // started loader thread builds meanwhile.
+    std::vector<GalleryEntry> entries(kGalleryEntryCount);
+    const GalleryCsv list({"header", Row("main", 0, 0, 1)});
+    Gallery_BuildEntriesFrom(entries.data(), list.cells);
     auto g = std::make_unique<GalleryScene>();
     ASSERT_EQ(SceneResourceThread_Start(&g->loader), 1);
-    const GalleryCsv list({"header", Row("main", 0, 0, 1)});
-    Gallery_BuildEntriesFrom(g->entries, list.cells);
-    g->viewer.entry = &g->entries[1];
+    g->viewer.entry = &entries[1];
     Gallery_StartImageLoad(*g);
     EXPECT_EQ(g->state, kGalleryImageLoading);
     g->sound.Start(kGallerySoundList, 0, "voices", 200);
