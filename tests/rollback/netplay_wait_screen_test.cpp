@@ -23,6 +23,9 @@ bool ReadShot(const std::filesystem::path& folder, const std::filesystem::path& 
     for (int attempt = 0; attempt < 200; ++attempt) {
         if (std::filesystem::exists(folder)) {
             for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                // The writer's temporary file, renamed to its .png name once
+                // whole, may vanish between the read and the copy.
+                if (entry.path().extension() != ".png") continue;
                 const std::string png = ReadFile(entry.path());
                 if (Png_Decode(reinterpret_cast<const uint8_t*>(png.data()), uint32_t(png.size()), picture)) {
                     std::filesystem::create_directories(kept.parent_path());
