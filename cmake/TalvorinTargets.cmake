@@ -33,7 +33,7 @@ endfunction()
 # Environment of tests that drive the real OpenGL stack headless. Mesa's
 # drivers leak a little and are unloaded before the leak check can name them,
 # so leak checking is off for these tests only (AddressSanitizer stays on).
-set(TALVORIN_GL_TEST_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+set(TALVORIN_GL_TEST_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:handle_sigill=1")
 
 # The share of the machine a test takes in scripts/test's parallel run: ctest
 # hands out the resource "cores" (scripts/test gives it two slots for each
