@@ -90,6 +90,14 @@ TEST_F(OnlineScreensTest, TheBoxDrawsItsTextOverItsFrameAndNothingWhileHidden) {
     ForgetDefault();
     NetMenuWindow_DrawCaption(box, kLayer);
     EXPECT_EQ(TakeLayer(kLayer + 1).size(), 1u);
+
+    // The pattern let go under a built box (its owner should have closed
+    // it): the frame has nothing left to show, and nothing breaks.
+    g_NetMenuRes.Release(kNetReleaseAll);
+    ForgetDefault();
+    box.text = "Ab";
+    NetMenuWindow_DrawCaption(box, kLayer);
+    EXPECT_TRUE(TakeLayer(kLayer + 1).empty());
 }
 
 TEST_F(OnlineScreensTest, ThePlayerFrameIsDrawnAtTheScreensCentreOnceBuilt) {
