@@ -41,11 +41,10 @@ void NetRevealMotion::Clear() {
     alpha.Reset();
 }
 
-void NetRevealMotion::Open(int32_t newStartDelay, int32_t atX, int32_t atY) {
+void NetRevealMotion::Place(int32_t newStartDelay, int32_t atX, int32_t atY) {
     startDelay = newStartDelay;
     x = atX;
     y = atY;
-    Restart();
 }
 
 void NetRevealMotion::Restart() {
@@ -86,8 +85,8 @@ void NetRevealListRow::Clear() {
 void NetRevealListRow::Open(int32_t newStartDelay, int32_t atX, int32_t atY, int32_t kind) {
     Clear();
     iconKind = kind;
-    motion.Open(newStartDelay, atX, atY);
-    state = kNetRevealRowAppearing;
+    motion.Place(newStartDelay, atX, atY);
+    Restart();
 }
 
 void NetRevealListRow::Restart() {
@@ -235,8 +234,8 @@ void NetRevealTextListRow::Open(int32_t newStartDelay, const char* newText, int3
     Clear();
     // Cut at a whole character, so a double-byte one never loses its half.
     NetCsv_CopyCut(text, sizeof text, newText, g_DisplaySettings.Language);
-    motion.Open(newStartDelay, atX, atY);
-    state = kNetRevealTextRowAppearing;
+    motion.Place(newStartDelay, atX, atY);
+    Restart();
 }
 
 void NetRevealTextListRow::Restart() {

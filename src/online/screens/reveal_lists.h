@@ -52,8 +52,8 @@ enum NetRevealTextRowState : int32_t {
 // 4 steps each; it fades out by running the alpha back.
 struct NetRevealMotion {
     void Clear();
-    // Placed and started.
-    void Open(int32_t newStartDelay, int32_t atX, int32_t atY);
+    // Where and when the row comes in (Restart starts it).
+    void Place(int32_t newStartDelay, int32_t atX, int32_t atY);
     // From the start delay again.
     void Restart();
     // One frame of coming in; true once slide and alpha have landed.
