@@ -2,7 +2,8 @@
 // background, and under it the box of the online top menu describing its
 // player-match row, once in English and once in Japanese, kept as the
 // screenshots info-box-en.png and info-box-jp.png and checked where the box
-// and its text stand.
+// and its text stand; and the shipped menu-info tables read through the
+// text source in both languages.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,6 +98,32 @@ TEST_F(InfoBoxPicture, TheTopMenusBoxDescribesTheChosenRowInBothLanguages) {
         EXPECT_GT(Bright(210, 605, 800, 630), 200) << c.file << ": the text's line";
         EXPECT_EQ(Bright(80, 560, 200, 700), 0) << c.file << ": the box left of the text is plain";
         EXPECT_EQ(Bright(210, 640, 1100, 680), 0) << c.file << ": one line, nothing below it";
+    }
+}
+
+// The shipped tables through the text source, in both languages: a help for
+// every row of the top menu (rows 5 and 6 from each other's file row), the
+// round-time rows' help by their value past the comment, and the one-slash
+// text of the search modes.
+TEST_F(InfoBoxPicture, TheShippedTablesDescribeEveryTopMenuRowAndTheValuesOfTheTimeRows) {
+    for (int32_t language : {1, 0}) {
+        UseLanguage(language);
+        NetMenuInfoText root;
+        for (int32_t row = 0; row < 8; ++row) EXPECT_TRUE(root.HasText(row)) << "language " << language << ", row " << row;
+        EXPECT_STREQ(root.Get(5, 0), g_NetMenuRes.Text(kNetRootMenuInfoText, 6));
+        EXPECT_STREQ(root.Get(6, 0), g_NetMenuRes.Text(kNetRootMenuInfoText, 5));
+        NetMenuInfoText modes;
+        modes.SetKind(kNetInfoRankMatchSearchMode);
+        EXPECT_STREQ(modes.GetLine(3, 0), "/");
+        if (language != 1) continue;
+        // Room creation row 9 and rank-match row 0 are the round times.
+        NetMenuInfoText create, rank;
+        create.SetKind(kNetInfoPlayerMatchCreate);
+        rank.SetKind(kNetInfoRankMatchSetting);
+        EXPECT_FALSE(create.HasText(9));
+        EXPECT_STREQ(create.GetLine(9, 2), "A round lasts 60 seconds.");
+        EXPECT_STREQ(rank.GetLine(0, 1), "A round lasts 60 seconds.");
+        EXPECT_STREQ(create.GetLine(0, 1), "The connections the room accepts.") << "a row with a help of its own";
     }
 }
 
