@@ -53,7 +53,7 @@ const char* NetMenuInfoText::Get(int32_t row, int32_t entry) const {
         return BlockText(kNetPlayerMatchSearchMenuInfo, kPlayerMatchSearchBlocks, row, entry);
     case kNetInfoPlayerMatchCreate:
         return BlockText(kNetPlayerMatchCreateMenuInfo, kPlayerMatchCreateBlocks, row, entry);
-    default: return nullptr;
+    default: return "";
     }
 }
 
@@ -64,5 +64,5 @@ const char* NetMenuInfoText::GetLine(int32_t row, int32_t variant) const {
 
 bool NetMenuInfoText::HasText(int32_t row) const {
     const char* text = Get(row, 0);
-    return text && text[0] != '\0' && !NetMenuInfo_IsComment(text);
+    return text[0] != '\0' && !NetMenuInfo_IsComment(text);
 }

@@ -39,9 +39,9 @@ bool NetMenuInfo_IsComment(const char* text);
 
 class NetMenuInfoText {
 public:
-    // The text of (row, entry): null for a kind outside 0-5; "" for a row
-    // outside the kind's table, an entry outside 0-31 of a block, or a
-    // missing cell.
+    // The text of (row, entry); "" for a kind outside 0-5, a row outside
+    // the kind's table, an entry outside 0-31 of a block, or a missing cell
+    // (never null, so no caller reads through a missing text).
     const char* Get(int32_t row, int32_t entry) const;
     // The description of a row whose setting shows value `variant`: entry 0
     // when it is a text, else (missing, empty or a comment) entry

@@ -31,7 +31,7 @@ TEST_F(OnlineScreensTest, TheBoxOpensOnARowsDescriptionAndFollowsTheCursor) {
     EXPECT_EQ(box.source.kind, kNetInfoPlayerMatchCreate);
 
     box.Open(9, 0, 0);
-    EXPECT_EQ(box.text, nullptr) << "no such table";
+    EXPECT_STREQ(box.text, "") << "no such table";
 
     box.Close();
     EXPECT_FALSE(box.built);

@@ -29,7 +29,8 @@ TEST(MenuInfoTextFuzzSeeds, HostileTablesAndNumbersReadInsideTheirText) {
     for (const std::string& table : tables)
         for (const auto& n : numbers)
             for (int which = 0; which < 7; ++which) {
-                const std::string input = std::string(1, char(which)) + Int(n[0]) + Int(n[1]) + Int(n[2]) + table;
+                std::string input(1, char(which));
+                input.append(Int(n[0])).append(Int(n[1])).append(Int(n[2])).append(table);
                 EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size()), 0);
             }
 }

@@ -17,7 +17,7 @@ TEST_F(OnlineScreensTest, EachKindReadsItsTablesCellForARowAndAnEntry) {
     LoadRecord();
     const struct {
         int32_t kind, row, entry;
-        const char* expected;  // null: no text at all
+        const char* expected;
     } cases[] = {
         // The top menu: one text a row, rows 5 and 6 swapped, the entry not
         // read; only rows 0-7, though the file has a row 8.
@@ -35,16 +35,11 @@ TEST_F(OnlineScreensTest, EachKindReadsItsTablesCellForARowAndAnEntry) {
         {4, 4, 20, "T9_20"}, {4, 9, 5, "T4_5"}, {4, 9, 6, ""}, {4, 10, 0, ""},
         // Room creation: row 13 reads block 18, row 0 block 4.
         {5, 13, 31, "T18_31"}, {5, 13, 32, ""}, {5, 0, 2, "T4_2"}, {5, 16, 0, ""},
-        // No such kind: no text.
-        {6, 0, 0, nullptr}, {-1, 0, 0, nullptr},
+        // No such kind: the empty text, not a missing one.
+        {6, 0, 0, ""}, {-1, 0, 0, ""},
     };
-    for (const auto& c : cases) {
-        const char* text = Text(c.kind, c.row, c.entry);
-        if (!c.expected)
-            EXPECT_EQ(text, nullptr) << "kind " << c.kind << ", row " << c.row;
-        else
-            EXPECT_STREQ(text, c.expected) << "kind " << c.kind << ", row " << c.row << ", entry " << c.entry;
-    }
+    for (const auto& c : cases)
+        EXPECT_STREQ(Text(c.kind, c.row, c.entry), c.expected) << "kind " << c.kind << ", row " << c.row << ", entry " << c.entry;
 }
 
 TEST_F(OnlineScreensTest, ADescriptionSkipsACommentedFirstEntryAndNeverShowsAComment) {
@@ -70,7 +65,7 @@ TEST_F(OnlineScreensTest, ADescriptionSkipsACommentedFirstEntryAndNeverShowsACom
         {1, 7, 0, "A", false}, {1, 7, 1, "B", false},
         // A single slash is a text; a comment row of the top menu shows nothing.
         {0, 1, 0, "/", true}, {0, 2, 5, nullptr, false}, {0, 3, 0, "", false},
-        {7, 0, 0, nullptr, false},
+        {7, 0, 0, "", false},
     };
     for (const auto& c : cases) {
         NetMenuInfoText source;
