@@ -266,6 +266,21 @@ void OnlineCsvSeeds(SeedFolder& out) {
                 std::string(1, char(table)) + "T0_0,\"a,b\r\nc\",,T0_3\r\n\r\nT2_0,T2_1\r\nT3_0");
 }
 
+// The menu-info text source's inputs: the table byte, a kind, a row and an
+// entry (little-endian) and a small table with a commented first cell, an
+// empty one and a one-slash text, for each of the seven tables.
+void MenuInfoTextSeeds(SeedFolder& out) {
+    const auto word = [](int32_t value) {
+        std::string bytes;
+        for (int shift = 0; shift < 32; shift += 8) bytes += char(uint32_t(value) >> shift & 0xFF);
+        return bytes;
+    };
+    const std::string table = "Help,a,b\r\n//Time,30 s,60 s\r\n,first,second\r\n/\r\n";
+    for (int which = 0; which < 7; ++which)
+        out.Add("menu_info_" + std::to_string(which) + ".bin",
+                std::string(1, char(which)) + word(which % 6) + word(1) + word(1) + table);
+}
+
 // The online character files, each after the byte that picks its reader: a
 // dot face from the BMP writer, a colour-edit script of two fighters and
 // the sample draw-priority table.
@@ -811,6 +826,7 @@ const Target kTargets[] = {
     {"tutorial_talk_fuzz", TutorialTalkSeeds},
     {"online_text_fuzz", NoSeeds},
     {"online_csv_fuzz", OnlineCsvSeeds},
+    {"menu_info_text_fuzz", MenuInfoTextSeeds},
     {"online_chara_fuzz", OnlineCharaSeeds},
     {"online_music_data_fuzz", MusicDataSeeds},
     {"player_result_fuzz", PlayerResultSeeds},
