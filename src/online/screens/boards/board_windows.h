@@ -179,7 +179,9 @@ bool NetBoardAnimSlot_Claimed();
 CPaniData_AnimeManager& NetBoardAnimSlot_Manager();
 
 // The player information backdrop: "Parts" (network_playerinfo100) in its
-// owner's manager, drawn where and on the layer the owner says.
+// owner's manager, drawn where and on the layer the owner says. The manager
+// is the backdrop's alone: a new load and a release let go of everything in
+// it.
 class NetPlayerInfoParts {
 public:
     // Built again in the manager over the pattern.

@@ -15,7 +15,7 @@ bool Finished(const CPosMoverBase& mover) { return mover.AtRest(); }
 // --- one slot ---
 
 void NetCardSlot::Clear() {
-    state = 0;
+    state = kNetCardSlotIdle;
     primary = 0;
     fallback = 4;
     x = 0;
@@ -29,7 +29,7 @@ void NetCardSlot::Clear() {
 void NetCardSlot::Start(int32_t atX, int32_t atY, int32_t primaryCard, int32_t fallbackCard) {
     xMover.Reset();
     alphaMover.Reset();
-    state = 0;
+    state = kNetCardSlotIdle;
     leaveRequest = false;
     closeRequest = false;
     x = atX;
@@ -41,18 +41,18 @@ void NetCardSlot::Start(int32_t atX, int32_t atY, int32_t primaryCard, int32_t f
     if (CPlayerBoard* card = g_NetItemBoards.Card(fallback)) card->accountId = 0;
     xMover.StartInt(x + kNetFourSlotSlide, x, kCardSlideSteps, kCardSlideCurve);
     alphaMover.StartInt(0, 255, kCardSlideSteps, kCardFadeCurve);
-    state = 1;
+    state = kNetCardSlotComing;
 }
 
 void NetCardSlot::SendBack() {
     xMover.PlayBack();
     alphaMover.PlayBack();
-    state = 3;
+    state = kNetCardSlotLeaving;
 }
 
 void NetCardSlot::Step() {
     switch (state) {
-    case 1:
+    case kNetCardSlotComing:
         if (leaveRequest) {
             leaveRequest = false;
             SendBack();
@@ -60,9 +60,9 @@ void NetCardSlot::Step() {
         }
         xMover.Update();
         alphaMover.Update();
-        if (Finished(xMover) && Finished(alphaMover)) state = 2;
+        if (Finished(xMover) && Finished(alphaMover)) state = kNetCardSlotShown;
         return;
-    case 2:
+    case kNetCardSlotShown:
         if (closeRequest) {
             SendBack();
         } else if (leaveRequest) {
@@ -70,10 +70,10 @@ void NetCardSlot::Step() {
             SendBack();
         }
         return;
-    case 3:
+    case kNetCardSlotLeaving:
         xMover.Update();
         alphaMover.Update();
-        if (Finished(xMover) && Finished(alphaMover)) state = 4;
+        if (Finished(xMover) && Finished(alphaMover)) state = kNetCardSlotGone;
         return;
     default: return;
     }
@@ -113,7 +113,7 @@ void NetFourSlotAnim::Open(int32_t kind) {
     y = kNetFourSlotRestY;
     currentSlot = SlotOfKind(kind);
     slots[size_t(currentSlot)].Start(x, y, currentSlot, currentSlot + kNetFourSlots);
-    state = 1;
+    state = kNetFourSlotComing;
 }
 
 void NetFourSlotAnim::RequestSwitch(int32_t kind) {
@@ -125,29 +125,29 @@ void NetFourSlotAnim::RequestSwitch(int32_t kind) {
 
 void NetFourSlotAnim::Step() {
     switch (state) {
-    case 1:
-        if (currentSlot >= 0 && slots[size_t(currentSlot)].state == 2) state = 2;
+    case kNetFourSlotComing:
+        if (currentSlot >= 0 && slots[size_t(currentSlot)].state == kNetCardSlotShown) state = kNetFourSlotShown;
         break;
-    case 2:
+    case kNetFourSlotShown:
         if (closeRequest) {
             slots[size_t(currentSlot)].closeRequest = true;
             oldSlot = currentSlot;
-            state = 3;
+            state = kNetFourSlotSwitching;
         } else if (switchRequest) {
             slots[size_t(currentSlot)].leaveRequest = true;
             oldSlot = currentSlot;
             currentSlot = nextSlot;
             switchRequest = false;
-            state = 3;
+            state = kNetFourSlotSwitching;
         }
         break;
-    case 3:
+    case kNetFourSlotSwitching:
         if (oldSlot >= 0 && slots[size_t(oldSlot)].Showing()) break;
         if (closeRequest) {
-            state = 4;
+            state = kNetFourSlotClosed;
         } else {
             slots[size_t(currentSlot)].Start(x, y, currentSlot, currentSlot + kNetFourSlots);
-            state = 1;
+            state = kNetFourSlotComing;
         }
         break;
     default: break;
@@ -161,7 +161,7 @@ void NetFourSlotAnim::Update(int32_t layer) const {
 }
 
 void NetFourSlotAnim::UpdateIfShowing(int32_t layer) const {
-    if (state >= 1 && state <= 3) Update(layer);
+    if (state >= kNetFourSlotComing && state <= kNetFourSlotSwitching) Update(layer);
 }
 
 void NetFourSlotAnim::Clear() {
@@ -170,7 +170,7 @@ void NetFourSlotAnim::Clear() {
 
 void NetFourSlotAnim::Reset() {
     Clear();
-    state = 0;
+    state = kNetFourSlotIdle;
     nextSlot = -1;
     oldSlot = -1;
     switchRequest = false;

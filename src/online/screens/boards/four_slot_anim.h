@@ -25,7 +25,22 @@ constexpr int32_t kNetFourSlots = 4;
 constexpr int32_t kNetFourSlotRestX = 755, kNetFourSlotRestY = 415;
 constexpr int32_t kNetFourSlotSlide = 100;
 
-// Slot states: 0 idle, 1 coming in, 2 shown, 3 leaving, 4 gone.
+enum NetFourSlotState : int32_t {
+    kNetFourSlotIdle = 0,
+    kNetFourSlotComing = 1,
+    kNetFourSlotShown = 2,
+    kNetFourSlotSwitching = 3,
+    kNetFourSlotClosed = 4,
+};
+
+enum NetCardSlotState : int32_t {
+    kNetCardSlotIdle = 0,
+    kNetCardSlotComing = 1,
+    kNetCardSlotShown = 2,
+    kNetCardSlotLeaving = 3,
+    kNetCardSlotGone = 4,
+};
+
 struct NetCardSlot {
     void Clear();
     // Starts the slide-in at (x, y) from x + 100 with the cards.
@@ -34,12 +49,12 @@ struct NetCardSlot {
     // slide-in.
     void SendBack();
     void Step();
-    bool Showing() const { return state >= 1 && state <= 3; }
+    bool Showing() const { return state >= kNetCardSlotComing && state <= kNetCardSlotLeaving; }
     // The primary card when it is ready, else the fallback card.
     int32_t DrawnCard() const;
     void Draw(int32_t layer) const;
 
-    int32_t state = 0;
+    int32_t state = kNetCardSlotIdle;
     int32_t primary = 0;
     int32_t fallback = 4;
     int32_t x = 0, y = 0;
@@ -74,7 +89,7 @@ public:
     // Clear, and the animation idle with no slot pending or leaving.
     void Reset();
 
-    int32_t state = 0;
+    int32_t state = kNetFourSlotIdle;
     int32_t currentSlot = -1;
     std::array<NetCardSlot, kNetFourSlots> slots;
     int32_t nextSlot = -1;
