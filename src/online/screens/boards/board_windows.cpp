@@ -17,18 +17,19 @@ constexpr const char* kIndexAnime = "RankingWin_Index";
 constexpr int32_t kIndexX = 640, kIndexY = 100, kIndexLayer = 100;
 
 // The sort windows' animation and hints, by kind.
+// The ranking sort window's single frame is the filter plate's third
+// picture (header_filter002).
 struct SortWindowArt {
     const char* anime;
     const char* frames;
+    int32_t frame;
     int32_t x, y;
     int32_t l1X, r1X, hintY, hintLayer;
 };
 constexpr SortWindowArt kSortArt[] = {
-    {"RankingWin_Sort", "header_filter%03d", 640, 360, 938, 1224, 37, 102},
-    {"ReplayBoardWin_Sort", "network_replay%03d", 640, 100, 558, 844, 89, 103},
+    {"RankingWin_Sort", "header_filter%03d", 2, 640, 360, 938, 1224, 37, 102},
+    {"ReplayBoardWin_Sort", "network_replay%03d", 0, 640, 100, 558, 844, 89, 103},
 };
-// The ranking sort window's single frame is the filter plate's third picture.
-constexpr int32_t kSortFirstFrame[] = {2, 0};
 constexpr int32_t kSortLayer = 101;
 
 constexpr const char* kReplayHeaderAnime = "Replay_Header";
@@ -88,7 +89,7 @@ void LoadSort(NetSortWindowKind kind, CPaniData* pattern) {
     BoardManager& slot = SortManager(kind);
     slot.Release();
     const SortWindowArt& art = kSortArt[size_t(kind)];
-    BuildStill(slot.manager, pattern, art.anime, art.frames, kSortFirstFrame[size_t(kind)]);
+    BuildStill(slot.manager, pattern, art.anime, art.frames, art.frame);
     slot.loaded = true;
 }
 
