@@ -12,6 +12,7 @@
 #include "net/stats/stats_shell_hooks.h"
 #include "online/flow/online_flow_shell_hooks.h"
 #include "online/res/online_res_shell_hooks.h"
+#include "online/screens/boards/boards_shell_hooks.h"
 #include "online/rooms/rooms_shell_hooks.h"
 #include "online/rows/rows_shell_hooks.h"
 #include "playercard/playercard_shell_hooks.h"
@@ -47,6 +48,7 @@ const ShellOrder& Game_ShellOrder() {
     static const ShellHooks stats = NetStats_ShellHooks();
     static const ShellHooks playercard = Playercard_ShellHooks();
     static const ShellHooks onlineRes = OnlineRes_ShellHooks();
+    static const ShellHooks onlineBoards = OnlineBoards_ShellHooks();
     static const ShellHooks battleRelease = Game_BattleReleaseHooks();
     static const ShellHooks rooms = OnlineRooms_ShellHooks();
     static const ShellHooks onlineFlow = OnlineFlow_ShellHooks();
@@ -54,7 +56,7 @@ const ShellOrder& Game_ShellOrder() {
 
     static const ShellOrder order = {
         .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &battle, &rollback, &charaselect, &flow, &boot, &replay, &menu, &tutorial, &training,
-                       &playercard, &stats, &onlineRes, &battleRelease, &loaders, &rooms, &onlineFlow, &onlineRows},
+                       &playercard, &stats, &onlineRes, &onlineBoards, &battleRelease, &loaders, &rooms, &onlineFlow, &onlineRows},
 
         // Start-up.
         .startDevice = {&gfx},
@@ -74,12 +76,13 @@ const ShellOrder& Game_ShellOrder() {
         // there before any scene can raise one.
         // The battle's release reaches the parts above it once they all
         // handed over their entries. The online resources hand the replay
-        // list their load, and the online rooms hand the network layer the
+        // list their load, the boards' windows hand the online resources
+        // their builds over its patterns, and the online rooms hand the network layer the
         // command line's room. The online flow registers the online scene,
         // gives the main menu its "Online" target and the wake-up its network
         // tables. The board rows hand the player cards the online sides'
         // name colours and rank icons once the cards took their services.
-        .loadGlobalResources = {&stats, &tutorial, &menu, &replay, &playercard, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &training, &onlineRes, &battleRelease, &rooms, &onlineFlow, &onlineRows},
+        .loadGlobalResources = {&stats, &tutorial, &menu, &replay, &playercard, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &training, &onlineRes, &onlineBoards, &battleRelease, &rooms, &onlineFlow, &onlineRows},
         // Each frame.
         // The save flow's dialog lies over whatever the scene queued. The
         // online battle asks for its screenshots first; the room wait's

@@ -93,6 +93,22 @@ TEST(PatDescription, ImagePagesAreTheImagesSizeAndReadBack) {
     }
     EXPECT_FALSE(parsedText);
     EXPECT_EQ(refusal, "line 1: notes.txt is no picture the game reads");
+
+    // A picture an art tool painted is read from the painted folder; one
+    // beside the description wins over it; one in neither is refused.
+    const TempFolder painted("talvorin-pat-painted");
+    painted.Write("art.png", SolidPng(7, 2));
+    painted.Write("pic.png", SolidPng(9, 9));
+    PatFileDesc both;
+    ASSERT_TRUE(PatDescription_Parse("image 0 a art.png\nimage 1 b pic.png\n", folder, &both, &error,
+                                     painted.Path().string()))
+        << error;
+    ASSERT_EQ(both.pages.size(), 2u);
+    EXPECT_EQ(std::pair(both.pages[0].width, both.pages[0].height), std::pair(7, 2));
+    EXPECT_EQ(std::pair(both.pages[1].width, both.pages[1].height), std::pair(5, 3));
+    PatFileDesc missing;
+    EXPECT_FALSE(PatDescription_Parse("image 0 a art.png\n", folder, &missing, &refusal));
+    EXPECT_EQ(refusal, "line 1: cannot read art.png");
 }
 
 TEST(PatDescription, SampleMenuPieceHasTheAnimatedPatterns) {
@@ -117,7 +133,9 @@ TEST(PatDescription, SampleMenuPieceHasTheAnimatedPatterns) {
 // A part's rectangle counts in pixels of a 256-pixel page, so every page the
 // sample's descriptions paint is 256 x 256 and every part lies on it: a
 // page of another size shows its parts stretched or shrunk (the super's
-// cut-in band drew as flat boxes on a 512 x 64 page).
+// cut-in band drew as flat boxes on a 512 x 64 page). The pictures the art
+// tools paint for the descriptions are read from the staged game, as the
+// build reads them.
 TEST(PatDescription, TheSamplePiecesPaintTheirPartsOn256PixelPages) {
     int32_t pieces = 0;
     for (const auto& file : std::filesystem::recursive_directory_iterator(TALVORIN_PAT_SOURCES)) {
@@ -127,7 +145,11 @@ TEST(PatDescription, TheSamplePiecesPaintTheirPartsOn256PixelPages) {
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         PatFileDesc desc;
         std::string error;
-        ASSERT_TRUE(PatDescription_Parse(text, file.path().parent_path().string(), &desc, &error)) << error;
+        const std::filesystem::path painted =
+            std::filesystem::path(TALVORIN_STAGED_GAME) /
+            std::filesystem::relative(file.path().parent_path(), TALVORIN_PAT_SOURCES);
+        ASSERT_TRUE(PatDescription_Parse(text, file.path().parent_path().string(), &desc, &error, painted.string()))
+            << error;
         for (const PatPageDesc& page : desc.pages) {
             EXPECT_EQ(page.width, 256) << page.name;
             EXPECT_EQ(page.height, 256) << page.name;

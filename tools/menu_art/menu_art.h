@@ -122,3 +122,11 @@ std::vector<uint8_t> MenuArt_PaintNowLoading();
 // "menucha_system.pat": menucha000-005, the main menu's navigator for the
 // plain system voice, a guide light that breathes.
 std::vector<uint8_t> MenuArt_PaintGuideNavigator();
+
+// The online boards' window plates on a 256-pixel page, cut by
+// network00.txt: the ranking index plate (y 0-64), the sort windows' plate
+// (y 64-112) and the player information backdrop (y 112-208).
+ImagePixels MenuArt_PaintBoardPlates();
+// The replay list's backdrop tile (96 x 96 at the top left) and its filter
+// header plate (y 112-160), cut by replay00.txt.
+ImagePixels MenuArt_PaintReplayBackdrop();

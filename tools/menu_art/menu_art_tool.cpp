@@ -31,7 +31,9 @@
 // GAMEDIR/grpdat/Customize/customize00.pat, customize_navi00.png,
 // customize_thumb_icon00.png, submenu_arrow.png, color_thum/color_thum_base00.png
 // and the plain background
-// GAMEDIR/grpdat/MenuCommon/menu_bg00.pat.
+// GAMEDIR/grpdat/MenuCommon/menu_bg00.pat; and the online boards' window
+// plates GAMEDIR/grpdat/Network/new/network00_boards.png and
+// replay00_backdrop.png, which the pattern texts of the online menus cut.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -268,6 +270,12 @@ int Run(int argc, char** argv) {
     // The standard announcer's picture in the announcer menu (picture 99).
     Tool_WriteFile(game / "grpdat" / "MainMenuCS" / "menucha" / "menucha_chr099.pat", MenuArt_PaintGuideNavigator());
     PaintOnlineBackgrounds(game);
+    // The boards' window plates, which talvorin-pat cuts into the online
+    // patterns after this tool has run.
+    const fs::path network = game / "grpdat" / "Network" / "new";
+    fs::create_directories(network);
+    Save(MenuArt_PaintBoardPlates(), network / "network00_boards.png");
+    Save(MenuArt_PaintReplayBackdrop(), network / "replay00_backdrop.png");
     PaintCustomize(argv[1], game);
     return 0;
 }

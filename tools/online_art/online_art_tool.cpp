@@ -335,7 +335,10 @@ void PaintCell(cairo_t* cr, const SheetCell& c) {
 
 // The cell's edge, one pixel inside it, and its label in its top-left
 // corner (the bottom-left for a cell that shares its corner).
+// The separator line is left unmarked: it is stretched across whole
+// windows, where an edge and a label would show as a striped box.
 void MarkCell(cairo_t* cr, const SheetCell& c) {
+    if (c.look == CellLook::Line) return;
     const Box b = BoxOf(c.rect);
     cairo_rectangle(cr, b.x + 0.5, b.y + 0.5, b.w - 1, b.h - 1);
     Art_SetColour(cr, kOutline);

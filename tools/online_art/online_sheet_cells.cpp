@@ -40,7 +40,7 @@ OnlineSheet IconSheet() {
     for (int32_t i = 0; i < 3; ++i) cells.push_back({kNetTabCells[i], CellLook::Tab, i, Numbered("TAB%d", i)});
     cells.push_back(Entry(kNetPageDotOn, CellLook::PageDot, 1));
     cells.push_back(Entry(kNetPageDotOff, CellLook::PageDot, 0));
-    cells.push_back({kNetLineCell, CellLook::Line, 0, "LINE"});
+    cells.push_back({kNetLineCell, CellLook::Line, 0, ""});
     cells.push_back({kNetFrameCell, CellLook::FrameCell, 0, "FRAME"});
     return sheet;
 }

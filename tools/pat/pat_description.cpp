@@ -159,7 +159,7 @@ bool ParseFill(LineReader& in, PatFileDesc* out) {
     return true;
 }
 
-bool ParseImage(LineReader& in, const std::string& folder, PatFileDesc* out) {
+bool ParseImage(LineReader& in, const std::string& folder, const std::string& paintedFolder, PatFileDesc* out) {
     PatPageDesc page;
     std::string file;
     if (!in.Number(&page.number) || !in.Word(&page.name) || !in.Word(&file)) return false;
@@ -169,7 +169,10 @@ bool ParseImage(LineReader& in, const std::string& folder, PatFileDesc* out) {
         if (key != "rle") return in.Fail("expected rle");
         page.runLength = true;
     }
-    if (!ReadFile(folder + "/" + file, &page.image) || page.image.empty()) return in.Fail("cannot read " + file);
+    // A picture beside the description wins over one an art tool painted.
+    const bool read = ReadFile(folder + "/" + file, &page.image) ||
+                      (!paintedFolder.empty() && ReadFile(paintedFolder + "/" + file, &page.image));
+    if (!read || page.image.empty()) return in.Fail("cannot read " + file);
     // The page is the image's own size, which the game reads back from the file.
     ImagePixels pixels;
     if (!Image_Decode(page.image.data(), uint32_t(page.image.size()), &pixels))
@@ -193,12 +196,12 @@ bool ParseShape(LineReader& in, PatFileDesc* out) {
     return true;
 }
 
-bool ParseLine(LineReader& in, const std::string& folder, PatFileDesc* out) {
+bool ParseLine(LineReader& in, const std::string& folder, const std::string& paintedFolder, PatFileDesc* out) {
     std::string keyword;
     in.Word(&keyword);
     if (keyword == "page") return ParsePage(in, out);
     if (keyword == "fill") return ParseFill(in, out);
-    if (keyword == "image") return ParseImage(in, folder, out);
+    if (keyword == "image") return ParseImage(in, folder, paintedFolder, out);
     if (keyword == "shape") return ParseShape(in, out);
     if (keyword == "part") return ParsePart(in, out);
     if (keyword == "ref") return ParseRef(in, out);
@@ -215,7 +218,8 @@ bool ParseLine(LineReader& in, const std::string& folder, PatFileDesc* out) {
 
 }  // namespace
 
-bool PatDescription_Parse(const std::string& text, const std::string& folder, PatFileDesc* out, std::string* error) {
+bool PatDescription_Parse(const std::string& text, const std::string& folder, PatFileDesc* out, std::string* error,
+                          const std::string& paintedFolder) {
     *out = PatFileDesc{};
     std::istringstream lines(text);
     std::string line;
@@ -223,7 +227,7 @@ bool PatDescription_Parse(const std::string& text, const std::string& folder, Pa
         line = line.substr(0, line.find('#'));
         LineReader in(line);
         if (in.Done()) continue;
-        if (!ParseLine(in, folder, out)) {
+        if (!ParseLine(in, folder, paintedFolder, out)) {
             *error = "line " + std::to_string(number) + ": " + in.error;
             return false;
         }

@@ -5,6 +5,8 @@
 //   talvorin-pat tree <source folder> <game folder>
 //       every "*.txt" below the source folder becomes the ".pat" of the same
 //       relative path and base name below the game folder
+// An image a description names is read from beside it, else from beside the
+// ".pat" it becomes (the art tools paint into the game folder first).
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -19,10 +21,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Images are read from beside the description, else from beside the target
+// (in a game folder, where the art tools painted them).
 bool Build(const fs::path& source, const fs::path& target) {
     PatFileDesc desc;
     std::string error;
-    if (!PatDescription_Parse(Tool_ReadFile(source), source.parent_path().string(), &desc, &error)) {
+    if (!PatDescription_Parse(Tool_ReadFile(source), source.parent_path().string(), &desc, &error,
+                              target.parent_path().string())) {
         Tool_Fail(error, source);
         return false;
     }

@@ -47,7 +47,12 @@ struct NetMenuResServices {
     void (*publishMenuPattern)(CPaniData* pattern) = nullptr;
     void (*buildMenuComponents)(CPaniData* pattern) = nullptr;
     void (*releaseMenuComponents)() = nullptr;
-    // Step 16: the replay list's header over the replay pattern and its
+    // Step 15 too: the ranking and replay boards' windows over the menu
+    // pattern (the index window's data set, the sort windows, the managers
+    // their owners fill), and their release.
+    void (*buildBoardWindows)(CPaniData* pattern) = nullptr;
+    void (*releaseBoardWindows)() = nullptr;
+    // Step 16: the replay list's backdrop over the replay pattern and its
     // cursors over the cursor-effect pattern, and their release.
     void (*bindReplayHeader)(CPaniData* pattern) = nullptr;
     void (*releaseReplayHeader)() = nullptr;

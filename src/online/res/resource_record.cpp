@@ -276,7 +276,10 @@ void CNetworkMenuResourceData::BuildUser(PatternUser user) {
     CPaniData* data = &SlotOf(user).data;
     switch (user) {
     case PatternUser::MenuPattern: Hook_Call(s.publishMenuPattern, data); break;
-    case PatternUser::MenuComponents: Hook_Call(s.buildMenuComponents, data); break;
+    case PatternUser::MenuComponents:
+        Hook_Call(s.buildMenuComponents, data);
+        Hook_Call(s.buildBoardWindows, data);
+        break;
     case PatternUser::ReplayHeader: Hook_Call(s.bindReplayHeader, data); break;
     case PatternUser::ReplayCursors: Hook_Call(s.bindReplayCursors, data); break;
     case PatternUser::CursorList: Hook_Call(s.bindCursorList, data); break;
@@ -291,7 +294,10 @@ void CNetworkMenuResourceData::DropUser(PatternUser user) {
     const NetMenuResServices& s = NetMenuRes_Services();
     switch (user) {
     case PatternUser::MenuPattern: Hook_Call(s.publishMenuPattern, nullptr); break;
-    case PatternUser::MenuComponents: Hook_Call(s.releaseMenuComponents); break;
+    case PatternUser::MenuComponents:
+        Hook_Call(s.releaseBoardWindows);
+        Hook_Call(s.releaseMenuComponents);
+        break;
     case PatternUser::ReplayHeader: Hook_Call(s.releaseReplayHeader); break;
     case PatternUser::ReplayCursors: Hook_Call(s.releaseReplayCursors); break;
     case PatternUser::CursorList: Hook_Call(s.releaseCursorList); break;

@@ -229,14 +229,28 @@ void NetMenu_DrawTable(int32_t x, int32_t y) {
     CutLoaded(sheet, x, y, whole, kNetSheetWhite, kTableLayer);
 }
 
+namespace {
+
+// A character picture whole at the profile place, cut from its second row.
+void DrawCharaPicture(DxTexHandle picture, int32_t layer) {
+    if (!picture) return;
+    const int32_t w = DxTex_GetWidth(picture), h = DxTex_GetHeight(picture);
+    Cut(picture, kProfileX, kProfileY, {0, 1, w, h}, kNetSheetWhite, layer);
+}
+
+}  // namespace
+
 void NetMenu_DrawProfileChara(int32_t chara, int32_t layer) {
     // The number can come from a downloaded record: only the 32 pictures
     // there are.
     if (chara < 0 || chara >= kNetProfileCharas) return;
     const NetProfileChara& picture = g_NetMenuRes.profileChara[size_t(chara)];
-    if (!picture.loaded || !picture.texture) return;
-    const int32_t w = DxTex_GetWidth(picture.texture), h = DxTex_GetHeight(picture.texture);
-    Cut(picture.texture, kProfileX, kProfileY, {0, 1, w, h}, kNetSheetWhite, layer);
+    if (picture.loaded) DrawCharaPicture(picture.texture, layer);
+}
+
+void NetMenu_DrawCharaIllust(int32_t index, int32_t layer) {
+    if (index < 0 || index >= kNetCharaIllusts) return;
+    DrawCharaPicture(g_NetMenuRes.texCharaIllust[size_t(index)], layer);
 }
 
 void NetMenu_DrawPanelLeft(int32_t x, int32_t y, bool lit, uint32_t colour, int32_t layer) {

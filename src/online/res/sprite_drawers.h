@@ -169,6 +169,9 @@ void NetMenu_DrawTable(int32_t x, int32_t y);
 // Character 0-31's picture at (192, 129) from its row 1, white; nothing for
 // any other number or a picture not loaded.
 void NetMenu_DrawProfileChara(int32_t chara, int32_t layer);
+// Character illustration 0-63 the same way; nothing for any other number or
+// an illustration not loaded.
+void NetMenu_DrawCharaIllust(int32_t index, int32_t layer);
 
 // --- panel and tab sheets ---
 
