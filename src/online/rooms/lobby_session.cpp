@@ -684,6 +684,12 @@ NetLobbyState* NetLobby_Default() {
 }
 
 void NetLobby_FrameUpdate() {
-    if (NetLobbyState* lobby = TheDefaultLobby().lobby.get(); lobby && NetLink_Service() == TheDefaultLobby().service)
-        lobby->Update();
+    NetLobbyState* lobby = TheDefaultLobby().lobby.get();
+    if (lobby && NetLink_Service() != TheDefaultLobby().service) lobby = nullptr;
+    if (lobby) lobby->Update();
+    // Character select follows the room only while a room battle is set up
+    // or played: any other select is played from this machine's pads alone.
+    const int32_t phase = lobby ? lobby->Phase() : kLobbyClosed;
+    if (g_CharaSelOnlineSetup.active && (phase < kLobbyBattleFirst || phase > kLobbyBattleLast))
+        g_CharaSelOnlineSetup = CharaSelOnlineSetup();
 }

@@ -263,8 +263,11 @@ TEST(RoomWait, CharacterSelectReportsEachChangeOfItsLocalFighter) {
     EXPECT_TRUE(g_reported.empty());
 
     g_CharaSelOnlineSetup.localSide = 1;
+    // Still choosing, the side has picked nobody, whatever its record held.
     sides[1].chara = 4;
     CharaSelOnline_ReportLocal(sides);
+    CharaSelOnline_ReportLocal(sides);
+    sides[1].state = kSideColouring;
     CharaSelOnline_ReportLocal(sides);
     sides[0].chara = 9;  // the other side's change is not this machine's
     CharaSelOnline_ReportLocal(sides);
@@ -272,7 +275,8 @@ TEST(RoomWait, CharacterSelectReportsEachChangeOfItsLocalFighter) {
     CharaSelOnline_ReportLocal(sides);
     sides[1].state = kSideDecided;
     CharaSelOnline_ReportLocal(sides);
-    EXPECT_EQ(g_reported, (std::vector<std::vector<int>>{{1, 4, 0, 0}, {1, 4, 2, 0}, {1, 4, 2, 1}}));
+    EXPECT_EQ(g_reported, (std::vector<std::vector<int>>{
+                              {1, kCharaSelOnlineNoPick, 0, 0}, {1, 4, 0, 0}, {1, 4, 2, 0}, {1, 4, 2, 1}}));
     CharaSelOnline_SetSender(nullptr);
     g_CharaSelOnlineSetup = CharaSelOnlineSetup();
 }
