@@ -168,6 +168,7 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
             sender.away[1] = quit ? 1 : 0;
             sender.away[2] = 0;
             NetRoomQueue_SetPresence(order_, from, false, true, quit);
+            if (quit) profiles_[size_t(from)].entryStale = 1;
             if (from != self) SendToMember(uint16_t(from), RoomMessage(kMsgMovedOut));
             stateAsked_ = true;
             return;
@@ -199,6 +200,7 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
             NetRoomMemberInfo& profile = profiles_[size_t(from)];
             NetRoomProfile_StoreParts(message.bytes[0].data(), message.bytes[0].size(), &profile);
             profile.entry = message.entry;
+            if (message.kind == kMsgBackWithEntry) profile.entryStale = 0;
             RelayPartsBlocks();
             stateAsked_ = true;
             return;
