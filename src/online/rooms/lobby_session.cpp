@@ -17,6 +17,7 @@
 #include "online/rooms/lobby_steps.h"
 #include "platform/os/log.h"
 #include "services/store_sdk.h"
+#include "sound/sound_effect_manager.h"
 #include "services/net_user_cache.h"
 
 namespace {
@@ -87,6 +88,7 @@ void NetLobbyState::Reset() {
     battleStartFrames_ = 0;
     ackWaitFrames_ = 0;
     battleStarting_ = false;
+    turnAlert_ = false;
     selectSync_.Reset();
     linkStart_ = NetRoomLinkStart();
     settingSerial_ = 0;
@@ -664,6 +666,7 @@ NetLobbyState* NetLobby_Default() {
                 pad.entered = view.dir.newDir;
                 return pad;
             };
+            services.cue = [](int32_t cue) { SoundEffect_GetManager().PlayNormalSe(cue); };
             // The battle's character select shows the players' choices as
             // the room keeps them, and reports this machine's fighter.
             services.link_start = [](const NetRoomLinkStart& start) {

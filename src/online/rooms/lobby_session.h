@@ -204,6 +204,9 @@ struct NetLobbyServices {
     std::function<void(int32_t reason)> leave;
     // The local pad in the room (empty: nothing pressed).
     std::function<NetRoomPad()> pad;
+    // A sound cue of the "normal_se" list that the room wait plays for the
+    // local member (empty: silent).
+    std::function<void(int32_t cue)> cue;
     // Called once a battle's link starts (phase 20).
     std::function<void(const NetRoomLinkStart&)> link_start;
     // Every frame of phase 20: the character-select record for the select.
@@ -423,6 +426,7 @@ private:
     void ApplyReceivedSetting();
     void EntryInput(const NetRoomPad& pad);
     void ReadyInput(const NetRoomPad& pad);
+    void Cue(int32_t cue) const;
     // The sub-state question and the inputs while not both players are ready.
     void WaitInputs(const NetRoomPad& pad, bool linked);
     void BattleStartStep();
@@ -511,6 +515,9 @@ private:
     int32_t battleStartFrames_ = 0;
     int32_t ackWaitFrames_ = 0;
     bool battleStarting_ = false;
+    // This machine holds a player position while both are taken: its turn
+    // was announced.
+    bool turnAlert_ = false;
     NetSelectSync selectSync_;
     NetRoomLinkStart linkStart_;
     // The host's setting serial; the setting received (kind 114) and its

@@ -103,6 +103,38 @@ TEST(RoomWait, CancelWithdrawsAReadyAndButtonOneSitsAPlayerOut) {
     for (int m = 0; m < 3; ++m) EXPECT_EQ(Order(seated.At(m)), (std::vector<int16_t>{0, 2, 1})) << m;
 }
 
+// The room wait's sounds: each player hears its turn once, when both
+// player positions are taken, and again when it comes back to one; a swap,
+// the leave question and a sit-out each have their cue.
+TEST(RoomWait, EachPlayerHearsItsTurnOnceAndEachInputItsCue) {
+    WaitingRoom seated;
+    const std::vector<int32_t> turn = {153, 275};
+    EXPECT_EQ(seated.cues[0], turn);
+    EXPECT_EQ(seated.cues[1], turn);
+    EXPECT_TRUE(seated.cues[2].empty()) << "the waiting member";
+    for (auto& cues : seated.cues) cues.clear();
+
+    seated.Press(1, Decide(4));
+    seated.Settle();
+    EXPECT_EQ(seated.cues[1], (std::vector<int32_t>{151})) << "the swap, and no new turn";
+    seated.Press(2, Cancel());
+    EXPECT_EQ(seated.cues[2], (std::vector<int32_t>{143}));
+    seated.Guest(1).AnswerSubState(0);
+    seated.Settle(1);
+    for (auto& cues : seated.cues) cues.clear();
+
+    // The first player sits out: the waiting member takes its place and
+    // hears its turn; the first player, back at the end, hears it again
+    // only when it plays again.
+    NetRoomPad entry;
+    entry.entry = true;
+    const int first = Order(seated.Host())[0];
+    seated.Press(first, entry);
+    seated.Settle(30);
+    EXPECT_EQ(seated.cues[first], (std::vector<int32_t>{156}));
+    EXPECT_EQ(seated.cues[2], turn);
+}
+
 // A member out of the battle's link answers no ready, but cancel still asks
 // whether to leave, and the answer 1 leaves the room.
 TEST(RoomWait, AMemberNotLinkedCannotReadyButCanLeaveThroughTheQuestion) {

@@ -33,6 +33,7 @@ struct SeatedRoom {
                 info->valueA = valuesA[i];
             };
             room.machines[i]->services.pad = [this, i] { return pads[i]; };
+            room.machines[i]->services.cue = [this, i](int32_t cue) { cues[i].push_back(cue); };
             room.machines[i]->services.apply_to_select = [this, i](const NetCharaSync& sync) {
                 NetCharaSync_ApplyToSelect(sync, &selects[i]);
             };
@@ -75,6 +76,8 @@ struct SeatedRoom {
     int32_t characters[3] = {};
     uint32_t valuesA[3] = {};
     NetRoomPad pads[3];
+    // The sound cues each machine's room wait played.
+    std::vector<int32_t> cues[3];
     // Each machine's character select as the battle's phase 20 fills it.
     CharaSelOnlineSetup selects[3];
 };
