@@ -89,6 +89,8 @@ void NetLobbyState::Reset() {
     ackWaitFrames_ = 0;
     battleStarting_ = false;
     turnAlert_ = false;
+    settingCheck_ = kSettingCheckDone;
+    settingCheckSerial_ = 0;
     selectSync_.Reset();
     linkStart_ = NetRoomLinkStart();
     settingSerial_ = 0;
@@ -206,6 +208,7 @@ void NetLobbyState::Start(int32_t startFlags, int32_t spectatorSeats, uint64_t h
 
 void NetLobbyState::EnterRoom() {
     SetPhase(kLobbyInRoom, 0, 0);
+    settingCheck_ = services_.room->own_index == hostIndex_ ? kSettingCheckDone : kSettingCheckToAsk;
     Log_Line("lobby: in the room as member %u of %u (%s)", unsigned(services_.room->own_index),
              unsigned(services_.room->member_count), hostIndex_ == services_.room->own_index ? "host" : "guest");
 }

@@ -79,6 +79,12 @@ constexpr int32_t kLobbyRoomSyncLast = 18;
 constexpr int32_t kLobbyInRoom = 19;
 constexpr int32_t kLobbyBattleFirst = 20;
 constexpr int32_t kLobbyBattleLast = 25;
+// The guest's setting handshake on entering the room: to ask once linked,
+// asked for the host's serial, waiting for the host's setting, done.
+constexpr int32_t kSettingCheckToAsk = 1;
+constexpr int32_t kSettingCheckAsked = 2;
+constexpr int32_t kSettingCheckAwaitSetting = 3;
+constexpr int32_t kSettingCheckDone = 0;
 constexpr int32_t kLobbySessionRegister = 27;
 
 constexpr int32_t kLobbyStartHost = 0x01;
@@ -427,6 +433,8 @@ private:
     void EntryInput(const NetRoomPad& pad);
     void ReadyInput(const NetRoomPad& pad);
     void Cue(int32_t cue) const;
+    // The guest's setting handshake, once a frame of the room wait.
+    void StepSettingCheck(bool linked);
     // The sub-state question and the inputs while not both players are ready.
     void WaitInputs(const NetRoomPad& pad, bool linked);
     void BattleStartStep();
@@ -518,6 +526,12 @@ private:
     // This machine holds a player position while both are taken: its turn
     // was announced.
     bool turnAlert_ = false;
+    // A guest's setting handshake on entering the room: once linked it asks
+    // the host for its setting's serial (117), then, when its applied
+    // setting is older, for the setting itself (116); a battle starts only
+    // once the host's setting is applied.
+    int32_t settingCheck_ = kSettingCheckDone;
+    uint32_t settingCheckSerial_ = 0;
     NetSelectSync selectSync_;
     NetRoomLinkStart linkStart_;
     // The host's setting serial; the setting received (kind 114) and its

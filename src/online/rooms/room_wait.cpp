@@ -46,6 +46,7 @@ void NetLobbyState::RoomWaitStep() {
     const bool inputs = matchSubState_ == kLobbySubNone && !HostReadiesPlayers(order_.nextMatchKind);
     if (inputs && (pad.entered == 4 || pad.entered == 6)) NetSetting_StepFiveLevelByDirection(pad.entered);
     ApplyReceivedSetting();
+    StepSettingCheck(slots_[self].linked != 0);
     // A player's turn: announced once while this machine holds a player
     // position and both are taken.
     const int32_t position = NetRoomQueue_PositionOf(order_, self);
@@ -182,6 +183,8 @@ void NetLobbyState::BattleStartStep() {
         }
     }
     if (order_.nextMatchKind < 0 || order_.nextMatchKind > 3) return;
+    // Every member plays the battle by the host's setting.
+    if (settingCheck_ != kSettingCheckDone) return;
     if (selectSync_.Step(*this, order_.battleId)) return;
     const int32_t at = NetRoomQueue_PositionOf(order_, self);
     for (int32_t i = 0; i < kNetRoomMembers; ++i) slots_[size_t(i)].isFirstPlayer = 0;

@@ -41,6 +41,7 @@ uint16_t KindOf(const NetRecvDatagram& d) {
 }
 
 struct WaitingRoom : SeatedRoom {
+    using SeatedRoom::SeatedRoom;
     // The machine's pad holds `pad` for one frame.
     void Press(int machine, const NetRoomPad& pad) {
         pads[machine] = pad;
@@ -212,6 +213,37 @@ TEST(RoomWait, OnceBothAreReadyEveryMemberStartsTheLinkWithTheSameFighters) {
         EXPECT_EQ(seated.At(m).Phase(), kLobbyInRoom) << m;
         const NetRoomBattleRecord order = seated.At(m).PlayOrder();
         EXPECT_FALSE(order.ready[0] || order.ready[1]) << m;
+    }
+}
+
+// A guest that enters after the owner changed the room's rules asks the
+// host for its setting's serial (117), then for the setting (116), and
+// holds it before a battle starts; while the serial never comes, no battle
+// starts.
+TEST(RoomWait, AGuestThatEntersAfterARuleChangeTakesTheHostsSettingBeforeABattleStarts) {
+    constexpr uint16_t kSettingSerialKind = 115;
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "answered" : "the serial never comes");
+        std::vector<uint16_t> asked;
+        WaitingRoom seated([&](LobbyRoom& room) {
+            NetRoomSetting setting = room.Host().Lobby().RoomSetting();
+            setting.rule8 = 3;
+            ASSERT_TRUE(room.Host().Lobby().SendRoomSetting(setting));
+            room.RunUntil([&] { return room.Guest(0).Lobby().AppliedSettingSerial() == 1; }, 60);
+            room.filter = [&asked, answered](uint64_t from, uint64_t to, const NetRecvDatagram& d) {
+                if (from == kGuests[1] && to == kHost && KindOf(d) != 0xFFFF) asked.push_back(KindOf(d));
+                return answered || !(to == kGuests[1] && KindOf(d) == kSettingSerialKind);
+            };
+        });
+        seated.Settle(30);
+        EXPECT_EQ(seated.Guest(1).AppliedSettingSerial(), answered ? 1u : 0u);
+        EXPECT_EQ(seated.Guest(1).RoomSetting().rule8, answered ? 3 : g_NetRoomSetting.rule8);
+        const auto serialAsked = std::find(asked.begin(), asked.end(), 117);
+        ASSERT_NE(serialAsked, asked.end());
+        EXPECT_EQ(std::find(serialAsked, asked.end(), 116) != asked.end(), answered);
+        seated.Press(0, Decide());
+        seated.Press(1, Decide());
+        EXPECT_EQ(seated.room.RunUntil([&] { return seated.AllInPhase(kLobbyBattleFirst); }, 300) > 0, answered);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "files/byte_reader.h"
@@ -23,7 +24,9 @@ inline std::vector<int16_t> Order(const NetLobbyState& lobby) {
 }
 
 struct SeatedRoom {
-    SeatedRoom() {
+    // beforeLastGuest runs once the first guest is in the room, before the
+    // second enters.
+    explicit SeatedRoom(const std::function<void(LobbyRoom&)>& beforeLastGuest = nullptr) {
         room.Guest(0).AddMember(kGuests[1]);
         room.Guest(1).AddMember(kGuests[0]);
         for (size_t i = 0; i < room.machines.size(); ++i) {
@@ -46,6 +49,10 @@ struct SeatedRoom {
         }
         room.Host().Lobby().Start(kLobbyStartHost, 1);
         room.Enter(0, kLobbyStartGuest, 1);
+        if (beforeLastGuest) {
+            EXPECT_GT(room.RunUntil([this] { return Guest(0).Phase() == kLobbyInRoom; }, 600), 0);
+            beforeLastGuest(room);
+        }
         room.Enter(1, kLobbyStartGuest, 1);
         const int32_t frames = room.RunUntil(
             [this] {
