@@ -203,6 +203,11 @@ void CCharaSelectScene::StartSides(int32_t entered) {
 void CCharaSelectScene::StepSide(int32_t side, bool dummyTurn) {
     CharaSelSideRecord& record = g_CharaSelSides[side];
     if (record.isCpu) return;
+    // A room battle's side played on another machine shows the room's pick.
+    if (CharaSelOnline_FollowRoom(side, &record)) {
+        if (record.state != kSideChoosing) PlaceCursor(record, record.chara);
+        return;
+    }
     int32_t reader = side;
     if (DummyPickedByPlayer()) {
         // The dummy's side listens once the player's fighter is decided; the

@@ -1,5 +1,8 @@
 #include "charaselect/select_online_setup.h"
 
+#include "battle/records/chara_table.h"
+#include "charaselect/colour_rules.h"
+
 CharaSelOnlineSetup g_CharaSelOnlineSetup;
 
 namespace {
@@ -13,7 +16,7 @@ void CharaSelOnline_ReportLocal(const CharaSelSideRecord (&sides)[kCharaSelSides
     if (!setup.active || setup.localSide < 0 || setup.localSide >= kCharaSelSides || !g_onlineSender) return;
     const CharaSelSideRecord& record = sides[setup.localSide];
     CharaSelOnlineChoice now;
-    now.value1 = uint8_t(record.chara < 0 ? 0xFF : record.chara);
+    now.value1 = record.state == kSideChoosing || record.chara < 0 ? kCharaSelOnlineNoPick : uint8_t(record.chara);
     now.value2 = uint8_t(record.color);
     now.decided = record.state == kSideDecided ? 1 : 0;
     if (setup.sentOnce && now.value1 == setup.sent.value1 && now.value2 == setup.sent.value2 &&
@@ -22,4 +25,23 @@ void CharaSelOnline_ReportLocal(const CharaSelSideRecord (&sides)[kCharaSelSides
     setup.sent = now;
     setup.sentOnce = true;
     g_onlineSender(uint8_t(setup.localSide), now.value1, now.value2, now.decided != 0);
+}
+
+bool CharaSelOnline_FollowRoom(int32_t side, CharaSelSideRecord* record) {
+    const CharaSelOnlineSetup& setup = g_CharaSelOnlineSetup;
+    if (!setup.active || side < 0 || side >= kCharaSelSides || side == setup.localSide) return false;
+    const CharaSelOnlineChoice& choice = setup.side[side];
+    if (choice.value1 == kCharaSelOnlineNoPick || !BtlCharaTbl_IsSelectable(choice.value1)) {
+        record->state = kSideChoosing;
+        record->decided = 0;
+        return true;
+    }
+    record->chara = choice.value1;
+    // The player's machine settled any clash of colours already.
+    record->color = CharaSel_CleanColour(side, record->chara, choice.value2);
+    record->state = choice.decided ? kSideDecided : kSideColouring;
+    record->decided = choice.decided ? 1 : 0;
+    g_BtlSelectSlots[side].chara = record->chara;
+    g_BtlSelectSlots[side].color = record->color;
+    return true;
 }

@@ -8,8 +8,11 @@
 
 #include "charaselect/select_records.h"
 
+// The character kCharaSelOnlineNoPick: the side has picked nobody yet.
+constexpr uint8_t kCharaSelOnlineNoPick = 0xFF;
+
 struct CharaSelOnlineChoice {
-    uint8_t value1 = 0;  // the character
+    uint8_t value1 = 0;  // the character picked, or kCharaSelOnlineNoPick
     uint8_t value2 = 0;  // its colour
     uint8_t decided = 0;
 };
@@ -30,6 +33,14 @@ extern CharaSelOnlineSetup g_CharaSelOnlineSetup;
 using CharaSelOnlineSender = void (*)(uint8_t side, uint8_t value1, uint8_t value2, bool decided);
 void CharaSelOnline_SetSender(CharaSelOnlineSender sender);
 // Once a frame of the select: the local side's choice, when it changed
-// since it was last reported (or was never reported), goes to the sender.
-// Nothing outside a room battle or for a machine that only watches.
+// since it was last reported (or was never reported), goes to the sender;
+// a side still choosing has picked nobody. Nothing outside a room battle or
+// for a machine that only watches.
 void CharaSelOnline_ReportLocal(const CharaSelSideRecord (&sides)[kCharaSelSides]);
+// A side the room plays from another machine (both sides, on a machine that
+// only watches) follows the room's choice instead of a pad: nobody picked
+// yet or a character the table cannot select leaves it choosing; a pick
+// shows with its colour (in the side's colour range), decided once the
+// room says so. False, with nothing changed, for a side played here or
+// outside a room battle.
+bool CharaSelOnline_FollowRoom(int32_t side, CharaSelSideRecord* record);

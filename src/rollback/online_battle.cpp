@@ -21,6 +21,7 @@
 #include "charaselect/select_records.h"
 #include "files/frame_pacer.h"
 #include "flow/flow_replay_services.h"
+#include "flow/vs_screen.h"
 #include "net/dialog/net_common_dialog.h"
 #include "net/lobby/lobby_client.h"
 #include "net/net_battle_result.h"
@@ -91,8 +92,11 @@ struct OnlineBattle {
     // Frames in a row the battle has waited.
     int32_t waitFrames = 0;
     bool waitShotTaken = false;
-    // Frames the VS screen has shown.
+    // Frames the VS screen has shown, and those it has shown its loaded
+    // fighters (for its screenshot).
     int32_t vsFrames = 0;
+    int32_t vsLoadedFrames = 0;
+    bool vsShotTaken = false;
     // A test's stalls of the battle's frames: every `stallEvery`-th frame
     // sleeps `stallMs`, as a machine busy with other work would.
     int32_t stallEvery = 0;
@@ -495,6 +499,7 @@ bool RoomBattle_FromCommandLine(const CommandLine& commandLine, OnlineBattleRequ
     request.screenshotFrames = commandLine.battleScreenshotFrames;
     request.waitingScreenshot = commandLine.waitingScreenshot;
     request.noticeScreenshot = commandLine.noticeScreenshot;
+    request.vsScreenshot = commandLine.vsScreenshot;
     std::string problem;
     if (commandLine.onlineHost && commandLine.onlineJoin)
         problem = "--online-host and --online-join exclude each other";
@@ -673,6 +678,7 @@ bool OnlineBattle_FromCommandLine(const CommandLine& commandLine, OnlineBattleRe
     request.frameDelay = commandLine.frameDelay;
     request.screenshotFrames = commandLine.battleScreenshotFrames;
     request.waitingScreenshot = commandLine.waitingScreenshot;
+    request.vsScreenshot = commandLine.vsScreenshot;
     const std::string& peerText = watching ? commandLine.onlineSpectate : commandLine.onlinePeer;
     const char* peerOption = watching ? "--spectate" : "--peer";
     std::vector<PeerEntry> peers;
@@ -845,6 +851,13 @@ void OnlineBattle_AfterScene() {
     if (notice && g_online.request.noticeScreenshot && !g_online.noticeShotTaken && NetCommonDlg_IsShown()) {
         g_online.noticeShotTaken = true;
         Log_Line("online: screenshot of the notice");
+        Hook_Call(g_FrameServices.requestScreenshot);
+    }
+    if (g_online.phase == Phase::Playing && g_SceneState.scene == kSceneVsScreen && g_online.request.vsScreenshot &&
+        !g_online.vsShotTaken && VsScreen_Scene().phase == kVsPhaseHolding &&
+        ++g_online.vsLoadedFrames == kOnlineVsShotFrames) {
+        g_online.vsShotTaken = true;
+        Log_Line("online: screenshot of the VS screen");
         Hook_Call(g_FrameServices.requestScreenshot);
     }
     // The post-match screens show the match window too.

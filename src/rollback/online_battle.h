@@ -63,6 +63,9 @@ struct OnlineBattleRequest {
     // A screenshot once the dialog that says why no room was met has faded
     // in.
     bool noticeScreenshot = false;
+    // A screenshot of the VS screen before the battle, once the loaded
+    // fighters have shown for kOnlineVsShotFrames.
+    bool vsScreenshot = false;
     // The peer and this machine's id come from a room of the lobby service
     // (net/matchmaking/online_room.h) rather than the command line.
     OnlineRoomRole room = OnlineRoomRole::None;
@@ -90,6 +93,9 @@ constexpr int32_t kOnlineWatchLostRow = 151;
 // Frames the title and the main menu show after a lost battle before the
 // run ends.
 constexpr int32_t kOnlineTitleFrames = 60;
+// Frames the VS screen shows its loaded fighters before its screenshot
+// (--vs-screenshot): past the panels' first frame, well within the hold.
+constexpr int32_t kOnlineVsShotFrames = 10;
 
 struct CommandLine;
 // The request the command line's online options make; false with a line

@@ -173,6 +173,8 @@ CommandLine CommandLine_Parse(int argc, const char* const* argv) {
             result.waitingScreenshot = true;
         } else if (arg == "--notice-screenshot") {
             result.noticeScreenshot = true;
+        } else if (arg == "--vs-screenshot") {
+            result.vsScreenshot = true;
         } else if (arg == "--battle-screenshots") {
             if (!ReadFrameList(value, &result.battleScreenshotFrames))
                 result.errors.push_back(FrameRangeError(arg, "battle frame numbers separated by commas, each", value));
@@ -189,6 +191,8 @@ CommandLine CommandLine_Parse(int argc, const char* const* argv) {
     // ahead.
     if (result.noDraw && !result.battleScreenshotFrames.empty())
         result.errors.push_back("talvorin: --battle-screenshots needs drawing; leave out --no-draw to take screenshots");
+    if (result.noDraw && result.vsScreenshot)
+        result.errors.push_back("talvorin: --vs-screenshot needs drawing; leave out --no-draw to take screenshots");
     return result;
 }
 
@@ -271,6 +275,9 @@ const char* CommandLine_HelpText() {
            "  --battle-screenshots N[,M...]\n"
            "                     online: screenshots of these battle frames, each\n"
            "                     once both sides' inputs for it are in\n"
+           "  --vs-screenshot    online: a screenshot of the VS screen before the\n"
+           "                     battle, once it has shown the loaded fighters for\n"
+           "                     half a second\n"
            "  --launcher         print the launcher settings (MainSetting and PadConfig\n"
            "                     pages) and write the system information report\n"
            "                     _Sysinfo.txt\n"

@@ -67,6 +67,9 @@ struct CommandLine {
     // --notice-screenshot: a screenshot of the dialog that says why a room
     // battle did not begin.
     bool noticeScreenshot = false;
+    // --vs-screenshot: a screenshot of the VS screen before an online
+    // battle, once it has shown its loaded fighters for a moment.
+    bool vsScreenshot = false;
     // Meet the other player through the lobby service: make a room and play
     // side 0 (--online-host), or find one and play side 1 (--online-join).
     bool onlineHost = false;

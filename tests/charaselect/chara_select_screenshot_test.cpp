@@ -4,7 +4,9 @@
 // its pixels checked. Then both decide and side 0 picks a stage (a second
 // screenshot), steps back to its colours and picks again; the battle data
 // loads on the loader thread and the game moves on to the battle with the
-// records written. Two CPU sides fight on a random stage.
+// records written. Two CPU sides fight on a random stage. In a room battle's
+// select a side played on another machine shows the room's pick: the
+// watcher's screen and player 1's show the same fighters.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,6 +20,7 @@
 #include "charaselect/battle_data_load.h"
 #include "charaselect/bg_select.h"
 #include "charaselect/chara_select_scene.h"
+#include "charaselect/select_online_setup.h"
 #include "charaselect/select_records.h"
 #include "gfx/draw_list.h"
 #include "gfx/screenshot.h"
@@ -145,6 +148,69 @@ TEST_F(CharaSelectScreenshot, BothSidesChooseThenTheBattleDataLoadsAndTheBattleF
     EXPECT_EQ(g_BtlPlayerRecords[1].isHuman, 1);
     ASSERT_NE(g_BtlPlayerPool[1].moveList, nullptr);
     EXPECT_EQ(g_BtlPlayerPool[1].moveList->TableName(), "OMBREL_MoveTable");
+}
+
+// A room battle's select on a machine that only watches and on player 1's:
+// the room holds side 0's pick (Kesra in his second colour, not decided
+// yet) and, for the watcher, side 1's (Ombrel in his first); player 1 picks
+// Ombrel with its own pad. A press on side 0's pad moves nothing on either
+// machine, and both screens show the same two fighters as they are picked.
+TEST_F(CharaSelectScreenshot, ARoomBattlesSelectShowsThePicksOfTheOtherMachinesAlike) {
+    struct Machine {
+        const char* name;
+        int32_t localSide;
+    };
+    const Machine machines[] = {{"watcher", -1}, {"player 1", 1}};
+    std::vector<ImagePixels> screens;
+    for (const Machine& machine : machines) {
+        SCOPED_TRACE(machine.name);
+        CharaSel_ResetRecords();
+        g_CharaSelOnlineSetup = CharaSelOnlineSetup();
+        g_CharaSelOnlineSetup.active = true;
+        g_CharaSelOnlineSetup.localSide = machine.localSide;
+        for (CharaSelOnlineChoice& side : g_CharaSelOnlineSetup.side) side.value1 = kCharaSelOnlineNoPick;
+        scene.Start(kEnteredJust);
+        Frame(0, 6);
+        EXPECT_EQ(g_CharaSelSides[0].state, kSideChoosing) << "nobody picked yet";
+        EXPECT_EQ(g_CharaSelSides[0].cursorColumn, 0) << "side 0's pad moves nothing";
+        g_CharaSelOnlineSetup.side[0] = {0, 1, 0};
+        if (machine.localSide < 0) g_CharaSelOnlineSetup.side[1] = {1, 0, 0};
+        Frame(0, 0, pads.Decide());
+        if (machine.localSide == 1) {
+            Frame(1, 6);
+            Frame(1, 0, pads.Decide());
+        }
+        Frame();
+        EXPECT_EQ(g_CharaSelSides[0].state, kSideColouring);
+        EXPECT_EQ(g_CharaSelSides[0].chara, 0);
+        EXPECT_EQ(g_CharaSelSides[0].color, 1);
+        EXPECT_EQ(g_CharaSelSides[1].state, kSideColouring);
+        EXPECT_EQ(g_CharaSelSides[1].chara, 1);
+        EXPECT_EQ(g_CharaSelSides[1].color, 0);
+        SaveShot(machine.localSide < 0 ? "00000000.png" : "00000001.png");
+        screens.push_back(Picture());
+        // Kesra's light blue vest, Ombrel's deep blue coat, as in the
+        // select played on one machine.
+        const uint32_t left = Pixel(210, 172), right = Pixel(1080, 180);
+        EXPECT_GT(Channel(left, 0), Channel(left, 16) + 100) << std::hex << left;
+        EXPECT_GT(Channel(right, 0), Channel(right, 16) + 100) << std::hex << right;
+
+        // The room's word that side 0 decided; a pick the table cannot
+        // select (as a damaged message could carry) leaves it choosing.
+        g_CharaSelOnlineSetup.side[0].decided = 1;
+        Frame();
+        EXPECT_EQ(g_CharaSelSides[0].state, kSideDecided);
+        g_CharaSelOnlineSetup.side[0] = {200, 9, 1};
+        Frame();
+        EXPECT_EQ(g_CharaSelSides[0].state, kSideChoosing);
+        scene.Release();
+    }
+    g_CharaSelOnlineSetup = CharaSelOnlineSetup();
+    ASSERT_EQ(screens.size(), 2u);
+    ASSERT_EQ(screens[0].argb.size(), screens[1].argb.size());
+    size_t same = 0;
+    for (size_t at = 0; at < screens[0].argb.size(); ++at) same += screens[0].argb[at] == screens[1].argb[at];
+    EXPECT_GT(same, screens[0].argb.size() * 95 / 100) << "the two machines' screens differ";
 }
 
 TEST_F(CharaSelectScreenshot, TwoCpuSidesFightOnARandomStageWithoutAnyoneAsked) {

@@ -354,24 +354,39 @@ TEST_P(RoomBattle, ThreeMembersKnowEachOtherAndDropAKilledOneAlike) {
     EXPECT_EQ(guest.Log().find("online: the match is over"), std::string::npos) << "the battle goes on";
 }
 
-// The one screenshot a run took, kept as <test>-<player>.png in the
-// screenshot folder for a look at it.
-ImagePixels Screenshot(const GameProcess& player) {
-    ImagePixels picture;
+// The screenshots a run took, in the order it took them, each kept as
+// <test>-<player>-<n>.png in the screenshot folder for a look at it.
+std::vector<ImagePixels> Screenshots(const GameProcess& player) {
+    std::vector<ImagePixels> pictures;
     const std::filesystem::path shots = player.User() / "ScreenShot";
     std::vector<std::filesystem::path> files;
     if (std::filesystem::exists(shots))
         for (const auto& entry : std::filesystem::directory_iterator(shots)) files.push_back(entry.path());
-    EXPECT_EQ(files.size(), 1u) << player.User();
-    if (files.empty()) return picture;
-    const std::string png = ReadFile(files.front());
+    // The files are numbered as they were taken.
+    std::sort(files.begin(), files.end());
     const std::filesystem::path kept = TALVORIN_SCREENSHOT_DIR;
     std::filesystem::create_directories(kept);
     std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '-');
-    std::ofstream(kept / (name + "-" + player.User().filename().string() + ".png"), std::ios::binary) << png;
-    EXPECT_TRUE(Png_Decode(reinterpret_cast<const uint8_t*>(png.data()), uint32_t(png.size()), &picture));
-    return picture;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string png = ReadFile(files[i]);
+        std::ofstream(kept / (name + "-" + player.User().filename().string() + "-" + std::to_string(i) + ".png"),
+                      std::ios::binary)
+            << png;
+        pictures.emplace_back();
+        EXPECT_TRUE(Png_Decode(reinterpret_cast<const uint8_t*>(png.data()), uint32_t(png.size()), &pictures.back()));
+    }
+    return pictures;
+}
+
+// The share of two screens' pixels that are alike.
+double Alike(const ImagePixels& a, const ImagePixels& b) {
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.argb.size(), b.argb.size());
+    if (a.argb.size() != b.argb.size() || a.argb.empty()) return 0;
+    size_t same = 0;
+    for (size_t at = 0; at < a.argb.size(); ++at) same += a.argb[at] == b.argb[at];
+    return double(same) / double(a.argb.size());
 }
 
 // A room of three: the two players ready themselves from their pads while
@@ -379,7 +394,8 @@ ImagePixels Screenshot(const GameProcess& player) {
 // once, the third watching the first player; every 60th confirmed frame has
 // the same checksum on all three machines, and after the battle each of
 // them waits in the room again. Player 1 and the watcher take a screenshot
-// of one battle frame, once the battle has faded in: the same fighters.
+// of the VS screen before the battle and of one battle frame once the
+// battle has faded in: the same fighters on both screens each time.
 TEST_P(RoomBattle, TwoPlayersReadyAndTheWaitingMemberWatchesThenAllWaitInTheRoomAgain) {
     constexpr int kShotFrame = 120;
     GameProcess host, guest, watcher;
@@ -390,12 +406,12 @@ TEST_P(RoomBattle, TwoPlayersReadyAndTheWaitingMemberWatchesThenAllWaitInTheRoom
                     PadOption(folder_.Path(), "host", ReadyScript(kReadyFrom, 6000)));
     ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(180))) << host.Log();
     StartMember(guest, JoinService(), 2, "Bob",
-                match + "--online-join --battle-screenshots " + std::to_string(kShotFrame) +
+                match + "--online-join --vs-screenshot --battle-screenshots " + std::to_string(kShotFrame) +
                     PadOption(folder_.Path(), "guest", ReadyScript(2400, 6000)));
     ASSERT_TRUE(guest.WaitForLog("online: the room's session holds the player", std::chrono::seconds(180)))
         << LogExcerpt(host.Log()) << LogExcerpt(guest.Log());
     StartMember(watcher, JoinService(), 3, "Carol",
-                match + "--online-join --battle-screenshots " + std::to_string(kShotFrame));
+                match + "--online-join --vs-screenshot --battle-screenshots " + std::to_string(kShotFrame));
     ASSERT_TRUE(watcher.WaitForLog("it stays in the room", std::chrono::seconds(180)))
         << LogExcerpt(host.Log()) << LogExcerpt(watcher.Log());
 
@@ -443,17 +459,18 @@ TEST_P(RoomBattle, TwoPlayersReadyAndTheWaitingMemberWatchesThenAllWaitInTheRoom
         EXPECT_GT(ExpectSameConfirmedFrames(runs[i], runs[0]).frames, 5) << "too few frames compared";
         EXPECT_EQ(runs[i].ending, runs[0].ending);
         EXPECT_EQ(runs[i].endChecksum, runs[0].endChecksum);
-        EXPECT_NE(runs[i].log.find("online: screenshot of battle frame " + std::to_string(kShotFrame) + "\n"),
-                  std::string::npos);
+        const size_t vs = runs[i].log.find("online: screenshot of the VS screen\n");
+        EXPECT_NE(vs, std::string::npos) << LogExcerpt(runs[i].log);
+        EXPECT_LT(vs, runs[i].log.find("online: screenshot of battle frame " + std::to_string(kShotFrame) + "\n"));
     }
 
-    const ImagePixels player = Screenshot(guest);
-    const ImagePixels watched = Screenshot(watcher);
-    ASSERT_EQ(player.width, watched.width);
-    ASSERT_EQ(player.argb.size(), watched.argb.size());
-    size_t same = 0;
-    for (size_t at = 0; at < player.argb.size(); ++at) same += player.argb[at] == watched.argb[at];
-    EXPECT_GT(same, player.argb.size() * 9 / 10) << "the two screens differ";
+    // The VS screen, then the battle frame.
+    const std::vector<ImagePixels> player = Screenshots(guest);
+    const std::vector<ImagePixels> watched = Screenshots(watcher);
+    ASSERT_EQ(player.size(), 2u);
+    ASSERT_EQ(watched.size(), 2u);
+    EXPECT_GT(Alike(player[0], watched[0]), 0.9) << "the two VS screens differ";
+    EXPECT_GT(Alike(player[1], watched[1]), 0.9) << "the two battle screens differ";
 }
 
 // The host's room wait while the guest comes in and the host readies

@@ -61,6 +61,7 @@ TEST(CommandLine, NoDrawRunsHeadlessWithItsScreenshotFramesAndRefusesBattleScree
         {{"--no-draw", "--screenshot-frames", "60,90"}, nullptr},
         {{"--screenshot-frames", "60", "--no-draw"}, nullptr},
         {{"--no-draw", "--battle-screenshots", "5"}, "--battle-screenshots needs drawing"},
+        {{"--no-draw", "--vs-screenshot"}, "--vs-screenshot needs drawing"},
     };
     for (const auto& c : cases) {
         const CommandLine line = Parse(c.args);
@@ -74,6 +75,7 @@ TEST(CommandLine, NoDrawRunsHeadlessWithItsScreenshotFramesAndRefusesBattleScree
     }
     EXPECT_EQ(Parse({"--no-draw", "--screenshot-frames", "60,90"}).screenshotFrames, (std::vector<int64_t>{60, 90}));
     EXPECT_FALSE(Parse({"--headless"}).noDraw);
+    EXPECT_TRUE(Parse({"--headless", "--vs-screenshot"}).vsScreenshot);
 }
 
 TEST(CommandLine, FrameOptionsTakeOnlyFrameNumbersInRange) {

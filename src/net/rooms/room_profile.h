@@ -40,6 +40,10 @@ struct NetRoomMemberInfo {
     char name[kRoomProfileNameBytes] = {};  // always zero-terminated
     uint16_t lastWord = 0;
     NetMatchEntry entry;
+    // The member left the rotation (kind 119) since its entry came: the
+    // entry waits for the member's next battle entry (kind 122) before a
+    // battle's pages may carry it.
+    uint8_t entryStale = 0;
 
     void Reset() { *this = NetRoomMemberInfo(); }
 };

@@ -37,6 +37,9 @@ constexpr uint16_t kMsgPlayerValue = 145;
 constexpr uint16_t kMsgPlayerValues = 146;
 constexpr uint16_t kMsgSwap = 150;
 constexpr uint16_t kMsgRoomSetting = 114;
+constexpr uint16_t kMsgSettingSerial = 115;
+constexpr uint16_t kMsgAskSetting = 116;
+constexpr uint16_t kMsgAskSettingSerial = 117;
 // A room's rules changed by its owner: the rules and the name parts, with
 // the notice flag clear.
 constexpr uint16_t kRoomSettingChangeParts = kRoomSettingRules | kRoomSettingName;
@@ -168,6 +171,7 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
             sender.away[1] = quit ? 1 : 0;
             sender.away[2] = 0;
             NetRoomQueue_SetPresence(order_, from, false, true, quit);
+            if (quit) profiles_[size_t(from)].entryStale = 1;
             if (from != self) SendToMember(uint16_t(from), RoomMessage(kMsgMovedOut));
             stateAsked_ = true;
             return;
@@ -199,6 +203,7 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
             NetRoomMemberInfo& profile = profiles_[size_t(from)];
             NetRoomProfile_StoreParts(message.bytes[0].data(), message.bytes[0].size(), &profile);
             profile.entry = message.entry;
+            if (message.kind == kMsgBackWithEntry) profile.entryStale = 0;
             RelayPartsBlocks();
             stateAsked_ = true;
             return;
@@ -221,6 +226,19 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
             if (self != hostIndex_) pages_.SetPage(uint32_t(message.values[1]), uint16_t(message.values[0]), message.entry);
             return;
         case kMsgPagesAsked: pagesAsked_ = true; return;
+        case kMsgAskSettingSerial: SendToMember(uint16_t(from), RoomMessage(kMsgSettingSerial, {settingSerial_})); return;
+        case kMsgAskSetting: {
+            std::vector<uint8_t> image;
+            if (roomSetting_.Encode(kRoomSettingChangeParts, &image) == 0) return;
+            SendToMember(uint16_t(from), RoomMessage(kMsgRoomSetting, {0, settingSerial_}, {std::move(image)}));
+            return;
+        }
+        case kMsgSettingSerial:
+            if (settingCheck_ != kSettingCheckAsked) return;
+            settingCheckSerial_ = uint32_t(message.values[0]);
+            settingCheck_ = kSettingCheckAwaitSetting;
+            if (appliedSerial_ < settingCheckSerial_) SendToHost(RoomMessage(kMsgAskSetting));
+            return;
         case kMsgRoomSetting:
             // The receipt checked that the image decodes.
             if (receivedSetting_.Decode(message.bytes[0].data(), message.bytes[0].size())) {
@@ -677,6 +695,17 @@ NetRoomBattleRecord NetLobbyState::PlayOrder() const {
 NetRoomMemberInfo NetLobbyState::Profile(int32_t slot) const {
     std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
     return slot >= 0 && slot < kNetRoomMembers ? profiles_[size_t(slot)] : NetRoomMemberInfo();
+}
+
+// Asked only once the host linked this machine: the host takes the
+// question only from a linked member.
+void NetLobbyState::StepSettingCheck(bool linked) {
+    if (settingCheck_ == kSettingCheckToAsk && linked) {
+        SendToHost(RoomMessage(kMsgAskSettingSerial));
+        settingCheck_ = kSettingCheckAsked;
+    } else if (settingCheck_ == kSettingCheckAwaitSetting && appliedSerial_ >= settingCheckSerial_) {
+        settingCheck_ = kSettingCheckDone;
+    }
 }
 
 bool NetLobbyState::SendRoomSetting(const NetRoomSetting& setting) {

@@ -17,6 +17,7 @@
 #include "online/rooms/lobby_steps.h"
 #include "platform/os/log.h"
 #include "services/store_sdk.h"
+#include "sound/sound_effect_manager.h"
 #include "services/net_user_cache.h"
 
 namespace {
@@ -87,6 +88,9 @@ void NetLobbyState::Reset() {
     battleStartFrames_ = 0;
     ackWaitFrames_ = 0;
     battleStarting_ = false;
+    turnAlert_ = false;
+    settingCheck_ = kSettingCheckDone;
+    settingCheckSerial_ = 0;
     selectSync_.Reset();
     linkStart_ = NetRoomLinkStart();
     settingSerial_ = 0;
@@ -204,6 +208,7 @@ void NetLobbyState::Start(int32_t startFlags, int32_t spectatorSeats, uint64_t h
 
 void NetLobbyState::EnterRoom() {
     SetPhase(kLobbyInRoom, 0, 0);
+    settingCheck_ = services_.room->own_index == hostIndex_ ? kSettingCheckDone : kSettingCheckToAsk;
     Log_Line("lobby: in the room as member %u of %u (%s)", unsigned(services_.room->own_index),
              unsigned(services_.room->member_count), hostIndex_ == services_.room->own_index ? "host" : "guest");
 }
@@ -664,6 +669,7 @@ NetLobbyState* NetLobby_Default() {
                 pad.entered = view.dir.newDir;
                 return pad;
             };
+            services.cue = [](int32_t cue) { SoundEffect_GetManager().PlayNormalSe(cue); };
             // The battle's character select shows the players' choices as
             // the room keeps them, and reports this machine's fighter.
             services.link_start = [](const NetRoomLinkStart& start) {
@@ -684,6 +690,12 @@ NetLobbyState* NetLobby_Default() {
 }
 
 void NetLobby_FrameUpdate() {
-    if (NetLobbyState* lobby = TheDefaultLobby().lobby.get(); lobby && NetLink_Service() == TheDefaultLobby().service)
-        lobby->Update();
+    NetLobbyState* lobby = TheDefaultLobby().lobby.get();
+    if (lobby && NetLink_Service() != TheDefaultLobby().service) lobby = nullptr;
+    if (lobby) lobby->Update();
+    // Character select follows the room only while a room battle is set up
+    // or played: any other select is played from this machine's pads alone.
+    const int32_t phase = lobby ? lobby->Phase() : kLobbyClosed;
+    if (g_CharaSelOnlineSetup.active && (phase < kLobbyBattleFirst || phase > kLobbyBattleLast))
+        g_CharaSelOnlineSetup = CharaSelOnlineSetup();
 }

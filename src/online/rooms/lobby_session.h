@@ -79,6 +79,12 @@ constexpr int32_t kLobbyRoomSyncLast = 18;
 constexpr int32_t kLobbyInRoom = 19;
 constexpr int32_t kLobbyBattleFirst = 20;
 constexpr int32_t kLobbyBattleLast = 25;
+// The guest's setting handshake on entering the room: to ask once linked,
+// asked for the host's serial, waiting for the host's setting, done.
+constexpr int32_t kSettingCheckToAsk = 1;
+constexpr int32_t kSettingCheckAsked = 2;
+constexpr int32_t kSettingCheckAwaitSetting = 3;
+constexpr int32_t kSettingCheckDone = 0;
 constexpr int32_t kLobbySessionRegister = 27;
 
 constexpr int32_t kLobbyStartHost = 0x01;
@@ -204,6 +210,9 @@ struct NetLobbyServices {
     std::function<void(int32_t reason)> leave;
     // The local pad in the room (empty: nothing pressed).
     std::function<NetRoomPad()> pad;
+    // A sound cue of the "normal_se" list that the room wait plays for the
+    // local member (empty: silent).
+    std::function<void(int32_t cue)> cue;
     // Called once a battle's link starts (phase 20).
     std::function<void(const NetRoomLinkStart&)> link_start;
     // Every frame of phase 20: the character-select record for the select.
@@ -423,6 +432,9 @@ private:
     void ApplyReceivedSetting();
     void EntryInput(const NetRoomPad& pad);
     void ReadyInput(const NetRoomPad& pad);
+    void Cue(int32_t cue) const;
+    // The guest's setting handshake, once a frame of the room wait.
+    void StepSettingCheck(bool linked);
     // The sub-state question and the inputs while not both players are ready.
     void WaitInputs(const NetRoomPad& pad, bool linked);
     void BattleStartStep();
@@ -511,6 +523,15 @@ private:
     int32_t battleStartFrames_ = 0;
     int32_t ackWaitFrames_ = 0;
     bool battleStarting_ = false;
+    // This machine holds a player position while both are taken: its turn
+    // was announced.
+    bool turnAlert_ = false;
+    // A guest's setting handshake on entering the room: once linked it asks
+    // the host for its setting's serial (117), then, when its applied
+    // setting is older, for the setting itself (116); a battle starts only
+    // once the host's setting is applied.
+    int32_t settingCheck_ = kSettingCheckDone;
+    uint32_t settingCheckSerial_ = 0;
     NetSelectSync selectSync_;
     NetRoomLinkStart linkStart_;
     // The host's setting serial; the setting received (kind 114) and its

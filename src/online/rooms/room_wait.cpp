@@ -18,6 +18,12 @@ constexpr uint8_t kWaitReady = 1;
 constexpr uint8_t kWaitGiveUpPlace = 2;
 // Directions that make decide a swap request for each player.
 constexpr uint8_t kSwapHeld[2] = {6, 4};
+// The room wait's sound cues: a sit-out toggled, a swap asked for, the
+// leave question, and the two of a player's turn.
+constexpr int32_t kCueEntryToggle = 156;
+constexpr int32_t kCueSwap = 151;
+constexpr int32_t kCueLeaveAsk = 143;
+constexpr int32_t kCueTurn[2] = {153, 275};
 // Next-match kinds whose players the host readies itself.
 bool HostReadiesPlayers(int32_t kind) { return kind == 2 || kind == 3; }
 
@@ -40,6 +46,15 @@ void NetLobbyState::RoomWaitStep() {
     const bool inputs = matchSubState_ == kLobbySubNone && !HostReadiesPlayers(order_.nextMatchKind);
     if (inputs && (pad.entered == 4 || pad.entered == 6)) NetSetting_StepFiveLevelByDirection(pad.entered);
     ApplyReceivedSetting();
+    StepSettingCheck(slots_[self].linked != 0);
+    // A player's turn: announced once while this machine holds a player
+    // position and both are taken.
+    const int32_t position = NetRoomQueue_PositionOf(order_, self);
+    const bool turn = (position == 0 || position == 1) && order_.queueLength >= 2 && order_.queue[0] >= 0 &&
+                      order_.queue[1] >= 0;
+    if (turn && !turnAlert_)
+        for (int32_t cue : kCueTurn) Cue(cue);
+    turnAlert_ = turn;
     const bool host = self == hostIndex_;
     if (host && HostReadiesPlayers(order_.nextMatchKind) && order_.queueLength >= 2 &&
         !NetRoomQueue_BothReady(order_)) {
@@ -99,6 +114,7 @@ void NetLobbyState::WaitInputs(const NetRoomPad& pad, bool linked) {
         const int32_t at = NetRoomQueue_PositionOf(order_, services_.room->own_index);
         const bool readyPlayer = (at == 0 || at == 1) && order_.ready[at];
         if (pad.cancel && !order_.readyWait && !readyPlayer) {
+            Cue(kCueLeaveAsk);
             matchSubState_ = kLobbySubLeaveAsk;
             subStateAnswer_ = -1;
             return;
@@ -116,6 +132,7 @@ void NetLobbyState::EntryInput(const NetRoomPad& pad) {
     const int32_t at = NetRoomQueue_PositionOf(order_, services_.room->own_index);
     const bool sitsOut = at >= 0 && order_.sitOut[at];
     SendEntryToggle();
+    Cue(kCueEntryToggle);
     if (at != 0 && at != 1) return;
     if (order_.ready[at]) SendEntryAction(kWaitUnready);
     if (!sitsOut) SendEntryAction(kWaitGiveUpPlace);
@@ -132,10 +149,15 @@ void NetLobbyState::ReadyInput(const NetRoomPad& pad) {
         return;
     }
     if (!pad.decide) return;
-    if (pad.held == kSwapHeld[at])
+    if (pad.held == kSwapHeld[at]) {
         SendSwapRequest();
-    else if (order_.queueLength > 1)
+        Cue(kCueSwap);
+    } else if (order_.queueLength > 1)
         SendEntryAction(kWaitReady);
+}
+
+void NetLobbyState::Cue(int32_t cue) const {
+    if (services_.cue) services_.cue(cue);
 }
 
 // Both players are ready: the fighters' exchange runs (the host first waits
@@ -161,6 +183,8 @@ void NetLobbyState::BattleStartStep() {
         }
     }
     if (order_.nextMatchKind < 0 || order_.nextMatchKind > 3) return;
+    // Every member plays the battle by the host's setting.
+    if (settingCheck_ != kSettingCheckDone) return;
     if (selectSync_.Step(*this, order_.battleId)) return;
     const int32_t at = NetRoomQueue_PositionOf(order_, self);
     for (int32_t i = 0; i < kNetRoomMembers; ++i) slots_[size_t(i)].isFirstPlayer = 0;

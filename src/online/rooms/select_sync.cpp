@@ -31,10 +31,12 @@ bool NetSelectSync::Step(NetLobbyState& lobby, uint32_t battleId) {
             return true;
         }
         case kSelectSyncSend:
-            // Both players' entries must have come before they go out.
+            // Both players' entries must have come before they go out, and
+            // neither may be one its player left the rotation with.
             for (int32_t side = 0; side < 2; ++side) {
-                current_[side] = slots_[side] >= 0 ? lobby.Profile(slots_[side]).entry : NetMatchEntry();
-                if (!current_[side].set) return true;
+                const NetRoomMemberInfo profile = lobby.Profile(slots_[side]);
+                current_[side] = profile.entry;
+                if (!current_[side].set || profile.entryStale) return true;
             }
             lobby.SendPages(battleId, slots_[0], slots_[1]);
             state_ = lobby.IsHost() ? kSelectSyncDone : kSelectSyncAwaitPage;

@@ -373,6 +373,35 @@ TEST(RoomMessages, TheFightersExchangeGivesEveryMemberTheHostsTwoEntries) {
     }
 }
 
+// A player that left the rotation (119) holds the host's send of the
+// battle's pages with the entry it left with until its next battle entry
+// (122) brings one.
+TEST(RoomMessages, AnEntryLeftWithHoldsTheFightersExchangeUntilTheNextBattleEntry) {
+    SeatedRoom seated;
+    seated.Guest(0).SendToHost(RoomMessage(119));
+    seated.room.RunUntil([] { return false; }, 10);
+    ASSERT_EQ(seated.Host().Profile(1).entryStale, 1);
+    NetSelectSync syncs[3];
+    NetLobbyState* lobbies[3] = {&seated.Host(), &seated.Guest(0), &seated.Guest(1)};
+    for (int i = 0; i < 3; ++i) syncs[i].Start(*lobbies[i]);
+    // The host and the member that stayed (the player that went away gets
+    // no pages).
+    const auto step = [&] {
+        for (int i = 0; i < 3; ++i) syncs[i].Step(*lobbies[i], 56);
+        return syncs[0].State() == kSelectSyncDone && syncs[2].State() == kSelectSyncDone;
+    };
+    EXPECT_LT(seated.room.RunUntil(step, 120), 0) << "held";
+    EXPECT_EQ(syncs[0].State(), kSelectSyncSend);
+    EXPECT_EQ(syncs[2].State(), kSelectSyncAwaitPage);
+
+    seated.characters[1] = 42;
+    seated.Guest(0).SendBattleEntry();
+    EXPECT_GT(seated.room.RunUntil(step, 120), 0);
+    EXPECT_EQ(seated.Host().Profile(1).entryStale, 0);
+    EXPECT_EQ(syncs[0].Current(1).character, 42);
+    EXPECT_EQ(syncs[2].Current(1).character, 42);
+}
+
 TEST(RoomMessages, AHostAloneFillsItsOwnProfileInTheFirstPass) {
     LobbyRoom room;
     room.Host().services.fill_own_profile = [](NetRoomMemberInfo* info) { info->kindWord = kOwnKindWord; };

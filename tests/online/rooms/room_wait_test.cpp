@@ -41,6 +41,7 @@ uint16_t KindOf(const NetRecvDatagram& d) {
 }
 
 struct WaitingRoom : SeatedRoom {
+    using SeatedRoom::SeatedRoom;
     // The machine's pad holds `pad` for one frame.
     void Press(int machine, const NetRoomPad& pad) {
         pads[machine] = pad;
@@ -101,6 +102,38 @@ TEST(RoomWait, CancelWithdrawsAReadyAndButtonOneSitsAPlayerOut) {
     seated.Press(1, entry);
     seated.Settle();
     for (int m = 0; m < 3; ++m) EXPECT_EQ(Order(seated.At(m)), (std::vector<int16_t>{0, 2, 1})) << m;
+}
+
+// The room wait's sounds: each player hears its turn once, when both
+// player positions are taken, and again when it comes back to one; a swap,
+// the leave question and a sit-out each have their cue.
+TEST(RoomWait, EachPlayerHearsItsTurnOnceAndEachInputItsCue) {
+    WaitingRoom seated;
+    const std::vector<int32_t> turn = {153, 275};
+    EXPECT_EQ(seated.cues[0], turn);
+    EXPECT_EQ(seated.cues[1], turn);
+    EXPECT_TRUE(seated.cues[2].empty()) << "the waiting member";
+    for (auto& cues : seated.cues) cues.clear();
+
+    seated.Press(1, Decide(4));
+    seated.Settle();
+    EXPECT_EQ(seated.cues[1], (std::vector<int32_t>{151})) << "the swap, and no new turn";
+    seated.Press(2, Cancel());
+    EXPECT_EQ(seated.cues[2], (std::vector<int32_t>{143}));
+    seated.Guest(1).AnswerSubState(0);
+    seated.Settle(1);
+    for (auto& cues : seated.cues) cues.clear();
+
+    // The first player sits out: the waiting member takes its place and
+    // hears its turn; the first player, back at the end, hears it again
+    // only when it plays again.
+    NetRoomPad entry;
+    entry.entry = true;
+    const int first = Order(seated.Host())[0];
+    seated.Press(first, entry);
+    seated.Settle(30);
+    EXPECT_EQ(seated.cues[first], (std::vector<int32_t>{156}));
+    EXPECT_EQ(seated.cues[2], turn);
 }
 
 // A member out of the battle's link answers no ready, but cancel still asks
@@ -180,6 +213,37 @@ TEST(RoomWait, OnceBothAreReadyEveryMemberStartsTheLinkWithTheSameFighters) {
         EXPECT_EQ(seated.At(m).Phase(), kLobbyInRoom) << m;
         const NetRoomBattleRecord order = seated.At(m).PlayOrder();
         EXPECT_FALSE(order.ready[0] || order.ready[1]) << m;
+    }
+}
+
+// A guest that enters after the owner changed the room's rules asks the
+// host for its setting's serial (117), then for the setting (116), and
+// holds it before a battle starts; while the serial never comes, no battle
+// starts.
+TEST(RoomWait, AGuestThatEntersAfterARuleChangeTakesTheHostsSettingBeforeABattleStarts) {
+    constexpr uint16_t kSettingSerialKind = 115;
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "answered" : "the serial never comes");
+        std::vector<uint16_t> asked;
+        WaitingRoom seated([&](LobbyRoom& room) {
+            NetRoomSetting setting = room.Host().Lobby().RoomSetting();
+            setting.rule8 = 3;
+            ASSERT_TRUE(room.Host().Lobby().SendRoomSetting(setting));
+            room.RunUntil([&] { return room.Guest(0).Lobby().AppliedSettingSerial() == 1; }, 60);
+            room.filter = [&asked, answered](uint64_t from, uint64_t to, const NetRecvDatagram& d) {
+                if (from == kGuests[1] && to == kHost && KindOf(d) != 0xFFFF) asked.push_back(KindOf(d));
+                return answered || !(to == kGuests[1] && KindOf(d) == kSettingSerialKind);
+            };
+        });
+        seated.Settle(30);
+        EXPECT_EQ(seated.Guest(1).AppliedSettingSerial(), answered ? 1u : 0u);
+        EXPECT_EQ(seated.Guest(1).RoomSetting().rule8, answered ? 3 : g_NetRoomSetting.rule8);
+        const auto serialAsked = std::find(asked.begin(), asked.end(), 117);
+        ASSERT_NE(serialAsked, asked.end());
+        EXPECT_EQ(std::find(serialAsked, asked.end(), 116) != asked.end(), answered);
+        seated.Press(0, Decide());
+        seated.Press(1, Decide());
+        EXPECT_EQ(seated.room.RunUntil([&] { return seated.AllInPhase(kLobbyBattleFirst); }, 300) > 0, answered);
     }
 }
 
@@ -263,8 +327,11 @@ TEST(RoomWait, CharacterSelectReportsEachChangeOfItsLocalFighter) {
     EXPECT_TRUE(g_reported.empty());
 
     g_CharaSelOnlineSetup.localSide = 1;
+    // Still choosing, the side has picked nobody, whatever its record held.
     sides[1].chara = 4;
     CharaSelOnline_ReportLocal(sides);
+    CharaSelOnline_ReportLocal(sides);
+    sides[1].state = kSideColouring;
     CharaSelOnline_ReportLocal(sides);
     sides[0].chara = 9;  // the other side's change is not this machine's
     CharaSelOnline_ReportLocal(sides);
@@ -272,7 +339,8 @@ TEST(RoomWait, CharacterSelectReportsEachChangeOfItsLocalFighter) {
     CharaSelOnline_ReportLocal(sides);
     sides[1].state = kSideDecided;
     CharaSelOnline_ReportLocal(sides);
-    EXPECT_EQ(g_reported, (std::vector<std::vector<int>>{{1, 4, 0, 0}, {1, 4, 2, 0}, {1, 4, 2, 1}}));
+    EXPECT_EQ(g_reported, (std::vector<std::vector<int>>{
+                              {1, kCharaSelOnlineNoPick, 0, 0}, {1, 4, 0, 0}, {1, 4, 2, 0}, {1, 4, 2, 1}}));
     CharaSelOnline_SetSender(nullptr);
     g_CharaSelOnlineSetup = CharaSelOnlineSetup();
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "files/byte_reader.h"
@@ -23,7 +24,9 @@ inline std::vector<int16_t> Order(const NetLobbyState& lobby) {
 }
 
 struct SeatedRoom {
-    SeatedRoom() {
+    // beforeLastGuest runs once the first guest is in the room, before the
+    // second enters.
+    explicit SeatedRoom(const std::function<void(LobbyRoom&)>& beforeLastGuest = nullptr) {
         room.Guest(0).AddMember(kGuests[1]);
         room.Guest(1).AddMember(kGuests[0]);
         for (size_t i = 0; i < room.machines.size(); ++i) {
@@ -33,6 +36,7 @@ struct SeatedRoom {
                 info->valueA = valuesA[i];
             };
             room.machines[i]->services.pad = [this, i] { return pads[i]; };
+            room.machines[i]->services.cue = [this, i](int32_t cue) { cues[i].push_back(cue); };
             room.machines[i]->services.apply_to_select = [this, i](const NetCharaSync& sync) {
                 NetCharaSync_ApplyToSelect(sync, &selects[i]);
             };
@@ -45,6 +49,10 @@ struct SeatedRoom {
         }
         room.Host().Lobby().Start(kLobbyStartHost, 1);
         room.Enter(0, kLobbyStartGuest, 1);
+        if (beforeLastGuest) {
+            EXPECT_GT(room.RunUntil([this] { return Guest(0).Phase() == kLobbyInRoom; }, 600), 0);
+            beforeLastGuest(room);
+        }
         room.Enter(1, kLobbyStartGuest, 1);
         const int32_t frames = room.RunUntil(
             [this] {
@@ -75,6 +83,8 @@ struct SeatedRoom {
     int32_t characters[3] = {};
     uint32_t valuesA[3] = {};
     NetRoomPad pads[3];
+    // The sound cues each machine's room wait played.
+    std::vector<int32_t> cues[3];
     // Each machine's character select as the battle's phase 20 fills it.
     CharaSelOnlineSetup selects[3];
 };
