@@ -21,13 +21,34 @@ int32_t Channel(uint32_t argb, int shift) { return int32_t(argb >> shift & 0xFF)
     return ::testing::AssertionSuccess();
 }
 
-// Peak of a 16-bit stereo recording of SDL's disk audio driver.
-int RecordingPeak(const fs::path& recording) {
+// The samples of a 16-bit stereo recording of SDL's disk audio driver.
+std::vector<int16_t> Samples(const fs::path& recording) {
     const std::string bytes = ReadBytes(recording);
+    std::vector<int16_t> samples(bytes.size() / 2);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = int16_t(uint8_t(bytes[2 * i]) | uint8_t(bytes[2 * i + 1]) << 8);
+    return samples;
+}
+
+int Peak(const int16_t* begin, const int16_t* end) {
     int peak = 0;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        peak = std::max(peak, std::abs(int(int16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8))));
+    for (const int16_t* at = begin; at != end; ++at) peak = std::max(peak, std::abs(int(*at)));
     return peak;
+}
+
+int RecordingPeak(const fs::path& recording) {
+    const std::vector<int16_t> samples = Samples(recording);
+    return Peak(samples.data(), samples.data() + samples.size());
+}
+
+// Tenths of a second of the recording (48 kHz) whose peak passes the level.
+int LoudTenths(const fs::path& recording, int level) {
+    const std::vector<int16_t> samples = Samples(recording);
+    constexpr size_t kTenth = 48000 / 10 * 2;
+    int count = 0;
+    for (size_t start = 0; start + kTenth <= samples.size(); start += kTenth)
+        count += Peak(samples.data() + start, samples.data() + start + kTenth) > level;
+    return count;
 }
 
 // Pixels of the rectangle [x0, x1) x [y0, y1) whose green is bright (the
@@ -152,21 +173,25 @@ int WarmPixels(const ImagePixels& image, int x0, int y0, int x1, int y1) {
 }
 
 // A person who reaches the title and waits hears the system voice call the
-// game's name: the logos are silent and the title's music is muted while
-// the title may still start its attract demo, so the call is all the
-// recording holds.
-TEST_F(FrontEndRun, TheTitleCallsTheGamesName) {
+// game's name and then the title's music (the DemoSound option is on for a
+// new player); the logos before them are silent. The call alone lasts
+// under two seconds, the music the ten seconds after it.
+TEST_F(FrontEndRun, TheTitleCallsTheGamesNameAndItsMusicFollows) {
     const fs::path recording = root / "output.raw";
     const fs::path keys = root / "keys.txt";
     std::ofstream(keys) << kSkipOpeningMovie;
-    ASSERT_EQ(RunGame("--no-demo --seed 7 --frames 900 --input '" + keys.string() + "'",
+    ASSERT_EQ(RunGame("--no-demo --seed 7 --frames 1300 --input '" + keys.string() + "'",
                       "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + recording.string() + "' "),
               0);
     const std::string log = Log();
-    const size_t waiting = log.find("title: waiting for the player");
-    ASSERT_NE(waiting, std::string::npos) << log;
-    EXPECT_NE(log.find("title: the system voice calls the game's name", waiting), std::string::npos) << log;
-    EXPECT_GT(RecordingPeak(recording), 1000) << "the title call is heard";
+    size_t at = 0;
+    for (const char* step : {"title: waiting for the player", "title: the system voice calls the game's name",
+                             "title: the call has ended; the music starts"}) {
+        at = log.find(step, at);
+        ASSERT_NE(at, std::string::npos) << step << "\n" << log;
+    }
+    EXPECT_GT(RecordingPeak(recording), 5000) << "the title call";
+    EXPECT_GT(LoudTenths(recording, 500), 40) << "the music after the call";
 }
 
 // Left alone at the title, the game plays its attract demo: thirty seconds
