@@ -8,6 +8,8 @@
 #include "battle/records/game_settings.h"
 #include "battle/records/system_voice.h"
 #include "boot/boot_services.h"
+#include "charaselect/battle_data_load.h"
+#include "charaselect/chara_select_scene.h"
 #include "flow/point_awards.h"
 #include "input/input_services.h"
 #include "input/pad_config.h"
@@ -149,6 +151,11 @@ void Menu_RegisterFrontEnd() {
         BootLogo_ReadTable();
         BootLogo_Start();
     };
+    // The boot sequence and the title put the game back at rest (and the
+    // start-up and the shutdown do the same): the fighters the last battle
+    // loaded and character select's pictures go.
+    boot.battle.releaseCharacterResources = CharaSel_ReleaseBattleData;
+    boot.data.releaseCharaSelect = CharaSel_ReleaseResources;
     Boot_SetServices(boot);
 }
 

@@ -10,6 +10,7 @@
 #include "replay/save/save_records.h"
 #include "replay/save/system_save.h"
 #include "sound/sound_effect_manager.h"
+#include "sound/sound_output.h"
 #include "sound/sound_settings.h"
 #include "talk/talk_services.h"
 
@@ -84,8 +85,14 @@ const uint8_t* Option_PlayKeyRows() {
     return rows;
 }
 
+void Option_ApplyDemoSound() {
+    DemoSound = SaveRecord_Word(kSaveRecordGameSetting, kGameSettingOnOff) != 0 ? 1 : 0;
+    SoundEffect_ApplyDemoMute();
+}
+
 void Option_ApplySettings() {
     const SystemSettingRecord record = SystemSetting_Live();
+    Option_ApplyDemoSound();
     ApplyRuleOptions(record);
     ApplyVolumes(record);
     ApplyTalkOptions();

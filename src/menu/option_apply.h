@@ -14,6 +14,11 @@
 
 void Option_ApplySettings();
 
+// The game-setting record's DemoSound option (on by default) to the sound
+// layer: whether the title, the boot logos and the attract demo are heard
+// (their music and sound effects; voices always are).
+void Option_ApplyDemoSound();
+
 // Any change of an option value: the system save counts as unsaved, and the
 // auto-save picks it up (the save data's dirty flag is the one
 // "settings changed" flag).

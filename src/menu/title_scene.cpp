@@ -136,11 +136,13 @@ void StepCallVoice() {
     if (t.voiceState == kTitleVoiceEnded) {
         if (Bgm_GetCurrentNo() <= 0) Bgm_Load(kMainMenuBgm);
         Bgm_Play();
+        Log_Trace("title: the call has ended; the music starts");
         t.voiceState = kTitleVoiceDone;
     }
     if (!t.voice) return;
     if (t.stateFrames == kTitleCallFrame && t.voiceState == kTitleVoiceWaiting) {
         t.voice->PlayAtVoiceVolume();
+        Log_Trace("title: the system voice calls the game's name");
         t.voiceState = kTitleVoicePlaying;
     } else if (t.voiceState == kTitleVoicePlaying && !t.voice->IsPlaying()) {
         t.voiceState = kTitleVoiceEnded;
@@ -208,6 +210,7 @@ void StepRunning() {
     StepCallVoice();
     if (t.result != kTitleResultNone) return;
     if (t.idleFrames > kTitleIdleLimit) {
+        Log_Trace("title: thirty seconds without a key; the attract demo");
         Title_SetResult(kTitleResultAttract, false);
         return;
     }
@@ -261,7 +264,12 @@ void UpdateTitle() {
             Title_Finalize();
         }
         break;
-    case kTitleLoading: t.state = kTitleRunning, t.stateFrames = 0; break;
+    case kTitleLoading:
+        // Each step of the title goes to the log, so a headless run can be
+        // followed.
+        Log_Trace("title: waiting for the player");
+        t.state = kTitleRunning, t.stateFrames = 0;
+        break;
     case kTitleRunning: StepRunning(); break;
     case kTitleLeaving:
         ++t.leaveFrames;

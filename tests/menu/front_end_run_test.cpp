@@ -21,6 +21,45 @@ int32_t Channel(uint32_t argb, int shift) { return int32_t(argb >> shift & 0xFF)
     return ::testing::AssertionSuccess();
 }
 
+// The samples of a 16-bit stereo recording of SDL's disk audio driver.
+std::vector<int16_t> Samples(const fs::path& recording) {
+    const std::string bytes = ReadBytes(recording);
+    std::vector<int16_t> samples(bytes.size() / 2);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = int16_t(uint8_t(bytes[2 * i]) | uint8_t(bytes[2 * i + 1]) << 8);
+    return samples;
+}
+
+int Peak(const int16_t* begin, const int16_t* end) {
+    int peak = 0;
+    for (const int16_t* at = begin; at != end; ++at) peak = std::max(peak, std::abs(int(*at)));
+    return peak;
+}
+
+int RecordingPeak(const fs::path& recording) {
+    const std::vector<int16_t> samples = Samples(recording);
+    return Peak(samples.data(), samples.data() + samples.size());
+}
+
+// Tenths of a second of the recording (48 kHz) whose peak passes the level.
+int LoudTenths(const fs::path& recording, int level) {
+    const std::vector<int16_t> samples = Samples(recording);
+    constexpr size_t kTenth = 48000 / 10 * 2;
+    int count = 0;
+    for (size_t start = 0; start + kTenth <= samples.size(); start += kTenth)
+        count += Peak(samples.data() + start, samples.data() + start + kTenth) > level;
+    return count;
+}
+
+// Pixels of the rectangle [x0, x1) x [y0, y1) whose green is bright (the
+// key guide's and the menu's white text).
+int BrightPixels(const ImagePixels& image, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) count += Channel(image.argb[size_t(y) * 1280 + size_t(x)], 8) > 220;
+    return count;
+}
+
 // The first logo fills the whole screen: its dark card from edge to edge and
 // the game's name in warm yellow across the middle. (A seed makes the
 // wake-up's loaders finish at their first poll, so frame 140, after the
@@ -85,15 +124,8 @@ TEST_F(FrontEndRun, HeadlessRunRecordsTheMainMenuMusic) {
     const fs::path recording = root / "output.raw";
     ASSERT_EQ(RunGame("--seed 7 --frames 600", "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + recording.string() + "' "), 0);
     EXPECT_NE(Log().find("demo: the main menu"), std::string::npos) << Log();
-    std::ifstream in(recording, std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    ASSERT_GT(bytes.size(), 48000u);
-    int peak = 0;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const int sample = int16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
-        peak = std::max(peak, std::abs(sample));
-    }
-    EXPECT_GT(peak, 1000);
+    ASSERT_GT(ReadBytes(recording).size(), 48000u);
+    EXPECT_GT(RecordingPeak(recording), 1000);
 }
 
 // The road a new user's first run walks: the logos, the title, the main
@@ -115,14 +147,8 @@ TEST_F(FrontEndRun, TheDemoPassesTheLogosTitleAndMenuAndReachesTheFight) {
     ASSERT_EQ(Screenshots().size(), 4u);
     const ImagePixels title = ReadShot("00000001.png");
     const ImagePixels menu = ReadShot("00000002.png");
-    auto bright = [](const ImagePixels& image, int x0, int y0, int x1, int y1) {
-        int count = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) count += Channel(image.argb[size_t(y) * 1280 + size_t(x)], 8) > 220;
-        return count;
-    };
-    EXPECT_GT(bright(title, 1000, 688, 1240, 712), 20) << "the title's key guide";
-    EXPECT_GT(bright(menu, 90, 100, 300, 125), 20) << "the main menu's first item";
+    EXPECT_GT(BrightPixels(title, 1000, 688, 1240, 712), 20) << "the title's key guide";
+    EXPECT_GT(BrightPixels(menu, 90, 100, 300, 125), 20) << "the main menu's first item";
     // The navigator, the system voice's fighter, stands right of the list
     // in warm colours the blue backdrop does not have.
     int warm = 0;
@@ -132,6 +158,96 @@ TEST_F(FrontEndRun, TheDemoPassesTheLogosTitleAndMenuAndReachesTheFight) {
             warm += Channel(argb, 16) > 150 && Channel(argb, 16) > Channel(argb, 0) + 60;
         }
     EXPECT_GT(warm, 1000) << "the navigator beside the list (the menu still fading in)";
+}
+
+// Pixels of the rectangle [x0, x1) x [y0, y1) in strong warm colours (the
+// life bars' orange, the key guide has none).
+int WarmPixels(const ImagePixels& image, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t argb = image.argb[size_t(y) * 1280 + size_t(x)];
+            count += Channel(argb, 16) > 200 && Channel(argb, 16) > Channel(argb, 0) + 80;
+        }
+    return count;
+}
+
+// A person who reaches the title and waits hears the system voice call the
+// game's name and then the title's music (the DemoSound option is on for a
+// new player); the logos before them are silent. The call alone lasts
+// under two seconds, the music the ten seconds after it.
+TEST_F(FrontEndRun, TheTitleCallsTheGamesNameAndItsMusicFollows) {
+    const fs::path recording = root / "output.raw";
+    const fs::path keys = root / "keys.txt";
+    std::ofstream(keys) << kSkipOpeningMovie;
+    ASSERT_EQ(RunGame("--no-demo --seed 7 --frames 1300 --input '" + keys.string() + "'",
+                      "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + recording.string() + "' "),
+              0);
+    const std::string log = Log();
+    size_t at = 0;
+    for (const char* step : {"title: waiting for the player", "title: the system voice calls the game's name",
+                             "title: the call has ended; the music starts"}) {
+        at = log.find(step, at);
+        ASSERT_NE(at, std::string::npos) << step << "\n" << log;
+    }
+    EXPECT_GT(RecordingPeak(recording), 5000) << "the title call";
+    EXPECT_GT(LoudTenths(recording, 500), 40) << "the music after the call";
+}
+
+// Left alone at the title, the game plays its attract demo: thirty seconds
+// on, the VS screen shows the two default fighters, the CPU fights both
+// sides (both life bars up), and when the demo fight is over (by frame
+// 6000) the game goes back through the logos and the opening movie to the
+// title, which waits again. The movie plays on the wall clock, so the person
+// presses decide now and then from then on, which skips it (and opens the
+// main menu once the title is back).
+TEST_F(FrontEndRun, AnIdleTitlePlaysTheAttractDemoAndComesBack) {
+    const fs::path keys = root / "keys.txt";
+    {
+        std::ofstream out(keys);
+        out << kSkipOpeningMovie;
+        for (int frame = 6000; frame < 9000; frame += 60) out << frame << " key J\n" << frame + 4 << " key\n";
+    }
+    ASSERT_EQ(RunGame("--no-demo --seed 7 --frames 9100 --screenshot-frames 700,2450,2700 --input '" +
+                      keys.string() + "'"),
+              0);
+    const std::string log = Log();
+    size_t at = 0;
+    for (const char* step : {"title: waiting for the player", "title: thirty seconds without a key; the attract demo",
+                             "BattleProc Create", "title: waiting for the player"}) {
+        at = log.find(step, at);
+        ASSERT_NE(at, std::string::npos) << step << "\n" << log;
+        ++at;
+    }
+    EXPECT_EQ(log.find("demo:"), std::string::npos) << "no demo run pressed a key\n" << log;
+    ASSERT_EQ(Screenshots().size(), 3u);
+    const ImagePixels title = ReadShot("00000000.png");
+    const ImagePixels versus = ReadShot("00000001.png");
+    const ImagePixels fight = ReadShot("00000002.png");
+    EXPECT_GT(BrightPixels(title, 1000, 688, 1240, 712), 20) << "the title's key guide";
+    EXPECT_EQ(BrightPixels(versus, 1000, 688, 1240, 712), 0) << "the VS screen, not the title";
+    EXPECT_GT(Differing(title, versus, 0, 0, 1280, 720), 300000) << "the VS screen's fighters";
+    EXPECT_GT(WarmPixels(fight, 140, 55, 590, 82), 1000) << "the left life bar";
+    EXPECT_GT(WarmPixels(fight, 690, 55, 1140, 82), 1000) << "the right life bar";
+}
+
+// --mode notice goes through the logos, the title and the main menu to the
+// notice picture: its heading and lines on the dark card over the whole
+// screen; after its hold it fades out to the title, which passes on to the
+// main menu.
+TEST_F(FrontEndRun, TheNoticeModeShowsTheNoticePictureThenGoesOnToTheTitle) {
+    ASSERT_EQ(RunGame("--mode notice --seed 7 --frames 1700 --screenshot-frames 800"), 0);
+    const std::string log = Log();
+    size_t at = 0;
+    for (const char* step : {"demo: starting Notice from the main menu", "demo: scene 34", "demo: the title"}) {
+        at = log.find(step, at);
+        ASSERT_NE(at, std::string::npos) << step << "\n" << log;
+    }
+    ASSERT_EQ(Screenshots().size(), 1u);
+    const ImagePixels notice = ReadShot("00000000.png");
+    EXPECT_GT(BrightPixels(notice, 480, 180, 800, 255), 3000) << "the notice's heading";
+    EXPECT_GT(BrightPixels(notice, 250, 360, 1030, 480), 3000) << "the notice's lines";
+    EXPECT_EQ(BrightPixels(notice, 0, 560, 1280, 720), 0) << "nothing over the card's foot (no key guide, no menu)";
 }
 
 // --no-demo leaves a headless run at the title, as a player who presses

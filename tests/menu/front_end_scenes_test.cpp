@@ -36,6 +36,7 @@
 #include "scene/option_text.h"
 #include "scene/pad_select.h"
 #include "menu/title_scene.h"
+#include "battle/records/finish_list.h"
 #include "battle/records/system_voice.h"
 #include "files/csv_cell_table.h"
 #include "replay/save/system_save.h"
@@ -538,6 +539,19 @@ TEST_F(FrontEnd, TitlePassesStraightOnAndHonoursRequests) {
         EXPECT_EQ(g_SceneState.scene, c.scene);
         EXPECT_EQ(g_SceneEntered, c.sceneEntered);
         if (c.request == 2) EXPECT_EQ(g_BtlModeInfo.playKind, kPlayKindTraining);
+    }
+}
+
+// The boot sequence and the title put the game at rest on their first
+// frame: what the last battle loaded for its fighters (here their finish
+// list) is released.
+TEST_F(FrontEnd, BootSequenceAndTitleReleaseTheLastBattlesFighters) {
+    for (const int32_t scene : {kSceneBoot, kSceneTitle}) {
+        SCOPED_TRACE(scene);
+        g_BtlFinishList.entries = {BtlFinishEntry{"KO", 0, 1, 0}};
+        Scene_Change(scene);
+        Frame();
+        EXPECT_TRUE(g_BtlFinishList.entries.empty());
     }
 }
 

@@ -18,6 +18,7 @@
 #include "replay/save/system_save.h"
 #include "sound/bgm_player.h"
 #include "sound/sound_effect_manager.h"
+#include "sound/sound_output.h"
 #include "sound/sound_settings.h"
 
 namespace {
@@ -97,6 +98,31 @@ TEST_F(SettingRecordTest, VolumesFollowTheMasterVolume) {
         EXPECT_EQ(SaveRecord_Word(kSaveRecordSoundSetting, kSoundSettingMaster), c.master);
         EXPECT_EQ(SaveRecord_Word(kSaveRecordSoundSetting, kSoundSettingGroups + 8), 80) << "other groups repaired";
     }
+}
+
+// The game-setting record's DemoSound option decides whether the title and
+// the attract demo are heard: sound effects muted there only while it is
+// off, and the game's own scenes heard either way.
+TEST_F(SettingRecordTest, TheDemoSoundOptionDecidesWhetherTheTitleIsHeard) {
+    const struct {
+        int32_t stored;
+        int32_t demoScene;
+        bool heard;
+    } cases[] = {{1, 1, true}, {0, 1, false}, {0, 0, true}, {5, 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "DemoSound " << c.stored << ", demo scene " << c.demoScene);
+        SaveRecord_SetWord(kSaveRecordGameSetting, kGameSettingOnOff, c.stored);
+        Sound_SetDemoSceneFlag(c.demoScene);
+        Option_ApplySettings();
+        EXPECT_EQ(Sound_IsOutputAllowed(), c.heard);
+        EXPECT_EQ(SoundEffect_GetManager().muted, c.heard ? 0 : 1);
+    }
+    Sound_SetDemoSceneFlag(0);
+    SaveRecord_SetDefaults(kSaveRecordGameSetting);
+    Option_ApplySettings();
+    EXPECT_EQ(DemoSound, 1) << "on by default";
+    DemoSound = 0;
+    SoundEffect_ApplyDemoMute();
 }
 
 TEST_F(SettingRecordTest, RuleOptionsTakeTheLevelLessOne) {

@@ -14,6 +14,7 @@
 #include "gfx/draw_list.h"
 #include "gfx/screen_target.h"
 #include "input/pad_state.h"
+#include "menu/option_apply.h"
 #include "replay/save/save_data_services.h"
 #include "replay/save/save_record_rules.h"
 #include "replay/save/save_records.h"
@@ -195,6 +196,7 @@ void ChangeValue(int32_t type, int32_t direction) {
     }
     StoreValue(*rule, value);
     if (rule->home == kHomeBgm) ApplyBgmVolume();
+    if (type == kTestDemoSound) Option_ApplyDemoSound();
     PlaySe(kSeCursor);
     if (type == kTestScreenFilter || type == kTestAspectRatio)
         WriteRecords({kSaveRecordGameSetting, kSaveRecordGameSettingEx});
@@ -218,6 +220,7 @@ void ResetValues() {
     WriteRecords({kSaveRecordGameSetting, kSaveRecordGameSettingEx, kSaveRecordSoundSetting});
     ApplyBgmVolume();
     SoundSetting_ApplySeVolume();
+    Option_ApplyDemoSound();
 }
 
 int32_t Exit() {
