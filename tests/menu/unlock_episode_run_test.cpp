@@ -38,12 +38,14 @@ protected:
 
 // After the title the player goes on into the single-player menu, which
 // opens on the grid with the first fighter chosen: the cursor's frame on
-// its icon, its standing picture and name beside the grid.
+// its icon, its standing picture and name beside the grid. The grid is
+// taken 700 frames after the menu opens: its pictures come from a loader
+// thread, which a busy machine leaves far behind the unpaced frames.
 TEST_F(UnlockEpisodeRun, TheNoticeRevealsItsMessageWithTheSecondLineImageOnTheSecondRowThenTheTitle) {
     Keys keys;
     keys.Press(1460, "Return");  // the title
     keys.Press(1600, "J");       // Single Player
-    ASSERT_EQ(RunGame("--mode unlock-notice --seed 1 --frames 1900 --screenshot-frames 700,760,1390,1890 --input '" +
+    ASSERT_EQ(RunGame("--mode unlock-notice --seed 1 --frames 2300 --screenshot-frames 700,760,1390,2290 --input '" +
                       WriteInput(keys, false) + "'"),
               0)
         << Log();
