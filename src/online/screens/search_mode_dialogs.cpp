@@ -82,6 +82,14 @@ bool FadeOut(float& open) {
     return true;
 }
 
+// One frame of the pause that shows the cursor on the way out: true (and
+// the counter cleared) on its last frame.
+bool PauseEnds(int32_t& pause) {
+    if (++pause < kModeCancelPauseFrames) return false;
+    pause = 0;
+    return true;
+}
+
 // The pressed direction of the pads' own direction inputs (numpad), the
 // decide and cancel presses, all pads merged.
 struct ModeInput {
@@ -122,6 +130,19 @@ void DrawModeRow(int32_t mode, int32_t spriteX, int32_t iconX, int32_t nameX, in
 void DrawShade(float open, int32_t layer) {
     const uint32_t c = uint32_t(open * 255.0f / 2.0f) << 24;
     DrawList_AddColorRect(nullptr, 0, 0, kModeScreenW, kModeScreenH, c, c, c, c, layer, 1);
+}
+
+// A window of the size centred on the screen, opened and faded by open.
+SysWindowDesc ModeWindow(int32_t width, int32_t height, float open, int32_t layer) {
+    SysWindowDesc window;
+    window.x = kModeCentreX;
+    window.y = kModeCentreY;
+    window.width = width;
+    window.height = height;
+    window.openRatio = open;
+    window.colour = WhiteAt(open);
+    window.layer = layer;
+    return window;
 }
 
 void DrawGuide(float open, int32_t layer) { SysWin_DrawCaptionBar(kModeGuideY, KeyGuide(), WhiteAt(open), layer); }
@@ -165,10 +186,7 @@ int32_t NetSearchModeConfirm::Update() {
         break;
     case kNetConfirmChoosing: StepChoosing(); break;
     case kNetConfirmCancelPause:
-        if (++pause >= kModeCancelPauseFrames) {
-            pause = 0;
-            state = kNetConfirmClosing;
-        }
+        if (PauseEnds(pause)) state = kNetConfirmClosing;
         break;
     case kNetConfirmClosing:
         if (FadeOut(open)) {
@@ -209,15 +227,7 @@ void NetSearchModeConfirm::StepChoosing() {
 void NetSearchModeConfirm::Draw() {
     if (state == kNetConfirmClosed) return;
     const uint32_t colour = WhiteAt(open);
-    SysWindowDesc window;
-    window.x = kModeCentreX;
-    window.y = kModeCentreY;
-    window.width = kConfirmW;
-    window.height = kConfirmH;
-    window.openRatio = open;
-    window.colour = colour;
-    window.layer = kConfirmLayer;
-    window.DrawTitled();
+    ModeWindow(kConfirmW, kConfirmH, open, kConfirmLayer).DrawTitled();
     DrawModeRow(mode, kConfirmSpriteX, kConfirmIconX, kConfirmNameX, Slid(kConfirmModeY, open), colour, layer + 1);
     NetFont_SetColour(colour);
     NetFont_DrawLinesCentred(kModeCentreX, Slid(kConfirmQuestionY, open), RootText(kTextQuestion), layer + 1);
@@ -262,10 +272,7 @@ void NetSearchModeDialog::Update() {
     case kNetModeChoosing: StepChoosing(); break;
     case kNetModeConfirming: StepConfirming(); break;
     case kNetModeBackPause:
-        if (++pause >= kModeCancelPauseFrames) {
-            pause = 0;
-            state = kNetModeClosing;
-        }
+        if (PauseEnds(pause)) state = kNetModeClosing;
         break;
     case kNetModeClosing:
         if (FadeOut(open)) state = kNetModeClosed;
@@ -327,15 +334,7 @@ void NetSearchModeDialog::StepConfirming() {
 void NetSearchModeDialog::Draw() {
     if (state == kNetModeClosed) return;
     const uint32_t colour = WhiteAt(open);
-    SysWindowDesc window;
-    window.x = kModeCentreX;
-    window.y = kModeCentreY;
-    window.width = kBandW;
-    window.height = kBandH;
-    window.openRatio = open;
-    window.colour = colour;
-    window.layer = kBandLayer;
-    window.DrawCaption();
+    ModeWindow(kBandW, kBandH, open, kBandLayer).DrawCaption();
     NetFont_SetColour(colour);
     NetFont_DrawTextCentred(kModeCentreX, Slid(kBandTitleY, open), RootText(kTextTitle), layer + 1);
     const int32_t firstY = Slid(kBandRowY, open);

@@ -6,7 +6,6 @@
 // open over the second mode (search-mode-confirm.png).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "files/lang_path.h"
@@ -68,15 +67,8 @@ protected:
         picture = Picture();
         KeptScreenshots_Keep(shots, name);
     }
-    // Pixels of the rectangle bright enough to be text or a lit cursor.
-    int32_t Bright(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
-        int32_t n = 0;
-        for (int32_t y = y0; y < y1; ++y)
-            for (int32_t x = x0; x < x1; ++x) {
-                const uint32_t c = picture.argb[size_t(y) * 1280 + size_t(x)];
-                n += std::min({(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF}) > 200;
-            }
-        return n;
+    int32_t Lit(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
+        return PictureTest_Lit(picture, x0, y0, x1, y1);
     }
     // The next frame's pad 0: a newly pressed direction or button.
     void Press(int32_t direction, int32_t button = -1) {
@@ -101,9 +93,9 @@ TEST_F(SearchListPicture, TheTopMenusListOnItsSecondRow) {
     ASSERT_EQ(panel.icons.state, kNetRevealShown);
     ASSERT_EQ(caption.state, kNetCaptionShown);
     Keep("root-list-panel.png", [&] { panel.Draw(false); });
-    EXPECT_GT(Bright(130, 92, 420, 400), 500) << "the eight rows' pictures";
-    EXPECT_GT(Bright(210, 605, 800, 630), 100) << "the second row's help";
-    EXPECT_GT(Bright(0, 680, 1280, 720), 50) << "the caption on the guide bar";
+    EXPECT_GT(Lit(130, 92, 390, 404), 200 * 8) << "the eight rows' pictures";
+    EXPECT_GT(Lit(210, 605, 800, 630), 300) << "the second row's help";
+    EXPECT_GT(Lit(900, 690, 1220, 720), 1000) << "the caption on the guide bar";
     panel.Detach();
 }
 
@@ -125,7 +117,8 @@ TEST_F(SearchListPicture, TheSearchModeBandAsksToConfirmTheSecondMode) {
     ASSERT_EQ(band.confirm.state, kNetConfirmChoosing);
     ASSERT_EQ(band.confirm.mode, 1);
     Keep("search-mode-confirm.png", [&] { band.Draw(); });
-    EXPECT_GT(Bright(380, 250, 900, 470), 300) << "the mode, the question and yes and no";
+    EXPECT_GT(Lit(520, 240, 800, 272), 1000) << "the mode row";
+    EXPECT_GT(Lit(600, 400, 680, 465), 400) << "yes, and no under the cursor";
 }
 
 }  // namespace
