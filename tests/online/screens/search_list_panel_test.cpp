@@ -72,6 +72,24 @@ TEST_F(SearchListPanelTest, TheBoxAndTheRowCursorFollowTheChosenRow) {
     }
 }
 
+// The third row's two sub-rows: the bars beside them come out while the
+// row is chosen, the pointer follows the sub-row and greys the row.
+TEST_F(SearchListPanelTest, TheThirdRowsSubRowsFollowTheChosenSubRow) {
+    panel.Open(&caption, 2, 0, true);
+    EXPECT_EQ(caption.messageId, kNetSearchListCaptionMessage) << "a caption not yet shown opens on the first";
+    panel.Update(2, -1);
+    for (const NetSubRowBar& bar : panel.rows.bars) EXPECT_TRUE(bar.show);
+    EXPECT_FALSE(panel.rows.subActive);
+    for (int32_t sub : {0, 1, -1}) {
+        panel.Update(2, sub);
+        EXPECT_EQ(panel.rows.subRow, sub);
+        EXPECT_EQ(panel.rows.subActive, sub != -1) << sub;
+        EXPECT_EQ(panel.rows.rows[2].grey, sub != -1) << sub;
+    }
+    panel.Update(3, -1);
+    for (const NetSubRowBar& bar : panel.rows.bars) EXPECT_FALSE(bar.show) << "another row takes the bars in";
+}
+
 TEST_F(SearchListPanelTest, ClosingWaitsForTheIconsAndAFinishedCaption) {
     const struct {
         NetSearchListCloseMode how;

@@ -3,7 +3,8 @@
 // cursor patterns and tables loaded as the online menus load them: the list
 // on its second row with its icons, caption and row help
 // (root-list-panel.png), and the search-mode band with its yes/no window
-// open over the second mode (search-mode-confirm.png).
+// open over the second mode (search-mode-band.png before the choice,
+// search-mode-confirm.png after it).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -102,17 +103,22 @@ TEST_F(SearchListPicture, TheTopMenusListOnItsSecondRow) {
 TEST_F(SearchListPicture, TheSearchModeBandAsksToConfirmTheSecondMode) {
     NetSearchModeDialog band;
     band.Open();
-    const int32_t decide = pads.Decide();
-    const struct {
-        int32_t direction;
-        int32_t button;
-    } steps[] = {{0, -1}, {2, -1}, {2, -1}, {0, decide}};
-    for (const auto& step : steps) {
+    // Twelve frames after each press: open, down twice to the second mode,
+    // then decide.
+    const auto frames = [&](int32_t direction, int32_t button) {
         for (int32_t n = 0; n < 12; ++n) {
-            Press(n == 0 ? step.direction : 0, n == 0 ? step.button : -1);
+            Press(n == 0 ? direction : 0, n == 0 ? button : -1);
             band.Update();
         }
-    }
+    };
+    frames(0, -1);
+    frames(2, -1);
+    frames(2, -1);
+    ASSERT_EQ(band.choice, 1);
+    Keep("search-mode-band.png", [&] { band.Draw(); });
+    EXPECT_GT(Lit(550, 320, 900, 362), 1000) << "the second mode's row";
+    EXPECT_GT(Lit(190, 460, 700, 490), 300) << "the second mode's help";
+    frames(0, pads.Decide());
     ASSERT_EQ(band.state, kNetModeConfirming);
     ASSERT_EQ(band.confirm.state, kNetConfirmChoosing);
     ASSERT_EQ(band.confirm.mode, 1);
