@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int32_t kRowPitch = 40;
-constexpr int32_t kTitleDrop = 48;
+constexpr int32_t kItemListRowPitch = 40;
+constexpr int32_t kItemListTitleDrop = 48;
 
 // The label's share of the row: more when no row has a value.
 float ItemLabelRatio(const std::vector<std::vector<NetItemListEntry>>& pages) {
@@ -83,7 +83,7 @@ void NetItemList::Open(int32_t openKind, NetItemListPanel* onPanel, int32_t open
     switch (kind) {
     case 1:
         x = 818;
-        y = 424 - (ShownRows() * kRowPitch + 156) / 2;
+        y = 424 - (ShownRows() * kItemListRowPitch + 156) / 2;
         break;
     case 0: y = 76; break;
     case 2: y = 4; break;
@@ -146,9 +146,9 @@ void NetItemList::Draw() {
     const int32_t width = panel->Width();
     SysWindowDesc window;
     window.x = panel->x + panel->offsetB;
-    window.y = panel->y + kTitleDrop;
+    window.y = panel->y + kItemListTitleDrop;
     window.width = panel->kind == 1 ? width + panel->offsetA + 48 : width;
-    window.height = ShownRows() * kRowPitch - 4;
+    window.height = ShownRows() * kItemListRowPitch - 4;
     window.title = title;
     window.colour = uint32_t(panel->Alpha255()) << 24 | 0xFFFFFFu;
     window.layer = panel->layer;

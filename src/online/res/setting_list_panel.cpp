@@ -10,17 +10,19 @@
 
 namespace {
 
-constexpr int32_t kOriginX = 440, kOriginY = 90;
-constexpr int32_t kCaptionStyle = 3;
-constexpr int32_t kLabelX = 410, kTextDrop = 135, kTopLabelY = 115, kNumberDrop = 138;
-constexpr int32_t kArrowDrop = 148, kIconDrop = 130;
-constexpr int32_t kValueLeftArrow = 870, kValueCentre = 990, kValueRightArrow = 1110;
-constexpr int32_t kPageLeftArrow = 435, kPageCentre = 510, kPageRightArrow = 675, kPageCountCentre = 555;
-constexpr int32_t kIconGap = 32;
-constexpr int32_t kPageWordText = 61, kPageSeparatorText = 26, kPageNumberGap = 10;
-constexpr int32_t kScrollX = 790, kScrollNarrow = 40, kScrollDrop = 66, kScrollPitch = 44, kScrollShorter = 20;
+constexpr int32_t kListOriginX = 440, kListOriginY = 90;
+constexpr int32_t kListCaptionStyle = 3;
+constexpr int32_t kListLabelX = 410, kListTextDrop = 135, kListTopLabelY = 115, kListNumberDrop = 138;
+constexpr int32_t kListArrowDrop = 148, kListIconDrop = 130;
+constexpr int32_t kListValueLeftArrow = 870, kListValueCentre = 990, kListValueRightArrow = 1110;
+constexpr int32_t kListPageLeftArrow = 435, kListPageCentre = 510, kListPageRightArrow = 675;
+constexpr int32_t kListPageCountCentre = 555;
+constexpr int32_t kListIconGap = 32;
+constexpr int32_t kListPageWordText = 61, kListPageSeparatorText = 26, kListPageNumberGap = 10;
+constexpr int32_t kListScrollX = 790, kListScrollNarrow = 40, kListScrollDrop = 66;
+constexpr int32_t kListScrollPitch = 44, kListScrollShorter = 20;
 
-uint32_t KindRgb(int32_t colourKind) {
+uint32_t ListKindRgb(int32_t colourKind) {
     switch (colourKind) {
     case 1:
     case 3: return kNetListPanelYellow;
@@ -31,14 +33,14 @@ uint32_t KindRgb(int32_t colourKind) {
     }
 }
 
-uint32_t WithAlpha(uint32_t rgb, int32_t alpha) { return uint32_t(alpha & 0xFF) << 24 | (rgb & 0xFFFFFFu); }
+uint32_t ListWithAlpha(uint32_t rgb, int32_t alpha) { return uint32_t(alpha & 0xFF) << 24 | (rgb & 0xFFFFFFu); }
 
-const char* PlayerMatchText(int32_t row) {
+const char* ListPlayerMatchText(int32_t row) {
     const char* text = g_NetMenuRes.Text(kNetPlayerMatchText, row);
     return text ? text : "";
 }
 
-int32_t TextY(int32_t row) { return kNetListPanelRowPitch * row + kTextDrop; }
+int32_t ListTextY(int32_t row) { return kNetListPanelRowPitch * row + kListTextDrop; }
 
 // The text in the colour; the colour the font had stays for the next text.
 void ListText(int32_t atX, int32_t atY, const char* text, uint32_t colour, int32_t onLayer) {
@@ -85,14 +87,14 @@ void NetListPanel::Open(int32_t openKind, int32_t openPageCount, int32_t openLay
     share = openShare;
     captionId = openCaptionId;
     hasMoreRows = openHasMoreRows;
-    x = kOriginX;
-    y = kOriginY;
+    x = kListOriginX;
+    y = kListOriginY;
     if (g_NetMenuRes.patMenu.loaded) {
         CPaniData* pattern = &g_NetMenuRes.patMenu.data;
         for (NetOnOffCursor& cursor : rowCursors) cursor.Build(kNetOnOffMatch, pattern);
         topCursor.Build(kNetOnOffStart, pattern);
     }
-    caption.Show(captionId, layer, true, kCaptionStyle);
+    caption.Show(captionId, layer, true, kListCaptionStyle);
     state = 1;
 }
 
@@ -122,7 +124,7 @@ void NetListPanel::FinishClose() {
     state = 4;
 }
 
-void NetListPanel::ShowCaption(int32_t messageId) { caption.Show(messageId, layer, true, kCaptionStyle); }
+void NetListPanel::ShowCaption(int32_t messageId) { caption.Show(messageId, layer, true, kListCaptionStyle); }
 
 uint32_t NetListPanel::RowColour(int32_t alpha, int32_t colourKind, bool isSelected) const {
     uint32_t rgb = 0xFFFFFFu;
@@ -134,7 +136,7 @@ uint32_t NetListPanel::RowColour(int32_t alpha, int32_t colourKind, bool isSelec
     case 4: rgb = isSelected ? 0xFFFFFFu : kNetListPanelGrey; break;
     default: break;
     }
-    return WithAlpha(rgb, ColourAlpha(alpha));
+    return ListWithAlpha(rgb, ColourAlpha(alpha));
 }
 
 void NetListPanel::DrawCursor(int32_t row, bool on) {
@@ -144,24 +146,26 @@ void NetListPanel::DrawCursor(int32_t row, bool on) {
 
 void NetListPanel::DrawLabel(int32_t row, const char* label, int32_t colourKind, int32_t colourAlpha) {
     const uint32_t rgb = colourKind == 1 ? kNetListPanelYellow : 0xFFFFFFu;
-    ListText(kLabelX, row == 0 ? kTopLabelY : TextY(row), label, WithAlpha(rgb, colourAlpha), layer + 3);
+    const int32_t atY = row == 0 ? kListTopLabelY : ListTextY(row);
+    ListText(kListLabelX, atY, label, ListWithAlpha(rgb, colourAlpha), layer + 3);
 }
 
 void NetListPanel::DrawArrows(int32_t arrowKind, int32_t leftX, int32_t rightX, int32_t row, int32_t colourAlpha) {
     if (arrowKind < 1 || arrowKind > 4) return;
-    const uint32_t white = WithAlpha(0xFFFFFFu, colourAlpha), grey = WithAlpha(kNetListPanelArrowGrey, colourAlpha);
+    const uint32_t white = ListWithAlpha(0xFFFFFFu, colourAlpha);
+    const uint32_t grey = ListWithAlpha(kNetListPanelArrowGrey, colourAlpha);
     const uint32_t left = arrowKind >= 3 ? white : grey;
     const uint32_t right = arrowKind == 2 || arrowKind == 3 ? white : grey;
     // The dialog framework's page arrows: the left one ends at its x, the
     // right one starts at its x, both centred on the arrow line.
-    const int32_t arrowY = kNetListPanelRowPitch * row + kArrowDrop - kSysWinArrowSize / 2;
+    const int32_t arrowY = kNetListPanelRowPitch * row + kListArrowDrop - kSysWinArrowSize / 2;
     SysWin_DrawArrowLeft(leftX - kSysWinArrowSize, arrowY, left, layer + 3);
     SysWin_DrawArrowRight(rightX, arrowY, right, layer + 3);
 }
 
 void NetListPanel::DrawValueIcon(int32_t alpha, int32_t atX, int32_t row, int32_t iconKind) {
-    const uint32_t colour = WithAlpha(0xFFFFFFu, dim ? alpha / 2 : alpha);
-    const int32_t atY = kNetListPanelRowPitch * row + kIconDrop;
+    const uint32_t colour = ListWithAlpha(0xFFFFFFu, dim ? alpha / 2 : alpha);
+    const int32_t atY = kNetListPanelRowPitch * row + kListIconDrop;
     if (iconKind >= 2 && iconKind <= 11) NetMenu_DrawIconSprite(atX, atY, iconKind - 2, colour, layer + 3);
     else if (iconKind >= 12 && iconKind <= 14) NetMenu_DrawArrowIcon(atX, atY, iconKind - 11, colour, layer + 3);
 }
@@ -171,60 +175,60 @@ void NetListPanel::DrawValue(const NetListPanelRow& r, uint32_t colour) {
     const NetLiteralSwitches kept = NetFont_LiteralSwitches();
     if (r.literalValue) NetFont_SetLiteralMode(true);
     const int32_t width = NetFont_MeasureByKind(r.textKind, text);
-    const int32_t centre = r.xOffset + kValueCentre;
+    const int32_t centre = r.xOffset + kListValueCentre;
     int32_t textX = centre - width / 2;
     if (r.iconKind >= 2) {
-        const int32_t pairLeft = centre - (kIconGap + width) / 2;
+        const int32_t pairLeft = centre - (kListIconGap + width) / 2;
         DrawValueIcon(r.alpha, pairLeft, r.row, r.iconKind);
-        textX = pairLeft + kIconGap;
+        textX = pairLeft + kListIconGap;
     }
     const uint32_t keptColour = g_NetFontState.textColour;
     NetFont_SetColour(colour);
-    NetFont_DrawByKind(r.textKind, textX, TextY(r.row), text, layer + 3);
+    NetFont_DrawByKind(r.textKind, textX, ListTextY(r.row), text, layer + 3);
     NetFont_SetColour(keptColour);
     if (r.literalValue) NetFont_SetLiteralSwitches(kept);
 }
 
 void NetListPanel::DrawPageCount(const NetListPanelRow& r, uint32_t colour) {
-    const char* word = PlayerMatchText(kPageWordText);
-    const char* separator = PlayerMatchText(kPageSeparatorText);
+    const char* word = ListPlayerMatchText(kListPageWordText);
+    const char* separator = ListPlayerMatchText(kListPageSeparatorText);
     const int32_t wordWidth = NetFont_MeasureText(word);
     const int32_t digitWidth = NetFont_MeasureText("0");
     const int32_t separatorWidth = NetFont_MeasureText(separator);
     // Measured for one-digit numbers on both sides.
-    const int32_t w = wordWidth + digitWidth + separatorWidth + digitWidth + kPageNumberGap;
-    const int32_t left = r.xOffset - w / 2 + kPageCountCentre;
-    ListText(left, TextY(r.row), r.label, colour, layer + 3);
+    const int32_t w = wordWidth + digitWidth + separatorWidth + digitWidth + kListPageNumberGap;
+    const int32_t left = r.xOffset - w / 2 + kListPageCountCentre;
+    ListText(left, ListTextY(r.row), r.label, colour, layer + 3);
     char number[16];
-    const int32_t numberX = left + kPageNumberGap + wordWidth;
+    const int32_t numberX = left + kListPageNumberGap + wordWidth;
     const uint32_t keptColour = g_NetFontState.numberColour;
     NetFont_SetNumberColour(colour);
     std::snprintf(number, sizeof number, "%d", r.pageIndex + 1);
-    NetFont_DrawNumberText(numberX, kNetListPanelRowPitch * r.row + kNumberDrop, number, layer + 3);
-    ListText(numberX + digitWidth, TextY(r.row), separator, colour, layer + 3);
+    const int32_t numberY = kNetListPanelRowPitch * r.row + kListNumberDrop;
+    NetFont_DrawNumberText(numberX, numberY, number, layer + 3);
+    ListText(numberX + digitWidth, ListTextY(r.row), separator, colour, layer + 3);
     std::snprintf(number, sizeof number, "%d", r.pageCount);
-    NetFont_DrawNumberText(numberX + digitWidth + separatorWidth, kNetListPanelRowPitch * r.row + kNumberDrop, number,
-                           layer + 3);
+    NetFont_DrawNumberText(numberX + digitWidth + separatorWidth, numberY, number, layer + 3);
     NetFont_SetNumberColour(keptColour);
 }
 
 void NetListPanel::DrawRow(const NetListPanelRow& r) {
     const int32_t colourAlpha = ColourAlpha(r.alpha);
-    const uint32_t colour = WithAlpha(KindRgb(r.colourKind), colourAlpha);
+    const uint32_t colour = ListWithAlpha(ListKindRgb(r.colourKind), colourAlpha);
     NetFont_SetEdgeColour(EdgeColour(r.alpha));
     DrawCursor(r.row, r.cursorOn);
     if (r.value || r.iconKind != 0) {
         DrawLabel(r.row, r.label, r.colourKind, colourAlpha);
-        DrawArrows(r.arrowKind, r.xOffset + kValueLeftArrow, r.xOffset + kValueRightArrow, r.row, colourAlpha);
+        DrawArrows(r.arrowKind, r.xOffset + kListValueLeftArrow, r.xOffset + kListValueRightArrow, r.row, colourAlpha);
         DrawValue(r, colour);
     } else {
-        DrawArrows(r.arrowKind, r.xOffset + kPageLeftArrow, r.xOffset + kPageRightArrow, r.row, colourAlpha);
+        DrawArrows(r.arrowKind, r.xOffset + kListPageLeftArrow, r.xOffset + kListPageRightArrow, r.row, colourAlpha);
         if (r.arrowKind == 0) {
             DrawLabel(r.row, r.label, r.colourKind, colourAlpha);
         } else if (r.pageCount < 1) {
             const uint32_t kept = g_NetFontState.textColour;
             NetFont_SetColour(colour);
-            NetFont_DrawTextCentred(kPageCentre, TextY(r.row), r.label ? r.label : "", layer + 3);
+            NetFont_DrawTextCentred(kListPageCentre, ListTextY(r.row), r.label ? r.label : "", layer + 3);
             NetFont_SetColour(kept);
         } else {
             DrawPageCount(r, colour);
@@ -234,6 +238,6 @@ void NetListPanel::DrawRow(const NetListPanelRow& r) {
 }
 
 void NetListPanel::DrawScrollBar(int32_t alpha, int32_t first, int32_t visible, int32_t total) {
-    NetMenu_DrawScrollBar(x + kScrollX - (hasMoreRows ? 0 : kScrollNarrow), y + kScrollDrop,
-                          visible * kScrollPitch - kScrollShorter, first, visible, total, alpha, layer + 1);
+    NetMenu_DrawScrollBar(x + kListScrollX - (hasMoreRows ? 0 : kListScrollNarrow), y + kListScrollDrop,
+                          visible * kListScrollPitch - kListScrollShorter, first, visible, total, alpha, layer + 1);
 }

@@ -4,9 +4,9 @@
 
 namespace {
 
-constexpr int32_t kLeft = 4, kRight = 6;
+constexpr int32_t kValueLeftDir = 4, kValueRightDir = 6;
 // A held value steps again once held longer than this, every fourth frame.
-constexpr int32_t kRepeatAfter = 20, kRepeatEvery = 4;
+constexpr int32_t kValueRepeatAfter = 20, kValueRepeatEvery = 4;
 
 }  // namespace
 
@@ -45,17 +45,17 @@ bool NetSettingPad_Pressed(const PadState& view, int32_t button) {
 bool NetSettingRow::StepChoice(const PadState& view) {
     if (values.size() < 2 || !selected || locked || overridden) return false;
     const int32_t dir = view.dir.dir;
-    if (dir != kLeft && dir != kRight) {
+    if (dir != kValueLeftDir && dir != kValueRightDir) {
         hold = 0;
         return false;
     }
     ++hold;
     const int32_t was = current;
-    const bool up = dir == kRight;
+    const bool up = dir == kValueRightDir;
     if (hold == 1) {
         if (up) current = current >= max ? min : current + 1;
         else current = current <= min ? max : current - 1;
-    } else if (hold > kRepeatAfter && hold % kRepeatEvery == 0) {
+    } else if (hold > kValueRepeatAfter && hold % kValueRepeatEvery == 0) {
         if (up && current < max) ++current;
         if (!up && current > min) --current;
     }

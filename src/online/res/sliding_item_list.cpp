@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr float kSlideFrom = -32.0f;
-constexpr int32_t kSlideSteps = 3, kFadeSteps = 2;
+constexpr float kSlidingFrom = -32.0f;
+constexpr int32_t kSlidingSteps = 3, kSlidingFadeSteps = 2;
 
 float SlidingLabelRatio(const std::vector<std::vector<NetItemList2Entry>>& pages) {
     for (const auto& rows : pages)
@@ -27,8 +27,8 @@ void NetItemList2Entry::StartSlideIn(int32_t indexInPage) {
     index = indexInPage;
     userTextMarks.assign(values.size(), false);
     delay = indexInPage;
-    slide.Start(kSlideFrom, 0.0f, kSlideSteps, 0.0f);
-    fade.Start(0.0f, 255.0f, kFadeSteps, 1.0f);
+    slide.Start(kSlidingFrom, 0.0f, kSlidingSteps, 0.0f);
+    fade.Start(0.0f, 255.0f, kSlidingFadeSteps, 1.0f);
     inactive = true;
 }
 

@@ -11,12 +11,12 @@
 
 namespace {
 
-constexpr int32_t kCaptionId = 4;
-constexpr int32_t kCaptionPosition = 110;
-constexpr int32_t kFadeSteps = 3;
-constexpr float kFadeCurve = 1.0f;
-constexpr int32_t kLowerGradeRow = 3, kUpperGradeRow = 4;
-constexpr int32_t kGradeChoices = 10;
+constexpr int32_t kRoomCaptionId = 4;
+constexpr int32_t kRoomCaptionPosition = 110;
+constexpr int32_t kRoomFadeSteps = 3;
+constexpr float kRoomFadeCurve = 1.0f;
+constexpr int32_t kRoomLowerGradeRow = 3, kRoomUpperGradeRow = 4;
+constexpr int32_t kRoomGradeChoices = 10;
 
 // Each row: the table row of its texts, its choice count (the grade rows
 // end on an empty choice), its first choice.
@@ -26,30 +26,37 @@ struct RoomRowDef {
     int32_t initial;
 };
 constexpr RoomRowDef kRoomRows[kNetRoomPanelRows] = {
-    {0, 0, 0}, {1, 3, 0}, {2, 2, 0}, {3, kGradeChoices, 0}, {4, kGradeChoices, 9}, {5, 5, 0}, {6, 2, 0}, {8, 2, 0},
+    {0, 0, 0},
+    {1, 3, 0},
+    {2, 2, 0},
+    {3, kRoomGradeChoices, 0},
+    {4, kRoomGradeChoices, 9},
+    {5, 5, 0},
+    {6, 2, 0},
+    {8, 2, 0},
 };
 
 // The save group word of each setting kind 0-11.
-constexpr int32_t kKindColumns[] = {-1, 9, 0, 1, 2, 3, 4, 7, -1, -1, 6, 8};
+constexpr int32_t kRoomKindColumns[] = {-1, 9, 0, 1, 2, 3, 4, 7, -1, -1, 6, 8};
 
-int32_t RecordGroup(int32_t mode) {
+int32_t RoomRecordGroup(int32_t mode) {
     if (mode == 0) return kNetSaveRankSettingsRecord0;
     if (mode == 1) return kNetSaveRankSettingsRecord1;
     return 0;
 }
 
-const char* SettingText(int32_t row, int32_t column) {
+const char* RoomSettingText(int32_t row, int32_t column) {
     return g_NetMenuRes.Text(kNetRankMatchSettingMenu, row, column);
 }
 
-bool MoverDone(const CPosMoverBase& mover) {
+bool RoomMoverDone(const CPosMoverBase& mover) {
     return mover.state == kPosMoverArrived || mover.state == kPosMoverDone;
 }
 
 }  // namespace
 
 int32_t NetRoomPanel_KindColumn(int32_t kind) {
-    return kind >= 0 && kind < int32_t(std::size(kKindColumns)) ? kKindColumns[kind] : -1;
+    return kind >= 0 && kind < int32_t(std::size(kRoomKindColumns)) ? kRoomKindColumns[kind] : -1;
 }
 
 NetRoomPanel::NetRoomPanel() {
@@ -94,18 +101,18 @@ void NetRoomPanel::BuildRows() {
         const RoomRowDef& def = kRoomRows[row];
         std::vector<const char*> texts(size_t(def.choices), "");
         // The grade rows' last choice stays empty.
-        const int32_t fromTable = def.choices == kGradeChoices ? def.choices - 1 : def.choices;
+        const int32_t fromTable = def.choices == kRoomGradeChoices ? def.choices - 1 : def.choices;
         for (int32_t c = 0; c < fromTable; ++c) {
-            const char* text = SettingText(def.tableRow, c + 1);
+            const char* text = RoomSettingText(def.tableRow, c + 1);
             texts[size_t(c)] = text ? text : "";
         }
-        const char* label = SettingText(def.tableRow, 0);
+        const char* label = RoomSettingText(def.tableRow, 0);
         list.AddItem(label ? label : "", texts.data(), nullptr, def.choices, def.initial, 0, row == 0);
     }
 }
 
 void NetRoomPanel::LoadSaved() {
-    const int32_t group = RecordGroup(mode);
+    const int32_t group = RoomRecordGroup(mode);
     if (group == 0) return;
     for (NetItemList2Entry& entry : list.pages[0]) {
         const int32_t column = NetRoomPanel_KindColumn(rowKinds[size_t(entry.index)]);
@@ -121,18 +128,18 @@ void NetRoomPanel::LoadSaved() {
 }
 
 void NetRoomPanel::ApplyRangeRule() {
-    if (list.pages.empty() || int32_t(list.pages[0].size()) <= kUpperGradeRow) return;
-    NetItemList2Entry& lower = list.pages[0][kLowerGradeRow];
-    NetItemList2Entry& upper = list.pages[0][kUpperGradeRow];
+    if (list.pages.empty() || int32_t(list.pages[0].size()) <= kRoomUpperGradeRow) return;
+    NetItemList2Entry& lower = list.pages[0][kRoomLowerGradeRow];
+    NetItemList2Entry& upper = list.pages[0][kRoomUpperGradeRow];
     lower.SetMax(std::max(0, std::min(gradeLimit, upper.current)));
     upper.SetMin(std::max(0, gradeLimit));
 }
 
 void NetRoomPanel::OpenBackground() {
     background.Reset();
-    background.fade.mover.Start(0.0f, 255.0f, kFadeSteps, kFadeCurve);
+    background.fade.mover.Start(0.0f, 255.0f, kRoomFadeSteps, kRoomFadeCurve);
     background.fade.state = kNetBoardFadeOpening;
-    alpha.Start(0.0f, 255.0f, kFadeSteps, kFadeCurve);
+    alpha.Start(0.0f, 255.0f, kRoomFadeSteps, kRoomFadeCurve);
 }
 
 void NetRoomPanel::Open(int32_t openMode, const int32_t* grade, bool reopen) {
@@ -159,7 +166,7 @@ void NetRoomPanel::Open(int32_t openMode, const int32_t* grade, bool reopen) {
     LoadSaved();
     ApplyRangeRule();
     if (!keepCursor) list.SetCursor(0, 0);
-    list.Open(&listPanel, kCaptionId, nullptr);
+    list.Open(&listPanel, kRoomCaptionId, nullptr);
     help.Reset();
     help.Open(CurrentRow(), CurrentChoice());
     OpenBackground();
@@ -178,9 +185,9 @@ const NetItemList2Entry* NetRoomPanel::Row(int32_t row) const {
 
 void NetRoomPanel::Prepare() {
     if (caption && caption->state == kNetCaptionShown) {
-        caption->messageId = kCaptionId;
+        caption->messageId = kRoomCaptionId;
         caption->MeasureText();
-        caption->fade.ResetAt(kCaptionPosition);
+        caption->fade.ResetAt(kRoomCaptionPosition);
         caption->state = kNetCaptionShown;
     }
     if (!keepCursor) {
@@ -260,7 +267,7 @@ void NetRoomPanel::Update() {
         list.Step();
         list.inputOff = false;
         if (listPanel.state == 2 && help.state == kNetFadeShown && background.fade.state == kNetBoardFadeOpen &&
-            MoverDone(alpha) && list.AllIdle())
+            RoomMoverDone(alpha) && list.AllIdle())
             state = 2;
         break;
     case 2:
@@ -287,7 +294,7 @@ void NetRoomPanel::Update() {
         list.Step();
         if (selectCursor) selectCursor->Update();
         if (listPanel.state == 4 && help.state == kNetFadeClosed && background.fade.state == kNetBoardFadeOpen &&
-            MoverDone(alpha) && list.AllIdle()) {
+            RoomMoverDone(alpha) && list.AllIdle()) {
             Apply();
             state = 6;
         }
@@ -296,7 +303,7 @@ void NetRoomPanel::Update() {
         StepParts();
         list.Step();
         if (listPanel.state == 4 && help.state == kNetFadeClosed && background.fade.state == kNetBoardFadeClosed &&
-            MoverDone(alpha) && list.AllIdle()) {
+            RoomMoverDone(alpha) && list.AllIdle()) {
             Apply();
             state = 8;
         }
@@ -315,7 +322,7 @@ void NetRoomPanel::Apply() {
     if (exitKind >= kNetRoomExitStart && exitKind <= kNetRoomExitAborted) outcome[0] = exitKind + 1;
     for (int32_t row = 1; row <= 6; ++row) outcome[size_t(row)] = list.ChoiceOf(row);
     outcome[8] = list.ChoiceOf(7);
-    if (const int32_t group = RecordGroup(mode); group != 0) {
+    if (const int32_t group = RoomRecordGroup(mode); group != 0) {
         for (int32_t row = 0; row < rowCount && row < int32_t(list.pages[0].size()); ++row) {
             const int32_t column = NetRoomPanel_KindColumn(rowKinds[size_t(row)]);
             if (column >= 0) NetSave_SetGroupWord(group, column, list.ChoiceOf(row));
