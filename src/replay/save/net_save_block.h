@@ -96,6 +96,10 @@ char* NetSave_LanguageText(NetTextKind kind, int32_t language);
 void NetSave_SetLanguageText(NetTextKind kind, int32_t language, const char* source, size_t length);
 void NetSave_SetRoomSearchText(const char* source, size_t length);
 // Groups 1-5.
+// The rank-match setting panel's two saved records: a choice index per
+// setting kind with its "set" flag; record 0 in group 1, record 1 in group 4.
+constexpr int32_t kNetSaveRankSettingsRecord0 = 1;
+constexpr int32_t kNetSaveRankSettingsRecord1 = 4;
 int32_t NetSave_GroupWord(int32_t group, int32_t k);
 void NetSave_SetGroupWord(int32_t group, int32_t k, int32_t value);
 bool NetSave_GroupFlagIsClear(int32_t group, int32_t k);
