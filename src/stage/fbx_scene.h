@@ -126,8 +126,6 @@ public:
     // held, so a sample just outside an edge (multisampling takes them at
     // the pixel's centre) never picks up the opposite edge.
     bool repeatsTexture = false;
-    // Every vertex colour has full alpha.
-    bool opaqueColours = false;
 
     void ReleaseBuffers();
 };

@@ -123,10 +123,8 @@ bool EnsureBuffers(CFbxExp_Mesh& mesh) {
 
 // The texture and technique of a material: its diffuse texture with the
 // plain or (under the stage light) lit technique, or the untextured one when
-// it has none or its picture did not load. True when what it draws has full
-// alpha everywhere: its colour's, its picture's (a backdrop found opaque
-// when it loaded) and, as the caller checks, the vertices'.
-bool ApplyMaterial(const CFbxExp_Material& material) {
+// it has none or its picture did not load.
+void ApplyMaterial(const CFbxExp_Material& material) {
     const FbxExpView& v = g_FbxExpView;
     const int32_t index = material.textureIndex;
     DxTexHandle handle = index >= 0 && size_t(index) < v.diffuse.size() ? v.diffuse[size_t(index)] : nullptr;
@@ -148,8 +146,6 @@ bool ApplyMaterial(const CFbxExp_Material& material) {
     FbxShader_SetFloats(kFbxParMateSpecular, &record.specular.r, 4);
     FbxShader_SetFloats(kFbxParMatePower, &record.power, 1);
     FbxShader_SetFloats(kFbxParMateIntensity, &kMaterialIntensity, 1);
-    const bool opaquePicture = !texture || texture->Storage() == GpuTexture::DeviceStorage::CompressedOpaque;
-    return record.diffuse.a == 1.0f && opaquePicture;
 }
 
 void DrawGroup(const CFbxExp_Mesh& mesh, const FbxExpIndexList& list) {
@@ -201,11 +197,7 @@ void DrawMesh(CFbxExp_Mesh& mesh) {
         const int32_t materialIndex = mesh.groups[g]->materialIndex;
         if (materialIndex < 0 || size_t(materialIndex) >= materials.size()) continue;
         if (!mesh.indexLists[g].indexBuffer) continue;
-        const bool opaque = ApplyMaterial(*materials[size_t(materialIndex)]) && mesh.opaqueColours;
-        // Alpha blending of a fully opaque source gives the source itself
-        // (and full alpha): drawn without blending, the same pixels cost the
-        // renderer no read of the target. Additive meshes keep blending.
-        DxDevice_SetRenderState(kDxRsAlphaBlendEnable, opaque && mesh.blendMode != 1 ? 0 : 1);
+        ApplyMaterial(*materials[size_t(materialIndex)]);
         DrawGroupPasses(mesh, mesh.indexLists[g]);
     }
 }

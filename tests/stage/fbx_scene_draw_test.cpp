@@ -142,28 +142,6 @@ plane 4 4 material painted uv 1.5 1
     EXPECT_EQ(draws[1].sampler.addressU, GpuAddress::Wrap) << "the floor repeats its picture";
 }
 
-// Alpha blending a fully opaque source gives the source: a mesh whose
-// colour, vertices and picture all have full alpha draws without blending;
-// a translucent colour or picture, or an additive mesh, blends.
-TEST_F(FbxSceneDrawTest, OnlyMeshesThatCanShowWhatLiesBehindThemAreBlended) {
-    const struct {
-        uint32_t picture;
-        bool signBlended;
-    } cases[] = {{0xFF3366CCu, false}, {0x803366CCu, true}};
-    for (const auto& c : cases) {
-        scenes->Scene("bg/test/bg.fbx", FileFrom(kTwoMeshTree));
-        scenes->Picture("bg/test/sky.png", c.picture);
-        ASSERT_EQ(FbxExp_LoadScene("bg\\test\\bg.fbx"), 1);
-        gpu.Forget();
-        FbxExp_DrawStageScene(false, false);
-        const std::vector<GpuEvent> draws = Draws();
-        ASSERT_EQ(draws.size(), 3u);
-        EXPECT_TRUE(draws[0].blend.enable) << "the additive card, opaque as its colour is";
-        EXPECT_TRUE(draws[1].blend.enable) << "the half-transparent card";
-        EXPECT_EQ(draws[2].blend.enable, c.signBlended) << std::hex << c.picture;
-    }
-}
-
 TEST_F(FbxSceneDrawTest, MeshesDrawWithTheirVertexLayoutBlendAndThirtyTwoBitIndices) {
     FbxShader_Setup();
     ASSERT_EQ(g_FbxShader.loaded, 1);
