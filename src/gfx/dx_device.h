@@ -199,9 +199,15 @@ DxProgramSlot* DxProgramSlot_Create(uint32_t program);
 void DxProgramSlot_Destroy(DxProgramSlot* slot);
 uint32_t DxProgramSlot_Program(const DxProgramSlot* slot);
 // Shader texts wrapped around effect code: version, inputs and the helpers
-// that place vertices and apply the alpha test as Direct3D does.
+// that place vertices and apply the alpha test as Direct3D does. The
+// untested fragment prelude leaves the alpha test out, for programs that
+// draw only while the test lets every pixel through: the software renderer
+// keeps its fast paths for a program that cannot discard.
 const char* DxShader_VertexPrelude();
 const char* DxShader_FragmentPrelude();
+const char* DxShader_UntestedFragmentPrelude();
+// The current alpha test lets every pixel through (off, or ALWAYS).
+bool DxDevice_AlphaTestPassesAll();
 
 // Drawing-format converters between the layer's formats and the backend's.
 enum class GpuFormat : uint8_t;

@@ -74,6 +74,16 @@ void Dx_Output(vec4 c) {
 }
 )";
 
+// The same for draws with the alpha test off. A program that can discard
+// keeps the software renderer off its fast paths (no early depth test, no
+// whole-tile writes) even where it never does, so every program has a twin
+// made from this for the untested draws, which are nearly all 2D drawing.
+constexpr const char* kUntestedFragmentPrelude = R"(#version 330 core
+out vec4 dxFragColor;
+uniform sampler2D dxTexture0;
+void Dx_Output(vec4 c) { dxFragColor = c; }
+)";
+
 // Stage 0 modulates texture and diffuse colour, stage 1 is off, and the
 // specular colour adds its RGB afterwards.
 constexpr const char* kFixedVertex = R"(
@@ -137,8 +147,9 @@ struct DeviceState {
     int32_t targetWidth = 0;
     int32_t targetHeight = 0;
 
-    DxProgramSlot* fixed = nullptr;
-    bool fixedTried = false;
+    // The built-in program, with the alpha test and without it.
+    DxProgramSlot* fixed[2] = {};
+    bool fixedTried[2] = {};
     DxProgramSlot* selected = nullptr;
 };
 DeviceState g_state;
@@ -185,6 +196,10 @@ GpuBlendState BlendFromStates() {
         blend.srcAlpha = blend.srcColor;
         blend.dstAlpha = blend.dstColor;
     }
+    // One times the source plus zero times the target is the source: the
+    // same pixels without blending, which spares the renderer reading the
+    // target (the stage's copies between its textures draw this way).
+    if (blend.enable && blend == GpuBlendState{}) blend.enable = false;
     return blend;
 }
 
@@ -230,14 +245,24 @@ void Hold(GpuSurface*& slot, GpuSurface* surface) {
     slot = surface;
 }
 
-DxProgramSlot* FixedSlot(GpuBackend& gpu) {
-    if (!g_state.fixedTried) {
-        g_state.fixedTried = true;
+// The built-in program with the alpha test (variant 0) or without it (1),
+// made at its first use.
+DxProgramSlot* FixedVariant(GpuBackend& gpu, size_t untested) {
+    if (!g_state.fixedTried[untested]) {
+        g_state.fixedTried[untested] = true;
+        const char* prelude = untested ? kUntestedFragmentPrelude : kFragmentPrelude;
         const uint32_t program = gpu.CreateProgram(std::string(kVertexPrelude) + kFixedVertex,
-                                                   std::string(kFragmentPrelude) + kFixedFragment, nullptr);
-        if (program) g_state.fixed = DxProgramSlot_Create(program);
+                                                   std::string(prelude) + kFixedFragment, nullptr);
+        if (program) g_state.fixed[untested] = DxProgramSlot_Create(program);
     }
-    return g_state.fixed;
+    return g_state.fixed[untested];
+}
+
+// The built-in program for the current alpha test; the tested one serves
+// when the untested one does not build.
+DxProgramSlot* FixedSlot(GpuBackend& gpu) {
+    DxProgramSlot* untested = DxDevice_AlphaTestPassesAll() ? FixedVariant(gpu, 1) : nullptr;
+    return untested ? untested : FixedVariant(gpu, 0);
 }
 
 void CommitTargets(GpuBackend& gpu, bool withDepth) {
@@ -372,12 +397,19 @@ void ForgetApplied() {
     g_state.cullValid = false;
     g_state.texturesValid = false;
     g_state.boundSlot = nullptr;
-    if (g_state.fixed) g_state.fixed->uploadedValid = false;
+    for (DxProgramSlot* fixed : g_state.fixed)
+        if (fixed) fixed->uploadedValid = false;
 }
 }  // namespace
 
 const char* DxShader_VertexPrelude() { return kVertexPrelude; }
 const char* DxShader_FragmentPrelude() { return kFragmentPrelude; }
+const char* DxShader_UntestedFragmentPrelude() { return kUntestedFragmentPrelude; }
+
+bool DxDevice_AlphaTestPassesAll() {
+    const auto& rs = g_state.renderStates;
+    return !rs[kDxRsAlphaTestEnable] || rs[kDxRsAlphaFunc] == kDxCmpAlways;
+}
 
 DxProgramSlot* DxProgramSlot_Create(uint32_t program) {
     GpuBackend* gpu = Gpu();
@@ -478,7 +510,7 @@ void DxDeviceState_ReleaseBindings() {
 
 void DxDeviceState_Shutdown() {
     DxDeviceState_ReleaseBindings();
-    DxProgramSlot_Destroy(g_state.fixed);
+    for (DxProgramSlot* fixed : g_state.fixed) DxProgramSlot_Destroy(fixed);
     g_state = DeviceState{};
 }
 

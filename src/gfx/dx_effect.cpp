@@ -158,61 +158,76 @@ uint32_t DxShaderEffect::Release() {
 
 // The driver keeps every linked program (the software renderer about a
 // megabyte each), and a table entry draws one technique of a file that may
-// hold twenty, so a technique's programs are made when it is first begun.
+// hold twenty, so a technique's programs are made when it is first begun,
+// and of each pass only the variant for the alpha test it draws under.
 bool DxShaderEffect::BuildTechnique(size_t t) {
     Technique& technique = techniques_[t];
     if (technique.built != 0) return technique.built > 0;
     technique.built = -1;
     if (!Gpu()) return false;
     const EffectTechniqueSource& source = source_.techniques[t];
-    for (const EffectPassSource& passSource : source.passes) {
-        const std::string key = passSource.vertex + "\n" + passSource.fragment;
-        const EffectStageSource* vertex = EffectFile_FindStage(source_.vertexStages, passSource.vertex);
-        const EffectStageSource* fragment = EffectFile_FindStage(source_.fragmentStages, passSource.fragment);
-        const uint32_t index = FindOrCreateProgram(key, source_.shared + vertex->code, source_.shared + fragment->code);
-        if (index == 0) {
-            Log_Line("effect technique %s does not build; it draws nothing", source.name.c_str());
-            technique.passes.clear();
-            return false;
-        }
-        Pass pass;
-        pass.slot = programs_[index - 1];
-        technique.passes.push_back(pass);
+    if (!BuildPasses(&technique.passes, source, false)) {
+        Log_Line("effect technique %s does not build; it draws nothing", source.name.c_str());
+        return false;
     }
     technique.built = 1;
     return true;
 }
 
-// The program of a key (1-based in programs_), made from the two texts after
-// their preludes when no pass made it yet; 0 when it does not build.
-uint32_t DxShaderEffect::FindOrCreateProgram(const std::string& key, const std::string& vertex,
-                                             const std::string& fragment) {
-    for (size_t i = 0; i < programKeys_.size(); ++i)
-        if (programKeys_[i] == key) return uint32_t(i + 1);
-    const uint32_t program =
-        Gpu()->CreateProgram(DxShader_VertexPrelude() + vertex, DxShader_FragmentPrelude() + fragment, nullptr);
-    if (!program) return 0;
-    programs_.push_back(DxProgramSlot_Create(program));
-    programKeys_.push_back(key);
-    return uint32_t(programs_.size());
-}
-
-bool DxShaderEffect::BuildPlaced(Technique& technique, const EffectTechniqueSource& source) {
-    std::string shared;
-    if (!PlacedShared(source_.shared, &shared, &placedBandTexture_)) return false;
-    const bool band = !placedBandTexture_.empty();
+// The passes of a technique, plain or placed, with the program each needs
+// now; false (and no passes) when one does not build.
+bool DxShaderEffect::BuildPasses(std::vector<Pass>* passes, const EffectTechniqueSource& source, bool placed) {
+    passes->clear();
+    std::string placedShared;
+    if (placed && !PlacedShared(source_.shared, &placedShared, &placedBandTexture_)) return false;
+    const bool band = placed && !placedBandTexture_.empty();
     for (const EffectPassSource& passSource : source.passes) {
         const EffectStageSource* vertex = EffectFile_FindStage(source_.vertexStages, passSource.vertex);
         const EffectStageSource* fragment = EffectFile_FindStage(source_.fragmentStages, passSource.fragment);
-        const std::string key = "placed\n" + passSource.vertex + "\n" + passSource.fragment;
-        const uint32_t index = FindOrCreateProgram(key, PlacedVertexText(shared, vertex->code, band),
-                                                   PlacedFragmentText(shared, fragment->code, band));
-        if (index == 0) return false;
         Pass pass;
-        pass.slot = programs_[index - 1];
-        technique.placed.push_back(pass);
+        pass.key = (placed ? "placed\n" : "") + passSource.vertex + "\n" + passSource.fragment;
+        pass.vertexText = placed ? PlacedVertexText(placedShared, vertex->code, band) : source_.shared + vertex->code;
+        pass.fragmentText =
+            placed ? PlacedFragmentText(placedShared, fragment->code, band) : source_.shared + fragment->code;
+        passes->push_back(std::move(pass));
+        if (!ProgramFor(passes->back())) {
+            passes->clear();
+            return false;
+        }
     }
     return true;
+}
+
+// The program of a key and alpha-test variant (1-based in programs_), made
+// from the two texts after their preludes when no pass made it yet; 0 when
+// it does not build.
+uint32_t DxShaderEffect::FindOrCreateProgram(const std::string& key, const std::string& vertex,
+                                             const std::string& fragment, bool untested) {
+    const std::string variantKey = untested ? key + "\nuntested" : key;
+    for (size_t i = 0; i < programKeys_.size(); ++i)
+        if (programKeys_[i] == variantKey) return uint32_t(i + 1);
+    const char* prelude = untested ? DxShader_UntestedFragmentPrelude() : DxShader_FragmentPrelude();
+    const uint32_t program = Gpu()->CreateProgram(DxShader_VertexPrelude() + vertex, prelude + fragment, nullptr);
+    if (!program) return 0;
+    programs_.push_back(DxProgramSlot_Create(program));
+    programKeys_.push_back(variantKey);
+    return uint32_t(programs_.size());
+}
+
+// The untested variant serves only while the test passes every pixel; the
+// tested one serves always, so it stands in when the other does not build.
+DxShaderEffect::Program* DxShaderEffect::ProgramFor(Pass& pass) {
+    const bool untested = DxDevice_AlphaTestPassesAll();
+    for (const bool variant : {untested, false}) {
+        Program& program = pass.variants[variant ? 1 : 0];
+        if (!program.tried) {
+            program.tried = true;
+            const uint32_t index = FindOrCreateProgram(pass.key, pass.vertexText, pass.fragmentText, variant);
+            if (index) program.slot = programs_[index - 1];
+        }
+        if (program.slot) return &program;
+    }
+    return nullptr;
 }
 
 bool DxShaderEffect::CanPlace(int32_t technique) {
@@ -220,10 +235,7 @@ bool DxShaderEffect::CanPlace(int32_t technique) {
     GpuBackend* gpu = Gpu();
     if (!gpu || !gpu->OnDrawingThread() || !BuildTechnique(size_t(technique - 1))) return false;
     Technique& t = techniques_[size_t(technique - 1)];
-    if (t.placedBuilt == 0) {
-        t.placed.clear();
-        t.placedBuilt = BuildPlaced(t, source_.techniques[size_t(technique - 1)]) ? 1 : -1;
-    }
+    if (t.placedBuilt == 0) t.placedBuilt = BuildPasses(&t.placed, source_.techniques[size_t(technique - 1)], true) ? 1 : -1;
     return t.placedBuilt > 0;
 }
 
@@ -231,19 +243,20 @@ int DxShaderEffect::BeginPlacedPass(int32_t pass, const DxMatrix* worlds, const 
     if (technique_ == 0 || !CanPlace(technique_) || !worlds || count < 1 || count > kDxPlacedQuadMax) return 0;
     Technique& technique = techniques_[size_t(technique_ - 1)];
     if (pass < 0 || pass >= int32_t(technique.placed.size())) return 0;
+    Program* current = ProgramFor(technique.placed[size_t(pass)]);
+    if (!current) return 0;
     pass_ = pass;
-    Pass& current = technique.placed[size_t(pass)];
-    DxDevice_BindProgramSlot(current.slot);
-    UploadParameters(current);
+    DxDevice_BindProgramSlot(current->slot);
+    UploadParameters(*current);
     GpuBackend* gpu = Gpu();
-    if (current.worldsLocation < 0)
-        for (const GpuUniformInfo& uniform : gpu->ProgramUniforms(DxProgramSlot_Program(current.slot))) {
-            if (uniform.name == kPlacedWorlds) current.worldsLocation = uniform.location;
-            if (uniform.name == kPlacedBandRows) current.bandRowsLocation = uniform.location;
+    if (current->worldsLocation < 0)
+        for (const GpuUniformInfo& uniform : gpu->ProgramUniforms(DxProgramSlot_Program(current->slot))) {
+            if (uniform.name == kPlacedWorlds) current->worldsLocation = uniform.location;
+            if (uniform.name == kPlacedBandRows) current->bandRowsLocation = uniform.location;
         }
-    if (current.worldsLocation >= 0) gpu->SetUniform(current.worldsLocation, GpuUniformType::Mat4, count, worlds);
-    if (current.bandRowsLocation >= 0 && bandRows)
-        gpu->SetUniform(current.bandRowsLocation, GpuUniformType::Int, count, bandRows);
+    if (current->worldsLocation >= 0) gpu->SetUniform(current->worldsLocation, GpuUniformType::Mat4, count, worlds);
+    if (current->bandRowsLocation >= 0 && bandRows)
+        gpu->SetUniform(current->bandRowsLocation, GpuUniformType::Int, count, bandRows);
     return 1;
 }
 
@@ -280,7 +293,7 @@ int32_t DxShaderEffect::Begin() {
     return int32_t(techniques_[size_t(technique_ - 1)].passes.size());
 }
 
-void DxShaderEffect::UploadParameters(Pass& pass) {
+void DxShaderEffect::UploadParameters(Program& pass) {
     GpuBackend* gpu = Gpu();
     if (pass.locations.size() < parameters_.size()) {
         const std::vector<GpuUniformInfo> uniforms = gpu->ProgramUniforms(DxProgramSlot_Program(pass.slot));
@@ -327,18 +340,20 @@ int DxShaderEffect::BeginPass(int32_t pass) {
     if (technique_ == 0 || techniques_[size_t(technique_ - 1)].built <= 0) return 0;
     Technique& technique = techniques_[size_t(technique_ - 1)];
     if (pass < 0 || pass >= int32_t(technique.passes.size())) return 0;
+    Program* current = ProgramFor(technique.passes[size_t(pass)]);
+    if (!current) return 0;
     pass_ = pass;
-    Pass& current = technique.passes[size_t(pass)];
-    DxDevice_BindProgramSlot(current.slot);
-    UploadParameters(current);
+    DxDevice_BindProgramSlot(current->slot);
+    UploadParameters(*current);
     return 1;
 }
 
 int DxShaderEffect::CommitChanges() {
     if (pass_ < 0) return 1;
-    Pass& current = techniques_[size_t(technique_ - 1)].passes[size_t(pass_)];
-    DxDevice_BindProgramSlot(current.slot);
-    UploadParameters(current);
+    Program* current = ProgramFor(techniques_[size_t(technique_ - 1)].passes[size_t(pass_)]);
+    if (!current) return 0;
+    DxDevice_BindProgramSlot(current->slot);
+    UploadParameters(*current);
     return 1;
 }
 

@@ -68,9 +68,10 @@ private:
         GpuTexture* texture = nullptr;
         int32_t bandRow = 0;
     };
-    struct Pass {
+    // One linked program of a pass and where its parameters are.
+    struct Program {
         DxProgramSlot* slot = nullptr;
-        // Location and type of each parameter in this pass (-1 when unused).
+        // Location and type of each parameter in this program (-1 when unused).
         std::vector<int32_t> locations;
         std::vector<uint8_t> types;
         std::vector<int32_t> counts;
@@ -80,6 +81,15 @@ private:
         // are (-1 unknown).
         int32_t worldsLocation = -1;
         int32_t bandRowsLocation = -1;
+        bool tried = false;
+    };
+    // A pass's program with the alpha test (variant 0) and without it (1),
+    // each made when a pass begins under that test for the first time.
+    struct Pass {
+        Program variants[2];
+        std::string key;
+        std::string vertexText;
+        std::string fragmentText;
     };
     struct Technique {
         std::vector<Pass> passes;
@@ -92,9 +102,13 @@ private:
     DxShaderEffect() = default;
     ~DxShaderEffect();
     bool BuildTechnique(size_t technique);
-    uint32_t FindOrCreateProgram(const std::string& key, const std::string& vertex, const std::string& fragment);
-    bool BuildPlaced(Technique& technique, const EffectTechniqueSource& source);
-    void UploadParameters(Pass& pass);
+    uint32_t FindOrCreateProgram(const std::string& key, const std::string& vertex, const std::string& fragment,
+                                 bool untested);
+    // The pass's program for the current alpha test, made on first use
+    // (null when neither builds).
+    Program* ProgramFor(Pass& pass);
+    bool BuildPasses(std::vector<Pass>* passes, const EffectTechniqueSource& source, bool placed);
+    void UploadParameters(Program& program);
 
     uint32_t refs_ = 1;
     bool lost_ = false;

@@ -114,7 +114,7 @@ void CopyThroughFxaa() {
     Presentation& p = g_presentation;
     const BgFxaaParams& f = p.fxaaParams;
     DxDevice_SetRenderTargetTextureAlways(p.textureB);
-    DrawPass(p.textureA, kBgTargetWidth, kBgTargetHeight, 0xFFFFFFFFu, kBlendCopy, f.enable ? "TinyFXAA" : nullptr,
+    DrawPass(p.textureA, kBgTargetWidth, kBgTargetHeight, 0xFFFFFFFFu, kBlendCopy, "TinyFXAA",
              [&](CDxEffTag* tag) {
                  SetFloat(tag, "g_Threshold", f.threshold);
                  SetFloat(tag, "g_LerpT", f.lerpT);
@@ -141,9 +141,18 @@ void DrawObjects() {
     }
 }
 
+// The texture the composite shows: B, which holds A through the
+// anti-aliasing filter; without the filter A itself, since a plain copy of A
+// into B would cost a whole screen of drawing on a software renderer for
+// nothing but a second half-texel resample.
+DxTexHandle CompositeSource() {
+    const Presentation& p = g_presentation;
+    return p.fxaaParams.enable || !p.textureA ? p.textureB : p.textureA;
+}
+
 // The off-screen passes: the scene into the multisampled target, resolved
-// into A (or straight into A), bloom over A, A into B. False when there was
-// no scene to draw.
+// into A (or straight into A), bloom over A, A into B through the
+// anti-aliasing filter when it is on. False when there was no scene to draw.
 bool DrawOffScreen() {
     Presentation& p = g_presentation;
     CDxTargetArray saved;
@@ -155,7 +164,7 @@ bool DrawOffScreen() {
     if (drawn && p.textureA) {
         if (p.sceneTarget != textureA) DxDevice_StretchRect(p.sceneTarget, textureA);
         ApplyBloom();
-        if (p.textureB) CopyThroughFxaa();
+        if (p.textureB && p.fxaaParams.enable) CopyThroughFxaa();
     }
     DxRenderTargets_Restore(&saved, 1);
     saved.ReleaseAll();
@@ -164,15 +173,16 @@ bool DrawOffScreen() {
 
 void QueueComposite(DxDrawList* list, int32_t layer) {
     Presentation& p = g_presentation;
-    if (!p.textureB) return;
+    DxTexHandle source = CompositeSource();
+    if (!source) return;
     const bool specular = g_BtlBgColours.specular != 0;
     if (CDxEffTag* tag = DxEffTag_NewByName(specular ? "TecBgSpeculer" : "TecBgNoSpeculer")) {
-        tag->SetTexture("tex_Base", p.textureB->tex);
+        tag->SetTexture("tex_Base", source->tex);
         SetFloat(tag, "g_GrayScale", p.grayScale ? 1.0f : 0.0f);
         if (specular) SetSpecular(tag, g_BtlBgColours.specular);
     }
     const uint8_t oldBlend = Dx_SetCurrentBlendMode(kBlendAlpha);
-    DrawList_AddTexRect(list, p.textureB, 0, 0, kBgTargetWidth, kBgTargetHeight, 0, 0, kBgTargetWidth,
+    DrawList_AddTexRect(list, source, 0, 0, kBgTargetWidth, kBgTargetHeight, 0, 0, kBgTargetWidth,
                         kBgTargetHeight, BtlBg_CompositeColour(g_BtlBgColours.stageColour), 0, layer, 0);
     Dx_SetCurrentBlendMode(oldBlend);
     DxEffTag_Clear();

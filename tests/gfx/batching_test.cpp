@@ -76,6 +76,26 @@ TEST_F(BatchingTest, OnlyChangedStatesAreSentAgain) {
     EXPECT_EQ(gpu.Draws()[0].blend.dstColor, GpuBlendFactor::One) << "mode 2 is additive";
 }
 
+// Blend modes go to the device as their factors; the copy (one times the
+// source, zero times the target) goes as no blending, the same pixels
+// without reading the target.
+TEST_F(BatchingTest, BlendModesSendTheirFactorsAndTheCopySendsNoBlending) {
+    const struct {
+        uint8_t mode;
+        bool enable;
+        GpuBlendFactor dstColor;
+    } cases[] = {{1, true, GpuBlendFactor::InvSrcAlpha}, {2, true, GpuBlendFactor::One}, {5, false, GpuBlendFactor::Zero}};
+    for (const auto& c : cases) {
+        DrawList_Reset(&list);
+        Dx_SetCurrentBlendMode(c.mode);
+        Quad(textureA, 1);
+        Flush();
+        ASSERT_EQ(gpu.Draws().size(), 1u) << int(c.mode);
+        EXPECT_EQ(gpu.Draws()[0].blend.enable, c.enable) << int(c.mode);
+        if (c.enable) EXPECT_EQ(gpu.Draws()[0].blend.dstColor, c.dstColor) << int(c.mode);
+    }
+}
+
 TEST_F(BatchingTest, ARingThatWouldOverflowRestartsAtZeroWithADiscard) {
     // 5500 screen quads fill the 704000-byte vertex ring.
     DrawList_ReservePool(&list, 6000);

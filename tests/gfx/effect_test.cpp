@@ -121,6 +121,32 @@ TEST_F(EffectTest, TwoPassTechniqueDrawsTheBatchTwice) {
     EXPECT_NE(draws[1].program, draws[2].program);
 }
 
+// With the alpha test on, a pass and the built-in program draw through a
+// program that can discard; with it off, through a twin that cannot: two
+// programs each, each made once and shared by every draw under its test.
+TEST_F(EffectTest, DrawsWithTheAlphaTestOnAndOffGoThroughTwoProgramsEachMadeOnce) {
+    DxEffect_Load(kEffectFile, 1, "Tint");
+    for (const int32_t base : {0, 8}) {
+        // Layers base and base+4 with the test on (the default), base+2 and
+        // base+6 with it off.
+        for (int32_t step = 0; step < 4; ++step) {
+            if (base == 0) QuadWithTag("Tint", base + 2 * step);
+            else DrawList_AddSolidRect(&list, 0, 0, 8, 8, 0xFFFFFFFF, base + 2 * step, 0);
+            DrawList_AddAlphaTestState(&list, step % 2 == 0 ? 0 : 1, base + 1 + 2 * step);
+        }
+    }
+    DrawList_Flush(&list);
+    const auto draws = gpu.Draws();
+    ASSERT_EQ(draws.size(), 8u);
+    for (const size_t first : {size_t(0), size_t(4)}) {
+        const char* what = first == 0 ? "the pass" : "the built-in program";
+        EXPECT_EQ(draws[first].program, draws[first + 2].program) << what << ", tested";
+        EXPECT_EQ(draws[first + 1].program, draws[first + 3].program) << what << ", untested";
+        EXPECT_NE(draws[first].program, draws[first + 1].program) << what;
+    }
+    EXPECT_NE(draws[0].program, draws[4].program);
+}
+
 TEST_F(EffectTest, BatchWhoseEffectCannotBeginDrawsNothing) {
     DxEffect_Load(kEffectFile, 2, "Twice");
     QuadWithTag("Twice", 1);

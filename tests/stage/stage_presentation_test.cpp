@@ -178,6 +178,45 @@ TEST_F(StagePresentationTest, AFrameResolvesTheSceneOnceAndQueuesOneComposite) {
     EXPECT_EQ(gpu.Count(GpuEventKind::DrawUser) + gpu.Count(GpuEventKind::DrawIndexed), 0) << "and no composite";
 }
 
+// Texture B holds the scene through the anti-aliasing filter; with the
+// filter off nothing copies A into B and the composite shows A itself.
+TEST_F(StagePresentationTest, WithoutAntiAliasingTheCompositeShowsTheSceneTextureWithoutACopy) {
+    const std::vector<uint8_t> scene = FileFrom(kTwoMeshTree);
+    WriteGameFile("bg/court/bg.fbx.bin", std::string(scene.begin(), scene.end()));
+    LoadStage("BGTinyFXAAEnable = 1");
+    BtlBg_ReleaseAll();
+    BtlBg_InitRenderTargets();
+    struct Frame {
+        int32_t offScreenDraws = 0;
+        uint32_t lastOffScreenTexture = 0;
+        uint32_t compositeTexture = 0;
+    };
+    auto drawFrame = [&](bool fxaa) {
+        BgListEntry entry;
+        entry.fxaaEnable = fxaa ? 1 : 0;
+        BtlBg_ApplyFxaaParams(entry);
+        Frame frame;
+        gpu.Forget();
+        BtlBg_Draw(&list, 250);
+        const std::vector<GpuEvent> offScreen = gpu.Draws();
+        frame.offScreenDraws = int32_t(offScreen.size());
+        if (!offScreen.empty()) frame.lastOffScreenTexture = offScreen.back().texture;
+        gpu.Forget();
+        EXPECT_EQ(DrawList_Flush(&list), 1);
+        DrawList_Reset(&list);
+        const std::vector<GpuEvent> composite = gpu.Draws();
+        EXPECT_EQ(composite.size(), 1u) << "the composite";
+        if (!composite.empty()) frame.compositeTexture = composite.back().texture;
+        return frame;
+    };
+    const Frame filtered = drawFrame(true);
+    const Frame plain = drawFrame(false);
+    EXPECT_EQ(plain.offScreenDraws, filtered.offScreenDraws - 1) << "no copy into B";
+    EXPECT_NE(filtered.lastOffScreenTexture, 0u);
+    EXPECT_EQ(plain.compositeTexture, filtered.lastOffScreenTexture) << "the composite reads A, the copy's source";
+    EXPECT_NE(filtered.compositeTexture, filtered.lastOffScreenTexture) << "with the filter it reads B";
+}
+
 // Under a super's black-out the stage is drawn only while the black-out
 // runs and still lets it show, and never without a ready stage.
 TEST_F(StagePresentationTest, UnderABlackOutTheStageShowsOnlyWhileTheBlackOutLetsItThrough) {
