@@ -85,8 +85,9 @@ void Fill(cairo_t* cr, uint32_t colour) {
     cairo_fill(cr);
 }
 
-// A fill from the colour at the top to a darker shade at the bottom.
-void FillFalling(cairo_t* cr, const Box& b, uint32_t colour) {
+// A fill from the colour's light shade at the top to its dark one at the
+// bottom (to the colour itself when `bright`).
+void FillFalling(cairo_t* cr, const Box& b, uint32_t colour, bool bright = false) {
     cairo_pattern_t* fall = cairo_pattern_create_linear(0, b.y, 0, b.y + b.h);
     const ArtRamp ramp = Art_Ramp(colour);
     const auto stop = [&](double at, uint32_t c) {
@@ -94,7 +95,7 @@ void FillFalling(cairo_t* cr, const Box& b, uint32_t colour) {
                                           (c & 0xFF) / 255.0, (c >> 24) / 255.0);
     };
     stop(0.0, ramp.light);
-    stop(1.0, ramp.dark);
+    stop(1.0, bright ? ramp.base : ramp.dark);
     cairo_set_source(cr, fall);
     cairo_fill(cr);
     cairo_pattern_destroy(fall);
@@ -213,7 +214,7 @@ void SpriteFigure(cairo_t* cr, const Box& in, int32_t n) {
 // A disc in the sprite's colour with its white figure.
 void PaintSprite(cairo_t* cr, const Box& b, int32_t n) {
     Circle(cr, b.x + b.w / 2, b.y + b.h / 2, b.w / 2 - 1.5);
-    FillFalling(cr, b, Hue(n));
+    FillFalling(cr, b, Hue(n), true);
     Circle(cr, b.x + b.w / 2, b.y + b.h / 2, b.w / 2 - 1.5);
     Art_SetColour(cr, kInk);
     cairo_set_line_width(cr, 1.2);
