@@ -9,10 +9,12 @@
 // grpdat/Network/network_stage_sam00 (named from GAMEDIR/en/bg/BgList_str.txt
 // when it is there), the table network_table00 and the points font
 // grpdat/System/sys_font02, at the layout online_sheet_cells.h gives, and
-// the window pattern network_win00.pat with the ready burst. Every
-// cell is outlined and labelled with its rectangle's number, so a piece cut
-// from the wrong place shows on the screen; the points font's digits are
-// their own labels.
+// the window pattern network_win00.pat with the ready burst. Each cell is
+// painted as the screen shows it: the list bars in their row's colour with
+// the name of the row's choice, read from the top menu's text table of each
+// language folder (GAMEDIR/en and GAMEDIR/jp, written before by
+// talvorin-online-csv), so the bars carry the names the menu's help speaks
+// of; the icons as plain pictograms.
 #include <cairo.h>
 
 #include <algorithm>
@@ -25,7 +27,9 @@
 
 #include "art_canvas.h"
 #include "cairo_pixels.h"
+#include "files/code_page.h"
 #include "gfx/image_pixels.h"
+#include "online/res/sprite_drawers.h"
 #include "online_sheet_cells.h"
 #include "ready_burst_pattern.h"
 #include "scene/net_points_number.h"
@@ -38,8 +42,7 @@ namespace {
 constexpr const char* kFace = "IPAPGothic";
 constexpr double kTau = 6.283185307179586;
 constexpr uint32_t kInk = 0xFF0A0E18u;
-constexpr uint32_t kOutline = 0xFFFF40C0u;
-constexpr uint32_t kLabel = 0xFFFFFFFFu;
+constexpr uint32_t kLetter = 0xFFFFFFFFu;
 constexpr uint32_t kGold = 0xFFF2CF5Au;
 
 // Hues the cells of one kind step through.
@@ -52,18 +55,17 @@ struct Box {
 };
 Box BoxOf(const NetSpriteRect& r) { return {double(r.u), double(r.v), double(r.w), double(r.h)}; }
 
-void Text(cairo_t* cr, double x, double y, const std::string& text, double size, uint32_t colour, bool outlined) {
+// Text edged in ink, so it reads on any fill.
+void Text(cairo_t* cr, double x, double y, const std::string& text, double size, uint32_t colour) {
     cairo_select_font_face(cr, kFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
     cairo_new_path(cr);
     cairo_move_to(cr, x, y);
     cairo_text_path(cr, text.c_str());
-    if (outlined) {
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_line_width(cr, std::max(1.5, size / 5.0));
-        Art_SetColour(cr, kInk);
-        cairo_stroke_preserve(cr);
-    }
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, std::max(1.5, size / 5.0));
+    Art_SetColour(cr, kInk);
+    cairo_stroke_preserve(cr);
     Art_SetColour(cr, colour);
     cairo_fill(cr);
 }
@@ -75,7 +77,7 @@ void Centred(cairo_t* cr, const Box& b, const std::string& text, double size, ui
     cairo_text_extents_t te;
     cairo_text_extents(cr, text.c_str(), &te);
     Text(cr, b.x + (b.w - te.width) / 2 - te.x_bearing, b.y + (b.h - te.height) / 2 - te.y_bearing, text, size,
-         colour, true);
+         colour);
 }
 
 void Fill(cairo_t* cr, uint32_t colour) {
@@ -83,8 +85,9 @@ void Fill(cairo_t* cr, uint32_t colour) {
     cairo_fill(cr);
 }
 
-// A fill from the colour at the top to a darker shade at the bottom.
-void FillFalling(cairo_t* cr, const Box& b, uint32_t colour) {
+// A fill from the colour's light shade at the top to its dark one at the
+// bottom (to the colour itself when `bright`).
+void FillFalling(cairo_t* cr, const Box& b, uint32_t colour, bool bright = false) {
     cairo_pattern_t* fall = cairo_pattern_create_linear(0, b.y, 0, b.y + b.h);
     const ArtRamp ramp = Art_Ramp(colour);
     const auto stop = [&](double at, uint32_t c) {
@@ -92,7 +95,7 @@ void FillFalling(cairo_t* cr, const Box& b, uint32_t colour) {
                                           (c & 0xFF) / 255.0, (c >> 24) / 255.0);
     };
     stop(0.0, ramp.light);
-    stop(1.0, ramp.dark);
+    stop(1.0, bright ? ramp.base : ramp.dark);
     cairo_set_source(cr, fall);
     cairo_fill(cr);
     cairo_pattern_destroy(fall);
@@ -131,15 +134,92 @@ void PaintLevel(cairo_t* cr, const Box& b, int32_t cell) {
     }
 }
 
-void PaintSprite(cairo_t* cr, const Box& b, int32_t n) {
-    const Box in{b.x + 4, b.y + 4, b.w - 8, b.h - 8};
-    switch (n % 4) {
-    case 0: Circle(cr, in.x + in.w / 2, in.y + in.h / 2, in.w / 2); break;
-    case 1: Polygon(cr, in, {{0.5, 0}, {1, 0.5}, {0.5, 1}, {0, 0.5}}); break;
-    case 2: Polygon(cr, in, {{0.5, 0}, {1, 1}, {0, 1}}); break;
-    default: Art_RoundedRect(cr, in.x, in.y, in.w, in.h, 3); break;
+// The white figure of icon sprite n on its disc, in unit coordinates of the
+// disc's inner square.
+void SpriteFigure(cairo_t* cr, const Box& in, int32_t n) {
+    const auto at = [&](double px, double py) { cairo_line_to(cr, in.x + px * in.w, in.y + py * in.h); };
+    cairo_new_path(cr);
+    switch (n) {
+    case 0:  // a bolt: quick
+        for (const auto& [px, py] : {std::pair{0.6, 0.0}, {0.2, 0.55}, {0.48, 0.55}, {0.36, 1.0}, {0.8, 0.4}, {0.52, 0.4}})
+            at(px, py);
+        break;
+    case 1:  // a star
+        for (int32_t p = 0; p < 10; ++p) {
+            const double angle = -kTau / 4 + p * kTau / 10, r = p % 2 ? 0.2 : 0.5;
+            at(0.5 + r * std::cos(angle), 0.52 + r * std::sin(angle));
+        }
+        break;
+    case 2:  // a magnifier: a chosen search
+        cairo_arc(cr, in.x + in.w * 0.42, in.y + in.h * 0.42, in.w * 0.28, 0, kTau);
+        cairo_move_to(cr, in.x + in.w * 0.62, in.y + in.h * 0.62);
+        cairo_line_to(cr, in.x + in.w * 0.92, in.y + in.h * 0.92);
+        cairo_set_line_width(cr, in.w * 0.14);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        Art_SetColour(cr, kLetter);
+        cairo_stroke(cr);
+        return;
+    case 3:  // a shield
+        for (const auto& [px, py] : {std::pair{0.5, 0.0}, {0.9, 0.15}, {0.85, 0.6}, {0.5, 1.0}, {0.15, 0.6}, {0.1, 0.15}})
+            at(px, py);
+        break;
+    case 4:  // a house: a room of one's own
+        for (const auto& [px, py] :
+             {std::pair{0.5, 0.02}, {1.0, 0.48}, {0.84, 0.48}, {0.84, 0.98}, {0.16, 0.98}, {0.16, 0.48}, {0.0, 0.48}})
+            at(px, py);
+        break;
+    case 5:  // a globe
+        cairo_arc(cr, in.x + in.w / 2, in.y + in.h / 2, in.w * 0.45, 0, kTau);
+        cairo_move_to(cr, in.x + in.w * 0.05, in.y + in.h / 2);
+        cairo_line_to(cr, in.x + in.w * 0.95, in.y + in.h / 2);
+        cairo_move_to(cr, in.x + in.w / 2, in.y + in.h * 0.05);
+        cairo_curve_to(cr, in.x + in.w * 0.15, in.y + in.h * 0.35, in.x + in.w * 0.15, in.y + in.h * 0.65,
+                       in.x + in.w / 2, in.y + in.h * 0.95);
+        cairo_curve_to(cr, in.x + in.w * 0.85, in.y + in.h * 0.65, in.x + in.w * 0.85, in.y + in.h * 0.35,
+                       in.x + in.w / 2, in.y + in.h * 0.05);
+        cairo_set_line_width(cr, 2);
+        Art_SetColour(cr, kLetter);
+        cairo_stroke(cr);
+        return;
+    case 6:  // a heart
+        cairo_move_to(cr, in.x + in.w / 2, in.y + in.h * 0.95);
+        cairo_curve_to(cr, in.x - in.w * 0.1, in.y + in.h * 0.45, in.x + in.w * 0.2, in.y - in.h * 0.1,
+                       in.x + in.w / 2, in.y + in.h * 0.3);
+        cairo_curve_to(cr, in.x + in.w * 0.8, in.y - in.h * 0.1, in.x + in.w * 1.1, in.y + in.h * 0.45,
+                       in.x + in.w / 2, in.y + in.h * 0.95);
+        break;
+    case 7:  // a crown
+        for (const auto& [px, py] :
+             {std::pair{0.0, 0.85}, {0.0, 0.2}, {0.27, 0.5}, {0.5, 0.1}, {0.73, 0.5}, {1.0, 0.2}, {1.0, 0.85}})
+            at(px, py);
+        break;
+    case 8:  // a gem
+        for (const auto& [px, py] : {std::pair{0.25, 0.1}, {0.75, 0.1}, {1.0, 0.38}, {0.5, 0.95}, {0.0, 0.38}}) at(px, py);
+        break;
+    case 9:  // a flag
+        cairo_rectangle(cr, in.x + in.w * 0.12, in.y, in.w * 0.12, in.h);
+        for (const auto& [px, py] : {std::pair{0.24, 0.05}, {0.95, 0.28}, {0.24, 0.55}}) at(px, py);
+        break;
+    default:  // a cross
+        for (const auto& [px, py] : {std::pair{0.36, 0.05}, {0.64, 0.05}, {0.64, 0.36}, {0.95, 0.36}, {0.95, 0.64},
+                                     {0.64, 0.64}, {0.64, 0.95}, {0.36, 0.95}, {0.36, 0.64}, {0.05, 0.64}, {0.05, 0.36},
+                                     {0.36, 0.36}})
+            at(px, py);
+        break;
     }
-    FillFalling(cr, in, Hue(n));
+    cairo_close_path(cr);
+    Fill(cr, kLetter);
+}
+
+// A disc in the sprite's colour with its white figure.
+void PaintSprite(cairo_t* cr, const Box& b, int32_t n) {
+    Circle(cr, b.x + b.w / 2, b.y + b.h / 2, b.w / 2 - 1.5);
+    FillFalling(cr, b, Hue(n), true);
+    Circle(cr, b.x + b.w / 2, b.y + b.h / 2, b.w / 2 - 1.5);
+    Art_SetColour(cr, kInk);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    SpriteFigure(cr, {b.x + b.w * 0.27, b.y + b.h * 0.27, b.w * 0.46, b.h * 0.46}, n);
 }
 
 void PaintArrow(cairo_t* cr, const Box& b, int32_t way) {
@@ -222,6 +302,18 @@ void PaintBar(cairo_t* cr, const Box& b, uint32_t colour, double radius) {
     Fill(cr, 0x90FFFFFFu);
 }
 
+// A menu row's bar with its choice's name, set from the bar's left end.
+void PaintListBar(cairo_t* cr, const Box& b, int32_t row, const std::string& name) {
+    PaintBar(cr, b, Hue(row), 8);
+    if (name.empty()) return;
+    constexpr double kSize = 17, kLeft = 16;
+    cairo_select_font_face(cr, kFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, kSize);
+    cairo_text_extents_t te;
+    cairo_text_extents(cr, name.c_str(), &te);
+    Text(cr, b.x + kLeft - te.x_bearing, b.y + (b.h - te.height) / 2 - te.y_bearing, name, kSize, kLetter);
+}
+
 // A platform's mark: the platform's colour and letter, a pip per icon type.
 void PaintPlatform(cairo_t* cr, const Box& b, int32_t icon) {
     const int32_t kind = icon / 4, type = icon % 4;
@@ -275,8 +367,8 @@ void PaintRoomIcon(cairo_t* cr, const Box& b, int32_t icon) {
     Centred(cr, b, std::string(1, char('A' + icon)), 30, 0xFFFFFFFFu);
 }
 
-// A strip of sky over hills in the stage's colour.
-void PaintStage(cairo_t* cr, const Box& b, int32_t cell) {
+// A strip of sky over hills in the stage's colour, with the stage's name.
+void PaintStage(cairo_t* cr, const Box& b, int32_t cell, const std::string& name) {
     cairo_rectangle(cr, b.x, b.y, b.w, b.h);
     FillFalling(cr, b, Art_Mix(Hue(cell), 0xFF203050u, 0.5));
     cairo_new_path(cr);
@@ -288,6 +380,7 @@ void PaintStage(cairo_t* cr, const Box& b, int32_t cell) {
     cairo_line_to(cr, b.x + b.w, b.y + b.h);
     cairo_close_path(cr);
     Fill(cr, Art_Mix(Hue(cell), 0xFF000000u, 0.6));
+    if (!name.empty()) Text(cr, b.x + 10, b.y + 22, name, 16, kLetter);
 }
 
 void PaintTable(cairo_t* cr, const Box& b) {
@@ -311,8 +404,7 @@ void PaintCell(cairo_t* cr, const SheetCell& c) {
     switch (c.look) {
     case CellLook::Status: return PaintStatus(cr, b, c.index);
     case CellLook::Level: return PaintLevel(cr, b, c.index);
-    // Sprite 11 lies on status column 0, which stays visible under its
-    // outline.
+    // Sprite 11 lies on status column 0, which keeps its own picture.
     case CellLook::IconSprite: return c.index == 11 ? void() : PaintSprite(cr, b, c.index);
     case CellLook::Arrow: return PaintArrow(cr, b, c.index);
     case CellLook::SmallIcon: return PaintSmallIcon(cr, b, c.index);
@@ -320,34 +412,17 @@ void PaintCell(cairo_t* cr, const SheetCell& c) {
     case CellLook::PageDot: return PaintPageDot(cr, b, c.index == 1);
     case CellLook::Line: return PaintLine(cr, b);
     case CellLook::FrameCell: return PaintFrameCell(cr, b);
-    case CellLook::ListBar: return PaintBar(cr, b, Hue(c.index), 8);
+    case CellLook::ListBar: return PaintListBar(cr, b, c.index, c.label);
     case CellLook::Platform: return PaintPlatform(cr, b, c.index);
     case CellLook::Panel: return PaintPanel(cr, b, c.index);
     case CellLook::TabPanel: return PaintBar(cr, b, Hue(c.index + 6), 14);
     case CellLook::RoomTile: return PaintRoomTile(cr, b, c.index, c.row);
     case CellLook::RoomColumn: return PaintRoomColumn(cr, b, c.row);
     case CellLook::RoomIcon: return PaintRoomIcon(cr, b, c.index);
-    case CellLook::Stage: return PaintStage(cr, b, c.index);
+    case CellLook::Stage: return PaintStage(cr, b, c.index, c.label);
     case CellLook::Table: return PaintTable(cr, b);
     case CellLook::Digit: return PaintDigit(cr, b, c.index, c.row);
     }
-}
-
-// The cell's edge, one pixel inside it, and its label in its top-left
-// corner (the bottom-left for a cell that shares its corner).
-// The separator line is left unmarked: it is stretched across whole
-// windows, where an edge and a label would show as a striped box.
-void MarkCell(cairo_t* cr, const SheetCell& c) {
-    if (c.look == CellLook::Line) return;
-    const Box b = BoxOf(c.rect);
-    cairo_rectangle(cr, b.x + 0.5, b.y + 0.5, b.w - 1, b.h - 1);
-    Art_SetColour(cr, kOutline);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
-    if (c.label.empty()) return;
-    const double size = std::clamp(std::min(b.w / 3.5, b.h / 2.5), 6.0, 14.0);
-    const bool sharesCorner = c.look == CellLook::IconSprite && c.index == 11;
-    Text(cr, b.x + 2, sharesCorner ? b.y + b.h - 2 : b.y + size + 1, c.label, size, kLabel, true);
 }
 
 void PaintSheet(const fs::path& game, const OnlineSheet& sheet) {
@@ -358,8 +433,6 @@ void PaintSheet(const fs::path& game, const OnlineSheet& sheet) {
         PaintCell(cr, cell);
         cairo_restore(cr);
     }
-    if (sheet.outlined)
-        for (const SheetCell& cell : sheet.cells) MarkCell(cr, cell);
     std::vector<uint8_t> png;
     const fs::path path = game / (sheet.file + ".png");
     if (!Png_Encode(canvas.Pixels(), &png, true)) throw ToolError("cannot encode", path);
@@ -385,6 +458,28 @@ std::vector<std::string> StageNames(const fs::path& file) {
     return names;
 }
 
+// The first cell of the top menu's rows 0-7 in the language folder's text
+// table (CP932, as the game reads it); none when the folder has no table.
+std::vector<std::string> MenuNames(const fs::path& table) {
+    std::vector<std::string> names;
+    std::error_code missing;
+    if (!fs::is_regular_file(table, missing)) return names;
+    const std::string text = Tool_ReadFile(table);
+    for (size_t start = 0; start < text.size() && names.size() < std::size(kNetListBarEntries);) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string row = text.substr(start, end - start);
+        start = end + 1;
+        if (!row.empty() && row.back() == '\r') row.pop_back();
+        std::string cell = row.substr(0, row.find(','));
+        if (cell.size() >= 2 && cell.front() == '"') cell = row.substr(1, row.find('"', 1) - 1);
+        std::string name;
+        if (!CodePage_ToUtf8(CodePage_Japanese, cell, name)) throw ToolError("a row is not CP932", table);
+        names.push_back(name);
+    }
+    return names;
+}
+
 int Run(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: talvorin-online-art GAMEDIR\n");
@@ -392,7 +487,12 @@ int Run(int argc, char** argv) {
     }
     const fs::path game = argv[1];
     Tool_RequireFolder(game);
-    for (const OnlineSheet& sheet : OnlineSheets_All(StageNames(game / "en" / "bg" / "BgList_str.txt")))
+    // The game reads a picture from the language's folder first; languages
+    // without one read the English names of the folder-less copy.
+    const fs::path table = fs::path("grpdat") / "Network" / "csv" / "root_menu.csv";
+    const std::vector<std::string> english = MenuNames(game / "en" / table);
+    const std::vector<ListBarNames> lists = {{"en/", english}, {"jp/", MenuNames(game / "jp" / table)}, {"", english}};
+    for (const OnlineSheet& sheet : OnlineSheets_All(StageNames(game / "en" / "bg" / "BgList_str.txt"), lists))
         PaintSheet(game, sheet);
     OnlineArt_WriteWindowPattern(game);
     CairoText_ReleaseFontCaches();

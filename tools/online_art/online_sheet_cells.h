@@ -1,8 +1,9 @@
 // Which cells of which sheet the online screens cut, as the painter of the
 // sample sheets lays them out: one entry per sheet with its file, its size
-// and every cell a drawer reads, each with what it shows and its label (its
-// NetSpriteRect number where it has one). The rectangles come from the
-// game's own tables and cell functions, so art and rectangles never part.
+// and every cell a drawer reads, each with what it shows and the text it
+// carries (a list bar's choice, a stage's name). The rectangles come from
+// the game's own tables and cell functions, so art and rectangles never
+// part.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -21,7 +22,7 @@ enum class CellLook {
     Line,
     Status,      // index: the status column's colour, 0-5
     Level,       // index: cell 0-5 (0 empty, 1-5 one to five bars)
-    ListBar,     // index: 0-10 (bar kind, then the wide ones)
+    ListBar,     // index: menu row 0-7, then the wide bars 8-10
     Platform,    // index: icon 0-39
     Panel,       // index: 0-3 (two halves, lit and not)
     TabPanel,    // index: 0-1
@@ -37,7 +38,7 @@ struct SheetCell {
     NetSpriteRect rect;
     CellLook look;
     int32_t index = 0;
-    // Painted on top of the cell; empty: none.
+    // Lettered on the cell; empty: none.
     std::string label;
     // Colour row of the points font, or the chip sheet (0-2).
     int32_t row = 0;
@@ -46,11 +47,19 @@ struct SheetCell {
 struct OnlineSheet {
     std::string file;  // under the game folder, ".png" added
     int32_t width = 0, height = 0;
-    // Outlined and labelled (the points font's glyphs are their own label).
-    bool outlined = true;
     std::vector<SheetCell> cells;
 };
 
-// Every sample sheet; stage cells are labelled with the names in `stageNames`
-// (by stage number, empty for a stage without one).
-std::vector<OnlineSheet> OnlineSheets_All(const std::vector<std::string>& stageNames);
+// The list bars of one language folder ("" the folder-less copy the other
+// languages read): the bar menu row n draws carries names[n] (none where
+// names has no row n).
+struct ListBarNames {
+    std::string folder;
+    std::vector<std::string> names;
+};
+
+// Every sample sheet: stage cells carry the names in `stageNames` (by stage
+// number, empty for a stage without one), and one list sheet is written per
+// entry of `listNames`.
+std::vector<OnlineSheet> OnlineSheets_All(const std::vector<std::string>& stageNames,
+                                          const std::vector<ListBarNames>& listNames);

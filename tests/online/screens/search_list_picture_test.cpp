@@ -4,13 +4,15 @@
 // on its second row with its icons, caption and row help
 // (root-list-panel.png), and the search-mode band with its yes/no window
 // open over the second mode (search-mode-band.png before the choice,
-// search-mode-confirm.png after it).
+// search-mode-confirm.png after it). The sheets' cells are the game's art:
+// the bars lettered with their choices, the icons without a debug outline.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "files/lang_path.h"
 #include "gfx/bm_font.h"
+#include "gfx/image_file.h"
 #include "online/res/resource_record.h"
 #include "online/screens/search_list_panel.h"
 #include "online/screens/search_mode_dialogs.h"
@@ -71,6 +73,25 @@ protected:
     int32_t Lit(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
         return PictureTest_Lit(picture, x0, y0, x1, y1);
     }
+    // Pixels of the kind in the box.
+    template <typename Kind>
+    int32_t Count(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Kind kind) const {
+        int32_t n = 0;
+        for (int32_t y = y0; y < y1; ++y)
+            for (int32_t x = x0; x < x1; ++x) {
+                const uint32_t c = picture.argb[size_t(y) * size_t(picture.width) + size_t(x)];
+                n += kind(c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF);
+            }
+        return n;
+    }
+    // Lettering: near white.
+    int32_t Letters(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
+        return Count(x0, y0, x1, y1, [](uint32_t r, uint32_t g, uint32_t b) { return r > 230 && g > 230 && b > 230; });
+    }
+    // The magenta a cell cut for debugging was outlined in.
+    int32_t DebugOutline(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
+        return Count(x0, y0, x1, y1, [](uint32_t r, uint32_t g, uint32_t b) { return r > 240 && g < 100 && b > 170 && b < 215; });
+    }
     // The next frame's pad 0: a newly pressed direction or button.
     void Press(int32_t direction, int32_t button = -1) {
         pads.Set({button});
@@ -95,6 +116,10 @@ TEST_F(SearchListPicture, TheTopMenusListOnItsSecondRow) {
     ASSERT_EQ(caption.state, kNetCaptionShown);
     Keep("root-list-panel.png", [&] { panel.Draw(false); });
     EXPECT_GT(Lit(130, 92, 390, 404), 200 * 8) << "the eight rows' pictures";
+    // Each bar's name runs past where a number in its corner stood.
+    for (int32_t row = 0; row < 8; ++row)
+        EXPECT_GT(Letters(180, 92 + 40 * row, 385, 124 + 40 * row), 20) << "the name on row " << row;
+    EXPECT_EQ(DebugOutline(120, 85, 400, 410), 0) << "no cell outlined";
     EXPECT_GT(Lit(210, 605, 800, 630), 300) << "the second row's help";
     EXPECT_GT(Lit(900, 690, 1220, 720), 1000) << "the caption on the guide bar";
     panel.Detach();
@@ -118,6 +143,8 @@ TEST_F(SearchListPicture, TheSearchModeBandAsksToConfirmTheSecondMode) {
     Keep("search-mode-band.png", [&] { band.Draw(); });
     EXPECT_GT(Lit(550, 320, 900, 362), 1000) << "the second mode's row";
     EXPECT_GT(Lit(190, 460, 700, 490), 300) << "the second mode's help";
+    EXPECT_GT(Lit(650, 290, 682, 402), 3 * 400) << "the three modes' icons";
+    EXPECT_EQ(DebugOutline(640, 285, 690, 405), 0) << "the icons without a debug outline";
     frames(0, pads.Decide());
     ASSERT_EQ(band.state, kNetModeConfirming);
     ASSERT_EQ(band.confirm.state, kNetConfirmChoosing);
@@ -125,6 +152,18 @@ TEST_F(SearchListPicture, TheSearchModeBandAsksToConfirmTheSecondMode) {
     Keep("search-mode-confirm.png", [&] { band.Draw(); });
     EXPECT_GT(Lit(520, 240, 800, 272), 1000) << "the mode row";
     EXPECT_GT(Lit(600, 400, 680, 465), 400) << "yes, and no under the cursor";
+}
+
+// The game reads the list sheet from the language's folder first: the
+// Japanese bars are lettered otherwise than the English ones.
+TEST_F(SearchListPicture, TheListBarsComeInTheMenusLanguage) {
+    ImagePixels english, japanese;
+    ASSERT_TRUE(DxImage_Decode(kNetListSheetFile, &english));
+    LangPath_SelectLanguage(0);
+    ASSERT_TRUE(DxImage_Decode(kNetListSheetFile, &japanese));
+    ASSERT_EQ(japanese.width, english.width);
+    ASSERT_EQ(japanese.height, english.height);
+    EXPECT_NE(japanese.argb, english.argb);
 }
 
 }  // namespace
