@@ -2,7 +2,8 @@
 // menu's "Online", the now-loading screen while the online resources load,
 // the sign-in to the lobby service with its dialog (also through two service
 // processes on PostgreSQL), the top menu with the upload of the player's
-// online data (or its failure's row), down its rows and out through its
+// online data (or its failure's row), a choice whose screen is not there
+// yet and its notice, down its rows and out through its
 // leave question, back in the main menu; without a service the sign-in's
 // failure row, answered, then the main menu; a link lost while signing in takes the error exit and its row; a
 // forced return to the title while the resources load joins the loader and
@@ -228,6 +229,17 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
             << "state " << g_NetMenuTop.state << " controller " << menu.controller.state;
         for (int32_t i = 0; i < 30; ++i) game.Step();
         Shoot(game);  // 0005: the top menu
+        // The first choice's screen is not in the game yet: a notice says
+        // so, and the top menu opens again on the same row.
+        game.Press("key J");
+        ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state == kNetTopRootNotice && NetCommonDlg_IsShown(); }, 240))
+            << "state " << g_NetMenuTop.state;
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowNotYet);
+        Shoot(game);  // 0006: the notice
+        game.Press("key J");
+        ASSERT_TRUE(game.StepUntil([&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; }, 240));
+        EXPECT_EQ(window.mainCursor.row, 0);
+        for (int32_t i = 0; i < 10; ++i) game.Step();
         for (int32_t row = 1; row < kNetWinRows; ++row) {
             game.Press("key S");
             EXPECT_EQ(window.mainCursor.row, row);
@@ -241,7 +253,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         game.Press("key J");
         ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown(); }, 120));
         EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowConfirmLeave);
-        Shoot(game);  // 0006: the leave question
+        Shoot(game);  // 0007: the leave question
         game.Press("key K");
         ASSERT_TRUE(game.StepUntil([&] { return menu.controller.state == kNetRootCtrlMenu; }, 120));
         for (int32_t i = 0; i < 10; ++i) game.Step();
@@ -260,11 +272,12 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         EXPECT_FALSE(NetNetworkBg_Active());
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(run.KeepShots("sign-in"), 6u);
+    EXPECT_EQ(run.KeepShots("sign-in"), 7u);
     // The top menu and its leave question under their own names.
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
-    for (const auto& [from, to] : {std::pair{"sign-in-5.png", "online_top_menu.png"},
-                                   std::pair{"sign-in-6.png", "online_top_leave.png"}})
+    for (const auto& [from, to] : {std::pair{"sign-in-4.png", "online_top_upload.png"},
+                                   std::pair{"sign-in-5.png", "online_top_menu.png"},
+                                   std::pair{"sign-in-7.png", "online_top_leave.png"}})
         if (fs::exists(shots / from)) fs::copy_file(shots / from, shots / to, fs::copy_options::overwrite_existing);
 }
 
@@ -431,6 +444,10 @@ TEST(OnlineMode, AnUploadTheCloudRefusesIsToldAndThePlayerReturnsToTheMainMenu) 
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(run.KeepShots("upload-failed"), 1u);
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
+    if (fs::exists(shots / "upload-failed-1.png"))
+        fs::copy_file(shots / "upload-failed-1.png", shots / "online_top_upload_failed.png",
+                      fs::copy_options::overwrite_existing);
 }
 
 // The same sign-in through the second of two service processes that keep
