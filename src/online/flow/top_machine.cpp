@@ -351,12 +351,11 @@ int32_t NetMenuTop_Update() {
     case kNetTopPadChoice: StepPadChoice(); return 0;
     case kNetTopSigningIn: StepSigningIn(); return 0;
     case kNetTopRootMenu:
-        // The player match a lobby join opens is not in this game yet: it
-        // leaves as the top menu's back choice does.
+        // The player match a lobby join opens is not in this game yet: the
+        // top menu stands in for it.
         if (t.directRequest) {
-            Log_Line("online menus: the player match is not in this game yet; leaving");
-            BeginLeave();
-            return 0;
+            Log_Line("online menus: the player match is not in this game yet; the top menu instead");
+            t.directRequest = 0;
         }
         if (!g_RootMenu.Update()) NetMenuTop_EndRootMenu(g_RootMenu.result);
         return 0;

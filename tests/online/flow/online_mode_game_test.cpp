@@ -98,16 +98,17 @@ bool WalkToSignIn(GameRun& game) {
            game.StepUntil([] { return g_NetMenuTop.state == kNetTopSigningIn; }, 600);
 }
 
-// Once the top menu takes input: back, and "yes" to the leave question;
-// true once the main menu takes input again.
-bool LeaveTopMenu(GameRun& game) {
+// Once the top menu takes input: back, and "yes" to the leave question
+// (with the keys given, the keyboard's by default); true once the main menu
+// takes input again.
+bool LeaveTopMenu(GameRun& game, const char* back = "key K", const char* yes = "key J") {
     const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
     if (!StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; }, 3600))
         return false;
-    game.Press("key K");
+    game.Press(back);
     if (!game.StepUntil([] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kNetRowConfirmLeave; }, 120))
         return false;
-    game.Press("key J");
+    game.Press(yes);
     return StepUntilPaced(game, InMainMenu, 1200);
 }
 
@@ -316,7 +317,8 @@ TEST(OnlineMode, TheFirstVisitPlaysTheOnlineThemeAndASavedSilencePlaysNothingNex
 // on into the online menus, which ask which pad plays before the sign-in.
 // While an input lock is held no pad counts; then the second pad's decide
 // makes it the menus' pad. The player match the join opens is not in the
-// game yet: after the sign-in, the leave to the main menu.
+// game yet: after the sign-in the top menu stands in for it, and the second
+// pad leaves it to the main menu.
 TEST(OnlineMode, AGameStartedToJoinALobbyAsksWhichPadPlaysAndSignsIn) {
     OnlineRun run;
     Service service(run.temp.Path());
@@ -350,7 +352,9 @@ TEST(OnlineMode, AGameStartedToJoinALobbyAsksWhichPadPlaysAndSignsIn) {
         EXPECT_EQ(NetMenuInput_OwnerPad(), 1);
         ASSERT_TRUE(StepUntilPaced(game, [] { return g_NetMenuTop.state >= kNetTopRootMenu; }, 2400))
             << "state " << g_NetMenuTop.state;
-        ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 1200)) << "scene " << g_SceneState.scene;
+        // The top menu stands in for the player match; the second pad
+        // leaves it.
+        ASSERT_TRUE(LeaveTopMenu(game, "pad2 b", "pad2 a")) << "scene " << g_SceneState.scene;
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(run.KeepShots("join-request"), 1u);
