@@ -150,6 +150,9 @@ void NetSearchWindow::ConfirmRow() {
     const int32_t row = mainCursor.row;
     if (ChecksAvailability(row)) {
         if (g_NetOnlineAvailability < 0) {
+            // The dialog's answer settles a requested choice too, so the
+            // row is not asked again on the next frame.
+            autoChoice = 0;
             MenuSound_Play(kMenuSoundConfirm);
             return OpenAvailabilityDialog();
         }

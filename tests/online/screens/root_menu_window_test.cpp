@@ -128,6 +128,16 @@ TEST_F(RootMenuWindowTest, WhileOnlinePlayIsUnavailableTheMatchRowsAskAndTheOthe
         NetCommonDlg_CloseAndReset();
         window.Clear();
     }
+    // A requested choice asks once: after the answer the list takes input.
+    g_NetRootMenuRequests.row0 = true;
+    window.Open(0, &caption, nullptr);
+    Press(0);
+    window.Update();
+    window.Update();
+    ASSERT_EQ(window.state, kNetWinDialog);
+    NetCommonDlg_CloseAndReset();
+    for (int32_t n = 0; n < 5; ++n) window.Update();
+    EXPECT_EQ(window.state, kNetWinMain) << "not asked again";
     EXPECT_EQ(NetSearchWindow_UnavailableRow(0), kNetRowRankUnavailable);
     EXPECT_EQ(NetSearchWindow_UnavailableRow(1), kNetRowPlayerUnavailable);
     EXPECT_EQ(NetSearchWindow_UnavailableRow(2), kNetRowCasualUnavailable);
