@@ -7,7 +7,6 @@
 #include "gfx/draw_list.h"
 #include "input/pad_state.h"
 #include "net/dialog/net_common_dialog.h"
-#include "net/net_cloud_slots.h"
 #include "net/net_manager.h"
 #include "net/net_service.h"
 #include "net/online_link.h"
@@ -19,6 +18,7 @@
 #include "online/flow/menu_bgm_loader.h"
 #include "online/res/music_choice.h"
 #include "online/res/music_list.h"
+#include "online/rooms/root_menu_process.h"
 #include "online/ui/net_header_anim.h"
 #include "online/ui/net_network_bg.h"
 #include "platform/os/log.h"
@@ -37,8 +37,15 @@ constexpr int32_t kScreenHeight = 720;
 constexpr int32_t kMenuPads = 4;
 // Bit 1 of padChoiceFlags: the pad dialog was asked to close.
 constexpr int32_t kPadDialogClosing = 2;
-// The request slot of the online data's upload.
-constexpr int32_t kUploadSlot = 0;
+// The results of the top menu's process: left (or an end it has no use
+// for), and the network trouble that ended it.
+constexpr int32_t kRootResultUnavailable = 15;
+constexpr int32_t kRootResultLinkLost = 16;
+constexpr int32_t kRootResultSignedOut = 17;
+
+// The top menu and the caption its screens share.
+NetCaption g_RootCaption;
+NetRootMenuProcess g_RootMenu;
 
 NetMenuTop& T() { return g_NetMenuTop; }
 
@@ -78,6 +85,12 @@ void BeginErrorExit(int32_t code) {
     Enter(kNetTopErrorUnwind);
 }
 
+void BeginRootMenu() {
+    g_RootMenu.networkState = NetMenuTop_NetworkState;
+    g_RootMenu.Start(&g_RootCaption, nullptr);
+    Enter(kNetTopRootMenu);
+}
+
 // The session of a match that ended for network trouble is let go before
 // the error exit tells of it.
 void ResetSessionAndExit(int32_t code) {
@@ -103,10 +116,9 @@ void RouteEntry() {
     if (t.entryKind != kNetTopEntryFresh) {
         if (const int32_t code = ErrorCodeOf(t.entryValue); code >= 0) return ResetSessionAndExit(code);
         // The match entry and the player match, which a return resumes, are
-        // not in this game yet: the root menu's stand-in, the leave.
+        // not in this game yet: the top menu instead.
         Log_Line("online menus: back from the match; the screen it returns to is not in this game yet");
-        Enter(kNetTopRootMenu);
-        return;
+        return BeginRootMenu();
     }
     if (t.directRequest == 0) return BeginSignIn();
     t.directRequest = NetMenuTop_TakeJoinRequest() ? 1 : 0;
@@ -199,39 +211,11 @@ void StepPadChoice() {
     BeginSignIn();
 }
 
-void ReleaseUpload() { NetWebApiSlot_Release(kUploadSlot); }
-
-void UploadFailed() {
-    ReleaseUpload();
-    NetCommonDlg_Open(kNetRowUploadFailed, kNetTopDialogPriority, 0);
-    Log_Line("online menus: the online data could not be uploaded; the online mode ends");
-    Enter(kNetTopUploadFailed);
-}
-
-// Signed in: the player's online data goes up to the service before the
-// menus open.
+// Signed in: the top menu opens and first sends the player's online data
+// to the service.
 void AfterSignIn() {
-    if (!NetCloud_UploadOnlineData(kUploadSlot)) return UploadFailed();
-    NetCommonDlg_Open(kNetRowUploading, kNetTopDialogPriority, 0);
-    Enter(kNetTopUploading);
-}
-
-void StepUploading() {
-    if (const int32_t code = NetMenuTop_ConnectionError(); code >= 0) {
-        ReleaseUpload();
-        return BeginErrorExit(code);
-    }
-    if (NetWebApiSlot_Poll(kUploadSlot)) {
-        NetCommonDlg_Update();
-        return;
-    }
-    if (NetWebApiSlot_GetResult(kUploadSlot) < 0) return UploadFailed();
-    ReleaseUpload();
-    // The message stays its time.
-    if (NetCommonDlg_Wait(kNetTopUploadFrames)) return;
-    NetCommonDlg_Close();
-    Log_Line("online menus: the online data is uploaded");
-    Enter(kNetTopRootMenu);
+    g_NetRootMenuUploadPending = true;
+    BeginRootMenu();
 }
 
 void StepSigningIn() {
@@ -250,6 +234,29 @@ void StepSigningIn() {
 }
 
 }  // namespace
+
+// What the top menu's end leads to: leaving goes back to the main menu,
+// network trouble takes the error exit, and an item whose screen is not in
+// this game yet says so and opens the top menu again.
+void NetMenuTop_EndRootMenu(int32_t result) {
+    switch (result) {
+    case kNetRootResultLeft:
+    case kNetRootResultOther: return BeginLeave();
+    case kRootResultUnavailable: return BeginErrorExit(2);
+    case kRootResultLinkLost: return BeginErrorExit(1);
+    case kRootResultSignedOut: return BeginErrorExit(0);
+    case kNetRootResultJoin:
+        Log_Line("online menus: a lobby join waits; the player match is not in this game yet; leaving");
+        return BeginLeave();
+    default:
+        Log_Line("online menus: the top menu's choice (result %d) has no screen in this game yet", result);
+        NetCommonDlg_Open(kNetRowNotYet, kNetTopDialogPriority, 0);
+        Enter(kNetTopRootNotice);
+        return;
+    }
+}
+
+NetRootMenuProcess& NetMenuTop_RootMenu() { return g_RootMenu; }
 
 int32_t NetMenuTop_NetworkState() {
     if (const NetService* service = NetLink_Service()) return service->GetState();
@@ -343,12 +350,19 @@ int32_t NetMenuTop_Update() {
     case kNetTopWaitMembers: StepWaitMembers(); return 0;
     case kNetTopPadChoice: StepPadChoice(); return 0;
     case kNetTopSigningIn: StepSigningIn(); return 0;
-    case kNetTopUploading: StepUploading(); return 0;
     case kNetTopRootMenu:
-        // No root menu to run yet, nor the player match a lobby join opens:
-        // the root menu's back choice.
-        if (t.directRequest) Log_Line("online menus: the player match is not in this game yet; leaving");
-        BeginLeave();
+        // The player match a lobby join opens is not in this game yet: the
+        // top menu stands in for it.
+        if (t.directRequest) {
+            Log_Line("online menus: the player match is not in this game yet; the top menu instead");
+            t.directRequest = 0;
+        }
+        if (!g_RootMenu.Update()) NetMenuTop_EndRootMenu(g_RootMenu.result);
+        return 0;
+    case kNetTopRootNotice:
+        if (NetCommonDlg_Update()) return 0;
+        NetCommonDlg_Close();
+        BeginRootMenu();
         return 0;
     case kNetTopLeaving:
         if (NetOperation_Update()) return 0;
@@ -374,11 +388,6 @@ int32_t NetMenuTop_Update() {
         g_NowLoading.Update();
         BeginLeave();
         return 0;
-    case kNetTopUploadFailed:
-        if (NetCommonDlg_Update()) return 0;
-        NetCommonDlg_Close();
-        BeginLeave();
-        return 0;
     default:
         Enter(kNetTopFailed);
         return -1;
@@ -396,9 +405,9 @@ void NetMenuTop_Draw() {
     case kNetTopLeaving: NetOperation_Draw(); break;
     case kNetTopWaitMembers:
     case kNetTopPadChoice:
-    case kNetTopUploading:
-    case kNetTopUploadFailed:
+    case kNetTopRootNotice:
     case kNetTopErrorMessage: NetCommonDlg_Draw(); break;
+    case kNetTopRootMenu: g_RootMenu.Draw(); break;
     case kNetTopErrorWait: g_NowLoading.Draw(); break;
     default: break;
     }
@@ -424,7 +433,10 @@ void NetMenuTop_Reset() {
     NetBgView_Reset();
     NetOperation_ResetAll();
     NetCommonDlg_CloseAndReset();
-    if (t.state == kNetTopUploading) ReleaseUpload();
+    // The top menu lets go of a running upload.
+    g_RootMenu.Reset();
+    g_RootCaption.Reset();
+    g_NetRootMenuUploadPending = false;
     t.musicStarted = false;
     t.directRequest = 0;
     t.padChoiceFlags = 0;

@@ -3,15 +3,14 @@
 // when the game was started to join a lobby (the first pad whose decide is
 // pressed while the dialog shows), signs the player in to the lobby service
 // through the network operation procedure (its common dialog on screen),
-// uploads the player's online data, and leaves through the disconnect and a
+// runs the online top menu (which first uploads the player's online data)
+// and dispatches on how it ended, and leaves through the disconnect and a
 // fade-out with the exit request to the title; network trouble takes the
-// error exit (its message row, then the leave), a failed upload its own
-// message and then the leave. Back from an online match it waits for the
-// match's report (its message at least a second), and a match that ended
-// for network trouble takes the error exit. The online menus' root screen and the player
-// match are not there yet: the root-menu state leaves at once, as the root
-// menu's back choice does, so a player signs in and comes back to the main
-// menu.
+// error exit (its message row, then the leave). Back from an online match
+// it waits for the match's report (its message at least a second), and a
+// match that ended for network trouble takes the error exit. The screens
+// behind the top menu's items are not there yet: choosing one tells so and
+// opens the top menu again; leaving it goes back to the main menu.
 //
 // Game thread only; the boot loader is the one other thread, and the
 // machine reads nothing of it but its state word.
@@ -28,14 +27,13 @@ enum NetMenuTopState : int32_t {
     kNetTopWaitMembers = 3,
     kNetTopPadChoice = 4,
     kNetTopSigningIn = 5,
-    kNetTopUploading = 10,
+    kNetTopRootNotice = 11,
     kNetTopRootMenu = 12,
     kNetTopLeaving = 13,
     kNetTopFadeOut = 15,
     kNetTopErrorUnwind = 23,
     kNetTopErrorMessage = 24,
     kNetTopErrorWait = 25,
-    kNetTopUploadFailed = 27,
 };
 
 // Exit results: 8 when the flow has ended (the exit request says where to),
@@ -54,14 +52,12 @@ constexpr int32_t kNetTopEntryValueJoin = 20;
 // The common dialog rows of the flow.
 constexpr int32_t kNetRowWaitingMembers = 13;
 constexpr int32_t kNetRowChoosePad = 81;
-constexpr int32_t kNetRowUploading = 125;
-constexpr int32_t kNetRowUploadFailed = 129;
+// An item of the top menu whose screen is not in this game yet.
+constexpr int32_t kNetRowNotYet = 110;
 constexpr int32_t kNetRowSignedOut = 67;
 constexpr int32_t kNetRowConnectionLost = 68;
 constexpr int32_t kNetRowNetworkGone = 69;
 constexpr int32_t kNetTopDialogPriority = 200;
-// The upload's message stays at least this long.
-constexpr int32_t kNetTopUploadFrames = 90;
 // Bit 0 of padChoiceFlags: the playing pad is chosen.
 constexpr int32_t kNetTopPadChosen = 1;
 // The member data's message stays at least this long.
@@ -106,6 +102,15 @@ bool NetMenuTop_TakeJoinRequest();
 // One frame: 0 to stay, else the exit result.
 int32_t NetMenuTop_Update();
 void NetMenuTop_Draw();
+// What the end of the top menu (its process's result) leads to: left (13,
+// or 14 for any end it has no use for) and a lobby join the leave to the
+// main menu; network trouble (15 unavailable, 16 the link lost, 17 signed
+// out) the error exit with code 2, 1 or 0; a chosen item, whose screen is
+// not in this game yet, the notice row and then the top menu again.
+void NetMenuTop_EndRootMenu(int32_t result);
+// The top menu the root-menu state runs.
+class NetRootMenuProcess;
+NetRootMenuProcess& NetMenuTop_RootMenu();
 // Stops the machine: the boot loader joined, the network operation and the
 // common dialog back to rest.
 void NetMenuTop_Reset();

@@ -1,9 +1,11 @@
 // The online mode in the running game, as a person reaches it: the main
 // menu's "Online", the now-loading screen while the online resources load,
 // the sign-in to the lobby service with its dialog (also through two service
-// processes on PostgreSQL), the upload of the player's online data (or its
-// failure's row), and back in the main menu; without a service the sign-in's failure row, answered, then the main
-// menu; a link lost while signing in takes the error exit and its row; a
+// processes on PostgreSQL), the top menu with the upload of the player's
+// online data (or its failure's row), a choice whose screen is not there
+// yet and its notice, down its rows and out through its
+// leave question, back in the main menu; without a service the sign-in's
+// failure row, answered, then the main menu; a link lost while signing in takes the error exit and its row; a
 // forced return to the title while the resources load joins the loader and
 // keeps nothing of the load. Only the frames of screenshots are drawn.
 #include <gtest/gtest.h>
@@ -27,6 +29,7 @@
 #include "net/stats/local_store.h"
 #include "net/operation/net_operation.h"
 #include "online/dialogs/menu_input.h"
+#include "online/rooms/root_menu_process.h"
 #include "battle/records/net_session_state.h"
 #include "online/flow/boot_loader.h"
 #include "online/flow/menu_bgm_loader.h"
@@ -93,6 +96,20 @@ bool WalkToSignIn(GameRun& game) {
     g_FrameLoop.skipAlways = kSkipDrawAndPace;
     return game.WalkToMainMenu("key J") && ChooseOnline(game) &&
            game.StepUntil([] { return g_NetMenuTop.state == kNetTopSigningIn; }, 600);
+}
+
+// Once the top menu takes input: back, and "yes" to the leave question
+// (with the keys given, the keyboard's by default); true once the main menu
+// takes input again.
+bool LeaveTopMenu(GameRun& game, const char* back = "key K", const char* yes = "key J") {
+    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
+    if (!StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; }, 3600))
+        return false;
+    game.Press(back);
+    if (!game.StepUntil([] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kNetRowConfirmLeave; }, 120))
+        return false;
+    game.Press(yes);
+    return StepUntilPaced(game, InMainMenu, 1200);
 }
 
 // The service the game signs in to, and the game's settings for it: one
@@ -197,17 +214,56 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         Shoot(game);  // 0003: the casual band half open
         header.Reset();
 
-        // Signed in, the player's online data goes up to the service.
+        // Signed in, the top menu opens and first sends the player's online
+        // data to the service.
+        NetRootMenuProcess& menu = NetMenuTop_RootMenu();
+        NetSearchWindow& window = menu.controller.window;
         ASSERT_TRUE(StepUntilPaced(
             game, [] { return g_NetMenuTop.state != kNetTopSigningIn && NetCommonDlg_IsShown(); }, 1200));
-        ASSERT_EQ(g_NetMenuTop.state, kNetTopUploading);
-        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowUploading);
+        ASSERT_EQ(g_NetMenuTop.state, kNetTopRootMenu);
+        EXPECT_EQ(menu.controller.state, kNetRootCtrlUploading);
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowRootUploading);
         Shoot(game);  // 0004: uploading
 
-        // There is no online top menu yet: its back choice leads out,
-        // through the disconnect and the fade, to the main menu.
-        ASSERT_TRUE(StepUntilPaced(game, [] { return g_NetMenuTop.state >= kNetTopRootMenu; }, 1200))
+        // The top menu: eight rows, the help box following the cursor.
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return window.state == kNetWinMain; }, 1200))
+            << "state " << g_NetMenuTop.state << " controller " << menu.controller.state;
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        Shoot(game);  // 0005: the top menu
+        // The first choice's screen is not in the game yet: a notice says
+        // so, and the top menu opens again on the same row.
+        game.Press("key J");
+        ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state == kNetTopRootNotice && NetCommonDlg_IsShown(); }, 240))
             << "state " << g_NetMenuTop.state;
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowNotYet);
+        Shoot(game);  // 0006: the notice
+        game.Press("key J");
+        ASSERT_TRUE(game.StepUntil([&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; }, 240));
+        EXPECT_EQ(window.mainCursor.row, 0);
+        for (int32_t i = 0; i < 10; ++i) game.Step();
+        for (int32_t row = 1; row < kNetWinRows; ++row) {
+            game.Press("key S");
+            EXPECT_EQ(window.mainCursor.row, row);
+            game.Step();
+            EXPECT_EQ(window.list.row, row);
+            NetAnimeLayer& help = window.list.help;
+            ASSERT_NE(help.text, nullptr) << row;
+            EXPECT_STREQ(help.text, help.source.GetLine(row, 0)) << "the help follows";
+        }
+        // The last row asks first; "no" stays in the menu.
+        game.Press("key J");
+        ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown(); }, 120));
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowConfirmLeave);
+        Shoot(game);  // 0007: the leave question
+        game.Press("key K");
+        ASSERT_TRUE(game.StepUntil([&] { return menu.controller.state == kNetRootCtrlMenu; }, 120));
+        for (int32_t i = 0; i < 10; ++i) game.Step();
+        EXPECT_EQ(g_NetMenuTop.state, kNetTopRootMenu) << "still in the top menu";
+        EXPECT_EQ(window.state, kNetWinMain);
+        // Asked again, "yes" leaves through the disconnect and the fade.
+        game.Press("key J");
+        ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown(); }, 120));
+        game.Press("key J");
         ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 1200))
             << "scene " << g_SceneState.scene << " state " << g_NetMenuTop.state << " operation "
             << NetOperation_Get().state;
@@ -217,7 +273,13 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         EXPECT_FALSE(NetNetworkBg_Active());
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(run.KeepShots("sign-in"), 4u);
+    EXPECT_EQ(run.KeepShots("sign-in"), 7u);
+    // The top menu and its leave question under their own names.
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
+    for (const auto& [from, to] : {std::pair{"sign-in-4.png", "online_top_upload.png"},
+                                   std::pair{"sign-in-5.png", "online_top_menu.png"},
+                                   std::pair{"sign-in-7.png", "online_top_leave.png"}})
+        if (fs::exists(shots / from)) fs::copy_file(shots / from, shots / to, fs::copy_options::overwrite_existing);
 }
 
 // The online menus' music as the player meets it: the first visit plays the
@@ -238,7 +300,7 @@ TEST(OnlineMode, TheFirstVisitPlaysTheOnlineThemeAndASavedSilencePlaysNothingNex
             EXPECT_EQ(Bgm_GetPlayingNo(), expected);
             EXPECT_EQ(Bgm_GetCurrentNo(), expected) << "no music loads nothing";
             EXPECT_EQ(g_NetSaveData.onlineMenuBgmSet, 1);
-            ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 3600)) << "state " << g_NetMenuTop.state;
+            ASSERT_TRUE(LeaveTopMenu(game)) << "state " << g_NetMenuTop.state;
         };
         music(41);
         EXPECT_EQ(g_NetSaveData.onlineMenuBgm, 41) << "the theme is remembered";
@@ -255,7 +317,8 @@ TEST(OnlineMode, TheFirstVisitPlaysTheOnlineThemeAndASavedSilencePlaysNothingNex
 // on into the online menus, which ask which pad plays before the sign-in.
 // While an input lock is held no pad counts; then the second pad's decide
 // makes it the menus' pad. The player match the join opens is not in the
-// game yet: after the sign-in and the upload, the leave to the main menu.
+// game yet: after the sign-in the top menu stands in for it, and the second
+// pad leaves it to the main menu.
 TEST(OnlineMode, AGameStartedToJoinALobbyAsksWhichPadPlaysAndSignsIn) {
     OnlineRun run;
     Service service(run.temp.Path());
@@ -289,7 +352,9 @@ TEST(OnlineMode, AGameStartedToJoinALobbyAsksWhichPadPlaysAndSignsIn) {
         EXPECT_EQ(NetMenuInput_OwnerPad(), 1);
         ASSERT_TRUE(StepUntilPaced(game, [] { return g_NetMenuTop.state >= kNetTopRootMenu; }, 2400))
             << "state " << g_NetMenuTop.state;
-        ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 1200)) << "scene " << g_SceneState.scene;
+        // The top menu stands in for the player match; the second pad
+        // leaves it.
+        ASSERT_TRUE(LeaveTopMenu(game, "pad2 b", "pad2 a")) << "scene " << g_SceneState.scene;
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(run.KeepShots("join-request"), 1u);
@@ -297,8 +362,8 @@ TEST(OnlineMode, AGameStartedToJoinALobbyAsksWhichPadPlaysAndSignsIn) {
 
 // Back from a casual or rank match (the post-match hands the game to the
 // title, which hands it on to the online menus): the resources load again
-// and, as the screen the return resumes is not in the game yet, the leave
-// to the main menu, without a sign-in; a match that ended with the link
+// and, as the screen the return resumes is not in the game yet, the top
+// menu, left to the main menu, without a sign-in; a match that ended with the link
 // lost shows the error exit's row first. The match's battle records are
 // let go either way.
 void ReturnFromAMatch(bool linkLost) {
@@ -329,6 +394,9 @@ void ReturnFromAMatch(bool linkLost) {
             Shoot(game);  // the error exit's row after the match
             NetOnlineStatus_Get().linkStatus &= ~kNetStatusLost;
             game.Press("key J");
+        } else {
+            // The top menu, left as a person leaves it.
+            ASSERT_TRUE(LeaveTopMenu(game)) << "state " << g_NetMenuTop.state;
         }
         ASSERT_TRUE(StepUntilPaced(
             game,
@@ -348,8 +416,9 @@ TEST(OnlineMode, BackFromAMatchTheTitleHandsTheGameToTheOnlineMenus) { ReturnFro
 
 TEST(OnlineMode, BackFromAMatchWhoseLinkWasLostTheErrorExitShows) { ReturnFromAMatch(true); }
 
-// The player's cloud is switched off: the upload after the sign-in fails,
-// its row says so, and once answered the player is back in the main menu.
+// The player's cloud is switched off: the top menu's upload after the
+// sign-in fails and its row asks to retry; a retry fails again, and "no"
+// takes the player back to the main menu.
 TEST(OnlineMode, AnUploadTheCloudRefusesIsToldAndThePlayerReturnsToTheMainMenu) {
     OnlineRun run;
     Service service(run.temp.Path());
@@ -363,16 +432,26 @@ TEST(OnlineMode, AnUploadTheCloudRefusesIsToldAndThePlayerReturnsToTheMainMenu) 
             [] { return NetOperation_Get().connect.sub >= 6 || g_NetMenuTop.state != kNetTopSigningIn; }, 2400));
         ASSERT_NE(LocalStore_Current(), nullptr);
         LocalStore_Current()->SetCloudEnabled(true, false);
-        ASSERT_TRUE(StepUntilPaced(
-            game, [] { return g_NetMenuTop.state == kNetTopUploadFailed && NetCommonDlg_IsShown(); }, 2400))
-            << "state " << g_NetMenuTop.state;
-        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowUploadFailed);
+        const auto failureShown = [] {
+            return NetMenuTop_RootMenu().controller.state == kNetRootCtrlUploadFailed && NetCommonDlg_IsShown();
+        };
+        ASSERT_TRUE(StepUntilPaced(game, failureShown, 2400)) << "state " << g_NetMenuTop.state;
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowRootUploadFailed);
         Shoot(game);  // the upload's failure row
+        // "Yes" tries again, and fails again; "no" leaves.
+        const uint16_t first = NetCommonDlg_Instance().currentSerial;
         game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(
+            game, [&] { return failureShown() && NetCommonDlg_Instance().currentSerial != first; }, 2400));
+        game.Press("key K");
         ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 1200)) << "scene " << g_SceneState.scene;
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(run.KeepShots("upload-failed"), 1u);
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
+    if (fs::exists(shots / "upload-failed-1.png"))
+        fs::copy_file(shots / "upload-failed-1.png", shots / "online_top_upload_failed.png",
+                      fs::copy_options::overwrite_existing);
 }
 
 // The same sign-in through the second of two service processes that keep
@@ -391,10 +470,12 @@ TEST(OnlineMode, APlayerSignsInThroughTwoServiceProcessesOnPostgreSql) {
     const int status = GameRun::Play({{}, run.user, "", 7}, [&](GameRun& game) {
         ASSERT_TRUE(WalkToSignIn(game));
         ASSERT_TRUE(StepUntilPaced(game, [] { return g_NetMenuTop.state != kNetTopSigningIn; }, 1200));
-        EXPECT_EQ(g_NetMenuTop.state, kNetTopUploading) << "signed in";
-        ASSERT_TRUE(StepUntilPaced(game, [] { return g_NetMenuTop.state != kNetTopUploading; }, 1200));
-        EXPECT_GE(g_NetMenuTop.state, kNetTopRootMenu) << "uploaded";
-        ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 1200)) << "scene " << g_SceneState.scene;
+        EXPECT_EQ(g_NetMenuTop.state, kNetTopRootMenu) << "signed in";
+        const NetRootMenuController& controller = NetMenuTop_RootMenu().controller;
+        EXPECT_EQ(controller.state, kNetRootCtrlUploading);
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return controller.state != kNetRootCtrlUploading; }, 1200));
+        EXPECT_EQ(controller.state, kNetRootCtrlMenu) << "uploaded";
+        ASSERT_TRUE(LeaveTopMenu(game)) << "scene " << g_SceneState.scene;
     });
     EXPECT_EQ(status, 0);
 }

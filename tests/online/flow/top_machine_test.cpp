@@ -85,29 +85,32 @@ TEST_F(TopMachineTest, TheConnectionTestTellsItsOutcomesInOrderAndTheErrorExitTh
     EXPECT_EQ(NetMenuTop_ErrorRow(5), kNetRowNetworkGone) << "any other code";
 }
 
-TEST_F(TopMachineTest, AnUploadThatFailedShowsItsRowAndALostLinkTakesTheErrorExit) {
+TEST_F(TopMachineTest, TheTopMenusEndLeavesTakesTheErrorExitOrSaysTheItemIsNotInYet) {
     struct Case {
-        const char* name;
-        uint32_t link;
+        int32_t result;
         int32_t state;
+        int32_t errorCode;
     };
     const Case cases[] = {
-        {"the upload's request is gone", kNetStatusOnline, kNetTopUploadFailed},
-        {"the link went down", kNetStatusOnline | kNetStatusLost, kNetTopErrorUnwind},
+        {13, kNetTopLeaving, -1},     {14, kNetTopLeaving, -1},     {18, kNetTopLeaving, -1},
+        {15, kNetTopErrorUnwind, 2},  {16, kNetTopErrorUnwind, 1},  {17, kNetTopErrorUnwind, 0},
+        {3, kNetTopRootNotice, -1},   {8, kNetTopRootNotice, -1},   {12, kNetTopRootNotice, -1},
     };
     for (const Case& c : cases) {
-        NetOnlineStatus_Get().linkStatus = c.link;
-        NetServiceStatus_Word() = kNetStatusOnline;
-        g_NetWebApiSlotStatus[0] = NetWebApiSlotStatus{1, -1};
-        g_NetMenuTop.state = kNetTopUploading;
-        EXPECT_EQ(NetMenuTop_Update(), 0) << c.name;
-        EXPECT_EQ(g_NetMenuTop.state, c.state) << c.name;
-        EXPECT_EQ(g_NetWebApiSlotStatus[0].busy, 0) << c.name << ": the slot is let go";
-        if (c.state == kNetTopUploadFailed) EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowUploadFailed) << c.name;
-        NetCommonDlg_CloseAndReset();
+        g_NetMenuTop.errorCode = -1;
+        g_NetMenuTop.state = kNetTopRootMenu;
+        NetMenuTop_EndRootMenu(c.result);
+        EXPECT_EQ(g_NetMenuTop.state, c.state) << c.result;
+        EXPECT_EQ(g_NetMenuTop.errorCode, c.errorCode) << c.result;
+        if (c.state == kNetTopRootNotice) {
+            EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowNotYet) << c.result;
+            // Answered, the top menu opens again.
+            NetCommonDlg_CloseAndReset();
+            EXPECT_EQ(NetMenuTop_Update(), 0);
+            EXPECT_EQ(g_NetMenuTop.state, kNetTopRootMenu) << c.result;
+        }
+        NetMenuTop_Reset();
     }
-    NetOnlineStatus_Get() = NetOnlineStatus{};
-    NetServiceStatus_Word() = 0;
 }
 
 TEST(OnlineSceneEntry, AReturnIsOfTheSessionsKindAndAnyOtherKindIsAFreshVisit) {

@@ -1,0 +1,286 @@
+#include "online/rooms/root_menu_process.h"
+
+#include "gfx/draw_list.h"
+#include "net/dialog/net_common_dialog.h"
+#include "net/net_cloud_slots.h"
+#include "net/net_service.h"
+#include "net/online_link.h"
+#include "online/matching/chara_pair_panel.h"
+#include "online/res/caption.h"
+#include "platform/os/log.h"
+#include "scene/scene_message_dlg.h"
+
+bool g_NetRootMenuUploadPending = false;
+
+namespace {
+
+// The online data goes up in request slot 0.
+constexpr int32_t kRootUploadSlot = 0;
+constexpr int32_t kCoverWidth = 1280;
+constexpr int32_t kCoverHeight = 720;
+constexpr int32_t kCoverLayer = 1000;
+// The end kind whose screen opens behind a black cover.
+constexpr int32_t kEndKindBlackCover = 7;
+
+int32_t DialogAnswer() {
+    const CSceneMessageDlg* dialog = NetCommonDlg_Scene();
+    return dialog ? dialog->result : kDlgResultNone;
+}
+
+// The process result of a network state: 3 gives 15, 1 gives 16, 2 gives
+// 17, tested in that order; 0 for none.
+int32_t TroubleResult(int32_t networkState) {
+    switch (networkState) {
+    case 3: return 15;
+    case 1: return 16;
+    case 2: return 17;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+int32_t NetRootMenu_ResultOf(int32_t endKind) {
+    if (endKind >= 2 && endKind <= 7) return endKind + 1;
+    if (endKind >= 8 && endKind <= 10) return endKind + 2;
+    if (endKind == kNetRootEndLeft) return kNetRootResultLeft;
+    return kNetRootResultOther;
+}
+
+// --- controller ---
+
+void NetRootMenuController::Reset() {
+    // A running upload is let go of.
+    if (state == kNetRootCtrlUploading) NetWebApiSlot_Release(kRootUploadSlot);
+    state = 0;
+    endKind = pendingEndKind = 0;
+    leaveRequested = false;
+    window.Clear();
+}
+
+void NetRootMenuController::Start(NetCaption* caption, NetCharaPairPanel* pairPanel) {
+    window.Clear();
+    window.caption = caption;
+    window.pairPanel = pairPanel;
+    window.ApplyRequests();
+    endKind = pendingEndKind = kNetRootEndInMenu;
+    leaveRequested = false;
+    if (g_NetRootMenuUploadPending) {
+        g_NetRootMenuUploadPending = false;
+        return StartUpload();
+    }
+    NetMenu_SetCaptionVariant(window.list, window.state == kNetWinSub);
+    state = kNetRootCtrlMenu;
+}
+
+void NetRootMenuController::StepWindowViews() {
+    if (window.pairPanel) window.pairPanel->Update();
+    window.list.Update(window.mainCursor.row, window.state == kNetWinSub ? window.subCursor.row : -1);
+}
+
+void NetRootMenuController::CloseWindow() {
+    window.RequestClose();
+    state = kNetRootCtrlClosing;
+}
+
+void NetRootMenuController::BackToMenu() {
+    endKind = kNetRootEndInMenu;
+    NetMenu_SetCaptionVariant(window.list, window.state == kNetWinSub);
+    state = kNetRootCtrlMenu;
+}
+
+void NetRootMenuController::Choose() {
+    if (leaveRequested) return CloseWindow();
+    window.Update();
+    if (!window.done) return;
+    if (window.resultCode == kNetWinCancelled || window.resultValue == kNetRootValueLeave) return ConfirmLeave();
+    endKind = pendingEndKind = window.resultValue + 1;
+    state = kNetRootCtrlFinished;
+}
+
+void NetRootMenuController::ConfirmLeave() {
+    if (window.caption) window.caption->Finish();
+    NetCommonDlg_Open(kNetRowConfirmLeave, kNetRootLeaveLayer, 0);
+    state = kNetRootCtrlConfirmLeave;
+}
+
+void NetRootMenuController::StepConfirmLeave() {
+    StepWindowViews();
+    if (leaveRequested) {
+        NetCommonDlg_Close();
+        return CloseWindow();
+    }
+    if (NetCommonDlg_Update()) return;
+    const int32_t answer = DialogAnswer();
+    NetCommonDlg_Close();
+    if (answer == kDlgResultAccepted) {
+        pendingEndKind = kNetRootEndLeft;
+        return CloseWindow();
+    }
+    // Staying: the window's answer is forgotten and its list runs again.
+    window.done = false;
+    window.resultCode = window.resultValue = window.pendingCode = window.pendingValue = 0;
+    window.EnterMenu();
+    BackToMenu();
+}
+
+void NetRootMenuController::StartUpload() {
+    if (NetCloud_UploadOnlineData(kRootUploadSlot)) {
+        NetCommonDlg_Open(kNetRowRootUploading, kNetRootDialogLayer, 0);
+        state = kNetRootCtrlUploading;
+        return;
+    }
+    NetWebApiSlot_Release(kRootUploadSlot);
+    Log_Line("online menus: the online data's upload could not start");
+    NetCommonDlg_Open(kNetRowRootUploadFailed, kNetRootDialogLayer, 0);
+    state = kNetRootCtrlUploadFailed;
+}
+
+void NetRootMenuController::StepUpload() {
+    StepWindowViews();
+    if (leaveRequested) {
+        // The request is let go of on the game thread, also when it still
+        // runs.
+        NetWebApiSlot_Release(kRootUploadSlot);
+        NetCommonDlg_Close();
+        return CloseWindow();
+    }
+    if (NetWebApiSlot_Poll(kRootUploadSlot)) {
+        NetCommonDlg_Update();
+        return;
+    }
+    const int32_t code = NetWebApiSlot_GetResult(kRootUploadSlot);
+    NetWebApiSlot_Release(kRootUploadSlot);
+    if (code < 0) {
+        Log_Line("online menus: the online data could not be uploaded (%d)", code);
+        NetCommonDlg_Open(kNetRowRootUploadFailed, kNetRootDialogLayer, 0);
+        state = kNetRootCtrlUploadFailed;
+        return;
+    }
+    // The message stays its time; the request is already released.
+    if (NetCommonDlg_Wait(kNetRootUploadFrames)) return;
+    NetCommonDlg_Close();
+    Log_Line("online menus: the online data is uploaded");
+    BackToMenu();
+}
+
+void NetRootMenuController::StepUploadFailed() {
+    StepWindowViews();
+    if (leaveRequested) {
+        NetCommonDlg_Close();
+        return CloseWindow();
+    }
+    if (NetCommonDlg_Update()) return;
+    const int32_t answer = DialogAnswer();
+    NetCommonDlg_Close();
+    if (answer == kDlgResultAccepted) return StartUpload();
+    pendingEndKind = kNetRootEndLeft;
+    CloseWindow();
+}
+
+void NetRootMenuController::Update() {
+    switch (state) {
+    case kNetRootCtrlMenu: Choose(); return;
+    case kNetRootCtrlConfirmLeave: StepConfirmLeave(); return;
+    case kNetRootCtrlUploading: StepUpload(); return;
+    case kNetRootCtrlUploadFailed: StepUploadFailed(); return;
+    case kNetRootCtrlClosing:
+        window.Update();
+        if (!window.done) return;
+        endKind = pendingEndKind;
+        state = kNetRootCtrlFinished;
+        return;
+    default: return;
+    }
+}
+
+void NetRootMenuController::Draw() {
+    switch (state) {
+    case kNetRootCtrlMenu:
+    case kNetRootCtrlClosing: window.Draw(); return;
+    case kNetRootCtrlConfirmLeave:
+    case kNetRootCtrlUploading:
+    case kNetRootCtrlUploadFailed:
+        window.Draw();
+        NetCommonDlg_Draw();
+        return;
+    default: return;
+    }
+}
+
+// --- process ---
+
+void NetRootMenuProcess::Reset() {
+    state = kNetRootIdle;
+    result = pendingResult = 0;
+    blackCover = false;
+    controller.Reset();
+    caption = nullptr;
+    pairPanel = nullptr;
+}
+
+void NetRootMenuProcess::Start(NetCaption* withCaption, NetCharaPairPanel* withPanel) {
+    result = pendingResult = 1;
+    blackCover = false;
+    caption = nullptr;
+    pairPanel = nullptr;
+    controller.Start(withCaption, withPanel);
+    state = kNetRootRunning;
+}
+
+bool NetRootMenuProcess::CheckTrouble() {
+    if (const int32_t code = TroubleResult(networkState ? networkState() : 0); code != 0) {
+        pendingResult = code;
+    } else if (NetService* service = NetLink_Service(); service && service->IsWaitingForJoin()) {
+        // A join that a running session or match makes moot is dropped by the
+        // service's test itself.
+        pendingResult = kNetRootResultJoin;
+    } else {
+        return false;
+    }
+    controller.leaveRequested = true;
+    state = kNetRootWindingDown;
+    return true;
+}
+
+void NetRootMenuProcess::BeginFinish() {
+    pairPanel = controller.window.pairPanel ? controller.window.pairPanel : pairPanel;
+    caption = controller.window.caption ? controller.window.caption : caption;
+    controller.window.pairPanel = nullptr;
+    controller.window.caption = nullptr;
+    controller.window.list.caption = nullptr;
+    state = kNetRootFinishing;
+}
+
+bool NetRootMenuProcess::Update() {
+    switch (state) {
+    case kNetRootRunning:
+        if (CheckTrouble()) return true;
+        controller.Update();
+        if (controller.state != kNetRootCtrlFinished) return true;
+        pendingResult = NetRootMenu_ResultOf(controller.endKind);
+        if (controller.endKind == kEndKindBlackCover) blackCover = true;
+        BeginFinish();
+        return true;
+    case kNetRootWindingDown:
+        // The screens close at twice the pace.
+        controller.Update();
+        if (controller.state != kNetRootCtrlFinished) controller.Update();
+        if (controller.state == kNetRootCtrlFinished) BeginFinish();
+        return true;
+    case kNetRootFinishing:
+        if (caption) caption->Update();
+        if (pairPanel) pairPanel->Update();
+        result = pendingResult;
+        state = kNetRootFinished;
+        return true;
+    default: return false;
+    }
+}
+
+void NetRootMenuProcess::Draw() {
+    if (state == kNetRootIdle) return;
+    controller.Draw();
+    if (caption) caption->Draw();
+    if (blackCover) DrawList_AddSolidRect(nullptr, 0, 0, kCoverWidth, kCoverHeight, 0xFF000000u, kCoverLayer, 0);
+}

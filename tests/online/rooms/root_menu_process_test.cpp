@@ -1,0 +1,153 @@
+// The online top menu's process frame by frame over the list's resources:
+// the result of each end, the leave question (stay or leave), the upload
+// that fails with its retry and its leave, and network trouble ending the
+// process once the window has closed.
+#include "../screens/online_screens_fixture.h"
+
+#include <chrono>
+#include <thread>
+
+#include "net/dialog/net_common_dialog.h"
+#include "net/net_cloud_slots.h"
+#include "online/rooms/root_menu_process.h"
+#include "support/menu_pads.h"
+
+namespace {
+
+int32_t g_TestNetworkState = 0;
+int32_t TestNetworkState() { return g_TestNetworkState; }
+
+class RootMenuProcessTest : public OnlineScreensTest {
+protected:
+    void SetUp() override {
+        OnlineScreensTest::SetUp();
+        LoadRecord();
+        g_TestNetworkState = 0;
+        g_NetRootMenuUploadPending = false;
+        NetCommonDlg_CloseAndReset();
+        // The questions as yes/no boxes, "yes" under the cursor.
+        for (int32_t row : {kNetRowConfirmLeave, kNetRowRootUploadFailed})
+            NetCommonDlg_Instance().rows[size_t(row)] = {"2", "eDlgType_YesNo", "", "question", ""};
+        process.networkState = TestNetworkState;
+    }
+    void TearDown() override {
+        process.Reset();
+        g_NetRootMenuUploadPending = false;
+        NetCommonDlg_CloseAndReset();
+        NetCommonDlg_FreeTable();
+        OnlineScreensTest::TearDown();
+    }
+    // One frame with the button pressed, then idle frames until the test
+    // holds; false past `most`.
+    template <typename Test>
+    bool PressUntil(int32_t button, Test test, int32_t most = 300) {
+        pads.Set({button});
+        for (int32_t n = 0; n < most; ++n) {
+            const bool running = process.Update();
+            pads.Set({-1});
+            if (test() || !running) return test();
+        }
+        return false;
+    }
+    // Frames a millisecond apart until the upload has failed.
+    bool WaitForFailure() {
+        for (int32_t n = 0; n < 3000 && process.controller.state != kNetRootCtrlUploadFailed; ++n) {
+            process.Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return process.controller.state == kNetRootCtrlUploadFailed;
+    }
+    bool Finished() const { return process.state == kNetRootFinished; }
+    // Started and stepped until the window's main list takes input.
+    void StartInMenu() {
+        process.Start(&caption, nullptr);
+        ASSERT_TRUE(PressUntil(-1, [&] { return process.controller.window.state == kNetWinMain; }));
+    }
+
+    MenuPads pads;
+    NetCaption caption;
+    NetRootMenuProcess process;
+};
+
+TEST(RootMenuResult, EachEndKindHasItsResult) {
+    const int32_t results[] = {14, 14, 3, 4, 5, 6, 7, 8, 10, 11, 12, 14, 13, 14};
+    for (int32_t kind = 0; kind < int32_t(std::size(results)); ++kind)
+        EXPECT_EQ(NetRootMenu_ResultOf(kind), results[kind]) << kind;
+}
+
+TEST_F(RootMenuProcessTest, AChosenItemEndsWithItsResultAndTheSixthValueKeepsTheBlackCover) {
+    struct Case {
+        int32_t row;
+        int32_t result;
+        bool cover;
+    };
+    for (const Case& c : {Case{0, 3, false}, Case{3, 8, true}, Case{6, 12, false}}) {
+        StartInMenu();
+        process.controller.window.mainCursor.SetRow(c.row);
+        ASSERT_TRUE(PressUntil(pads.Decide(), [&] { return Finished(); })) << c.row;
+        EXPECT_FALSE(process.Update());
+        EXPECT_EQ(process.result, c.result) << c.row;
+        EXPECT_EQ(process.blackCover, c.cover) << c.row;
+        EXPECT_EQ(process.caption, &caption) << "the caption is handed back";
+        EXPECT_EQ(process.controller.window.caption, nullptr);
+        process.Reset();
+    }
+}
+
+TEST_F(RootMenuProcessTest, TheLastRowAndCancelAskBeforeLeavingAndNoStays) {
+    for (const bool viaCancel : {false, true}) {
+        StartInMenu();
+        process.controller.window.mainCursor.SetRow(7);
+        const int32_t ask = viaCancel ? pads.Cancel() : pads.Decide();
+        ASSERT_TRUE(PressUntil(ask, [&] { return NetCommonDlg_IsShown(); })) << viaCancel;
+        EXPECT_EQ(process.controller.state, kNetRootCtrlConfirmLeave);
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowConfirmLeave);
+        EXPECT_EQ(NetCommonDlg_Instance().priority, kNetRootLeaveLayer);
+        // No: back in the menu, the window's answer forgotten.
+        ASSERT_TRUE(PressUntil(pads.Cancel(), [&] { return process.controller.state == kNetRootCtrlMenu; }));
+        EXPECT_EQ(process.controller.window.state, kNetWinMain);
+        EXPECT_FALSE(process.controller.window.done);
+        // Asked again, yes leaves.
+        ASSERT_TRUE(PressUntil(ask, [&] { return NetCommonDlg_IsShown(); }));
+        ASSERT_TRUE(PressUntil(pads.Decide(), [&] { return Finished(); }));
+        EXPECT_EQ(process.result, kNetRootResultLeft);
+        process.Reset();
+        NetCommonDlg_CloseAndReset();
+    }
+}
+
+TEST_F(RootMenuProcessTest, AnUploadThatFailsAsksToRetryAndNoLeaves) {
+    // Without a signed-in player the upload fails (at once or on its
+    // worker): its failure row.
+    g_NetRootMenuUploadPending = true;
+    process.Start(&caption, nullptr);
+    EXPECT_FALSE(g_NetRootMenuUploadPending) << "taken by the start";
+    ASSERT_TRUE(WaitForFailure());
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowRootUploadFailed);
+    // Yes retries, and fails again.
+    ASSERT_TRUE(PressUntil(-1, [] { return NetCommonDlg_IsShown(); }));
+    const uint16_t first = NetCommonDlg_Instance().currentSerial;
+    ASSERT_TRUE(PressUntil(pads.Decide(), [&] { return NetCommonDlg_Instance().currentSerial != first; }));
+    ASSERT_TRUE(WaitForFailure()) << "retried";
+    EXPECT_EQ(g_NetWebApiSlotStatus[0].busy, 0) << "the slot is let go";
+    ASSERT_TRUE(PressUntil(-1, [] { return NetCommonDlg_IsShown(); }));
+    ASSERT_TRUE(PressUntil(pads.Cancel(), [&] { return Finished(); }));
+    EXPECT_EQ(process.result, kNetRootResultLeft);
+}
+
+TEST_F(RootMenuProcessTest, NetworkTroubleClosesTheWindowFirstAndEndsWithItsResult) {
+    for (const auto& [networkState, result] : {std::pair{3, 15}, std::pair{1, 16}, std::pair{2, 17}}) {
+        StartInMenu();
+        g_TestNetworkState = networkState;
+        ASSERT_TRUE(process.Update());
+        EXPECT_EQ(process.state, kNetRootWindingDown) << networkState;
+        EXPECT_TRUE(process.controller.leaveRequested);
+        ASSERT_TRUE(PressUntil(-1, [&] { return Finished(); })) << networkState;
+        EXPECT_GE(process.controller.window.state, kNetWinClosed) << "the window has closed";
+        EXPECT_EQ(process.result, result) << networkState;
+        g_TestNetworkState = 0;
+        process.Reset();
+    }
+}
+
+}  // namespace

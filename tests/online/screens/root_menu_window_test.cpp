@@ -1,0 +1,170 @@
+// The online top menu's window fed pad presses frame by frame: what each
+// confirmed row publishes and how the window closes for it, the sub-list,
+// a cancel publishing at once, the rows that ask first while online play is
+// unavailable, and the requests other screens leave for the next opening.
+#include "online_screens_fixture.h"
+
+#include "net/dialog/net_common_dialog.h"
+#include "online/screens/root_menu_window.h"
+#include "support/menu_pads.h"
+
+namespace {
+
+constexpr int32_t kWindowDown = 2;
+
+class RootMenuWindowTest : public OnlineScreensTest {
+protected:
+    void SetUp() override {
+        OnlineScreensTest::SetUp();
+        LoadRecord();
+        g_NetOnlineAvailability = 0;
+        g_NetRootMenuRequests = {};
+        NetCommonDlg_CloseAndReset();
+    }
+    void TearDown() override {
+        window.Clear();
+        NetCommonDlg_CloseAndReset();
+        g_NetOnlineAvailability = 0;
+        OnlineScreensTest::TearDown();
+    }
+    void Press(int32_t direction, int32_t button = -1) { pads.Set({button}, direction); }
+    // One frame with the press, then idle frames until the state is one of
+    // the given ones; the frames taken, -1 past `most`.
+    int32_t PressUntil(int32_t button, std::initializer_list<int32_t> states, int32_t most = 200) {
+        Press(0, button);
+        for (int32_t n = 1; n <= most; ++n) {
+            window.Update();
+            Press(0);
+            for (int32_t s : states)
+                if (window.state == s) return n;
+        }
+        return -1;
+    }
+    // Opened and in the main list with the cursor on the row.
+    void OpenOn(int32_t row) {
+        window.Open(0, &caption, nullptr);
+        window.mainCursor.SetRow(row);
+        Press(0);
+        window.Update();
+        ASSERT_EQ(window.state, kNetWinMain);
+    }
+
+    MenuPads pads;
+    NetCaption caption;
+    NetSearchWindow window;
+};
+
+TEST_F(RootMenuWindowTest, EachConfirmedRowPublishesItsValueOnceTheListHasGone) {
+    struct Case {
+        int32_t row;
+        int32_t value;
+        int32_t endState;
+        bool pairFlag;
+    };
+    const Case cases[] = {
+        {0, 1, kNetWinClosed, false}, {1, 2, kNetWinClosed, false},     {3, 6, kNetWinClosedPlain, true},
+        {4, 7, kNetWinClosed, true},  {5, 8, kNetWinClosed, true},      {6, 9, kNetWinClosed, true},
+        {7, 10, kNetWinPublished, true},
+    };
+    for (const Case& c : cases) {
+        OpenOn(c.row);
+        EXPECT_GT(PressUntil(pads.Decide(), {c.endState}), 0) << "row " << c.row << " state " << window.state;
+        EXPECT_TRUE(window.done) << c.row;
+        EXPECT_EQ(window.resultCode, kNetWinDecided) << c.row;
+        EXPECT_EQ(window.resultValue, c.value) << c.row;
+        EXPECT_EQ(window.pairFlag, c.pairFlag) << c.row;
+        EXPECT_EQ(NetSearchWindow_RowValue(c.row), c.value) << c.row;
+        window.Clear();
+    }
+}
+
+TEST_F(RootMenuWindowTest, TheThirdRowOpensTwoSubRowsThatGiveFourAndThreeAndCancelReturns) {
+    OpenOn(2);
+    ASSERT_EQ(PressUntil(pads.Decide(), {kNetWinSub}), 1);
+    ASSERT_EQ(PressUntil(pads.Cancel(), {kNetWinMain}), 1) << "cancel goes back to the main list";
+    EXPECT_EQ(window.mainCursor.row, 2);
+    for (int32_t sub : {0, 1}) {
+        ASSERT_EQ(PressUntil(pads.Decide(), {kNetWinSub}), 1);
+        if (sub == 1) {
+            // The direction counts once the pad was seen released.
+            Press(0);
+            window.Update();
+            Press(kWindowDown);
+            window.Update();
+            ASSERT_EQ(window.subCursor.row, 1);
+        }
+        ASSERT_GT(PressUntil(pads.Decide(), {kNetWinClosed}), 0) << "sub-row " << sub;
+        EXPECT_EQ(window.resultValue, sub == 0 ? 4 : 3);
+        OpenOn(2);
+    }
+}
+
+TEST_F(RootMenuWindowTest, CancelPublishesAtOnceAndTheOwnersCloseRequestThenClosesTheList) {
+    OpenOn(4);
+    ASSERT_EQ(PressUntil(pads.Cancel(), {kNetWinPublished}), 1);
+    EXPECT_TRUE(window.done);
+    EXPECT_EQ(window.resultCode, kNetWinCancelled);
+    EXPECT_EQ(window.list.state, kNetSearchListShown) << "the list is still shown";
+    // Nothing happens until the owner asks.
+    EXPECT_EQ(PressUntil(-1, {kNetWinClosing}, 20), -1);
+    window.RequestClose();
+    EXPECT_GT(PressUntil(-1, {kNetWinClosed}), 0);
+    EXPECT_TRUE(window.done);
+    EXPECT_EQ(window.resultCode, kNetWinCancelled);
+}
+
+TEST_F(RootMenuWindowTest, WhileOnlinePlayIsUnavailableTheMatchRowsAskAndTheOthersDoNot) {
+    g_NetOnlineAvailability = -1;
+    for (int32_t row = 0; row < kNetWinRows; ++row) {
+        OpenOn(row);
+        PressUntil(pads.Decide(), {kNetWinDialog, kNetWinSub, kNetWinClosing, kNetWinClosingPlain, kNetWinPublished});
+        if (row <= 2) {
+            EXPECT_EQ(window.state, kNetWinDialog) << row;
+            EXPECT_EQ(NetCommonDlg_CurrentRow(), NetSearchWindow_UnavailableRow(row)) << row;
+        } else {
+            EXPECT_NE(window.state, kNetWinDialog) << row;
+            EXPECT_EQ(NetSearchWindow_UnavailableRow(row), 0) << row;
+        }
+        NetCommonDlg_CloseAndReset();
+        window.Clear();
+    }
+    // A requested choice asks once: after the answer the list takes input.
+    g_NetRootMenuRequests.row0 = true;
+    window.Open(0, &caption, nullptr);
+    Press(0);
+    window.Update();
+    window.Update();
+    ASSERT_EQ(window.state, kNetWinDialog);
+    NetCommonDlg_CloseAndReset();
+    for (int32_t n = 0; n < 5; ++n) window.Update();
+    EXPECT_EQ(window.state, kNetWinMain) << "not asked again";
+    EXPECT_EQ(NetSearchWindow_UnavailableRow(0), kNetRowRankUnavailable);
+    EXPECT_EQ(NetSearchWindow_UnavailableRow(1), kNetRowPlayerUnavailable);
+    EXPECT_EQ(NetSearchWindow_UnavailableRow(2), kNetRowCasualUnavailable);
+}
+
+TEST_F(RootMenuWindowTest, RequestsSelectOnceAndAutoModeEndsInTheSubList) {
+    g_NetRootMenuRequests.row1 = true;
+    window.Open(0, &caption, nullptr);
+    EXPECT_EQ(window.mainCursor.row, 1);
+    EXPECT_EQ(window.autoChoice, 2);
+    EXPECT_FALSE(g_NetRootMenuRequests.row1) << "cleared once applied";
+    window.Clear();
+    window.mainCursor.SetRow(5);
+    window.Open(0, &caption, nullptr);
+    EXPECT_EQ(window.mainCursor.row, 5) << "without a request the row stays";
+    window.Clear();
+
+    // A pending choice confirms row 2 and lands on the requested sub-row.
+    g_NetRootMenuRequests.row2Sub1 = true;
+    window.Open(1, &caption, nullptr);
+    EXPECT_EQ(window.state, kNetWinSub);
+    EXPECT_EQ(window.subCursor.row, 1);
+    window.Clear();
+    // Without one, the sub-list opens after the auto steps.
+    window.Open(1, &caption, nullptr);
+    EXPECT_EQ(window.state, kNetWinSub);
+    EXPECT_EQ(window.mode, 0);
+}
+
+}  // namespace
