@@ -802,10 +802,12 @@ void OnlineBattle_FrameUpdate() {
         // wake-up's loader thread resets the network dialogs the sign-in
         // shows and steps, and the machines start their sessions together
         // once the handshake ends (a watcher that came more than three
-        // seconds after its host would be dropped).
-        if (g_SceneState.scene != kSceneBoot && g_SceneState.scene != kSceneTitle &&
-            g_SceneState.scene != kSceneRoomWait)
-            return;
+        // seconds after its host would be dropped). The boot's and the
+        // title's entry release the last battle's fighters, so the battle is
+        // loaded only once that entry has run.
+        const bool wakeUpOver = g_SceneState.scene == kSceneBoot || g_SceneState.scene == kSceneTitle;
+        if (!wakeUpOver && g_SceneState.scene != kSceneRoomWait) return;
+        if (wakeUpOver && g_SceneEntered != kEnteredNone) return;
         if (!MeetInRoom() || g_online.phase == Phase::Unmet) return;
         if (g_online.room) {
             g_online.phase = Phase::InRoom;
