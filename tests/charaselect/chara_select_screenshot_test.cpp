@@ -30,6 +30,7 @@
 #include "shell/scene_state.h"
 #include "stage/stage_list.h"
 #include "support/gl_picture.h"
+#include "support/kept_screenshots.h"
 #include "support/staged_screens.h"
 
 namespace {
@@ -40,9 +41,7 @@ class CharaSelectScreenshot : public GlPictureTest<kScreenWidth, kScreenHeight> 
 protected:
     void SetUp() override {
         GlPictureTest::SetUp();
-        shots = TALVORIN_SCREENSHOT_DIR;
-        std::filesystem::remove_all(shots);
-        Os_SetUserFolder(shots.string());
+        taken = KeptScreenshots_Start(TALVORIN_SCREENSHOT_DIR);
         StagedScreens_Start();
         CharaSel_ResetRecords();
         SceneState_Reset();
@@ -69,10 +68,10 @@ protected:
     // Draws the screen and saves it as the next screenshot.
     void SaveShot(const char* name) {
         Shoot([this] { scene.Draw(); });
-        EXPECT_TRUE(std::filesystem::exists(shots / "ScreenShot" / name));
+        EXPECT_TRUE(std::filesystem::exists(taken / name));
     }
 
-    std::filesystem::path shots;
+    std::filesystem::path taken;  // where this test's screenshots go
     ScriptedMenuPads pads;
     CCharaSelectScene& scene = CharaSelect_Scene();
 };

@@ -45,6 +45,7 @@
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
 #include "support/gl_picture.h"
+#include "support/kept_screenshots.h"
 #include "support/staged_screens.h"
 #include "support/temp_folder.h"
 #include "talk/talk_engine.h"
@@ -105,8 +106,7 @@ class FlowScenes : public GlPictureTest<kScreenWidth, kScreenHeight> {
 protected:
     void SetUp() override {
         GlPictureTest::SetUp();
-        shots = TALVORIN_SCREENSHOT_DIR;
-        Os_SetUserFolder(shots.string());
+        taken = KeptScreenshots_Start(TALVORIN_SCREENSHOT_DIR);
         SceneProc_Reset();
         StagedScreens_Start();
         SceneProc_Register(kSceneCharaSelect, CharaSelect_Step);
@@ -173,7 +173,7 @@ protected:
         DrawList_Reset(nullptr);
     }
 
-    std::filesystem::path shots;
+    std::filesystem::path taken;  // where this test's screenshots go
     ScriptedMenuPads pads;
 };
 
@@ -527,9 +527,8 @@ TEST_F(FlowScenes, VsScreenAndWinnerDemoScreenshots) {
     Frame();
     while (VsScreen_Scene().phase == kVsPhaseLoading) Frame();
     ASSERT_EQ(VsScreen_Scene().phase, kVsPhaseHolding);
-    std::filesystem::remove_all(shots / "ScreenShot");
     Shoot([] { VsScreen_Scene().Draw(); });
-    EXPECT_TRUE(std::filesystem::exists(shots / "ScreenShot" / "00000000.png"));
+    EXPECT_TRUE(std::filesystem::exists(taken / "00000000.png"));
     // The plates' bars in the sides' colours; side 0's fighter in its first
     // colour's red vest, side 1's in its second colour's green coat.
     EXPECT_GT(Channel(Pixel(200, 58), 16), 200);
@@ -540,7 +539,7 @@ TEST_F(FlowScenes, VsScreenAndWinnerDemoScreenshots) {
     ASSERT_TRUE(RunUntilScene(kSceneWinDemo));
     while (WinDemo_Scene().phase != kWinDemoMenu) Frame();
     Shoot([] { WinDemo_Scene().Draw(); });
-    EXPECT_TRUE(std::filesystem::exists(shots / "ScreenShot" / "00000001.png"));
+    EXPECT_TRUE(std::filesystem::exists(taken / "00000001.png"));
     // The winner, side 1, in its green coat on a plate with blue bars; the
     // menu's chosen entry is marked.
     EXPECT_GT(Channel(Pixel(200, 142), 0), 200);

@@ -21,6 +21,7 @@
 #include "sprite/chara_light_draw.h"
 #include "sprite/palette_texture.h"
 #include "support/gl_picture.h"
+#include "support/kept_screenshots.h"
 #include "support/staged_screens.h"
 
 namespace {
@@ -40,8 +41,7 @@ class AvatarsAndFaces : public GlPictureTest<kScreenWidth, kScreenHeight> {
 protected:
     void SetUp() override {
         GlPictureTest::SetUp();
-        std::filesystem::remove_all(kShots);
-        Os_SetUserFolder(kShots);
+        KeptScreenshots_Start(kShots);
         StagedScreens_Start();
         g_BtlCharaTable.entries.assign(2, BtlCharaEntry{});
         g_BtlCharaTable.entries[0].nameShort = "kesra";
@@ -118,10 +118,7 @@ TEST_F(AvatarsAndFaces, BothAvatarsOnTheMenuLightAndBothFacesInTwoColours) {
         DrawAvatar(set.entries[2], kAvatarX[1]);
         for (int32_t face = 0; face < 4; ++face) DrawFace(face / 2, face % 2, kFaceLeft[face]);
     });
-    const std::filesystem::path shot = std::filesystem::path(kShots) / "ScreenShot" / "00000000.png";
-    ASSERT_TRUE(std::filesystem::exists(shot));
-    std::filesystem::copy_file(shot, std::filesystem::path(kShots) / "avatars-and-faces.png",
-                               std::filesystem::copy_options::overwrite_existing);
+    KeptScreenshots_Keep(kShots, "avatars-and-faces.png");
 
     // The background is the dim stage picture, not the black of the clear.
     EXPECT_GT(Pixel(40, 40) & 0xFFFFFFu, 0u);

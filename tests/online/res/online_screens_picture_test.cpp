@@ -28,6 +28,7 @@
 #include "scene/scene_menu_cursor.h"
 #include "scene/sys_window_desc.h"
 #include "support/gl_picture.h"
+#include "support/kept_screenshots.h"
 #include "online/ui/net_font.h"
 #include "sprite/pani_anime.h"
 #include "support/staged_screens.h"
@@ -53,8 +54,7 @@ protected:
     void SetUp() override {
         GlPictureTest::SetUp();
         shots = TALVORIN_SCREENSHOT_DIR;
-        fs::remove_all(shots / "ScreenShot");
-        Os_SetUserFolder(shots.string());
+        KeptScreenshots_Start(shots);
         StagedScreens_Start();
         g_NetMenuRes.loadSteps = {kNetStepNetworkIcon, kNetStepIconSheet0, kNetStepIconSheet0 + 1,
                                   kNetStepIconSheet0 + 2, kNetStepIconSheet0 + 3, kNetStepListSheet,
@@ -80,10 +80,7 @@ protected:
     void Keep(const char* name, const std::function<void()>& queue) {
         Shoot(queue);
         picture = Picture();
-        const fs::path folder = shots / "ScreenShot";
-        for (const auto& entry : fs::directory_iterator(folder))
-            if (entry.path().filename().string()[0] == '0') fs::rename(entry.path(), shots / name);
-        EXPECT_TRUE(fs::exists(shots / name));
+        KeptScreenshots_Keep(shots, name);
     }
     // Pixels of the rectangle that are not black.
     int32_t Lit(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {

@@ -30,6 +30,7 @@
 #include "scene/online_sheets.h"
 #include "sprite/chara_palette.h"
 #include "support/gl_picture.h"
+#include "support/kept_screenshots.h"
 #include "support/staged_screens.h"
 
 namespace fs = std::filesystem;
@@ -99,8 +100,7 @@ protected:
     void SetUp() override {
         GlPictureTest::SetUp();
         shots = TALVORIN_SCREENSHOT_DIR;
-        fs::remove_all(shots / "ScreenShot");
-        Os_SetUserFolder(shots.string());
+        KeptScreenshots_Start(shots);
         StagedScreens_Start();
         g_BtlCharaTable.entries.assign(2, BtlCharaEntry{});
         g_BtlCharaTable.entries[0].nameShort = "kesra";
@@ -169,9 +169,7 @@ TEST_F(BoardRowsPicture, TenPlayersAndTheOwnRowOnPageZero) {
         drawRow(kNetOwnRow, 57, 1, Preset(1), 11, 812345);
     });
     const ImagePixels picture = Picture();
-    const fs::path shot = shots / "ScreenShot" / "00000000.png";
-    ASSERT_TRUE(fs::exists(shot));
-    fs::copy_file(shot, shots / "ranking-page0.png", fs::copy_options::overwrite_existing);
+    KeptScreenshots_Keep(shots, "ranking-page0.png");
 
     // Each row's face stands at the name area's left edge, one row pitch
     // below the last; the own row's at 648.
@@ -277,9 +275,7 @@ TEST_F(BoardRowsPicture, ReplayRowsShowBothPlayersAndTheDate) {
             row.DrawDateCell(2026, 12, 10 + index, 20, 5 * index);
         }
     });
-    const fs::path shot = shots / "ScreenShot" / "00000000.png";
-    ASSERT_TRUE(fs::exists(shot));
-    fs::copy_file(shot, shots / "replay-rows.png", fs::copy_options::overwrite_existing);
+    KeptScreenshots_Keep(shots, "replay-rows.png");
     // Side B's face stands at the front of its name area and its mark after
     // it, with dark between them.
     for (int32_t index = 0; index < 5; ++index) {
@@ -344,9 +340,7 @@ TEST_F(BoardRowsPicture, AnimatedFightersInTheirPlayersColours) {
         for (int32_t n = 0; n < 3; ++n) pairs[n].Draw(xs[n], kFeetY, n == 1 ? 1 : 0, 300);
         missing.Draw(160, kFeetY, 0, 300);
     });
-    const fs::path shot = shots / "ScreenShot" / "00000000.png";
-    ASSERT_TRUE(fs::exists(shot));
-    fs::copy_file(shot, shots / "chara-pairs.png", fs::copy_options::overwrite_existing);
+    KeptScreenshots_Keep(shots, "chara-pairs.png");
     // Each fighter stands above its feet; the missing one leaves black.
     for (const int32_t x : xs) {
         int32_t lit = 0;

@@ -28,6 +28,7 @@
 #include "online/ui/net_network_bg.h"
 #include "playercard/card/board_tables.h"
 #include "support/gl_picture.h"
+#include "support/kept_screenshots.h"
 #include "support/staged_screens.h"
 
 namespace fs = std::filesystem;
@@ -41,8 +42,7 @@ protected:
     void SetUp() override {
         GlPictureTest::SetUp();
         shots = TALVORIN_SCREENSHOT_DIR;
-        fs::remove_all(shots / "ScreenShot");
-        Os_SetUserFolder(shots.string());
+        KeptScreenshots_Start(shots);
         StagedScreens_Start();
         LangPath_SelectLanguage(kEnglish);
         BMFont_LoadLanguageSet(kEnglish);
@@ -74,9 +74,7 @@ protected:
             queue();
         });
         picture = Picture();
-        for (const auto& entry : fs::directory_iterator(shots / "ScreenShot"))
-            if (entry.path().filename().string()[0] == '0') fs::rename(entry.path(), shots / name);
-        EXPECT_TRUE(fs::exists(shots / name));
+        KeptScreenshots_Keep(shots, name);
     }
     uint32_t At(int32_t x, int32_t y) const { return picture.argb[size_t(y) * 1280 + size_t(x)]; }
     // Pixels of the rectangle brighter than the background's dark blue in
