@@ -192,6 +192,16 @@ void SysArt_PaintHelpPicture(ImagePixels& sheet, int32_t x, int32_t y, int32_t w
     LayOver(sheet, canvas.Pixels(), x, y);
 }
 
+void SysArt_PaintModeTag(ImagePixels& sheet, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
+    ArtCanvas canvas(w, h);
+    cairo_t* cr = canvas.Cr();
+    const double inset = 2.0;
+    Art_RoundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, (h - 2 * inset) / 2.0);
+    Art_CelFill(cr, Art_Ramp(colour), h * 0.42, h * 0.72, kInk);
+    cairo_new_path(cr);
+    LayOver(sheet, canvas.Pixels(), x, y);
+}
+
 void SysArt_PaintController(ImagePixels& sheet, int32_t cellX, int32_t cellY, SysArtController kind, bool lit) {
     ArtCanvas canvas(256, 96);
     cairo_t* cr = canvas.Cr();

@@ -13,6 +13,11 @@
 // filling the rectangle.
 void SysArt_PaintHelpPicture(ImagePixels& sheet, int32_t x, int32_t y, int32_t w, int32_t h);
 
+// A search mode's tag: a rounded capsule in the colour of the mode's icon
+// (the online search dialogs draw it beside the icon), filling the
+// rectangle; the tool letters it.
+void SysArt_PaintModeTag(ImagePixels& sheet, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
+
 // Controller select pictures, each in a 256 x 160 cell whose lower third the
 // pad's panel covers, so the drawing keeps to the upper 96 pixels. `lit`
 // paints the confirmed look (a warm gold body).

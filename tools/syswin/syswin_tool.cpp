@@ -209,10 +209,13 @@ Sheet PaintWin01(Lettering& letters) {
     sheet.Fill({kSysWin01Frame.x + 1, kSysWin01Frame.y + 1, kSysWin01Frame.w - 2, band - 1}, kBand);
     sheet.Plate(kSysWin01DotOn, kLit);
     sheet.Plate(kSysWin01DotOff, kPlate);
+    // The search modes' tags, each in its icon's colour: quick (blue),
+    // custom (green), a room of one's own (gold).
     const char* names[kSysSheetModeCount] = {"MODE 1", "MODE 2", "MODE 3"};
+    constexpr uint32_t kModeColours[kSysSheetModeCount] = {0xFF4A94D8u, 0xFF4EAE5Cu, 0xFFD8A830u};
     for (int32_t mode = 0; mode < kSysSheetModeCount; ++mode) {
         const SysSheetRect r = SysSheet_ModeSprite(mode);
-        sheet.Plate(r, mode == 0 ? kLit : kPlate);
+        SysArt_PaintModeTag(sheet.Pixels(), r.x, r.y, r.w, r.h, kModeColours[mode]);
         letters.Label(sheet, r, names[mode], 16);
     }
     return sheet;
