@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "online/res/boards/board_row_cells.h"
 #include "online/res/boards/ranking_screen_record.h"
 #include "online/res/resource_record.h"
+#include "online/rows/list_captions.h"
 #include "online/ui/net_header_anim.h"
 #include "online/ui/net_number_text.h"
 #include "scene/net_points_number.h"
@@ -344,6 +346,36 @@ TEST_F(BoardScreenTest, PointsAreDigitSpritesEndingAtTheColumnsEdge) {
     const int32_t pageRight = NetListLayout_PageLeft(0) + NetListLayout_PageWidth(0);
     EXPECT_EQ(left, pageRight - NetMenu_PointsWidth(1234567));
     EXPECT_EQ(screen.columnCursor.Right(), pageRight);
+}
+
+TEST_F(BoardScreenTest, AReplayRowShowsBothSidesTheWinnerAndTheDate) {
+    screen.Open(kNetBoardReplay, 0, -1, 0);
+    NetBoardReplayEntry e;
+    e.year = 2026, e.month = 12, e.day = 9, e.hour = 23, e.minute = 5;
+    for (const int32_t winner : {-1, 0, 1}) {
+        SCOPED_TRACE(winner);
+        e.winnerSide = winner;
+        ForgetAll();
+        NetBoardRow_DrawReplay(screen, 1, e);
+        // The versus word, then the date and 8 pixels on the time.
+        std::string yellow;
+        int32_t versusRight = 0;
+        for (const QueuedGlyph& g : Queued()) {
+            if (g.colour != kNetListDigitsColour) continue;
+            yellow += g.c;
+            if (yellow.size() == std::strlen(NetListCaption_Text(kNetCaptionVersus))) versusRight = g.x + g.width;
+        }
+        EXPECT_EQ(yellow, std::string(NetListCaption_Text(kNetCaptionVersus)) + "2026/12/0923:05");
+        std::vector<QueuedPiece> marks;
+        for (const QueuedPiece& p : QueuedPieces())
+            if (p.layer == 110 && p.w == 48 && p.h == 24) marks.push_back(p);
+        ASSERT_EQ(marks.size(), winner < 0 ? 0u : 1u);
+        if (winner < 0) continue;
+        // 30 pixels above the row's middle, over its side's picture.
+        EXPECT_EQ(marks[0].y, NetListLayout_GetRowMiddle(1) - 30);
+        if (winner == 1) EXPECT_GE(marks[0].x + 24, versusRight);
+        else EXPECT_LT(marks[0].x + 24, versusRight - 30);
+    }
 }
 
 TEST_F(BoardScreenTest, StatusRowsTheOwnPlaceAndTheEmptyList) {
