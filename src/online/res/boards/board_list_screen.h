@@ -18,7 +18,8 @@
 // The four titles over the list (the ranking's category and character
 // filter, the replay board's sort and character filter) are switchers of
 // the board logic; the screen reaches them through NetBoardSwitcher. A
-// switcher that is not attached counts as settled and draws nothing.
+// switcher that is not attached counts as settled and draws nothing; an
+// attached one must outlive the screen or be detached first.
 //
 // Game thread only.
 #pragma once
