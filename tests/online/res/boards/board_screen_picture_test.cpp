@@ -34,6 +34,7 @@
 #include "online/ui/net_network_bg.h"
 #include "scene/online_sheets.h"
 #include "sprite/chara_palette.h"
+#include "../../rows/board_players_fixture.h"
 #include "support/gl_picture.h"
 #include "support/kept_screenshots.h"
 #include "support/staged_screens.h"
@@ -43,43 +44,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int32_t kEnglish = 1;
-const char* const kNames[] = {"Aster", "Briar", "Caden", "Dalia", "Emrys", "Fenna", "Garrow", "Hollis", "Ilse",
-                              "Jory", "You"};
-
-std::string PersonaOf(uint64_t id) { return id >= 1 && id <= 11 ? kNames[id - 1] : ""; }
-
-DxTexHandle RecordSheet(int32_t sheet) {
-    switch (sheet) {
-    case kOnlineSheetPlatformIcons: return g_NetMenuRes.texIconSheet[1];
-    case kOnlineSheetPointsFont: return g_NetMenuRes.texSystemFont;
-    default: return nullptr;
-    }
-}
-
-// The main colour's palettes, as the online resources compose a preset.
-bool PresetComposer(NetPaletteComposer& composer, bool) {
-    const CharaPaletteBuffer* main = composer.source ? composer.source->Buffer(composer.mainColour) : nullptr;
-    if (!main) return false;
-    for (int32_t bank = 0; bank < kNetPaletteBanks; ++bank) composer.banks[size_t(bank)] = (*main)[size_t(bank)];
-    return true;
-}
-
-NetMemberSlotParam Preset(int32_t colour) {
-    NetMemberSlotParam setting;
-    setting.set = 1;
-    setting.kind = colour;
-    return setting;
-}
-
-NetPlayerRef Player(uint64_t id) {
-    NetPlayerRef ref;
-    ref.present = true;
-    ref.platformKind = int32_t(id % 10);
-    ref.platformType = int32_t(id % 4);
-    ref.idRef.present = true;
-    ref.idRef.accountId = id;
-    return ref;
-}
 
 // A title of the board logic reduced to what the picture needs: it opens
 // at once over its window and stays.
@@ -147,9 +111,9 @@ protected:
         NetDotFace_LoadAll(g_NetMenuRes);
         ASSERT_TRUE(NetColorEditInfo_LoadFile(colourInfo));
         NetColorEditInfo_Parse(colourInfo);
-        OnlineSheets_SetGetter(RecordSheet);
-        NetMenu_SetPersonaLookup(PersonaOf);
-        NetCharaImage_SetComposer(PresetComposer);
+        OnlineSheets_SetGetter(BoardPlayers_RecordSheet);
+        NetMenu_SetPersonaLookup(BoardPlayers_PersonaOf);
+        NetCharaImage_SetComposer(BoardPlayers_Composer);
         NetBgView_Reset();
         NetHeaderAnim::Instance().Reset();
     }
@@ -229,18 +193,18 @@ TEST_F(BoardScreenPicture, TheRankingsWinsPage) {
         for (int32_t row = 0; row < screen.RowsPerPage(); ++row) {
             NetBoardRankEntry e;
             e.rank = row + 1;
-            e.player = Player(uint64_t(row + 1));
+            e.player = BoardPlayers_Player(uint64_t(row + 1));
             e.chara = row % 2;
-            e.colour = Preset(row % 3 == 0 ? 1 : 0);
+            e.colour = BoardPlayers_Preset(row % 3 == 0 ? 1 : 0);
             e.matches = 500000 - 61000 * uint32_t(row);
             e.wins = 450000 - 62000 * uint32_t(row);
             NetBoardRow_DrawRanking(screen, kCategory, row, e);
         }
         NetBoardRankEntry own;
         own.rank = 57;
-        own.player = Player(11);
+        own.player = BoardPlayers_Player(11);
         own.chara = 1;
-        own.colour = Preset(1);
+        own.colour = BoardPlayers_Preset(1);
         own.matches = 830;
         own.wins = 412;
         NetBoardRow_DrawRanking(screen, kCategory, kNetOwnRow, own);
@@ -270,8 +234,8 @@ TEST_F(BoardScreenPicture, TheReplayBoard) {
         screen.DrawCursorRowShade(screen.cursorRow);
         for (int32_t row = 0; row < 6; ++row) {
             NetBoardReplayEntry e;
-            e.sides[0] = {Player(uint64_t(row + 1)), row % 2, Preset(row % 2)};
-            e.sides[1] = {Player(uint64_t(row + 5)), (row + 1) % 2, Preset((row + 1) % 2)};
+            e.sides[0] = {BoardPlayers_Player(uint64_t(row + 1)), row % 2, BoardPlayers_Preset(row % 2)};
+            e.sides[1] = {BoardPlayers_Player(uint64_t(row + 5)), (row + 1) % 2, BoardPlayers_Preset((row + 1) % 2)};
             e.winnerSide = row % 2;
             e.year = 2026, e.month = 12, e.day = 19 - row, e.hour = 21, e.minute = 7 * row;
             NetBoardRow_DrawReplay(screen, row, e);
