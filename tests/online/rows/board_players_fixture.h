@@ -1,9 +1,16 @@
-// The players of the board pictures: eleven names by account id (the last
-// one the player's own), the record's sheets the online rows draw from,
+// The players of the board pictures: two sample fighters, eleven names by
+// account id (the last one the player's own), the record's sheets the
+// online rows draw from,
 // the palette composer the online resources will bring, a preset colour
 // and a player with a platform mark.
 #pragma once
 #include <string>
+
+#include "battle/records/chara_table.h"
+#include "chara/colours/color_edit_info.h"
+#include "files/file_text.h"
+#include "online/res/avatar_set.h"
+#include "online/res/dot_face.h"
 
 #include "online/res/resource_record.h"
 #include "online/rows/chara_image.h"
@@ -59,4 +66,34 @@ inline NetPlayerRef BoardPlayers_Player(uint64_t id) {
     ref.idRef.present = true;
     ref.idRef.accountId = id;
     return ref;
+}
+
+// The two sample fighters in the character table.
+inline void BoardPlayers_UseFighters() {
+    g_BtlCharaTable.entries.assign(2, BtlCharaEntry{});
+    g_BtlCharaTable.entries[0].nameShort = "kesra";
+    g_BtlCharaTable.entries[1].nameShort = "ombrel";
+    for (BtlCharaEntry& entry : g_BtlCharaTable.entries) entry.live = 1;
+    g_BtlCharaTable.order = {0, 1};
+}
+
+// Over a loaded record: the dot faces, the colour-edit info (false when it
+// does not read), the sheets, the names and the composer; and all let go.
+inline bool BoardPlayers_Start(FileText& colourInfo) {
+    NetDotFace_LoadAll(g_NetMenuRes);
+    if (!NetColorEditInfo_LoadFile(colourInfo)) return false;
+    NetColorEditInfo_Parse(colourInfo);
+    OnlineSheets_SetGetter(BoardPlayers_RecordSheet);
+    NetMenu_SetPersonaLookup(BoardPlayers_PersonaOf);
+    NetCharaImage_SetComposer(BoardPlayers_Composer);
+    return true;
+}
+
+inline void BoardPlayers_Stop() {
+    NetCharaImage_SetComposer(nullptr);
+    NetMenu_SetPersonaLookup(nullptr);
+    OnlineSheets_SetGetter(nullptr);
+    NetAvatarSet_Release(g_NetMenuRes);
+    NetColorEditInfo_Reset(NetColorEditInfo_Get());
+    NetDotFace_ReleaseAll(g_NetMenuRes);
 }

@@ -95,11 +95,7 @@ protected:
         LangPath_SelectLanguage(kEnglish);
         BMFont_LoadLanguageSet(kEnglish);
         NetFont_ResetState();
-        g_BtlCharaTable.entries.assign(2, BtlCharaEntry{});
-        g_BtlCharaTable.entries[0].nameShort = "kesra";
-        g_BtlCharaTable.entries[1].nameShort = "ombrel";
-        for (BtlCharaEntry& entry : g_BtlCharaTable.entries) entry.live = 1;
-        g_BtlCharaTable.order = {0, 1};
+        BoardPlayers_UseFighters();
         OnlineRes_ShellHooks().loadGlobalResources();
         OnlineBoards_ShellHooks().loadGlobalResources();
         g_NetMenuRes.loadSteps = {kNetStepIconSheet0,     kNetStepIconSheet0 + 1, kNetStepIconSheet0 + 2,
@@ -108,12 +104,7 @@ protected:
                                   kNetStepCsvTables};
         g_NetMenuRes.LoadNow(true, true);
         g_NetMenuRes.PollLoaded();
-        NetDotFace_LoadAll(g_NetMenuRes);
-        ASSERT_TRUE(NetColorEditInfo_LoadFile(colourInfo));
-        NetColorEditInfo_Parse(colourInfo);
-        OnlineSheets_SetGetter(BoardPlayers_RecordSheet);
-        NetMenu_SetPersonaLookup(BoardPlayers_PersonaOf);
-        NetCharaImage_SetComposer(BoardPlayers_Composer);
+        ASSERT_TRUE(BoardPlayers_Start(colourInfo));
         NetBgView_Reset();
         NetHeaderAnim::Instance().Reset();
     }
@@ -122,12 +113,7 @@ protected:
         screen.SetSwitchers({});
         screen.Reset();
         index.Release();
-        NetCharaImage_SetComposer(nullptr);
-        NetMenu_SetPersonaLookup(nullptr);
-        OnlineSheets_SetGetter(nullptr);
-        NetAvatarSet_Release(g_NetMenuRes);
-        NetColorEditInfo_Reset(NetColorEditInfo_Get());
-        NetDotFace_ReleaseAll(g_NetMenuRes);
+        BoardPlayers_Stop();
         g_NetMenuRes.Release(kNetReleaseAll);
         NetHeaderAnim::Instance().Reset();
         NetFont_ResetState();
