@@ -59,7 +59,11 @@ const char* NetBoard_CharaFilterName(int32_t id) {
 
 NetBoardListScreen::NetBoardListScreen() { Reset(); }
 
-NetBoardListScreen::~NetBoardListScreen() { Reset(); }
+NetBoardListScreen::~NetBoardListScreen() {
+    // The titles may already be gone when the screen's record goes at exit.
+    switchers = {};
+    Reset();
+}
 
 void NetBoardListScreen::Reset() {
     boardKind = kNetBoardRanking;
