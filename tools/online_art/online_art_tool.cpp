@@ -265,7 +265,24 @@ void PaintSmallIcon(cairo_t* cr, const Box& b, int32_t i) {
     }
 }
 
+// The short tab's cell is the replay board's winner mark: a gold crown
+// over the winner's face, in the cell's top rows so the face stays clear.
+void PaintWinnerMark(cairo_t* cr, const Box& b) {
+    const Box crown{b.x + b.w / 2 - 12, b.y + 1, 24, 11};
+    Polygon(cr, crown, {{0, 1}, {0, 0.2}, {0.27, 0.6}, {0.5, 0}, {0.73, 0.6}, {1, 0.2}, {1, 1}});
+    cairo_pattern_t* shine = cairo_pattern_create_linear(0, crown.y, 0, crown.y + crown.h);
+    cairo_pattern_add_color_stop_rgb(shine, 0, 1.0, 0.93, 0.55);
+    cairo_pattern_add_color_stop_rgb(shine, 1, 0.85, 0.6, 0.12);
+    cairo_set_source(cr, shine);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(shine);
+    Art_SetColour(cr, kInk);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+}
+
 void PaintTab(cairo_t* cr, const Box& b, int32_t i) {
+    if (i == 2) return PaintWinnerMark(cr, b);
     Art_RoundedRect(cr, b.x + 1, b.y + 1, b.w - 2, b.h - 2, 6);
     FillFalling(cr, b, i == 1 ? 0xFFF0F4F8u : Hue(i + 5));
 }

@@ -29,6 +29,7 @@
 #include "online/ui/net_player_text.h"
 #include "scene/online_sheets.h"
 #include "sprite/chara_palette.h"
+#include "board_players_fixture.h"
 #include "support/gl_picture.h"
 #include "support/kept_screenshots.h"
 #include "support/staged_screens.h"
@@ -39,46 +40,6 @@ namespace {
 
 constexpr int32_t kScreenW = 1280, kScreenH = 720;
 constexpr int32_t kShownRows = 7, kScroll = 3;
-const char* const kNames[] = {"Aster", "Briar", "Caden", "Dalia", "Emrys", "Fenna", "Garrow", "Hollis", "Ilse",
-                              "Jory", "You"};
-
-DxTexHandle RecordSheet(int32_t sheet) {
-    switch (sheet) {
-    case kOnlineSheetPlatformIcons: return g_NetMenuRes.texIconSheet[1];
-    case kOnlineSheetPointsFont: return g_NetMenuRes.texSystemFont;
-    default: return nullptr;
-    }
-}
-
-std::string PersonaOf(uint64_t id) { return id >= 1 && id <= 11 ? kNames[id - 1] : ""; }
-
-// The composer the online resources will bring: the main colour's 16
-// palettes, then each part that borrows another colour takes that colour's
-// entries of the part.
-bool StandInComposer(NetPaletteComposer& composer, bool custom) {
-    const CharaPaletteBuffer* main = composer.source ? composer.source->Buffer(composer.mainColour) : nullptr;
-    if (!main) return false;
-    for (int32_t bank = 0; bank < kNetPaletteBanks; ++bank) composer.banks[size_t(bank)] = (*main)[size_t(bank)];
-    if (!custom) return true;
-    for (int32_t part = 0; part < kNetColourParts; ++part) {
-        const CharaPaletteBuffer* borrowed = composer.source->Buffer(composer.partColour[size_t(part)]);
-        if (!borrowed || composer.partColour[size_t(part)] == composer.mainColour) continue;
-        for (int32_t bank = 0; bank < kNetPaletteBanks; ++bank)
-            for (const int32_t entry : composer.parts[size_t(part)])
-                for (int32_t c = 0; c < 4; ++c)
-                    composer.banks[size_t(bank)][size_t(entry) * 4 + size_t(c)] =
-                        (*borrowed)[size_t(bank)][size_t(entry) * 4 + size_t(c)];
-    }
-    return true;
-}
-
-NetMemberSlotParam Preset(int32_t colour) {
-    NetMemberSlotParam setting;
-    setting.set = 1;
-    setting.kind = colour;
-    return setting;
-}
-
 // Custom colour 42: the main colour 0 with part 1 borrowing colour 1.
 NetMemberSlotParam CustomPartOneFromColourOne() {
     NetMemberSlotParam setting;
@@ -102,29 +63,15 @@ protected:
         shots = TALVORIN_SCREENSHOT_DIR;
         KeptScreenshots_Start(shots);
         StagedScreens_Start();
-        g_BtlCharaTable.entries.assign(2, BtlCharaEntry{});
-        g_BtlCharaTable.entries[0].nameShort = "kesra";
-        g_BtlCharaTable.entries[1].nameShort = "ombrel";
-        for (BtlCharaEntry& entry : g_BtlCharaTable.entries) entry.live = 1;
-        g_BtlCharaTable.order = {0, 1};
+        BoardPlayers_UseFighters();
         g_NetMenuRes.loadSteps = {kNetStepIconSheet0,     kNetStepIconSheet0 + 1, kNetStepIconSheet0 + 2,
                                   kNetStepIconSheet0 + 3, kNetStepSystemFont,     kNetStepCsvTables};
         g_NetMenuRes.LoadNow(true, true);
         g_NetMenuRes.PollLoaded();
-        NetDotFace_LoadAll(g_NetMenuRes);
-        ASSERT_TRUE(NetColorEditInfo_LoadFile(colourInfo));
-        NetColorEditInfo_Parse(colourInfo);
-        OnlineSheets_SetGetter(RecordSheet);
-        NetMenu_SetPersonaLookup(PersonaOf);
-        NetCharaImage_SetComposer(StandInComposer);
+        ASSERT_TRUE(BoardPlayers_Start(colourInfo));
     }
     void TearDown() override {
-        NetCharaImage_SetComposer(nullptr);
-        NetMenu_SetPersonaLookup(nullptr);
-        OnlineSheets_SetGetter(nullptr);
-        NetAvatarSet_Release(g_NetMenuRes);
-        NetColorEditInfo_Reset(NetColorEditInfo_Get());
-        NetDotFace_ReleaseAll(g_NetMenuRes);
+        BoardPlayers_Stop();
         g_NetMenuRes.Release(kNetReleaseAll);
         StagedScreens_Stop();
         GlPictureTest::TearDown();
@@ -163,10 +110,10 @@ TEST_F(BoardRowsPicture, TenPlayersAndTheOwnRowOnPageZero) {
         // the own row at 648.
         for (int32_t index = 0; index < kShownRows; ++index) {
             const int32_t entry = index + kScroll;
-            const NetMemberSlotParam colour = entry == 5 ? CustomPartOneFromColourOne() : Preset(entry % 2);
+            const NetMemberSlotParam colour = entry == 5 ? CustomPartOneFromColourOne() : BoardPlayers_Preset(entry % 2);
             drawRow(index, entry + 1, entry % 3 == 2 ? 1 : 0, colour, uint64_t(entry + 1), 2400000 - 230000 * entry);
         }
-        drawRow(kNetOwnRow, 57, 1, Preset(1), 11, 812345);
+        drawRow(kNetOwnRow, 57, 1, BoardPlayers_Preset(1), 11, 812345);
     });
     const ImagePixels picture = Picture();
     KeptScreenshots_Keep(shots, "ranking-page0.png");
@@ -235,11 +182,11 @@ TEST_F(BoardRowsPicture, ACustomColourPaintsItsPartFromTheBorrowedColour) {
     const int32_t composed = image.ComposeCount();
     image.Load(0, CustomPartOneFromColourOne());
     EXPECT_EQ(image.ComposeCount(), composed);
-    image.Load(0, Preset(1));
+    image.Load(0, BoardPlayers_Preset(1));
     EXPECT_EQ(image.ComposeCount(), composed + 1);
     // Kind 2 and a character without a face draw nothing.
     EXPECT_EQ(image.DrawWithPalette(kX, kY, 2, 0xFFFFFFFFu, kNetListTextLayer), 0);
-    image.Load(40, Preset(0));
+    image.Load(40, BoardPlayers_Preset(0));
     EXPECT_EQ(image.DrawWithPalette(kX, kY, 0, 0xFFFFFFFFu, kNetListTextLayer), 0);
     DrawList_Reset(nullptr);
 }
@@ -249,29 +196,20 @@ TEST_F(BoardRowsPicture, ReplayRowsShowBothPlayersAndTheDate) {
     NetLayoutCursor cursor;
     NetListRow row;
     row.SetUp(&visual, &cursor);
-    const auto player = [](uint64_t id) {
-        NetPlayerRef ref;
-        ref.present = true;
-        ref.platformKind = int32_t(id % 10);
-        ref.platformType = int32_t(id % 4);
-        ref.idRef.present = true;
-        ref.idRef.accountId = id;
-        return ref;
-    };
     int32_t sideBFront = 0;
     Shoot([&] {
         row.DrawVersusHeader();
         for (int32_t index = 0; index < 5; ++index) {
-            const NetPlayerRef a = player(uint64_t(index + 1)), b = player(uint64_t(index + 6));
+            const NetPlayerRef a = BoardPlayers_Player(uint64_t(index + 1)), b = BoardPlayers_Player(uint64_t(index + 6));
             ASSERT_TRUE(row.BeginVersus(index));
-            row.DrawNameCell(0, 0, Preset(index % 2), false, &a, false, true);
-            row.DrawPictureCellStep(0, 0, Preset(index % 2));
+            row.DrawNameCell(0, 0, BoardPlayers_Preset(index % 2), false, &a, false, true);
+            row.DrawPictureCellStep(0, 0, BoardPlayers_Preset(index % 2));
             if (index % 2 == 0) row.DrawIconCell();
             row.DrawCaptionCellStep();
-            row.DrawPictureCellStep(1, 1, Preset((index + 1) % 2));
+            row.DrawPictureCellStep(1, 1, BoardPlayers_Preset((index + 1) % 2));
             if (index % 2 == 1) row.DrawIconCell();
             sideBFront = cursor.Right();
-            row.DrawNameCell(1, 1, Preset((index + 1) % 2), true, &b, false, true);
+            row.DrawNameCell(1, 1, BoardPlayers_Preset((index + 1) % 2), true, &b, false, true);
             row.DrawDateCell(2026, 12, 10 + index, 20, 5 * index);
         }
     });
@@ -295,7 +233,7 @@ TEST_F(BoardRowsPicture, ReplayRowsShowBothPlayersAndTheDate) {
 std::vector<bool> g_askedCustom;
 bool RecordingComposer(NetPaletteComposer& composer, bool custom) {
     g_askedCustom.push_back(custom);
-    return StandInComposer(composer, custom);
+    return BoardPlayers_Composer(composer, custom);
 }
 
 TEST_F(BoardRowsPicture, AnimatedFightersInTheirPlayersColours) {
@@ -303,8 +241,8 @@ TEST_F(BoardRowsPicture, AnimatedFightersInTheirPlayersColours) {
     NetCharaImage_SetComposer(RecordingComposer);
     g_askedCustom.clear();
     NetCharaPair pairs[3];
-    pairs[0].Load(0, Preset(0), 0);
-    pairs[1].Load(0, Preset(1), 1);
+    pairs[0].Load(0, BoardPlayers_Preset(0), 0);
+    pairs[1].Load(0, BoardPlayers_Preset(1), 1);
     pairs[2].Load(1, CustomPartOneFromColourOne(), 0);
     ASSERT_TRUE(pairs[0].Slot(0).HasAvatar());
     ASSERT_TRUE(pairs[1].Slot(0).HasAvatar()) << "side 1 has its own avatar";
@@ -320,7 +258,7 @@ TEST_F(BoardRowsPicture, AnimatedFightersInTheirPlayersColours) {
     // Asking again for the same colours keeps the running motion; a changed
     // colour word starts over.
     const Kdx6AnimCursor running = pairs[0].Slot(0).Cursor();
-    pairs[0].Load(0, Preset(0), 0);
+    pairs[0].Load(0, BoardPlayers_Preset(0), 0);
     EXPECT_EQ(pairs[0].Slot(0).Cursor().elapsed, running.elapsed);
     EXPECT_EQ(g_askedCustom.size(), 3u);
     NetMemberSlotParam changed = CustomPartOneFromColourOne();
@@ -333,7 +271,7 @@ TEST_F(BoardRowsPicture, AnimatedFightersInTheirPlayersColours) {
     EXPECT_EQ(pairs[0].Slot(0).CurrentMotion(), 0);
     // A character the side has no avatar for leaves the slot empty.
     NetCharaPair missing;
-    missing.Load(7, Preset(0), 0);
+    missing.Load(7, BoardPlayers_Preset(0), 0);
     EXPECT_FALSE(missing.Slot(0).HasAvatar());
 
     Shoot([&] {

@@ -1,0 +1,232 @@
+// The ranking and the replay board as a player sees them, over the online
+// background of the staged sample game with the online resources loaded
+// the way the game loads them: the ranking's wins page (category 1) with
+// its header band, guide caption, category and character titles, page
+// dots, rule, eight players (the first with 450,000 wins of 500,000
+// matches, 90 %), the cursor, the own place and the scroll bar
+// (ranking-board.png); and the replay board with its sort icon, replays of
+// two players each, the winner's mark and the dates (replay-board.png).
+// The titles are the board logic's; stand-ins here run them over the real
+// windows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "../../rows/board_players_fixture.h"
+#include "files/file_text.h"
+#include "gfx/bm_font.h"
+#include "gfx/draw_list.h"
+#include "online/res/boards/board_list_screen.h"
+#include "online/res/boards/board_row_cells.h"
+#include "online/res/online_res_shell_hooks.h"
+#include "online/res/resource_record.h"
+#include "online/screens/boards/board_windows.h"
+#include "online/screens/boards/boards_shell_hooks.h"
+#include "online/ui/net_font.h"
+#include "online/ui/net_header_anim.h"
+#include "online/ui/net_network_bg.h"
+#include "support/gl_picture.h"
+#include "support/kept_screenshots.h"
+#include "support/staged_screens.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kEnglish = 1;
+
+// A title of the board logic reduced to what the picture needs: it opens
+// at once over its window and stays.
+class StandInTitle : public NetBoardSwitcher {
+public:
+    StandInTitle(NetPatternWindow* index, NetSharedPatternWindow* guide, const char* text)
+        : index_(index), guide_(guide), text_(text) {}
+    void Open(int32_t v) override {
+        value_ = v;
+        if (index_) index_->Open();
+        if (guide_) guide_->Open();
+    }
+    void Update() override {
+        if (index_) index_->Update();
+        if (guide_) guide_->Update();
+    }
+    void Draw() override {
+        if (text_) {
+            NetFont_SetDrawSize(20);
+            NetFont_DrawTaggedText(640 - NetFont_MeasureText(text_) / 2, 89, text_, 101);
+            NetFont_SetScale(100, 100);
+        }
+        if (index_) index_->Draw();
+    }
+    void Reset() override {
+        if (guide_) guide_->Reset();
+    }
+    void RequestChange(int32_t v, bool) override { value_ = v; }
+    void RequestClose() override {}
+    int32_t State() const override { return 2; }
+    int32_t Value() const override { return value_; }
+    int32_t Alpha() const override { return 255; }
+    int32_t SlideOffset() const override { return 0; }
+    const NetSharedPatternWindow* KeyGuide() const override { return guide_; }
+
+private:
+    NetPatternWindow* index_;
+    NetSharedPatternWindow* guide_;
+    const char* text_;
+    int32_t value_ = 0;
+};
+
+class BoardScreenPicture : public GlPictureTest<1280, 720> {
+protected:
+    void SetUp() override {
+        GlPictureTest::SetUp();
+        KeptScreenshots_Start(shots);
+        StagedScreens_Start();
+        LangPath_SelectLanguage(kEnglish);
+        BMFont_LoadLanguageSet(kEnglish);
+        NetFont_ResetState();
+        BoardPlayers_UseFighters();
+        OnlineRes_ShellHooks().loadGlobalResources();
+        OnlineBoards_ShellHooks().loadGlobalResources();
+        g_NetMenuRes.loadSteps = {kNetStepIconSheet0,     kNetStepIconSheet0 + 1, kNetStepIconSheet0 + 2,
+                                  kNetStepIconSheet0 + 3, kNetStepSystemFont,     kNetStepPatternUsers,
+                                  kNetStepMenuPattern,    kNetStepReplayPattern,  kNetStepCursorPattern,
+                                  kNetStepCsvTables};
+        g_NetMenuRes.LoadNow(true, true);
+        g_NetMenuRes.PollLoaded();
+        ASSERT_TRUE(BoardPlayers_Start(colourInfo));
+        NetBgView_Reset();
+        NetHeaderAnim::Instance().Reset();
+    }
+    void TearDown() override {
+        // The stand-in titles were the test's own.
+        screen.SetSwitchers({});
+        screen.Reset();
+        index.Release();
+        BoardPlayers_Stop();
+        g_NetMenuRes.Release(kNetReleaseAll);
+        NetHeaderAnim::Instance().Reset();
+        NetFont_ResetState();
+        StagedScreens_Stop();
+        GlPictureTest::TearDown();
+    }
+    // Frames of the running game until the screen runs and the header band
+    // has settled.
+    void RunOpen() {
+        for (int32_t frame = 0; frame < 240; ++frame) {
+            NetHeaderAnim::Instance().Update();
+            NetNetworkBg_Update(NetBgView_Instance());
+            screen.Update();
+            if (screen.state == kNetBoardScreenRunning && NetHeaderAnim::Instance().IsSettled() && frame > 30) break;
+        }
+        ASSERT_EQ(screen.state, kNetBoardScreenRunning);
+    }
+    void Keep(const char* name, const std::function<void()>& rows) {
+        Shoot([&] {
+            NetNetworkBg_Draw(NetBgView_Instance());
+            NetHeaderAnim::Instance().Draw();
+            screen.Draw();
+            rows();
+            screen.DrawCursor();
+        });
+        picture = Picture();
+        KeptScreenshots_Keep(shots, name);
+    }
+    // Pixels of the rectangle bright enough to be text or a face.
+    int32_t Bright(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
+        int32_t n = 0;
+        for (int32_t y = y0; y < y1; ++y)
+            for (int32_t x = x0; x < x1; ++x) {
+                const uint32_t c = picture.argb[size_t(y) * 1280 + size_t(x)];
+                n += std::max({(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF}) > 180;
+            }
+        return n;
+    }
+
+    fs::path shots = TALVORIN_SCREENSHOT_DIR;
+    FileText colourInfo;
+    ImagePixels picture;
+    NetPatternWindow index;
+    NetSharedPatternWindow rankingGuide{NetSortWindowKind::Ranking};
+    NetSharedPatternWindow replayGuide{NetSortWindowKind::Replay};
+    NetBoardListScreen screen;
+};
+
+TEST_F(BoardScreenPicture, TheRankingsWinsPage) {
+    StandInTitle category(&index, nullptr, g_NetMenuRes.Text(kNetRankingText, 9));
+    StandInTitle chara(nullptr, &rankingGuide, nullptr);
+    screen.SetSwitchers({&category, &chara, nullptr, nullptr});
+    screen.Open(kNetBoardRanking, 1, 27, 2);
+    RunOpen();
+    constexpr int32_t kCategory = 1;
+    // The page's header leaves its guide in the caption, as the frame
+    // before did in the game.
+    NetBoardRow_DrawRankingHeader(screen, kCategory, false);
+    DrawList_Reset(nullptr);
+    Keep("ranking-board.png", [&] {
+        NetBoardRow_DrawRankingHeader(screen, kCategory, false);
+        screen.DrawCursorRowShade(screen.cursorRow);
+        for (int32_t row = 0; row < screen.RowsPerPage(); ++row) {
+            NetBoardRankEntry e;
+            e.rank = row + 1;
+            e.player = BoardPlayers_Player(uint64_t(row + 1));
+            e.chara = row % 2;
+            e.colour = BoardPlayers_Preset(row % 3 == 0 ? 1 : 0);
+            e.matches = 500000 - 61000 * uint32_t(row);
+            e.wins = 450000 - 62000 * uint32_t(row);
+            NetBoardRow_DrawRanking(screen, kCategory, row, e);
+        }
+        NetBoardRankEntry own;
+        own.rank = 57;
+        own.player = BoardPlayers_Player(11);
+        own.chara = 1;
+        own.colour = BoardPlayers_Preset(1);
+        own.matches = 830;
+        own.wins = 412;
+        NetBoardRow_DrawRanking(screen, kCategory, kNetOwnRow, own);
+        screen.DrawScrollBar(0, 100);
+    });
+    // The header's words, every row and the own place have text; the
+    // scroll bar stands right of the list; the filter's name at the top.
+    EXPECT_GT(Bright(200, 128, 1080, 146), 100);
+    for (const int32_t row : {0, 4, 7, kNetOwnRow}) {
+        const int32_t y = NetListLayout_GetTextY(row);
+        EXPECT_GT(Bright(200, y - 4, 1080, y + 22), 100) << "row " << row;
+    }
+    EXPECT_GT(Bright(1212, 200, 1224, 560), 100);
+    EXPECT_GT(Bright(1040, 30, 1180, 60), 40) << "the character filter's name";
+}
+
+TEST_F(BoardScreenPicture, TheReplayBoard) {
+    StandInTitle sort(nullptr, &replayGuide, nullptr);
+    StandInTitle chara(nullptr, nullptr, nullptr);
+    screen.SetSwitchers({nullptr, nullptr, &sort, &chara});
+    screen.Open(kNetBoardReplay, 3, 28, 1);
+    RunOpen();
+    NetBoardRow_DrawReplayHeader(screen, false);
+    DrawList_Reset(nullptr);
+    Keep("replay-board.png", [&] {
+        NetBoardRow_DrawReplayHeader(screen, false);
+        screen.DrawCursorRowShade(screen.cursorRow);
+        for (int32_t row = 0; row < 6; ++row) {
+            NetBoardReplayEntry e;
+            e.sides[0] = {BoardPlayers_Player(uint64_t(row + 1)), row % 2, BoardPlayers_Preset(row % 2)};
+            e.sides[1] = {BoardPlayers_Player(uint64_t(row + 5)), (row + 1) % 2, BoardPlayers_Preset((row + 1) % 2)};
+            e.winnerSide = row % 2;
+            e.year = 2026, e.month = 12, e.day = 19 - row, e.hour = 21, e.minute = 7 * row;
+            NetBoardRow_DrawReplay(screen, row, e);
+        }
+        screen.DrawScrollBar(0, 6);
+    });
+    for (const int32_t row : {0, 3, 5}) {
+        const int32_t y = NetListLayout_GetTextY(row);
+        EXPECT_GT(Bright(150, y - 4, 1130, y + 22), 100) << "row " << row;
+    }
+    EXPECT_EQ(Bright(150, NetListLayout_GetTextY(7) - 4, 1130, NetListLayout_GetTextY(7) + 22), 0)
+        << "nothing under the last replay";
+}
+
+}  // namespace
