@@ -115,8 +115,10 @@ public:
     // The cursor's y on a row.
     static constexpr int32_t CursorY(int32_t row) { return 60 * row + 144; }
 
+    // The removal object is the room's and may be gone by the time the list
+    // is: the list lets go of its own parts only.
     NetRoomMemberList() = default;
-    ~NetRoomMemberList() { Reset(); }
+    ~NetRoomMemberList() = default;
     NetRoomMemberList(const NetRoomMemberList&) = delete;
     NetRoomMemberList& operator=(const NetRoomMemberList&) = delete;
 
