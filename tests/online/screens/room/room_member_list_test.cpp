@@ -2,16 +2,21 @@
 // cursor skips the empty rows (wrapping on a fresh press, stopping at the
 // last member while held), decide opens the member's card, the removal
 // button asks about the member or, on one's own row, shows why one cannot,
-// cancel slides the panel out and in, and a row the member order does not
-// hold opens nothing.
-#include "gfx/gfx_fixture.h"
+// cancel slides the panel out and in, a row the member order does not hold
+// opens nothing, and the frame draws alone until the list is shown, then
+// with the cursor on the layer above it.
+#include "../online_screens_fixture.h"
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "net/dialog/net_common_dialog.h"
 #include "online/screens/room/room_member_list.h"
+#include "online/res/net_pattern_slot.h"
 #include "support/menu_cues.h"
 #include "support/menu_pads.h"
+#include "support/queued_pieces.h"
 
 namespace {
 
@@ -246,6 +251,56 @@ TEST_F(RoomMemberListTest, CloseRequestWhileBrowsingClosesWithoutASound) {
     EXPECT_EQ(list.state, kMemberListClosing);
     EXPECT_FALSE(list.closeRequest);
     EXPECT_TRUE(cues.Take().empty());
+}
+
+TEST_F(RoomMemberListTest, FrameAloneUntilShownThenTheCursorAboveIt) {
+    // Every frame a square at its origin: the list's frame and the cursor's.
+    std::vector<std::string> names = {"room_memlist00"};
+    for (const int32_t first : {0, 100, 200})
+        for (int32_t n = 0; n < 4; ++n) {
+            char name[32];
+            std::snprintf(name, sizeof name, "member_cursor_ac_%03d", first + n);
+            names.push_back(name);
+        }
+    NetPatternSlot pattern;
+    ASSERT_TRUE(pattern.Install(ScreensPatternFile(names)));
+    NetMemberCursor::ActivateSet(&pattern.data);
+    DrawList_InitDefault();
+    const auto onLayer = [](int32_t layer) {
+        std::vector<QueuedPiece> on;
+        for (const QueuedPiece& piece : QueuedPieces())
+            if (piece.layer == layer) on.push_back(piece);
+        DrawList_Reset(nullptr);
+        return on;
+    };
+
+    list.Open(&pattern.data, true);
+    list.Update(rows);
+    list.Draw(NetRoomMemberList::kFrameLayer);
+    std::vector<QueuedPiece> frame = onLayer(NetRoomMemberList::kFrameLayer);
+    ASSERT_EQ(frame.size(), 1u);
+    EXPECT_EQ(frame[0].x, list.OffsetX() + 640) << "sliding in";
+    EXPECT_LT(list.OffsetX(), 0);
+    Frames(20);
+    list.Draw(NetRoomMemberList::kFrameLayer);
+    frame = onLayer(NetRoomMemberList::kFrameLayer);
+    ASSERT_EQ(frame.size(), 1u);
+    EXPECT_EQ(frame[0].Where().x, 640);
+    EXPECT_EQ(frame[0].Where().y, 360);
+    list.Draw(NetRoomMemberList::kFrameLayer);
+    EXPECT_TRUE(onLayer(NetRoomMemberList::kFrameLayer + 1).empty()) << "no cursor before the request";
+
+    list.RequestShow();
+    for (int32_t n = 0; n < 30; ++n) Frames(1);
+    ASSERT_EQ(list.state, kMemberListBrowsing);
+    list.Draw(NetRoomMemberList::kFrameLayer);
+    const std::vector<QueuedPiece> cursor = onLayer(NetRoomMemberList::kFrameLayer + 1);
+    ASSERT_FALSE(cursor.empty());
+    EXPECT_EQ(cursor[0].x, NetRoomMemberList::kCursorX);
+    EXPECT_EQ(cursor[0].y, NetRoomMemberList::CursorY(0));
+    list.Reset();
+    NetMemberCursor::ReleaseSet();
+    DrawList_FreeDefault();
 }
 
 TEST(RoomMemberOrder, FindsTheRowsPosition) {
