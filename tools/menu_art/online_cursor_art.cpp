@@ -59,19 +59,26 @@ ImagePixels PaintPlate() {
     return canvas.Pixels();
 }
 
+// Where a cursor's origin sits on its plate.
+enum class CursorAnchor { Centre, LeftEnd, RightEnd };
+
 struct OnlineCursor {
     const char* name;
     int32_t width, height;
-    bool fromLeft;  // anchored at its left end, otherwise at its centre
+    CursorAnchor anchor;
     uint32_t tint;
 };
 // Gold for the rows that lead on, sky blue for the rooms and their members,
-// warm white for the boards.
+// warm white for the boards. The room member list places its cursor by the
+// right end, 400 pixels into the panel.
 constexpr OnlineCursor kOnlineCursors[] = {
-    {"rank_cursor", 520, 64, true, 0xFFD070u},   {"start_cursor", 512, 40, true, 0xFFC860u},
-    {"match_cursor", 512, 38, true, 0xFFC860u},  {"room_cursor", 480, 44, true, 0x70C8FFu},
-    {"member_cursor", 400, 44, true, 0x80D8FFu}, {"ranking_cursor", 980, 64, false, 0xFFE8B0u},
-    {"replay_cursor", 980, 56, false, 0xFFE8B0u},
+    {"rank_cursor", 520, 64, CursorAnchor::LeftEnd, 0xFFD070u},
+    {"start_cursor", 512, 40, CursorAnchor::LeftEnd, 0xFFC860u},
+    {"match_cursor", 512, 38, CursorAnchor::LeftEnd, 0xFFC860u},
+    {"room_cursor", 480, 44, CursorAnchor::LeftEnd, 0x70C8FFu},
+    {"member_cursor", 384, 44, CursorAnchor::RightEnd, 0x80D8FFu},
+    {"ranking_cursor", 980, 64, CursorAnchor::Centre, 0xFFE8B0u},
+    {"replay_cursor", 980, 56, CursorAnchor::Centre, 0xFFE8B0u},
 };
 
 struct CursorFrame {
@@ -87,7 +94,9 @@ PAniPartRef PlateRef(int32_t plate, const OnlineCursor& cursor, float grow, uint
     PAniPartRef ref;
     ref.partNumber = plate;
     const float width = float(cursor.width) * grow;
-    ref.x = cursor.fromLeft ? int32_t(width / 2.0f) : 0;
+    ref.x = cursor.anchor == CursorAnchor::LeftEnd    ? int32_t(width / 2.0f)
+            : cursor.anchor == CursorAnchor::RightEnd ? -int32_t(width / 2.0f)
+                                                      : 0;
     ref.zoomX = width / float(kPlateWidth);
     ref.zoomY = float(cursor.height) / float(kPlateHeight);
     ref.colour = colour;
