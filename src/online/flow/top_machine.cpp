@@ -46,9 +46,10 @@ constexpr int32_t kRootResultLinkLost = 16;
 constexpr int32_t kRootResultSignedOut = 17;
 
 // Where the player's fighter stands beside the top menu's list: its feet
-// above the help box, right of the list; the panel slides it 70 to 102
-// pixels further right as it fades in.
-constexpr int32_t kPairPanelX = 780;
+// above the help box, right of the list and of the dialogs in the middle of
+// the screen; the panel slides it 70 to 102 pixels further right as it
+// fades in.
+constexpr int32_t kPairPanelX = 880;
 constexpr int32_t kPairPanelY = 540;
 constexpr int32_t kPairPanelLayer = 100;
 
