@@ -8,6 +8,8 @@
 #include "online/flow/network_tables.h"
 #include "online/flow/online_scene.h"
 #include "online/flow/top_machine.h"
+#include "online/matching/chara_pair_panel.h"
+#include "online/res/online_res_services.h"
 #include "rollback/online_battle.h"
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
@@ -34,6 +36,16 @@ ShellHooks OnlineFlow_ShellHooks() {
         BootServices boot = g_BootServices;
         boot.data.loadNetworkMenu = [] { NetworkTables_Load(); };
         Boot_SetServices(boot);
+        // The pair panel beside the menus shows a fighter's avatar: it runs
+        // while the online resources hold the avatars, and lets go of its
+        // fighter before they go.
+        NetMenuResServices res = NetMenuRes_Services();
+        res.avatarsLoaded = NetCharaPairPanel_MarkAnimLoaded;
+        res.avatarsReleased = [] {
+            NetCharaPairPanel_ReleaseAnim();
+            NetMenuTop_PairPanel().Clear();
+        };
+        NetMenuRes_SetServices(res);
         // A lobby join asked at launch ("+connect_lobby <id>") opens the
         // online menus once the wake-up is over, unless the command line's
         // own online battle takes it to the room.

@@ -14,11 +14,13 @@
 #include "net/postmatch/match_report.h"
 #include "net/screens/match_overlays.h"
 #include "online/dialogs/menu_input.h"
+#include "online/matching/chara_pair_panel.h"
 #include "online/flow/boot_loader.h"
 #include "online/flow/menu_bgm_loader.h"
 #include "online/res/music_choice.h"
 #include "online/res/music_list.h"
 #include "online/rooms/root_menu_process.h"
+#include "online/rows/chara_pair_pictures.h"
 #include "online/ui/net_header_anim.h"
 #include "online/ui/net_network_bg.h"
 #include "platform/os/log.h"
@@ -43,8 +45,19 @@ constexpr int32_t kRootResultUnavailable = 15;
 constexpr int32_t kRootResultLinkLost = 16;
 constexpr int32_t kRootResultSignedOut = 17;
 
-// The top menu and the caption its screens share.
+// Where the player's fighter stands beside the top menu's list: its feet
+// above the help box, right of the list and of the dialogs in the middle of
+// the screen; the panel slides it 70 to 102 pixels further right as it
+// fades in.
+constexpr int32_t kPairPanelX = 880;
+constexpr int32_t kPairPanelY = 540;
+constexpr int32_t kPairPanelLayer = 100;
+
+// The top menu, and the caption and the fighter's pair panel its screens
+// share.
 NetCaption g_RootCaption;
+NetCharaPanelPictures g_RootPairPictures;
+NetCharaPairPanel g_RootPairPanel(&g_RootPairPictures);
 NetRootMenuProcess g_RootMenu;
 
 NetMenuTop& T() { return g_NetMenuTop; }
@@ -80,6 +93,7 @@ void BeginLeave() {
 
 void BeginErrorExit(int32_t code) {
     NetCommonDlg_Close();
+    g_RootPairPanel.RequestClose();
     T().errorCode = code;
     g_NowLoading.Restart();
     Enter(kNetTopErrorUnwind);
@@ -87,7 +101,7 @@ void BeginErrorExit(int32_t code) {
 
 void BeginRootMenu() {
     g_RootMenu.networkState = NetMenuTop_NetworkState;
-    g_RootMenu.Start(&g_RootCaption, nullptr);
+    g_RootMenu.Start(&g_RootCaption, &g_RootPairPanel);
     Enter(kNetTopRootMenu);
 }
 
@@ -258,6 +272,8 @@ void NetMenuTop_EndRootMenu(int32_t result) {
 
 NetRootMenuProcess& NetMenuTop_RootMenu() { return g_RootMenu; }
 
+NetCharaPairPanel& NetMenuTop_PairPanel() { return g_RootPairPanel; }
+
 int32_t NetMenuTop_NetworkState() {
     if (const NetService* service = NetLink_Service()) return service->GetState();
     // No link open yet: the process's status flags, as the link's service
@@ -309,6 +325,9 @@ bool NetMenuTop_Begin(int32_t entryKind, int32_t entryValue, int32_t directReque
         return false;
     }
     t.errorCode = -1;
+    // The pair panel shows the local player's own choice.
+    NetCharaPairPanel_SetSelectionSource(NetCharaPanel_LocalSelection);
+    g_RootPairPanel.Clear();
     t.entryKind = entryKind;
     t.entryValue = entryValue;
     t.padChoiceFlags = 0;
@@ -339,6 +358,8 @@ int32_t NetMenuTop_Update() {
         NetHeaderAnim::Instance().Update();
         g_NetMenuBgmLoader.Update();
     }
+    // No screen owns the pair panel in the error exit: it closes here.
+    if (t.state >= kNetTopErrorUnwind) g_RootPairPanel.Update();
     switch (t.state) {
     case kNetTopFailed: return -1;
     case kNetTopStopped: return 0;
@@ -412,6 +433,9 @@ void NetMenuTop_Draw() {
     default: break;
     }
     if (t.musicStarted) {
+        // The fighter stays on through every screen that keeps the panel
+        // open; a closed panel draws nothing.
+        g_RootPairPanel.Draw(kPairPanelX, kPairPanelY, kPairPanelLayer);
         g_NetMenuBgmLoader.Draw();
         NetNetworkBg_Draw(NetBgView_Instance());
         NetHeaderAnim::Instance().Draw();
@@ -436,6 +460,8 @@ void NetMenuTop_Reset() {
     // The top menu lets go of a running upload.
     g_RootMenu.Reset();
     g_RootCaption.Reset();
+    // The fighter's pictures go with the visit.
+    g_RootPairPanel.Clear();
     g_NetRootMenuUploadPending = false;
     t.musicStarted = false;
     t.directRequest = 0;

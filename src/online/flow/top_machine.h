@@ -111,6 +111,11 @@ void NetMenuTop_EndRootMenu(int32_t result);
 // The top menu the root-menu state runs.
 class NetRootMenuProcess;
 NetRootMenuProcess& NetMenuTop_RootMenu();
+// The one pair panel of the visit, lent to the top menu: the local player's
+// chosen fighter beside the list. Cleared when the machine begins and when
+// it is reset.
+class NetCharaPairPanel;
+NetCharaPairPanel& NetMenuTop_PairPanel();
 // Stops the machine: the boot loader joined, the network operation and the
 // common dialog back to rest.
 void NetMenuTop_Reset();

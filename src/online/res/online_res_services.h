@@ -86,6 +86,11 @@ struct NetMenuResServices {
     void (*loadComponentStep)(int32_t code) = nullptr;
     void (*releaseComponentStep)(int32_t code) = nullptr;
     void (*releaseComponents)(int32_t level, bool keepPlayerMatch) = nullptr;
+
+    // Step 25 (game thread): the fighters' avatars are loaded, and they are
+    // about to go (its release, and every release at levels 0-2).
+    void (*avatarsLoaded)() = nullptr;
+    void (*avatarsReleased)() = nullptr;
 };
 
 void NetMenuRes_SetServices(const NetMenuResServices& services);

@@ -10,6 +10,7 @@
 #include "gfx/image_file.h"
 #include "gfx/image_pixels.h"
 #include "net/rooms/match_record.h"
+#include "online/res/avatar_set.h"
 #include "online/res/board_loader.h"
 #include "online/res/menu_info_tables.h"
 #include "online/res/music_choice.h"
@@ -342,6 +343,12 @@ void CNetworkMenuResourceData::ReleasePattern(NetPatternSlot& slot) {
     });
 }
 
+// Whatever shows the fighters lets go of them before their data goes.
+void CNetworkMenuResourceData::ReleaseAvatars() {
+    OnGameThread([] { Hook_Call(NetMenuRes_Services().avatarsReleased); });
+    NetAvatarSet_Release(*this);
+}
+
 void CNetworkMenuResourceData::ReadCsvTables() {
     int32_t tables = 0;
     for (int32_t table = 0; table < kNetCsvTableCount; ++table) tables += csv.Read(NetCsvTableId(table)) ? 1 : 0;
@@ -417,6 +424,9 @@ void CNetworkMenuResourceData::RunStep(int32_t code) {
     case kNetStepCsvTables: return ReadCsvTables();
     case kNetStepMenuBackground: return OnGameThread([] { Hook_Call(NetMenuRes_Services().loadMenuBackground); });
     case kNetStepProfileCharas: return LoadProfileCharas();
+    case kNetStepAvatars:
+        NetAvatarSet_Load(*this);
+        return OnGameThread([] { Hook_Call(NetMenuRes_Services().avatarsLoaded); });
     default:
         if (IsComponentStep(code)) Hook_Call(NetMenuRes_Services().loadComponentStep, code);
         return;
@@ -466,6 +476,7 @@ void CNetworkMenuResourceData::ReleaseStep(int32_t code) {
         return;
     case kNetStepMenuBackground: return OnGameThread([] { Hook_Call(NetMenuRes_Services().releaseMenuBackground); });
     case kNetStepProfileCharas: return ReleaseProfileCharas();
+    case kNetStepAvatars: return ReleaseAvatars();
     default:
         if (IsComponentStep(code)) Hook_Call(NetMenuRes_Services().releaseComponentStep, code);
         return;
@@ -497,6 +508,7 @@ void CNetworkMenuResourceData::ReleaseLevels(int32_t level, bool keepPlayerMatch
     ReleasePattern(patCursorEffect);
     if (all) ReleasePattern(patWindow);
     ReleaseProfileCharas();
+    ReleaseAvatars();
     FreeCsvTables(all, keepPlayerMatch);
     if (all) NetVersion_Release();
     OnGameThread([] {

@@ -98,6 +98,7 @@ enum NetLoadStep : int32_t {
     kNetStepNormalEntry = 22,
     kNetStepOtherEntry = 23,
     kNetStepMenuBackground = 24,
+    kNetStepAvatars = 25,
     kNetStepBattleActivity = 27,
     kNetStepProfileCharas = 30,
 };
@@ -203,6 +204,7 @@ private:
     void LoadCharaIllusts();
     void LoadProfileCharas();
     void ReleaseProfileCharas();
+    void ReleaseAvatars();
     NetPatternSlot& SlotOf(PatternUser user);
     void BuildUser(PatternUser user);
     void DropUser(PatternUser user);

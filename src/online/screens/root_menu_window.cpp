@@ -101,7 +101,8 @@ void NetSearchWindow::ApplyRequests() {
         for (int32_t i = 0; i < kCaptionSteps && caption->state != kNetCaptionClosed; ++i) caption->Update();
     }
     firstOpen = false;
-    if (pairPanel) pairPanel->RequestClose();
+    // The panel starts over with the menu: closed, its pictures let go.
+    if (pairPanel) pairPanel->Clear();
     state = kNetWinApplied;
     if (mode == 1) {
         mainCursor.SetRow(2);
@@ -110,7 +111,9 @@ void NetSearchWindow::ApplyRequests() {
 }
 
 void NetSearchWindow::EnterMenu() {
-    if (pairPanel && pairPanel->Refresh()) pairPanel->Start();
+    // The player's fighter slides in beside the list; a panel already
+    // showing the same choice keeps going.
+    if (pairPanel) pairPanel->Open();
     mainCursor.Reset(kNetCursorVertical);
     state = kNetWinMain;
     if (mode != 1) return;

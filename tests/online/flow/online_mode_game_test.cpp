@@ -26,10 +26,13 @@
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
 #include "net/dialog/net_common_dialog.h"
+#include "net/net_online_data.h"
 #include "net/stats/local_store.h"
 #include "net/operation/net_operation.h"
 #include "online/dialogs/menu_input.h"
 #include "online/rooms/root_menu_process.h"
+#include "online/matching/chara_pair_panel.h"
+#include "battle/records/chara_table.h"
 #include "battle/records/net_session_state.h"
 #include "online/flow/boot_loader.h"
 #include "online/flow/menu_bgm_loader.h"
@@ -41,6 +44,7 @@
 #include "online/ui/net_header_anim.h"
 #include "online/ui/net_network_bg.h"
 #include "pg_cluster.h"
+#include "playercard/screenshot_pixels.h"
 #include "scene/scene_resource_thread.h"
 #include "services/online_status.h"
 #include "services/store_sdk.h"
@@ -224,11 +228,24 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         EXPECT_EQ(menu.controller.state, kNetRootCtrlUploading);
         EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowRootUploading);
         Shoot(game);  // 0004: uploading
+        // The sign-in took the player's record from the service; a new
+        // player's names no fighter. The fighter and colour an online match
+        // leaves as the player's choice, before the top menu opens.
+        EXPECT_EQ(g_NetOnlineLocal.selection.character, -1);
+        ASSERT_FALSE(g_BtlCharaTable.order.empty());
+        const int32_t fighter = g_BtlCharaTable.order.front();
+        NetMatchEntry_SetLocal(g_NetOnlineLocal, fighter, 1, 0, -1, 0, 0, 0);
 
         // The top menu: eight rows, the help box following the cursor.
         ASSERT_TRUE(StepUntilPaced(game, [&] { return window.state == kNetWinMain; }, 1200))
             << "state " << g_NetMenuTop.state << " controller " << menu.controller.state;
         for (int32_t i = 0; i < 30; ++i) game.Step();
+        // The chosen fighter stands beside the list, slid in and shown.
+        const NetCharaPairPanel& pairPanel = NetMenuTop_PairPanel();
+        EXPECT_TRUE(NetCharaPairPanel_AnimLoaded()) << "the avatars came with the online resources";
+        EXPECT_EQ(pairPanel.state, 2);
+        EXPECT_EQ(pairPanel.selection.selection, fighter);
+        EXPECT_EQ(pairPanel.selection.second, 1);
         Shoot(game);  // 0005: the top menu
         // The first choice's screen is not in the game yet: a notice says
         // so, and the top menu opens again on the same row.
@@ -264,10 +281,15 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         game.Press("key J");
         ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown(); }, 120));
         game.Press("key J");
+        // The fighter slides out with the closing list, before the leave.
+        ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state == kNetTopLeaving; }, 240));
+        EXPECT_EQ(pairPanel.state, 4) << "slid out";
         ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 1200))
             << "scene " << g_SceneState.scene << " state " << g_NetMenuTop.state << " operation "
             << NetOperation_Get().state;
         EXPECT_EQ(g_NetMenuTop.state, kNetTopStopped);
+        EXPECT_EQ(pairPanel.state, 0);
+        EXPECT_FALSE(NetCharaPairPanel_AnimLoaded()) << "the avatars went with the online resources";
         EXPECT_FALSE(g_NetMenuRes.loadFinished) << "the online resources are let go";
         EXPECT_FALSE(NetHeaderAnim::Instance().Built());
         EXPECT_FALSE(NetNetworkBg_Active());
@@ -280,6 +302,26 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
                                    std::pair{"sign-in-5.png", "online_top_menu.png"},
                                    std::pair{"sign-in-7.png", "online_top_leave.png"}})
         if (fs::exists(shots / from)) fs::copy_file(shots / from, shots / to, fs::copy_options::overwrite_existing);
+    // The fighter is drawn whole in the right half: between the list and the
+    // screen's edge, above the help box. The dark blue backdrop has no red
+    // to speak of; the fighter's skin, clothes and outline do.
+    const ImagePixels menu = ReadPng(shots / "online_top_menu.png");
+    ASSERT_EQ(menu.width, 1280);
+    constexpr int32_t kListRight = 400, kBandBottom = 96, kHelpTop = 584;
+    int32_t left = menu.width, right = -1, top = menu.height, bottom = -1, count = 0;
+    for (int32_t y = kBandBottom; y < kHelpTop; ++y)
+        for (int32_t x = kListRight; x < menu.width; ++x) {
+            if (((Pixel(menu, x, y) >> 16) & 0xFF) < 120) continue;
+            ++count;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    EXPECT_GT(count, 1000) << "the fighter is there";
+    EXPECT_GT(left, kListRight) << "not over the list";
+    EXPECT_LT(right, menu.width - 1) << "not cut at the edge";
+    EXPECT_GT(top, kBandBottom) << "not cut by the band";
+    EXPECT_LT(bottom, kHelpTop - 1) << "not over the help box";
+    EXPECT_GT(bottom - top, 60) << "a standing figure, " << left << "," << top << " to " << right << "," << bottom;
 }
 
 // The online menus' music as the player meets it: the first visit plays the

@@ -41,7 +41,6 @@ protected:
         g_threadedRecord = &record;
         NetMenuResServices services = OnlineResFakeServices();
         services.loadComponentStep = [](int32_t code) {
-            if (code == 25) NetAvatarSet_Load(*g_threadedRecord);
             if (code == 26) NetDotFace_LoadAll(*g_threadedRecord);
             if (code == 29) NetAvatarDrawPriority_Load();
         };

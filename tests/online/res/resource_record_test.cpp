@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "net/rooms/match_record.h"
+#include "online/res/avatar_set.h"
 #include "online_res_fixture.h"
 
 namespace {
@@ -204,6 +205,33 @@ TEST_F(OnlineResTest, StepListsRunInOrderAndPassOverWhatTheyDoNotKnow) {
     ExpectHeld(AllTextures(record), [this](const DxTexHandle* slot) {
         return slot == &record.texCharaIllust[3] || slot == &record.texCharaIllust[0];
     });
+}
+
+// Step 25 loads the fighters' avatars and tells so on the game thread once
+// the load is handed over; its release, and any release at levels 0-2, tell
+// before the avatars go, so nothing draws one that is gone.
+TEST_F(OnlineResTest, TheAvatarStepTellsWhenTheFightersAreInAndBeforeTheyGo) {
+    BuildFixture(OnlineResFixtureFiles());
+    NetMenuResServices services = OnlineResFakeServices();
+    services.avatarsLoaded = [] { g_onlineResFakes.calls.push_back("avatars in"); };
+    services.avatarsReleased = [] {
+        g_onlineResFakes.calls.push_back(NetAvatarSet_Get().entries[0].used ? "avatars going" : "no avatars going");
+    };
+    NetMenuRes_SetServices(services);
+    record.loadSteps = {kNetStepAvatars};
+    record.LoadNow(true, false);
+    EXPECT_TRUE(CallsNaming({"avatars"}).empty()) << "nothing for the game thread before the end is seen";
+    record.PollLoaded();
+    EXPECT_EQ(CallsNaming({"avatars"}), std::vector<std::string>{"avatars in"});
+    EXPECT_EQ(NetAvatarSet_Get().entries[0].charaId, 0) << "the first id's entries are prepared";
+    for (const int32_t level : {int32_t(kNetReleaseSteps), int32_t(kNetReleaseAll)}) {
+        g_onlineResFakes.calls.clear();
+        LoadNow({kNetStepAvatars}, false);
+        g_onlineResFakes.calls.clear();
+        record.Release(level);
+        EXPECT_EQ(CallsNaming({"avatars"}), std::vector<std::string>{"avatars going"}) << "level " << level;
+        EXPECT_FALSE(NetAvatarSet_Get().entries[0].used) << "level " << level;
+    }
 }
 
 // The customize menu loads the font on top of what the record holds, on

@@ -1,10 +1,14 @@
 // The online top menu's window fed pad presses frame by frame: what each
 // confirmed row publishes and how the window closes for it, the sub-list,
 // a cancel publishing at once, the rows that ask first while online play is
-// unavailable, and the requests other screens leave for the next opening.
+// unavailable, the requests other screens leave for the next opening, and
+// the player's fighter panel beside the list.
 #include "online_screens_fixture.h"
 
+#include <vector>
+
 #include "net/dialog/net_common_dialog.h"
+#include "online/matching/chara_pair_panel.h"
 #include "online/screens/root_menu_window.h"
 #include "support/menu_pads.h"
 
@@ -165,6 +169,115 @@ TEST_F(RootMenuWindowTest, RequestsSelectOnceAndAutoModeEndsInTheSubList) {
     window.Open(1, &caption, nullptr);
     EXPECT_EQ(window.state, kNetWinSub);
     EXPECT_EQ(window.mode, 0);
+}
+
+// The panel's pictures, as loads and releases.
+struct LoggedPictures final : NetCharaPairPictures {
+    void Load(const NetCharaSelection& selection) override { loads.push_back(selection.selection); }
+    void Release() override { ++releases; }
+    void Step() override {}
+    void Draw(int32_t, int32_t, int32_t, int32_t) override {}
+
+    std::vector<int32_t> loads;
+    int32_t releases = 0;
+};
+
+// The player's current choice, as the selection source reads it.
+NetCharaSelection g_choice;
+bool g_hasChoice = false;
+bool CurrentChoice(NetCharaSelection& out) {
+    out = g_choice;
+    return g_hasChoice;
+}
+
+class RootMenuPairPanelTest : public RootMenuWindowTest {
+protected:
+    void SetUp() override {
+        RootMenuWindowTest::SetUp();
+        NetCharaPairPanel_MarkAnimLoaded();
+        NetCharaPairPanel_SetSelectionSource(CurrentChoice);
+        g_choice = NetCharaSelection();
+        g_choice.selection = 3;
+        g_choice.second = 1;
+        g_hasChoice = true;
+    }
+    void TearDown() override {
+        NetCharaPairPanel_SetSelectionSource(nullptr);
+        NetCharaPairPanel_ReleaseAnim();
+        RootMenuWindowTest::TearDown();
+    }
+    // Opened with the panel, in the main list on the row once the panel is
+    // open; false when it did not open.
+    bool OpenWithPanelOn(int32_t row) {
+        window.Open(0, &caption, &panel);
+        window.mainCursor.SetRow(row);
+        for (int32_t n = 0; n < 20 && panel.state != 2; ++n) {
+            Press(0);
+            window.Update();
+        }
+        return window.state == kNetWinMain && panel.state == 2;
+    }
+
+    LoggedPictures pictures;
+    NetCharaPairPanel panel{&pictures};
+};
+
+TEST_F(RootMenuPairPanelTest, TheFighterSlidesInWithTheMenuAndOutBeforeTheWindowPublishes) {
+    // An open panel from the screen before starts over with the window.
+    panel.Open();
+    ASSERT_EQ(panel.state, 1);
+    window.Open(0, &caption, &panel);
+    EXPECT_EQ(panel.state, 0) << "closed and reset while the requests apply";
+    ASSERT_TRUE(OpenWithPanelOn(4));
+    EXPECT_EQ(panel.selection.selection, 3);
+    EXPECT_EQ(pictures.loads.back(), 3);
+    EXPECT_EQ(panel.mode, kNetPairPanelMode);
+    // Back from the sub-list with the same choice the panel keeps going.
+    const size_t loads = pictures.loads.size();
+    window.EnterMenu();
+    EXPECT_EQ(panel.state, 2);
+    EXPECT_EQ(pictures.loads.size(), loads);
+    // A changed choice starts it over on the new fighter.
+    g_choice.selection = 5;
+    window.EnterMenu();
+    EXPECT_EQ(panel.state, 1);
+    EXPECT_EQ(pictures.loads.back(), 5);
+    for (int32_t n = 0; n < 20 && panel.state != 2; ++n) window.Update();
+    ASSERT_EQ(panel.state, 2);
+
+    // Row 4 closes with the pair flag: the list goes and the window waits
+    // for the panel to slide out before it publishes.
+    Press(0, pads.Decide());
+    window.Update();
+    Press(0);
+    ASSERT_TRUE(window.pairFlag);
+    EXPECT_TRUE(panel.closeRequested);
+    for (int32_t n = 0; n < 200 && window.state != kNetWinClosed; ++n) {
+        window.Update();
+        if (window.state == kNetWinClosed) break;
+        EXPECT_FALSE(window.done) << "published before the panel closed, frame " << n;
+    }
+    ASSERT_EQ(window.state, kNetWinClosed);
+    EXPECT_EQ(panel.state, 4) << "slid out";
+    EXPECT_EQ(window.resultValue, 7);
+}
+
+TEST_F(RootMenuPairPanelTest, TheMatchRowsCloseTheListAndLeaveTheFighterStanding) {
+    ASSERT_TRUE(OpenWithPanelOn(0));
+    EXPECT_GT(PressUntil(pads.Decide(), {kNetWinClosed}), 0);
+    EXPECT_FALSE(window.pairFlag);
+    EXPECT_EQ(panel.state, 2) << "the next screen takes the panel as it is";
+}
+
+TEST_F(RootMenuPairPanelTest, APlayerWithoutAChoiceShowsNoFighter) {
+    g_hasChoice = false;
+    window.Open(0, &caption, &panel);
+    Press(0);
+    window.Update();
+    ASSERT_EQ(window.state, kNetWinMain);
+    EXPECT_EQ(panel.selection.selection, -1);
+    ASSERT_FALSE(pictures.loads.empty());
+    EXPECT_EQ(pictures.loads.back(), -1) << "nothing to load";
 }
 
 }  // namespace
