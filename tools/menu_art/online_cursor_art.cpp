@@ -69,7 +69,7 @@ struct OnlineCursor {
 // warm white for the boards.
 constexpr OnlineCursor kOnlineCursors[] = {
     {"rank_cursor", 520, 64, true, 0xFFD070u},   {"start_cursor", 512, 40, true, 0xFFC860u},
-    {"match_cursor", 512, 38, true, 0xFFC860u},  {"room_cursor", 480, 44, true, 0x70C8FFu},
+    {"match_cursor", 512, 38, true, 0xFFC860u},  {"room_cursor", 490, 84, true, 0x70C8FFu},
     {"member_cursor", 400, 44, true, 0x80D8FFu}, {"ranking_cursor", 980, 64, false, 0xFFE8B0u},
     {"replay_cursor", 980, 56, false, 0xFFE8B0u},
 };
