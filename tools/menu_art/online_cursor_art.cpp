@@ -64,12 +64,15 @@ struct OnlineCursor {
     int32_t width, height;
     bool fromLeft;  // anchored at its left end, otherwise at its centre
     uint32_t tint;
+    // The room rows loop frames 0-3 while chosen: those pulse at full size
+    // like frames 100-103, rather than growing in.
+    bool loopsFromZero = false;
 };
 // Gold for the rows that lead on, sky blue for the rooms and their members,
 // warm white for the boards.
 constexpr OnlineCursor kOnlineCursors[] = {
     {"rank_cursor", 520, 64, true, 0xFFD070u},   {"start_cursor", 512, 40, true, 0xFFC860u},
-    {"match_cursor", 512, 38, true, 0xFFC860u},  {"room_cursor", 490, 84, true, 0x70C8FFu},
+    {"match_cursor", 512, 38, true, 0xFFC860u},  {"room_cursor", 490, 84, true, 0x70C8FFu, true},
     {"member_cursor", 400, 44, true, 0x80D8FFu}, {"ranking_cursor", 980, 64, false, 0xFFE8B0u},
     {"replay_cursor", 980, 56, false, 0xFFE8B0u},
 };
@@ -100,9 +103,11 @@ void MenuArt_AddOnlineCursors(PatFileDesc& desc) {
     const int32_t plate = AddWholePart(desc, "cursor_ef04", PaintPlate(), kPlateWidth / 2, kPlateHeight / 2);
     for (const OnlineCursor& cursor : kOnlineCursors) {
         const std::string lit = std::string(cursor.name) + "_ac_%03d";
-        for (const CursorFrame& frame : kCursorFrames)
+        for (const CursorFrame& frame : kCursorFrames) {
+            const CursorFrame& look = cursor.loopsFromZero && frame.number < 4 ? kCursorFrames[4 + frame.number] : frame;
             AddPattern(desc, Numbered(lit.c_str(), frame.number),
-                       PlateRef(plate, cursor, frame.grow, frame.alpha << 24 | cursor.tint));
+                       PlateRef(plate, cursor, look.grow, look.alpha << 24 | cursor.tint));
+        }
         // The resting plate of a row that is not chosen: faint and grey-blue.
         AddPattern(desc, std::string(cursor.name) + "_na_000", PlateRef(plate, cursor, 1.0f, 0x50A0B0C8u));
     }
