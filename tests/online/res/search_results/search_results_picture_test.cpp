@@ -3,7 +3,8 @@
 // sheets, cursor frames and fighters' faces: six found rooms, the second
 // highlighted with nine members' faces and the info window beside the list
 // on its rules, one full room greyed, the caption and the scroll bar over
-// eight rooms (search-results.png).
+// eight rooms, in English (search-results.png) and in Japanese
+// (search-results-jp.png).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <string>
 
 #include "battle/records/chara_table.h"
+#include "files/lang_path.h"
+#include "gfx/bm_font.h"
 #include "online/res/dot_face.h"
 #include "online/res/resource_record.h"
 #include "online/res/room_list_setting.h"
@@ -19,6 +22,7 @@
 #include "online/ui/net_network_bg.h"
 #include "online/ui/net_player_text.h"
 #include "scene/online_sheets.h"
+#include "shell/settings_file.h"
 #include "support/gl_picture.h"
 #include "support/kept_screenshots.h"
 #include "support/staged_screens.h"
@@ -78,7 +82,20 @@ protected:
         g_BtlCharaTable.entries[1].nameShort = "ombrel";
         for (BtlCharaEntry& entry : g_BtlCharaTable.entries) entry.live = 1;
         g_BtlCharaTable.order = {0, 1};
+        savedLanguage = g_DisplaySettings.Language;
+        OnlineSheets_SetGetter(RecordSheet);
+        NetMenu_SetPersonaLookup(PersonaOf);
+    }
+    // The language's folder, fonts, online tables and pictures, as the
+    // online menus have them after a language change.
+    void UseLanguage(int32_t language) {
+        g_DisplaySettings.Language = language;
+        LangPath_SelectLanguage(language);
+        BMFont_LoadLanguageSet(language);
         NetFont_ResetState();
+        NetNetworkBg_Release();
+        NetDotFace_ReleaseAll(g_NetMenuRes);
+        g_NetMenuRes.Release(kNetReleaseAll);
         g_NetMenuRes.loadSteps = {kNetStepNetworkIcon,    kNetStepIconSheet0,  kNetStepIconSheet0 + 1,
                                   kNetStepIconSheet0 + 2, kNetStepIconSheet0 + 3, kNetStepFpsLevel,
                                   kNetStepSystemFont,     kNetStepMenuPattern, kNetStepCursorPattern,
@@ -88,10 +105,10 @@ protected:
         ASSERT_TRUE(g_NetRoomListSettings.Load());
         NetDotFace_LoadAll(g_NetMenuRes);
         ASSERT_TRUE(NetNetworkBg_Build(&g_NetMenuRes.patMenu.data));
-        OnlineSheets_SetGetter(RecordSheet);
-        NetMenu_SetPersonaLookup(PersonaOf);
     }
     void TearDown() override {
+        g_DisplaySettings.Language = savedLanguage;
+        LangPath_SelectLanguage(savedLanguage);
         NetMenu_SetPersonaLookup(nullptr);
         OnlineSheets_SetGetter(nullptr);
         NetNetworkBg_Release();
@@ -120,9 +137,20 @@ protected:
 
     const std::filesystem::path shots = TALVORIN_SCREENSHOT_DIR;
     ImagePixels picture;
+    int32_t savedLanguage = 1;
+
+    void ShowSixRooms(const char* file);
 };
 
-TEST_F(SearchResultsPicture, SixRoomsWithTheirMembersAndTheHighlightedRoomsDetails) {
+TEST_F(SearchResultsPicture, SixRoomsWithTheirMembersAndTheHighlightedRoomsDetailsInBothLanguages) {
+    for (const auto& [language, file] : {std::pair{1, "search-results.png"}, std::pair{0, "search-results-jp.png"}}) {
+        SCOPED_TRACE(file);
+        UseLanguage(language);
+        ShowSixRooms(file);
+    }
+}
+
+void SearchResultsPicture::ShowSixRooms(const char* file) {
     std::vector<NetRoomSearchRow> rooms;
     for (int32_t n = 0; n < kRooms; ++n) rooms.push_back(Room(n));
     constexpr int32_t kCursor = 1;
@@ -148,7 +176,7 @@ TEST_F(SearchResultsPicture, SixRoomsWithTheirMembersAndTheHighlightedRoomsDetai
         visual.DrawScrollBar(0, kRooms);
     });
     picture = Picture();
-    KeptScreenshots_Keep(shots, "search-results.png");
+    KeptScreenshots_Keep(shots, file);
 
     for (int32_t slot = 0; slot < kNetSearchResultRows; ++slot) {
         const int32_t top = 100 * slot;
