@@ -168,6 +168,36 @@ TEST_F(RoomViewsTest, TheRulesThatDifferShowSixToAPageWithTheNoteWhileSomeAreAtT
     }
 }
 
+// Left and right turn the pages with the cursor cue; a press past the last
+// page wraps to the first, and a room of one page plays nothing.
+TEST_F(RoomViewsTest, LeftAndRightTurnThePagesWithTheCursorCue) {
+    MenuPads pads;
+    MenuCueRecorder cues;
+    const auto press = [&](int32_t direction) {
+        pads.Set({}, direction);
+        window.Update(room);
+        pads.Set({});
+        window.Update(room);
+    };
+    OpenFully();
+    cues.Take();
+    press(6);
+    EXPECT_EQ(window.Page(), 0) << "one page";
+    EXPECT_TRUE(cues.Take().empty());
+    window.Clear();
+    ChangeRules(7);
+    OpenFully();
+    cues.Take();
+    const struct {
+        int32_t direction, page;
+    } presses[] = {{6, 1}, {6, 0}, {4, 1}, {4, 0}};
+    for (const auto& p : presses) {
+        press(p.direction);
+        EXPECT_EQ(window.Page(), p.page) << p.direction;
+        EXPECT_EQ(cues.Take(), std::vector<int32_t>{150}) << p.direction;
+    }
+}
+
 TEST_F(RoomViewsTest, EachLabelAfterTheSecondStandsTwoPixelsRightOfTheOneBefore) {
     ChangeRules(6);
     OpenFully();
