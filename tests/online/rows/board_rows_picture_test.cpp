@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <string>
 
-#include "battle/records/chara_table.h"
 #include "files/file_text.h"
 #include "gfx/draw_list.h"
 #include "chara/colours/color_edit_info.h"
@@ -30,6 +29,7 @@
 #include "scene/online_sheets.h"
 #include "sprite/chara_palette.h"
 #include "support/gl_picture.h"
+#include "support/sample_fighters.h"
 #include "support/staged_screens.h"
 
 namespace fs = std::filesystem;
@@ -102,11 +102,7 @@ protected:
         fs::remove_all(shots / "ScreenShot");
         Os_SetUserFolder(shots.string());
         StagedScreens_Start();
-        g_BtlCharaTable.entries.assign(2, BtlCharaEntry{});
-        g_BtlCharaTable.entries[0].nameShort = "kesra";
-        g_BtlCharaTable.entries[1].nameShort = "ombrel";
-        for (BtlCharaEntry& entry : g_BtlCharaTable.entries) entry.live = 1;
-        g_BtlCharaTable.order = {0, 1};
+        SampleFighters_UseTable();
         g_NetMenuRes.loadSteps = {kNetStepIconSheet0,     kNetStepIconSheet0 + 1, kNetStepIconSheet0 + 2,
                                   kNetStepIconSheet0 + 3, kNetStepSystemFont,     kNetStepCsvTables};
         g_NetMenuRes.LoadNow(true, true);

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <string>
 
-#include "battle/records/chara_table.h"
 #include "files/lang_path.h"
 #include "gfx/bm_font.h"
 #include "online/res/dot_face.h"
@@ -25,6 +24,7 @@
 #include "shell/settings_file.h"
 #include "support/gl_picture.h"
 #include "support/kept_screenshots.h"
+#include "support/sample_fighters.h"
 #include "support/staged_screens.h"
 
 namespace {
@@ -77,11 +77,7 @@ protected:
         GlPictureTest::SetUp();
         KeptScreenshots_Start(shots);
         StagedScreens_Start();
-        g_BtlCharaTable.entries.assign(2, BtlCharaEntry{});
-        g_BtlCharaTable.entries[0].nameShort = "kesra";
-        g_BtlCharaTable.entries[1].nameShort = "ombrel";
-        for (BtlCharaEntry& entry : g_BtlCharaTable.entries) entry.live = 1;
-        g_BtlCharaTable.order = {0, 1};
+        SampleFighters_UseTable();
         savedLanguage = g_DisplaySettings.Language;
         OnlineSheets_SetGetter(RecordSheet);
         NetMenu_SetPersonaLookup(PersonaOf);
