@@ -41,6 +41,13 @@ protected:
         ASSERT_EQ(visual.state, kNetSearchResultShown);
         ASSERT_EQ(visual.info.state, kNetRoomInfoOpen);
     }
+    // A second call that must leave the movers where they are.
+    void ExpectMoversKept(void (NetRoomSearchResultVisual::*call)(), const char* what) {
+        const int32_t list = visual.listSlide.value, rows = visual.RowSlide();
+        (visual.*call)();
+        EXPECT_EQ(visual.listSlide.value, list) << what;
+        EXPECT_EQ(visual.RowSlide(), rows) << what;
+    }
     size_t Queued(int32_t layer) {
         const size_t n = TakeLayer(layer).size();
         return n;
@@ -69,11 +76,7 @@ TEST_F(SearchResultVisualTest, TheIntroStartsItsMoversOnce) {
     EXPECT_EQ(visual.sideSlide.to, kNetSearchResultSideTo);
     EXPECT_EQ(visual.RowSlide(), kNetSearchResultRowSlideFrom);
     Frames(3);
-    const int32_t listValue = visual.listSlide.value;
-    const int32_t rows = visual.RowSlide();
-    visual.StartIntro();
-    EXPECT_EQ(visual.listSlide.value, listValue) << "a second start changes nothing";
-    EXPECT_EQ(visual.RowSlide(), rows);
+    ExpectMoversKept(&NetRoomSearchResultVisual::StartIntro, "a second start changes nothing");
     Frames(30);
     EXPECT_EQ(visual.RowSlide(), 0);
     EXPECT_EQ(visual.listSlide.value, kNetSearchResultListX - width / 2);
@@ -99,11 +102,7 @@ TEST_F(SearchResultVisualTest, LeavingTurnsEveryMoverBackOnce) {
     EXPECT_EQ(visual.sideSlide.state, kDestinationBackward);
     EXPECT_TRUE(visual.info.closeRequest);
     Frames(2);
-    const int32_t value = visual.listSlide.value;
-    const int32_t rows = visual.RowSlide();
-    visual.Leave();
-    EXPECT_EQ(visual.listSlide.value, value) << "the second leave does nothing";
-    EXPECT_EQ(visual.RowSlide(), rows);
+    ExpectMoversKept(&NetRoomSearchResultVisual::Leave, "the second leave does nothing");
     Frames(30);
     EXPECT_EQ(visual.listSlide.alpha, 0);
     EXPECT_EQ(visual.RowSlide(), kNetSearchResultRowSlideFrom);
