@@ -67,6 +67,9 @@ struct OnlineCursor {
     int32_t width, height;
     CursorAnchor anchor;
     uint32_t tint;
+    // The room rows loop frames 0-3 while chosen: those pulse at full size
+    // like frames 100-103, rather than growing in.
+    bool loopsFromZero = false;
 };
 // Gold for the rows that lead on, sky blue for the rooms and their members,
 // warm white for the boards. The room member list places its cursor by the
@@ -75,7 +78,7 @@ constexpr OnlineCursor kOnlineCursors[] = {
     {"rank_cursor", 520, 64, CursorAnchor::LeftEnd, 0xFFD070u},
     {"start_cursor", 512, 40, CursorAnchor::LeftEnd, 0xFFC860u},
     {"match_cursor", 512, 38, CursorAnchor::LeftEnd, 0xFFC860u},
-    {"room_cursor", 480, 44, CursorAnchor::LeftEnd, 0x70C8FFu},
+    {"room_cursor", 490, 84, CursorAnchor::LeftEnd, 0x70C8FFu, true},
     {"member_cursor", 384, 44, CursorAnchor::RightEnd, 0x80D8FFu},
     {"ranking_cursor", 980, 64, CursorAnchor::Centre, 0xFFE8B0u},
     {"replay_cursor", 980, 56, CursorAnchor::Centre, 0xFFE8B0u},
@@ -109,9 +112,11 @@ void MenuArt_AddOnlineCursors(PatFileDesc& desc) {
     const int32_t plate = AddWholePart(desc, "cursor_ef04", PaintPlate(), kPlateWidth / 2, kPlateHeight / 2);
     for (const OnlineCursor& cursor : kOnlineCursors) {
         const std::string lit = std::string(cursor.name) + "_ac_%03d";
-        for (const CursorFrame& frame : kCursorFrames)
+        for (const CursorFrame& frame : kCursorFrames) {
+            const CursorFrame& look = cursor.loopsFromZero && frame.number < 4 ? kCursorFrames[4 + frame.number] : frame;
             AddPattern(desc, Numbered(lit.c_str(), frame.number),
-                       PlateRef(plate, cursor, frame.grow, frame.alpha << 24 | cursor.tint));
+                       PlateRef(plate, cursor, look.grow, look.alpha << 24 | cursor.tint));
+        }
         // The resting plate of a row that is not chosen: faint and grey-blue.
         AddPattern(desc, std::string(cursor.name) + "_na_000", PlateRef(plate, cursor, 1.0f, 0x50A0B0C8u));
     }

@@ -253,12 +253,21 @@ void PaintSmallIcon(cairo_t* cr, const Box& b, int32_t i) {
         Art_SetColour(cr, 0xFF45D06Au);
         cairo_stroke(cr);
     } else if (i == 2) {
-        Art_RoundedRect(cr, in.x, in.y + in.h * 0.45, in.w, in.h * 0.55, 2);
-        Fill(cr, 0xFFC8D0DCu);
-        cairo_new_path(cr);
-        cairo_arc(cr, in.x + in.w / 2, in.y + in.h * 0.45, in.w * 0.3, kTau / 2, 0);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
+        // The rooms' people mark: two players, one behind the other.
+        const struct {
+            double x, scale;
+            uint32_t colour;
+        } people[] = {{0.68, 0.8, 0xFF8FA8C8u}, {0.4, 1.0, 0xFFE8EEF6u}};
+        for (const auto& person : people) {
+            const double cx = in.x + in.w * person.x, head = in.w * 0.17 * person.scale;
+            const double shoulders = in.y + in.h * (1.0 - 0.5 * person.scale);
+            Circle(cr, cx, shoulders - head * 1.15, head);
+            Fill(cr, person.colour);
+            cairo_new_path(cr);
+            cairo_arc(cr, cx, in.y + in.h, in.w * 0.34 * person.scale, kTau / 2, 0);
+            cairo_close_path(cr);
+            Fill(cr, person.colour);
+        }
     } else {
         Polygon(cr, in, {{0, 1}, {0, 0.25}, {0.25, 0.6}, {0.5, 0.1}, {0.75, 0.6}, {1, 0.25}, {1, 1}});
         Fill(cr, kGold);

@@ -157,7 +157,8 @@ void NetOnOffCursor::Update() {
     if (built_) set_.Update();
 }
 
-void NetOnOffCursor::Show(int32_t atX, int32_t atY, int32_t atLayer, bool selected) {
+void NetOnOffCursor::DrawAt(int32_t atX, int32_t atY, int32_t atLayer, bool selected, uint32_t colour) {
+    if (!built_) return;
     const struct {
         const char* name;
         bool on;
@@ -168,9 +169,14 @@ void NetOnOffCursor::Show(int32_t atX, int32_t atY, int32_t atLayer, bool select
         anime->offsetX = atX;
         anime->offsetY = atY;
         anime->priority = atLayer;
+        anime->colour = colour;
         anime->visible = on == selected ? 1 : 0;
     }
     set_.Draw();
+}
+
+void NetOnOffCursor::Show(int32_t atX, int32_t atY, int32_t atLayer, bool selected) {
+    DrawAt(atX, atY, atLayer, selected, kNetOnOffWhite);
 }
 
 void NetOnOffCursor::DrawStart(bool selected, int32_t atLayer) {

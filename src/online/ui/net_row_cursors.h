@@ -81,6 +81,7 @@ private:
 };
 
 enum NetOnOffKind : int32_t { kNetOnOffRank = 0, kNetOnOffStart = 1, kNetOnOffMatch = 2, kNetOnOffRoom = 3 };
+constexpr uint32_t kNetOnOffWhite = 0xFFFFFFFFu;
 
 class NetOnOffCursor {
 public:
@@ -91,6 +92,9 @@ public:
     // selected, off otherwise.
     void DrawStart(bool selected, int32_t atLayer);
     void DrawRow(int32_t row, bool selected, int32_t atLayer);
+    // The cursor at (x, y) in a colour, for a list that places its own rows
+    // (the room rows); nothing before Build.
+    void DrawAt(int32_t atX, int32_t atY, int32_t atLayer, bool selected, uint32_t colour);
     void Release();
     bool Built() const { return built_; }
     const CPaniData_AnimeManager& Set() const { return set_; }

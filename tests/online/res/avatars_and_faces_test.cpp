@@ -8,7 +8,6 @@
 
 #include <filesystem>
 
-#include "battle/records/chara_table.h"
 #include "gfx/draw_list.h"
 #include "gfx/dx_effect.h"
 #include "gfx/screenshot.h"
@@ -22,6 +21,7 @@
 #include "sprite/palette_texture.h"
 #include "support/gl_picture.h"
 #include "support/kept_screenshots.h"
+#include "support/sample_fighters.h"
 #include "support/staged_screens.h"
 
 namespace {
@@ -43,11 +43,7 @@ protected:
         GlPictureTest::SetUp();
         KeptScreenshots_Start(kShots);
         StagedScreens_Start();
-        g_BtlCharaTable.entries.assign(2, BtlCharaEntry{});
-        g_BtlCharaTable.entries[0].nameShort = "kesra";
-        g_BtlCharaTable.entries[1].nameShort = "ombrel";
-        for (BtlCharaEntry& entry : g_BtlCharaTable.entries) entry.live = 1;
-        g_BtlCharaTable.order = {0, 1};
+        SampleFighters_UseTable();
     }
     void TearDown() override {
         NetMenuBgSlot_ReleaseAll();

@@ -6,7 +6,6 @@
 #pragma once
 #include <string>
 
-#include "battle/records/chara_table.h"
 #include "chara/colours/color_edit_info.h"
 #include "files/file_text.h"
 #include "online/res/avatar_set.h"
@@ -17,6 +16,7 @@
 #include "online/ui/net_player_text.h"
 #include "scene/online_sheets.h"
 #include "sprite/chara_palette.h"
+#include "support/sample_fighters.h"
 
 inline const char* const kBoardPlayerNames[] = {"Aster", "Briar", "Caden", "Dalia", "Emrys", "Fenna",
                                                 "Garrow", "Hollis", "Ilse",  "Jory",  "You"};
@@ -66,15 +66,6 @@ inline NetPlayerRef BoardPlayers_Player(uint64_t id) {
     ref.idRef.present = true;
     ref.idRef.accountId = id;
     return ref;
-}
-
-// The two sample fighters in the character table.
-inline void BoardPlayers_UseFighters() {
-    g_BtlCharaTable.entries.assign(2, BtlCharaEntry{});
-    g_BtlCharaTable.entries[0].nameShort = "kesra";
-    g_BtlCharaTable.entries[1].nameShort = "ombrel";
-    for (BtlCharaEntry& entry : g_BtlCharaTable.entries) entry.live = 1;
-    g_BtlCharaTable.order = {0, 1};
 }
 
 // Over a loaded record: the dot faces, the colour-edit info (false when it

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <string>
 
-#include "battle/records/chara_table.h"
 #include "files/file_text.h"
 #include "gfx/draw_list.h"
 #include "chara/colours/color_edit_info.h"
@@ -32,6 +31,7 @@
 #include "board_players_fixture.h"
 #include "support/gl_picture.h"
 #include "support/kept_screenshots.h"
+#include "support/sample_fighters.h"
 #include "support/staged_screens.h"
 
 namespace fs = std::filesystem;
@@ -63,7 +63,7 @@ protected:
         shots = TALVORIN_SCREENSHOT_DIR;
         KeptScreenshots_Start(shots);
         StagedScreens_Start();
-        BoardPlayers_UseFighters();
+        SampleFighters_UseTable();
         g_NetMenuRes.loadSteps = {kNetStepIconSheet0,     kNetStepIconSheet0 + 1, kNetStepIconSheet0 + 2,
                                   kNetStepIconSheet0 + 3, kNetStepSystemFont,     kNetStepCsvTables};
         g_NetMenuRes.LoadNow(true, true);

@@ -88,7 +88,7 @@ protected:
         LangPath_SelectLanguage(kEnglish);
         BMFont_LoadLanguageSet(kEnglish);
         NetFont_ResetState();
-        BoardPlayers_UseFighters();
+        SampleFighters_UseTable();
         OnlineRes_ShellHooks().loadGlobalResources();
         OnlineBoards_ShellHooks().loadGlobalResources();
         g_NetMenuRes.loadSteps = {kNetStepIconSheet0,     kNetStepIconSheet0 + 1, kNetStepIconSheet0 + 2,
