@@ -85,8 +85,8 @@ void NetListMenuView::Open(int32_t value, const NetMemberSlotParam& setting, Net
     displayValue = value;
     displaySetting = setting;
     layout.SetLayout(kNetRankingLayoutPages, nullptr);
-    if (g_NetMenuRes.patMenu.loaded)
-        for (RowSlot& row : rows_) row.cursor.Build(kNetOnOffRank, &g_NetMenuRes.patMenu.data);
+    if (g_NetMenuRes.patCursorEffect.loaded)
+        for (RowSlot& row : rows_) row.cursor.Build(kNetOnOffRank, &g_NetMenuRes.patCursorEffect.data);
     externalCaption = external;
     currentCaption = external ? external : &ownCaption;
     state = kNetListViewOpened;
