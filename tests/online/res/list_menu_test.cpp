@@ -16,8 +16,8 @@
 #include "online/res/screen_fade_steps.h"
 #include "scene/menu_sound.h"
 #include "scene/sys_window.h"
+#include "held_menu_pads.h"
 #include "support/menu_cues.h"
-#include "support/menu_pads.h"
 #include "support/queued_pieces.h"
 
 namespace {
@@ -66,10 +66,7 @@ protected:
     }
     // One frame with nothing pressed and `direction` held (0: neutral).
     int32_t Frame(NetListMenu& list, uint8_t direction = 0, std::initializer_list<int32_t> pressed = {}) {
-        pads.Set(pressed);
-        PadRecord& pad = pads.pads.pads[0];
-        pad.dir = PadDirWord{};
-        if (direction) pad.dir = PadDirWord{direction, kPadDirUnchanged, kPadDirUnchanged, 0};
+        HeldMenuPads_Set(pads, pressed, direction);
         return list.Update();
     }
     void RunUntil(NetListMenu& list, int32_t state) {

@@ -17,8 +17,8 @@
 #include "online/ui/net_select_cursor.h"
 #include "replay/save/net_save_block.h"
 #include "shell/scene_state.h"
+#include "held_menu_pads.h"
 #include "support/menu_cues.h"
-#include "support/menu_pads.h"
 #include "support/queued_pieces.h"
 
 namespace {
@@ -50,10 +50,7 @@ protected:
         NetTextTest::TearDown();
     }
     void Frame(NetRankMatchScreen& screen, std::initializer_list<int32_t> pressed = {}, uint8_t direction = 0) {
-        pads.Set(pressed, direction);
-        PadRecord& pad = pads.pads.pads[0];
-        pad.dir = PadDirWord{};
-        if (direction) pad.dir = PadDirWord{direction, direction, 0, 0};
+        HeldMenuPads_Set(pads, pressed, direction);
         screen.Update();
     }
     // Frames with nothing pressed until `done`; false after 300.

@@ -1,12 +1,16 @@
 #include "online/res/list_menu/root_menu_visual.h"
 
 #include "flow/scene_fade.h"
+#include "online/res/resource_record.h"
 #include "online/res/screen_fade_steps.h"
 
 namespace {
 
 constexpr int32_t kCursorPitch = 48, kCursorTop = 80;
 constexpr int32_t kCursorLayer = 102;
+// The bar's anchor is its middle; an item's text is centred 16 pixels below
+// the cursor's place.
+constexpr int32_t kBarDrop = 16;
 constexpr int32_t kRankModesKind = 2, kPlayerMatchKind = 3;
 constexpr int32_t kRankModesMessage = 5, kPlayerMatchMessage = 7;
 
@@ -26,6 +30,7 @@ void NetRootMenuVisual::Reset() {
     items.Clear();
     help.Close();
     cursor.Clear();
+    bar.Clear();
     state = kNetRootVisualIdle;
     captionMode = 0;
     closeRequest = secondRequest = fadeRequest = false;
@@ -44,6 +49,9 @@ void NetRootMenuVisual::Open(int32_t helpKind, NetCaption* withCaption, int32_t 
     Reset();
     caption = withCaption;
     cursor.Init(0, NetRootMenuVisual_CursorY(selected));
+    if (g_NetMenuRes.patCursorEffect.loaded) bar.BuildLeft(&g_NetMenuRes.patCursorEffect.data);
+    bar.Begin();
+    bar.SetSelected(true);
     currentItem = selected;
     help.Open(helpKind, selected, 0);
     values.Open(count);
@@ -75,6 +83,7 @@ void NetRootMenuVisual::StepParts() {
     help.Update();
     values.Update();
     items.Update();
+    bar.Update();
 }
 
 void NetRootMenuVisual::StartClose() {
@@ -137,6 +146,12 @@ void NetRootMenuVisual::DrawHelpText() {
     if (caption && caption->state == kNetCaptionShown) NetMenuWindow_DrawCaption(help, kNetRootHelpLayer);
 }
 
+void NetRootMenuVisual::DrawCursor() {
+    if (cursor.state == kNetSelectCleared || cursor.state == kNetSelectClosed) return;
+    const NetCursorGroup& glide = cursor.Group(1);
+    bar.Draw(int32_t(glide.x.pos), int32_t(glide.y.pos) + kBarDrop, glide.layer);
+}
+
 void NetRootMenuVisual::Draw() {
     switch (state) {
     case kNetRootVisualClosed:
@@ -147,6 +162,7 @@ void NetRootMenuVisual::Draw() {
     }
     cursor.Group(1).layer = kCursorLayer;
     if (caption) caption->Draw();
+    DrawCursor();
     items.Draw();
     DrawHelpText();
     if (state == kNetRootVisualFading) {

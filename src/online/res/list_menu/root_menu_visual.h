@@ -3,7 +3,9 @@
 // that glides to the item under it, a value column beside the items, the
 // item's description under them, the guide caption and a closing screen
 // fade. The menu opens it with the item texts, hands it the selected item
-// every frame, sets its close or fade request and draws it.
+// every frame, sets its close or fade request and draws it. The select
+// cursor shows as the lit bar of the online cursor pattern where its gliding
+// part stands.
 //
 // States: 0 idle, 1 shown (input), 2 closing, 3 closed, 4 screen fading,
 // 5 faded.
@@ -13,6 +15,7 @@
 #include "online/res/caption.h"
 #include "online/screens/info_box.h"
 #include "online/screens/reveal_lists.h"
+#include "online/ui/net_row_cursors.h"
 #include "online/ui/net_select_cursor.h"
 
 enum NetRootVisualState : int32_t {
@@ -78,9 +81,11 @@ public:
     NetAnimeLayer help;
     NetRevealList values;
     int32_t currentItem = 0;
+    NetPhaseCursor bar;
 
 private:
     void AimCaption(int32_t helpKind);
     void StartClose();
     void StepParts();
+    void DrawCursor();
 };
