@@ -6,6 +6,8 @@
 // restarted after a declined match.
 #include "../ui/net_text_fixture.h"
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "flow/scene_fade.h"
@@ -138,6 +140,19 @@ TEST_F(RankMatchScreenTest, TheMenuOpensItsThreeItemsBesideThePanel) {
     NetRankMatchScreen record1;
     record1.Open(1, kNetRankEntryMenu, nullptr, nullptr);
     EXPECT_EQ(record1.panel.mode, 1) << "entry mode 1 edits the second record";
+
+    g_NetMenuBgm.lastSlot = 1;
+    NetRankMatchScreen music;
+    music.Open(0, kNetRankEntryMenu, &caption, nullptr);
+    EXPECT_EQ(music.state, kNetRankScreenMusic) << "another screen's music plays: the menu's loads first";
+    // The loader's thread runs in real time.
+    for (int32_t frame = 0; frame < 5000 && music.state == kNetRankScreenMusic; ++frame) {
+        Frame(music);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(music.state, kNetRankScreenMenu);
+    EXPECT_EQ(music.menu.state, 1) << "then the menu opens";
+    g_NetMenuBgm.lastSlot = 0;
 
     for (int32_t kind : {0, 5, -1}) {
         NetRankMatchScreen nothing;
