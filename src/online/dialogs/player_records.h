@@ -1,7 +1,7 @@
 // The small value records the online screens hand players and list entries
-// around in: a player's id as drawn, a player reference with its platform,
-// names, slots of the matching dialog and the room battle start, and the
-// entries of the statistic and rank lists.
+// around in: player information, slots of the matching dialog and the room
+// battle start, and the entries of the statistic and rank lists (the
+// player, id and name records they hold are online/ui/net_player_refs.h's).
 //
 // Every record is a plain value: copying copies every field and nothing is
 // shared. Ids and indexes start at -1, counters, flags and texts at 0 or
@@ -16,50 +16,9 @@
 #include <cstdint>
 
 #include "net/net_profile.h"
+#include "online/ui/net_player_refs.h"
 
-constexpr int32_t kNetRecordText = 256;
 constexpr int32_t kNetRecordMembers = 9;
-
-// Copies at most 255 bytes of source (null: empty) and terminates.
-void NetRecord_SetText(char (&field)[kNetRecordText], const char* source);
-
-// A player's account id with the colour flags it is drawn in.
-struct NetPlayerIdRef {
-    uint8_t present = 0;
-    uint64_t accountId = 0;
-    uint8_t red = 0;
-    uint8_t yellow = 0;
-    uint8_t dim = 0;
-    int32_t kind = 0;  // 0 normal text, 1 large text
-
-    void Set(uint64_t id, uint8_t redFlag, uint8_t yellowFlag, uint8_t dimFlag);
-    void Clear() { *this = NetPlayerIdRef(); }
-    // The account ids alone decide; colours and kind do not matter.
-    bool SameId(const NetPlayerIdRef& other) const { return accountId == other.accountId; }
-};
-
-// A player with its platform kind and type. Clear keeps `value`, which its
-// owner set for the slot rather than for the player.
-struct NetPlayerRef {
-    uint8_t present = 0;
-    int32_t platformKind = -1;
-    int32_t platformType = -1;
-    NetPlayerIdRef idRef;
-    int32_t value = 0;
-
-    // Takes the id ref's account id and colours; both refs become present.
-    void Set(const NetPlayerIdRef& id, int32_t kind, int32_t type);
-    void SetWithValue(const NetPlayerIdRef& id, int32_t kind, int32_t type, int32_t withValue);
-    void Clear();
-};
-
-struct NetPlayerNameRef {
-    NetPlayerIdRef idRef;
-    char name[kNetRecordText] = {};
-
-    void Set(const NetPlayerIdRef& id, const char* text);
-    void Clear() { *this = NetPlayerNameRef(); }
-};
 
 // Three flag bytes, three triples of ids (a signed one and two unsigned
 // ones) and a name.

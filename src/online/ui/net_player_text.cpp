@@ -150,15 +150,15 @@ void NetMenu_DrawAccountIdCentred(int32_t x, int32_t y, const NetPlayerRef& play
 
 void NetMenu_DrawPlayerName(int32_t x, int32_t y, int32_t mode, const NetPlayerNameRef& player, int32_t layer) {
     if (NetMenu_IsNameEmpty(player.name)) {
-        NetPlayerIdRef id = player.id;
+        NetPlayerIdRef id = player.idRef;
         id.kind = mode == 1 ? kNetPlayerTextLarge : kNetPlayerTextNormal;
         NetMenu_DrawPlayerIdText(x, y, id, 0xFFFFFFFFu, layer);
         return;
     }
-    uint32_t colour = player.id.yellow ? 0xFF000000u | kNetNameYellow
-                      : player.id.red  ? 0xFF000000u | kNetNameRed
+    uint32_t colour = player.idRef.yellow ? 0xFF000000u | kNetNameYellow
+                      : player.idRef.red  ? 0xFF000000u | kNetNameRed
                                        : 0xFFFFFFFFu;
-    if (player.id.dim) colour = Halved(colour) | 0xFF000000u;
+    if (player.idRef.dim) colour = Halved(colour) | 0xFF000000u;
     NetFont_SetLiteralMode(true);
     NetFont_SetColour(colour);
     // The name is at most 255 characters, whatever the record holds.

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "online/ui/net_player_refs.h"
+
 constexpr uint32_t kNetNameRed = 0xFF4040u;
 constexpr uint32_t kNetNameYellow = 0xFFE800u;
 // Room for the 32-pixel platform icon and a 2-pixel gap before an id.
@@ -18,34 +20,6 @@ constexpr int32_t kNetLargeNameHeight = 30;
 constexpr int32_t kNetIdFontByCodePage = 0x7FFFFFFF;
 // Display names are cut to this many characters.
 constexpr size_t kNetDisplayNameUnits = 20;
-
-enum NetPlayerTextKind : int32_t {
-    kNetPlayerTextNormal = 0,
-    kNetPlayerTextLarge = 1,
-};
-
-struct NetPlayerIdRef {
-    bool present = false;
-    uint64_t accountId = 0;
-    bool red = false;
-    bool yellow = false;  // wins over red
-    bool dim = false;     // every colour component halved
-    int32_t kind = kNetPlayerTextNormal;
-};
-
-// A player as the lists show one: the platform mark's kind and type and
-// the id.
-struct NetPlayerRef {
-    bool present = false;
-    int32_t platformKind = -1;
-    int32_t platformType = -1;
-    NetPlayerIdRef idRef;
-};
-
-struct NetPlayerNameRef {
-    NetPlayerIdRef id;
-    char name[256] = {};
-};
 
 // The UTF-8 display name of an account as the store knows it (empty when it
 // does not). The game's lookup asks the lobby client; tests hand in a table.

@@ -44,8 +44,8 @@ protected:
     }
     static NetPlayerNameRef Player(const char* name, uint64_t account = 7) {
         NetPlayerNameRef player;
-        player.id.present = true;
-        player.id.accountId = account;
+        player.idRef.present = true;
+        player.idRef.accountId = account;
         std::strncpy(player.name, name, sizeof player.name - 1);
         return player;
     }
@@ -109,14 +109,14 @@ TEST_F(NetPlayerTextTest, ColoursFollowThePlayersFlags) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NetPlayerNameRef player = Player("Bo");
-        player.id.yellow = c.yellow;
-        player.id.red = c.red;
-        player.id.dim = c.dim;
+        player.idRef.yellow = c.yellow;
+        player.idRef.red = c.red;
+        player.idRef.dim = c.dim;
         Forget();
         NetMenu_DrawPlayerName(kNameX, kNameY, 0, player, kNameLayer);
         ASSERT_EQ(Queued().size(), 2u);
         EXPECT_EQ(Queued()[0].colour, c.nameColour);
-        EXPECT_EQ(NetMenu_PlayerIdColour(player.id, 0x80FFFFFFu), c.idColour);
+        EXPECT_EQ(NetMenu_PlayerIdColour(player.idRef, 0x80FFFFFFu), c.idColour);
         EXPECT_EQ(g_NetFontState.textColour, kWhite) << "the colour is put back";
     }
 }
@@ -148,7 +148,7 @@ TEST_F(NetPlayerTextTest, AnEmptyNameShowsTheAccountIdInTheSameSize) {
     NetMenu_DrawPlayerName(kNameX, kNameY, 5, Player("Bo"), kNameLayer);
     EXPECT_EQ(texts.nextFree, 0) << "an unknown mode draws nothing";
     NetPlayerNameRef absent = Player("");
-    absent.id.present = false;
+    absent.idRef.present = false;
     NetMenu_DrawPlayerName(kNameX, kNameY, 0, absent, kNameLayer);
     EXPECT_EQ(texts.nextFree, 0);
 }

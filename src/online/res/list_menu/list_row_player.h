@@ -1,7 +1,5 @@
-// A list row's platform mark and player id, drawn from plain values. The
-// list table's entries carry the player in the online records' form and the
-// id drawer takes the online toolkit's form of the same name, so the two
-// never meet in one file: this one knows only the drawer's.
+// A list row's platform mark and player id, drawn from the plain values a
+// list table's entry holds.
 #pragma once
 #include <cstdint>
 
