@@ -92,7 +92,15 @@ void NetRoomChatWindow::RequestMemberSound(int32_t row, int32_t soundSet, int32_
     memberSounds.Request(row, soundSet, sound);
 }
 
-void NetRoomChatWindow::StartHighlight() { highlightMover.Start(255.0f, 0.0f, kNetChatHighlightFrames, 0.0f); }
+// Every line runs the same highlight: once solved, the run is set up again
+// from the solved speed rather than solved anew for each line.
+void NetRoomChatWindow::StartHighlight() {
+    CPosMover& mover = highlightMover;
+    const bool solved = mover.steps == kNetChatHighlightFrames && mover.start == 255.0f && mover.target == 0.0f &&
+                        mover.startSpeed != 0.0f;
+    if (solved) mover.Replay();
+    else mover.Start(255.0f, 0.0f, kNetChatHighlightFrames, 0.0f);
+}
 
 void NetRoomChatWindow::ReadScrollInput() {
     PadState view;
