@@ -137,7 +137,9 @@ void NetChatMessagePicker::Draw(const NetRoomStampMenu& menu) {
     const int32_t categories = g_NetMessageTable.CategoryCount();
     if (categories > 0) {
         NetFont_SetColour(uint32_t(alpha) << 24 | kTitleColour);
-        NetFont_DrawTextCentred(kCentreX, kTitleY, g_NetMessageTable.CategoryName(category), layer + 2);
+        NetFont_SetAlign(kNetAlignCentre);
+        NetFont_DrawSegment(kCentreX, kTitleY, g_NetMessageTable.CategoryName(category), layer + 2);
+        NetFont_SetAlign(kNetAlignLeft);
         NetMenu_DrawGlyphL1RightAligned(kPreviousHintRight, white, layer + 2);
         NetMenu_DrawGlyphR1(kNextHintX, kHintY, white, layer + 2);
         const int32_t left = kCentreX - (kTabPitch * (categories - 1) + kTabWidth) / 2;
@@ -146,10 +148,13 @@ void NetChatMessagePicker::Draw(const NetRoomStampMenu& menu) {
     }
     const int32_t count = g_NetMessageTable.MessageCount(category);
     NetFont_SetColour(white);
+    // Messages may carry button tags ("%OK%"): the system-text drawer shows
+    // them as the pad's marks.
+    NetFont_SetAlign(kNetAlignCentre);
     for (int32_t k = 0; k < kNetChatPickerRows && cursor.top + k < count; ++k) {
         const int32_t message = cursor.top + k, y = kRowPitch * k + kPickerFirstRowY;
         if (k > 0) NetMenu_DrawRuleCentred(kCentreX, y - kRuleAbove + kRuleDrawerRise, layer + 1);
-        const int32_t width = NetFont_DrawTextCentred(kCentreX, y, g_NetMessageTable.Text(category, message), layer + 3);
+        const int32_t width = NetFont_DrawSegment(kCentreX, y, g_NetMessageTable.Text(category, message), layer + 3);
         if (g_NetMessageTable.Number(category, message) != -1)
             NetMenu_DrawSmallIconWhite(kCentreX - kSoundMarkGap - width / 2, y - kSoundMarkRise, layer + 3);
     }

@@ -168,7 +168,9 @@ void NetRoomChatWindow::DrawRow(int32_t index, int32_t y) {
     }
     const int32_t w16 = NetMenu_MeasureWidestName();
     const int32_t colonW = NetFont_DrawSegment(kTimeX + w + w16 + kColonGap, y, ":", kNetChatWindowLayer);
-    NetFont_DrawTaggedText(kTimeX + w + w16 + colonW + kMessageGap, y,
-                           NetChatLog_MessageText(entry.category, entry.message), kNetChatWindowLayer);
+    // A message may carry button tags ("%OK%"), which the system-text drawer
+    // shows as the pad's marks.
+    NetFont_DrawSegment(kTimeX + w + w16 + colonW + kMessageGap, y, NetChatLog_MessageText(entry.category, entry.message),
+                        kNetChatWindowLayer);
     g_NetFontState = saved;
 }
