@@ -103,8 +103,9 @@ void NetRoomChatWindow::StartHighlight() {
 }
 
 void NetRoomChatWindow::ReadScrollInput() {
+    // The menu pad's repeating direction.
     PadState view;
-    NetMenuInput_Read(view);
+    NetMenuInput_ReadLocked(view);
     NetChatLog& log = NetChatLog_Get();
     const int32_t before = log.topRow;
     int32_t top = before;

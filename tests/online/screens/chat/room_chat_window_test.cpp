@@ -10,6 +10,8 @@
 #include "chat_fixture.h"
 #include "online/screens/chat/room_chat_window.h"
 #include "online/ui/net_player_text.h"
+#include "support/menu_cues.h"
+#include "support/menu_pads.h"
 
 namespace {
 
@@ -116,6 +118,25 @@ TEST_F(RoomChatWindowTest, TheScrollBarStandsAtFortyBesideTheEightRows) {
     EXPECT_EQ(bar[0].Where().h, 140 * 8 / 12) << "the thumb: 8 of 12 lines";
     EXPECT_EQ(RowText(7).substr(7), "x:Hi");
     EXPECT_TRUE(RowText(8).empty());
+}
+
+// Up and down move the view a line, inside the lines there are, with the
+// cursor sound only when it moved.
+TEST_F(RoomChatWindowTest, ScrollingStaysInsideTheLogAndSoundsOnlyWhenTheViewMoves) {
+    MenuPads pads;
+    MenuCueRecorder cues;
+    for (int32_t i = 0; i < 10; ++i) window.AppendText(At(0, 0), "x", 0, 0);
+    ASSERT_EQ(NetChatLog_Get().topRow, 2);
+    const struct {
+        int32_t direction, topAfter;
+        std::vector<int32_t> heard;
+    } steps[] = {{2, 2, {}}, {8, 1, {150}}, {8, 0, {150}}, {8, 0, {}}, {2, 1, {150}}, {0, 1, {}}};
+    for (const auto& step : steps) {
+        pads.Set({}, step.direction);
+        window.ReadScrollInput();
+        EXPECT_EQ(NetChatLog_Get().topRow, step.topAfter) << step.direction;
+        EXPECT_EQ(cues.Take(), step.heard) << step.direction;
+    }
 }
 
 // Category and message come from another member: anything but a message of
