@@ -55,6 +55,7 @@ void NetChatMessagePicker::Reset() {
     cursor.SetRow(0);
     cursor.top = 0;
     cursorDisplay.SetType(kCursorItemPage);
+    PlaceCursor();
 }
 
 bool NetChatMessagePicker::TakeChosen(int32_t* chosenCategoryOut, int32_t* chosenMessageOut) {
@@ -97,7 +98,7 @@ bool NetChatMessagePicker::Step() {
     const int32_t count = g_NetMessageTable.MessageCount(category);
     if (count > 0) cursor.Update(kNetChatPickerRows, count);
     StepTabs((view.buttons[kNextTabButton] & kPadHeld) != 0, (view.buttons[kPreviousTabButton] & kPadHeld) != 0);
-    PlaceCursor(255);
+    PlaceCursor();
     if (PadState_CheckDecide(view, kPadTestPressed)) {
         if (g_NetMessageTable.CategoryCount() <= 0) return false;
         SoundEffect_GetManager().Play("normal_se", kSeDecide);
@@ -118,10 +119,10 @@ bool NetChatMessagePicker::Step() {
     return false;
 }
 
-void NetChatMessagePicker::PlaceCursor(int32_t alpha) {
+void NetChatMessagePicker::PlaceCursor() {
     cursorDisplay.x = kCentreX;
     cursorDisplay.y = kRowPitch * cursor.row + kPickerFirstRowY + kCursorDrop;
-    cursorDisplay.alpha = alpha;
+    cursorDisplay.alpha = 255;
     cursorDisplay.visible = 1;
     cursorDisplay.layer = layer + 2;
     cursorDisplay.Update();
@@ -159,10 +160,7 @@ void NetChatMessagePicker::Draw(const NetRoomStampMenu& menu) {
             NetMenu_DrawSmallIconWhite(kCentreX - kSoundMarkGap - width / 2, y - kSoundMarkRise, layer + 3);
     }
     g_NetFontState = saved;
-    if (count > 0) {
-        PlaceCursor(alpha);
-        cursorDisplay.Draw();
-    }
+    if (count > 0) cursorDisplay.Draw();
     if (count > kNetChatPickerRows)
         NetMenu_DrawScrollBar(kPickerBarX, kPickerBarY, kPickerBarLength, cursor.top, kNetChatPickerRows, count, alpha,
                               layer + 2);

@@ -51,5 +51,7 @@ public:
 
 private:
     void StepTabs(bool next, bool previous);
-    void PlaceCursor(int32_t alpha);
+    // The cursor display on the cursor's row, stepped one frame (the window
+    // is opaque whenever the list is shown).
+    void PlaceCursor();
 };
