@@ -245,13 +245,17 @@ void PaintSmallIcon(cairo_t* cr, const Box& b, int32_t i) {
         cairo_close_path(cr);
         Fill(cr, kGold);
     } else if (i == 1) {
-        cairo_new_path(cr);
-        cairo_move_to(cr, in.x, in.y + in.h * 0.55);
-        cairo_line_to(cr, in.x + in.w * 0.4, in.y + in.h);
-        cairo_line_to(cr, in.x + in.w, in.y);
-        cairo_set_line_width(cr, 4);
-        Art_SetColour(cr, 0xFF45D06Au);
-        cairo_stroke(cr);
+        // The chat picker's sound mark: a speaker with two sound waves.
+        Polygon(cr, {in.x, in.y + in.h * 0.2, in.w * 0.55, in.h * 0.6},
+                {{0, 0.3}, {0.35, 0.3}, {1, 0}, {1, 1}, {0.35, 0.7}, {0, 0.7}});
+        Fill(cr, 0xFFF0F4F8u);
+        cairo_set_line_width(cr, 2);
+        Art_SetColour(cr, 0xFFF0F4F8u);
+        for (const double r : {in.w * 0.22, in.w * 0.4}) {
+            cairo_new_path(cr);
+            cairo_arc(cr, in.x + in.w * 0.55, in.y + in.h / 2, r, -kTau / 8, kTau / 8);
+            cairo_stroke(cr);
+        }
     } else if (i == 2) {
         // The rooms' people mark: two players, one behind the other.
         const struct {

@@ -14,7 +14,7 @@ const std::array<NetCsvTableLayout, kNetCsvTableCount> kNetCsvTableLayouts = {{
     {"root_menu_info", 8, 1},
     {"rank_match", 49, 1},
     {"rank_match_setting_menu", 10, 16},
-    {"player_match", 69, 1},
+    {"player_match", 70, 1},
     {"player_match_root_menu", 6, 1},
     {"player_match_search_setting", 15, 16},
     {"player_match_create_setting", 22, 16},

@@ -10,6 +10,7 @@
 #include "input/pad_state.h"
 #include "net/lobby/lobby_client.h"
 #include "net/matchmaking/session_functions.h"
+#include "online/rooms/chat_log.h"
 #include "net/matchmaking/session_manager.h"
 #include "net/online_link.h"
 #include "online/dialogs/menu_input.h"
@@ -101,6 +102,7 @@ void NetLobbyState::Reset() {
     upkeep_.Reset();
     loggedWarnings_.fill(0);
     chat_.ResetAll();
+    NetChatLog_Clear();
 }
 
 // Waits for the lock, so that a reset from another thread never lands in

@@ -4,6 +4,7 @@
 // the room waits.
 #include <string>
 
+#include "online/rooms/chat_log.h"
 #include "online/rooms/lobby_session.h"
 #include "online/rooms/overlay_menu.h"
 #include "platform/os/log.h"
@@ -83,7 +84,15 @@ void NetLobbyState::UpkeepStep() {
         }
         upkeep_.leave[0] = upkeep_.leave[1] = 0;
     }
-    chat_.Step(profiles_, NetRoomChatLog_Current());
+    // The members' lines go into the room's chat log, sent by the account
+    // the lobby knows for the member's slot.
+    NetChatLogAppender chatLog(
+        [this](uint16_t slot) {
+            return slot < kNetRoomMembers && entries_[slot]->State() != kRoomMemberEmpty ?
+                       entries_[slot]->Member().account_id : uint64_t(0);
+        },
+        NetRoomChatLog_Current());
+    chat_.Step(profiles_, &chatLog);
     if (room.state != kLobbyInRoom) return;
     // The local member's status row, for the room screens' caption.
     const NetRoomExtraMenu* overlay = NetOverlayMenu_Menu();
