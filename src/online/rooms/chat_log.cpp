@@ -9,9 +9,6 @@
 
 namespace {
 
-// The chat fallback text's row of the player-match text table.
-constexpr int32_t kChatFallbackRow = 69;
-
 NetChatLog g_roomChatLog;
 NetChatLogWindow* g_roomChatWindow = nullptr;
 
@@ -83,7 +80,7 @@ bool NetChatLog_IsMessage(int32_t category, int32_t message) {
 
 const char* NetChatLog_MessageText(int32_t category, int32_t message) {
     if (NetChatLog_IsMessage(category, message)) return g_NetMessageTable.Text(category, message);
-    const char* fallback = g_NetMenuRes.Text(kNetPlayerMatchText, kChatFallbackRow);
+    const char* fallback = g_NetMenuRes.Text(kNetPlayerMatchText, kNetChatFallbackRow);
     return fallback ? fallback : "";
 }
 

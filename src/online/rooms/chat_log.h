@@ -25,6 +25,8 @@ constexpr int32_t kNetChatLogEntries = 64;
 constexpr size_t kNetChatNameBytes = 64;
 // Rows the chat window shows with no extra height; every 20 pixels of extra
 // height show one more.
+// The chat fallback text's row of the player-match text table.
+constexpr int32_t kNetChatFallbackRow = 69;
 constexpr int32_t kNetChatLogRows = 8;
 constexpr int32_t kNetChatRowPixels = 20;
 

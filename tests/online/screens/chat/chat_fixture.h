@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         OnlineScreensTest::SetUp();
         std::string playerMatch;
-        for (int32_t row = 0; row < 65; ++row) playerMatch += "P" + std::to_string(row) + "\r\n";
+        for (int32_t row = 0; row < kNetChatFallbackRow; ++row) playerMatch += "P" + std::to_string(row) + "\r\n";
         playerMatch += std::string(kChatFallback) + "\r\n";
         LoadRecord({{"player_match", playerMatch}});
         const std::string messages = ChatMessageFile();
