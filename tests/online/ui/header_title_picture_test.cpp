@@ -127,6 +127,7 @@ TEST_P(HeaderTitlePicture, EveryTitledBandCarriesItsScreensNameInTheLanguage) {
     for (const Band& band : kBands) {
         SCOPED_TRACE(band.name);
         OpenAndHold(band.header);
+        if (HasFatalFailure()) return;
         Shoot([] {
             NetNetworkBg_Draw(NetBgView_Instance());
             NetHeaderAnim::Instance().Draw();
