@@ -94,18 +94,24 @@ TEST(PatDescription, ImagePagesAreTheImagesSizeAndReadBack) {
     EXPECT_FALSE(parsedText);
     EXPECT_EQ(refusal, "line 1: notes.txt is no picture the game reads");
 
-    // A picture an art tool painted is read from the painted folder; one
-    // beside the description wins over it; one in neither is refused.
+    // A picture an art tool painted is read from the painted folders, the
+    // first that holds it winning (a language's picture over the shared
+    // one); one beside the description wins over them; one in none is
+    // refused.
     const TempFolder painted("talvorin-pat-painted");
     painted.Write("art.png", SolidPng(7, 2));
     painted.Write("pic.png", SolidPng(9, 9));
-    PatFileDesc both;
-    ASSERT_TRUE(PatDescription_Parse("image 0 a art.png\nimage 1 b pic.png\n", folder, &both, &error,
-                                     painted.Path().string()))
+    const TempFolder shared("talvorin-pat-shared");
+    shared.Write("art.png", SolidPng(4, 4));
+    shared.Write("more.png", SolidPng(6, 1));
+    PatFileDesc all;
+    ASSERT_TRUE(PatDescription_Parse("image 0 a art.png\nimage 1 b pic.png\nimage 2 c more.png\n", folder, &all,
+                                     &error, {painted.Path().string(), shared.Path().string()}))
         << error;
-    ASSERT_EQ(both.pages.size(), 2u);
-    EXPECT_EQ(std::pair(both.pages[0].width, both.pages[0].height), std::pair(7, 2));
-    EXPECT_EQ(std::pair(both.pages[1].width, both.pages[1].height), std::pair(5, 3));
+    ASSERT_EQ(all.pages.size(), 3u);
+    EXPECT_EQ(std::pair(all.pages[0].width, all.pages[0].height), std::pair(7, 2));
+    EXPECT_EQ(std::pair(all.pages[1].width, all.pages[1].height), std::pair(5, 3));
+    EXPECT_EQ(std::pair(all.pages[2].width, all.pages[2].height), std::pair(6, 1));
     PatFileDesc missing;
     EXPECT_FALSE(PatDescription_Parse("image 0 a art.png\n", folder, &missing, &refusal));
     EXPECT_EQ(refusal, "line 1: cannot read art.png");
@@ -148,7 +154,7 @@ TEST(PatDescription, TheSamplePiecesPaintTheirPartsOn256PixelPages) {
         const std::filesystem::path painted =
             std::filesystem::path(TALVORIN_STAGED_GAME) /
             std::filesystem::relative(file.path().parent_path(), TALVORIN_PAT_SOURCES);
-        ASSERT_TRUE(PatDescription_Parse(text, file.path().parent_path().string(), &desc, &error, painted.string()))
+        ASSERT_TRUE(PatDescription_Parse(text, file.path().parent_path().string(), &desc, &error, {painted.string()}))
             << error;
         for (const PatPageDesc& page : desc.pages) {
             EXPECT_EQ(page.width, 256) << page.name;

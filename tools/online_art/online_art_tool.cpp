@@ -8,8 +8,9 @@
 // grpdat/Network/room_chip/room00-02, the stage pictures
 // grpdat/Network/network_stage_sam00 (named from GAMEDIR/en/bg/BgList_str.txt
 // when it is there), the table network_table00 and the points font
-// grpdat/System/sys_font02, at the layout online_sheet_cells.h gives, and
-// the window pattern network_win00.pat with the ready burst. Each cell is
+// grpdat/System/sys_font02, at the layout online_sheet_cells.h gives, the
+// window pattern network_win00.pat with the ready burst, and the header
+// bands' titles network00_titles (header_title_art.h). Each cell is
 // painted as the screen shows it: the list bars in their row's colour with
 // the name of the row's choice, read from the top menu's text table of each
 // language folder (GAMEDIR/en and GAMEDIR/jp, written before by
@@ -27,10 +28,11 @@
 
 #include "art_canvas.h"
 #include "cairo_pixels.h"
-#include "files/code_page.h"
 #include "gfx/image_pixels.h"
+#include "header_title_art.h"
 #include "online/res/sprite_drawers.h"
 #include "online_sheet_cells.h"
+#include "online_text_rows.h"
 #include "ready_burst_pattern.h"
 #include "scene/net_points_number.h"
 #include "tool_main.h"
@@ -488,28 +490,6 @@ std::vector<std::string> StageNames(const fs::path& file) {
     return names;
 }
 
-// The first cell of the top menu's rows 0-7 in the language folder's text
-// table (CP932, as the game reads it); none when the folder has no table.
-std::vector<std::string> MenuNames(const fs::path& table) {
-    std::vector<std::string> names;
-    std::error_code missing;
-    if (!fs::is_regular_file(table, missing)) return names;
-    const std::string text = Tool_ReadFile(table);
-    for (size_t start = 0; start < text.size() && names.size() < std::size(kNetListBarEntries);) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string row = text.substr(start, end - start);
-        start = end + 1;
-        if (!row.empty() && row.back() == '\r') row.pop_back();
-        std::string cell = row.substr(0, row.find(','));
-        if (cell.size() >= 2 && cell.front() == '"') cell = row.substr(1, row.find('"', 1) - 1);
-        std::string name;
-        if (!CodePage_ToUtf8(CodePage_Japanese, cell, name)) throw ToolError("a row is not CP932", table);
-        names.push_back(name);
-    }
-    return names;
-}
-
 int Run(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: talvorin-online-art GAMEDIR\n");
@@ -520,11 +500,14 @@ int Run(int argc, char** argv) {
     // The game reads a picture from the language's folder first; languages
     // without one read the English names of the folder-less copy.
     const fs::path table = fs::path("grpdat") / "Network" / "csv" / "root_menu.csv";
-    const std::vector<std::string> english = MenuNames(game / "en" / table);
-    const std::vector<ListBarNames> lists = {{"en/", english}, {"jp/", MenuNames(game / "jp" / table)}, {"", english}};
+    const size_t rows = std::size(kNetListBarEntries);
+    const std::vector<std::string> english = OnlineText_FirstCells(game / "en" / table, rows);
+    const std::vector<ListBarNames> lists = {
+        {"en/", english}, {"jp/", OnlineText_FirstCells(game / "jp" / table, rows)}, {"", english}};
     for (const OnlineSheet& sheet : OnlineSheets_All(StageNames(game / "en" / "bg" / "BgList_str.txt"), lists))
         PaintSheet(game, sheet);
     OnlineArt_WriteWindowPattern(game);
+    OnlineArt_WriteHeaderTitles(game);
     CairoText_ReleaseFontCaches();
     return 0;
 }

@@ -159,7 +159,8 @@ bool ParseFill(LineReader& in, PatFileDesc* out) {
     return true;
 }
 
-bool ParseImage(LineReader& in, const std::string& folder, const std::string& paintedFolder, PatFileDesc* out) {
+bool ParseImage(LineReader& in, const std::string& folder, const std::vector<std::string>& paintedFolders,
+                PatFileDesc* out) {
     PatPageDesc page;
     std::string file;
     if (!in.Number(&page.number) || !in.Word(&page.name) || !in.Word(&file)) return false;
@@ -169,9 +170,11 @@ bool ParseImage(LineReader& in, const std::string& folder, const std::string& pa
         if (key != "rle") return in.Fail("expected rle");
         page.runLength = true;
     }
-    // A picture beside the description wins over one an art tool painted.
-    const bool read = ReadFile(folder + "/" + file, &page.image) ||
-                      (!paintedFolder.empty() && ReadFile(paintedFolder + "/" + file, &page.image));
+    // A picture beside the description wins over one an art tool painted;
+    // the painted folders are tried in their order.
+    bool read = ReadFile(folder + "/" + file, &page.image);
+    for (const std::string& painted : paintedFolders)
+        if (!read) read = ReadFile(painted + "/" + file, &page.image);
     if (!read || page.image.empty()) return in.Fail("cannot read " + file);
     // The page is the image's own size, which the game reads back from the file.
     ImagePixels pixels;
@@ -196,12 +199,13 @@ bool ParseShape(LineReader& in, PatFileDesc* out) {
     return true;
 }
 
-bool ParseLine(LineReader& in, const std::string& folder, const std::string& paintedFolder, PatFileDesc* out) {
+bool ParseLine(LineReader& in, const std::string& folder, const std::vector<std::string>& paintedFolders,
+               PatFileDesc* out) {
     std::string keyword;
     in.Word(&keyword);
     if (keyword == "page") return ParsePage(in, out);
     if (keyword == "fill") return ParseFill(in, out);
-    if (keyword == "image") return ParseImage(in, folder, paintedFolder, out);
+    if (keyword == "image") return ParseImage(in, folder, paintedFolders, out);
     if (keyword == "shape") return ParseShape(in, out);
     if (keyword == "part") return ParsePart(in, out);
     if (keyword == "ref") return ParseRef(in, out);
@@ -219,7 +223,7 @@ bool ParseLine(LineReader& in, const std::string& folder, const std::string& pai
 }  // namespace
 
 bool PatDescription_Parse(const std::string& text, const std::string& folder, PatFileDesc* out, std::string* error,
-                          const std::string& paintedFolder) {
+                          const std::vector<std::string>& paintedFolders) {
     *out = PatFileDesc{};
     std::istringstream lines(text);
     std::string line;
@@ -227,7 +231,7 @@ bool PatDescription_Parse(const std::string& text, const std::string& folder, Pa
         line = line.substr(0, line.find('#'));
         LineReader in(line);
         if (in.Done()) continue;
-        if (!ParseLine(in, folder, paintedFolder, out)) {
+        if (!ParseLine(in, folder, paintedFolders, out)) {
             *error = "line " + std::to_string(number) + ": " + in.error;
             return false;
         }

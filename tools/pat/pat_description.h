@@ -8,7 +8,7 @@
 //       paints a rectangle of the last raw page
 //   image <number> <name> <file> [rle]
 //       a page holding an image file (path relative to the description, or
-//       else to the painted folder, where an art tool wrote it) in a format
+//       else to a painted folder, where an art tool wrote it) in a format
 //       the game reads, the page the image's size; run-length wrapped with rle
 //   shape <name> <word0> [<word1> ... <word15>]
 //       a named rectangle; word 0 is the shape kind (1 image, 2 rectangle,
@@ -24,11 +24,12 @@
 //       turn and tilt are in turns (1.0 = a full circle)
 #pragma once
 #include <string>
+#include <vector>
 
 #include "sprite/pat_writer.h"
 
 // Parses the description text; image files are looked up in folder, then in
-// paintedFolder (when given). False with "line N: ..." in error when the
+// each of paintedFolders in turn. False with "line N: ..." in error when the
 // text breaks the format.
 bool PatDescription_Parse(const std::string& text, const std::string& folder, PatFileDesc* out, std::string* error,
-                          const std::string& paintedFolder = "");
+                          const std::vector<std::string>& paintedFolders = {});

@@ -1,12 +1,15 @@
 // talvorin-pat: builds ".pat" pattern files from their readable descriptions
 // (pat_description.h).
 //
-//   talvorin-pat build <description.txt> <out.pat>
+//   talvorin-pat build <description.txt> <out.pat> [<picture folder>...]
 //   talvorin-pat tree <source folder> <game folder>
 //       every "*.txt" below the source folder becomes the ".pat" of the same
 //       relative path and base name below the game folder
 // An image a description names is read from beside it, else from beside the
-// ".pat" it becomes (the art tools paint into the game folder first).
+// ".pat" it becomes (the art tools paint into the game folder first), else
+// from each picture folder given in turn: a language folder's copy of a
+// pattern reads the pictures painted for its language beside it and the
+// others from the folder-less copy's folder.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -22,12 +25,13 @@ namespace fs = std::filesystem;
 namespace {
 
 // Images are read from beside the description, else from beside the target
-// (in a game folder, where the art tools painted them).
-bool Build(const fs::path& source, const fs::path& target) {
+// (in a game folder, where the art tools painted them), else from the
+// further picture folders.
+bool Build(const fs::path& source, const fs::path& target, std::vector<std::string> pictureFolders = {}) {
+    pictureFolders.insert(pictureFolders.begin(), target.parent_path().string());
     PatFileDesc desc;
     std::string error;
-    if (!PatDescription_Parse(Tool_ReadFile(source), source.parent_path().string(), &desc, &error,
-                              target.parent_path().string())) {
+    if (!PatDescription_Parse(Tool_ReadFile(source), source.parent_path().string(), &desc, &error, pictureFolders)) {
         Tool_Fail(error, source);
         return false;
     }
@@ -57,10 +61,10 @@ bool BuildTree(const fs::path& source, const fs::path& game) {
 
 int Run(int argc, char** argv) {
     std::string command = argc > 1 ? argv[1] : "";
-    if (argc == 4 && command == "build") return Build(argv[2], argv[3]) ? 0 : 1;
+    if (argc >= 4 && command == "build") return Build(argv[2], argv[3], {argv + 4, argv + argc}) ? 0 : 1;
     if (argc == 4 && command == "tree") return BuildTree(argv[2], argv[3]) ? 0 : 1;
     std::fprintf(stderr,
-                 "usage: talvorin-pat build <description.txt> <out.pat>\n"
+                 "usage: talvorin-pat build <description.txt> <out.pat> [<picture folder>...]\n"
                  "       talvorin-pat tree <source folder> <game folder>\n");
     return 2;
 }

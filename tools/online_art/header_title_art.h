@@ -1,0 +1,20 @@
+// The titles on the online screens' header bands: each titled band's plate
+// (grpdat/Network/new/network00.txt) carries the name of its screen, read
+// from the online text tables of the language, so the header says what the
+// menu row the player chose said.
+//
+// The page network00_titles.png is 256 x 256: title n is lettered in the
+// strip from row kHeaderTitleStrip * n, kHeaderTitleStrip high, left-aligned,
+// in the order casual match, rank match, player-match create, player-match
+// search, ranking, replays, replay board (the order of the header_* plates).
+#pragma once
+#include <cstdint>
+#include <filesystem>
+
+constexpr int32_t kHeaderTitleStrip = 36;
+
+// Paints the page of each shipped language under the game folder: the
+// Japanese titles into jp/grpdat/Network/new/, the English ones into
+// grpdat/Network/new/, the folder-less copy every other language reads.
+// The text tables must have been written (talvorin-online-csv) before.
+void OnlineArt_WriteHeaderTitles(const std::filesystem::path& game);
