@@ -139,3 +139,14 @@ inline int32_t PictureTest_Lit(const ImagePixels& picture, int32_t x0, int32_t y
         }
     return n;
 }
+
+// Pixels of the rectangle that are near white (text drawn in white).
+inline int32_t PictureTest_White(const ImagePixels& picture, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    int32_t n = 0;
+    for (int32_t y = y0; y < y1; ++y)
+        for (int32_t x = x0; x < x1; ++x) {
+            const uint32_t c = picture.argb[size_t(y) * size_t(picture.width) + size_t(x)];
+            n += std::min({(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF}) > 200;
+        }
+    return n;
+}
