@@ -8,6 +8,7 @@
 #include "input/pad_state.h"
 #include "net/dialog/net_common_dialog.h"
 #include "net/net_manager.h"
+#include "net/net_online_data.h"
 #include "net/net_service.h"
 #include "net/online_link.h"
 #include "net/operation/net_operation.h"
@@ -17,6 +18,8 @@
 #include "online/matching/chara_pair_panel.h"
 #include "online/flow/boot_loader.h"
 #include "online/flow/menu_bgm_loader.h"
+#include "online/res/chara_picture.h"
+#include "online/res/chara_picture_entries.h"
 #include "online/res/music_choice.h"
 #include "online/res/music_list.h"
 #include "online/rooms/root_menu_process.h"
@@ -102,6 +105,8 @@ void BeginErrorExit(int32_t code) {
 void BeginRootMenu() {
     g_RootMenu.networkState = NetMenuTop_NetworkState;
     g_RootMenu.Start(&g_RootCaption, &g_RootPairPanel);
+    // The fighter's large picture loaded with the menus comes in with them.
+    NetCharaPicture_RequestEnter(NetCharaPicture_FirstReady());
     Enter(kNetTopRootMenu);
 }
 
@@ -338,6 +343,9 @@ bool NetMenuTop_Begin(int32_t entryKind, int32_t entryValue, int32_t directReque
             if (NetManager* manager = NetManager_Current()) manager->RequestLeave();
         ResetBattleRecords();
     }
+    // The load's large picture shows the player's own fighter.
+    const NetMatchEntry& own = g_NetOnlineLocal.selection;
+    NetMenuIllust_SetNow(own.set ? own.character : -1);
     // A fresh visit keeps the resources' entry flag and loads the normal
     // entry's items; a return the other entry's.
     if (!NetMenuBoot_Start(fresh, !fresh)) {
@@ -356,6 +364,7 @@ int32_t NetMenuTop_Update() {
     if (t.musicStarted) {
         NetNetworkBg_Update(NetBgView_Instance());
         NetHeaderAnim::Instance().Update();
+        NetMenuPictures_Switcher().Update();
         g_NetMenuBgmLoader.Update();
     }
     // No screen owns the pair panel in the error exit: it closes here.
@@ -378,6 +387,10 @@ int32_t NetMenuTop_Update() {
             Log_Line("online menus: the player match is not in this game yet; the top menu instead");
             t.directRequest = 0;
         }
+        // The large picture follows the player's choice (the sign-in may
+        // bring one after the load).
+        if (g_NetOnlineLocal.selection.set && g_NetOnlineLocal.selection.character >= 0)
+            NetMenuIllust_Request(g_NetOnlineLocal.selection.character, false);
         if (!g_RootMenu.Update()) NetMenuTop_EndRootMenu(g_RootMenu.result);
         return 0;
     case kNetTopRootNotice:
@@ -436,6 +449,7 @@ void NetMenuTop_Draw() {
         // The fighter stays on through every screen that keeps the panel
         // open; a closed panel draws nothing.
         g_RootPairPanel.Draw(kPairPanelX, kPairPanelY, kPairPanelLayer);
+        NetCharaPicture_DrawAll(NetPlayerRef{});
         g_NetMenuBgmLoader.Draw();
         NetNetworkBg_Draw(NetBgView_Instance());
         NetHeaderAnim::Instance().Draw();

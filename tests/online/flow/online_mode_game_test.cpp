@@ -37,6 +37,7 @@
 #include "online/flow/boot_loader.h"
 #include "online/flow/menu_bgm_loader.h"
 #include "online/flow/top_machine.h"
+#include "online/res/chara_picture.h"
 #include "online/res/music_choice.h"
 #include "online/res/music_list.h"
 #include "online/res/resource_record.h"
@@ -246,6 +247,12 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         EXPECT_EQ(pairPanel.state, 2);
         EXPECT_EQ(pairPanel.selection.selection, fighter);
         EXPECT_EQ(pairPanel.selection.second, 1);
+        // The fighter's large picture, read once the sign-in named the
+        // fighter, came in and idles between the list and the pair.
+        const int32_t picture = NetCharaPicture_FirstReady();
+        ASSERT_GE(picture, 0);
+        EXPECT_EQ(NetCharaPicture_Get(picture)->charaId, fighter);
+        EXPECT_EQ(NetCharaPicture_Get(picture)->state, kNetPictureIdle);
         Shoot(game);  // 0005: the top menu
         // The first choice's screen is not in the game yet: a notice says
         // so, and the top menu opens again on the same row.
@@ -290,6 +297,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         EXPECT_EQ(g_NetMenuTop.state, kNetTopStopped);
         EXPECT_EQ(pairPanel.state, 0);
         EXPECT_FALSE(NetCharaPairPanel_AnimLoaded()) << "the avatars went with the online resources";
+        EXPECT_EQ(NetCharaPicture_FirstReady(), -1) << "the large picture went with them";
         EXPECT_FALSE(g_NetMenuRes.loadFinished) << "the online resources are let go";
         EXPECT_FALSE(NetHeaderAnim::Instance().Built());
         EXPECT_FALSE(NetNetworkBg_Active());
@@ -322,6 +330,16 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
     EXPECT_GT(top, kBandBottom) << "not cut by the band";
     EXPECT_LT(bottom, kHelpTop - 1) << "not over the help box";
     EXPECT_GT(bottom - top, 60) << "a standing figure, " << left << "," << top << " to " << right << "," << bottom;
+    // The large picture stands between the list and the pair, above the
+    // help box: its skin and clothes there, and none under the list.
+    const auto reddish = [&](int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
+        int32_t n = 0;
+        for (int32_t y = y0; y < y1; ++y)
+            for (int32_t x = x0; x < x1; ++x) n += ((Pixel(menu, x, y) >> 16) & 0xFF) >= 120 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(reddish(kListRight, 900, kBandBottom, kHelpTop), 5000) << "the large picture is there";
+    EXPECT_EQ(reddish(0, 120, 420, kHelpTop), 0) << "nothing of it left of the list's end";
 }
 
 // The online menus' music as the player meets it: the first visit plays the
