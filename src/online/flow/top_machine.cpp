@@ -7,6 +7,7 @@
 #include "gfx/draw_list.h"
 #include "input/pad_state.h"
 #include "net/dialog/net_common_dialog.h"
+#include "net/lobby/lobby_client.h"
 #include "net/net_manager.h"
 #include "net/net_online_data.h"
 #include "net/net_service.h"
@@ -27,6 +28,7 @@
 #include "online/ui/net_header_anim.h"
 #include "online/ui/net_network_bg.h"
 #include "platform/os/log.h"
+#include "platform/store/store_user.h"
 #include "rollback/net_rollback.h"
 #include "scene/scene_resource_thread.h"
 #include "services/online_status.h"
@@ -64,6 +66,19 @@ NetCharaPairPanel g_RootPairPanel(&g_RootPairPictures);
 NetRootMenuProcess g_RootMenu;
 
 NetMenuTop& T() { return g_NetMenuTop; }
+
+// The player as the fighter's held picture names them: this store's mark and
+// the signed-in account.
+NetPlayerRef LocalPlayer() {
+    NetPlayerRef player;
+    player.present = true;
+    player.platformKind = 0;
+    player.platformType = 0;
+    player.idRef.present = true;
+    const LobbyClient* lobby = StoreSdk_Lobby();
+    player.idRef.accountId = lobby ? lobby->UserId() : StoreUser_Id();
+    return player;
+}
 
 void Enter(int32_t state) { T().state = state; }
 
@@ -449,7 +464,7 @@ void NetMenuTop_Draw() {
         // The fighter stays on through every screen that keeps the panel
         // open; a closed panel draws nothing.
         g_RootPairPanel.Draw(kPairPanelX, kPairPanelY, kPairPanelLayer);
-        NetCharaPicture_DrawAll(NetPlayerRef{});
+        NetCharaPicture_DrawAll(LocalPlayer());
         g_NetMenuBgmLoader.Draw();
         NetNetworkBg_Draw(NetBgView_Instance());
         NetHeaderAnim::Instance().Draw();

@@ -254,13 +254,33 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         EXPECT_EQ(NetCharaPicture_Get(picture)->charaId, fighter);
         EXPECT_EQ(NetCharaPicture_Get(picture)->state, kNetPictureIdle);
         Shoot(game);  // 0005: the top menu
+        // Held, the fighter steps forward with the player's mark and id.
+        NetCharaPicture_StartHold(picture);
+        for (int32_t i = 0; i < 4; ++i) game.Step();
+        EXPECT_EQ(NetCharaPicture_Get(picture)->state, kNetPictureHeld);
+        Shoot(game);  // 0006: the held picture
+        // A colour of the player's own making: colour 1 with part 1 edited
+        // to colour 0.
+        NetMatchEntry& own = g_NetOnlineLocal.selection;
+        own.colour = kNetFirstCustomColour;
+        const int32_t words[kNetCustomColourWords] = {1, 0, 1, 1, 1, 1};
+        std::copy(std::begin(words), std::end(words), std::begin(own.customWords));
+        NetCharaPicture_StartIdle(picture);
+        // The panel takes a new choice as a screen opens it.
+        ASSERT_TRUE(NetMenuTop_PairPanel().Open());
+        for (int32_t i = 0; i < 10; ++i) game.Step();
+        EXPECT_EQ(pairPanel.selection.second, kNetFirstCustomColour);
+        Shoot(game);  // 0007: the edited colour
+        NetMatchEntry_SetLocal(g_NetOnlineLocal, fighter, 1, 0, -1, 0, 0, 0);
+        NetMenuTop_PairPanel().Open();
+        for (int32_t i = 0; i < 10; ++i) game.Step();
         // The first choice's screen is not in the game yet: a notice says
         // so, and the top menu opens again on the same row.
         game.Press("key J");
         ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state == kNetTopRootNotice && NetCommonDlg_IsShown(); }, 240))
             << "state " << g_NetMenuTop.state;
         EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowNotYet);
-        Shoot(game);  // 0006: the notice
+        Shoot(game);  // 0008: the notice
         game.Press("key J");
         ASSERT_TRUE(game.StepUntil([&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; }, 240));
         EXPECT_EQ(window.mainCursor.row, 0);
@@ -278,7 +298,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         game.Press("key J");
         ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown(); }, 120));
         EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowConfirmLeave);
-        Shoot(game);  // 0007: the leave question
+        Shoot(game);  // 0009: the leave question
         game.Press("key K");
         ASSERT_TRUE(game.StepUntil([&] { return menu.controller.state == kNetRootCtrlMenu; }, 120));
         for (int32_t i = 0; i < 10; ++i) game.Step();
@@ -303,12 +323,15 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         EXPECT_FALSE(NetNetworkBg_Active());
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(run.KeepShots("sign-in"), 7u);
-    // The top menu and its leave question under their own names.
+    EXPECT_EQ(run.KeepShots("sign-in"), 9u);
+    // The top menu, the fighter's picture held and in an edited colour, and
+    // the leave question under their own names.
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
     for (const auto& [from, to] : {std::pair{"sign-in-4.png", "online_top_upload.png"},
                                    std::pair{"sign-in-5.png", "online_top_menu.png"},
-                                   std::pair{"sign-in-7.png", "online_top_leave.png"}})
+                                   std::pair{"sign-in-6.png", "online-root-picture.png"},
+                                   std::pair{"sign-in-7.png", "online-root-picture-colour.png"},
+                                   std::pair{"sign-in-9.png", "online_top_leave.png"}})
         if (fs::exists(shots / from)) fs::copy_file(shots / from, shots / to, fs::copy_options::overwrite_existing);
     // The fighter is drawn whole in the right half: between the list and the
     // screen's edge, above the help box. The dark blue backdrop has no red
