@@ -365,6 +365,43 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
     EXPECT_EQ(reddish(0, 120, 420, kHelpTop), 0) << "nothing of it left of the list's end";
 }
 
+// In and out of the online menus three times: each visit the player's
+// fighter comes in beside the top menu and idles, and goes with the menus'
+// resources when the player leaves.
+TEST(OnlineMode, ThePlayersFighterComesInOnEveryVisitAndGoesWithTheMenus) {
+    OnlineRun run;
+    Service service(run.temp.Path());
+    ASSERT_TRUE(service.Ok());
+    const int status = GameRun::Play({{}, run.user, "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        ASSERT_TRUE(game.WalkToMainMenu("key J"));
+        ASSERT_FALSE(g_BtlCharaTable.order.empty());
+        const int32_t fighter = g_BtlCharaTable.order.front();
+        const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
+        for (int32_t visit = 0; visit < 3; ++visit) {
+            ASSERT_TRUE(ChooseOnline(game)) << visit;
+            ASSERT_TRUE(StepUntilPaced(
+                game, [&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; }, 3600))
+                << visit;
+            // The fighter the player's online matches leave as their choice.
+            NetMatchEntry_SetLocal(g_NetOnlineLocal, fighter, 1, 0, -1, 0, 0, 0);
+            ASSERT_TRUE(game.StepUntil(
+                [] {
+                    const int32_t slot = NetCharaPicture_FirstReady();
+                    return slot >= 0 && NetCharaPicture_Get(slot)->state == kNetPictureIdle;
+                },
+                600))
+                << "visit " << visit;
+            EXPECT_EQ(NetCharaPicture_Get(NetCharaPicture_FirstReady())->charaId, fighter);
+            EXPECT_TRUE(NetCharaPicture_Get(NetCharaPicture_FirstReady())->visible);
+            ASSERT_TRUE(LeaveTopMenu(game)) << visit;
+            EXPECT_EQ(NetCharaPicture_FirstReady(), -1) << "visit " << visit;
+            EXPECT_EQ(NetCharaPicture_FirstFree(), 0) << "visit " << visit;
+        }
+    });
+    EXPECT_EQ(status, 0);
+}
+
 // The online menus' music as the player meets it: the first visit plays the
 // online theme (BGM 41) and marks the music setting; with "no music" saved
 // as the choice, the next visit plays nothing.
