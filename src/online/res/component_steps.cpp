@@ -40,7 +40,13 @@ void LoadPictureStep(CNetworkMenuResourceData& record) {
 
 void NetMenuRes_LoadComponentStep(CNetworkMenuResourceData& record, int32_t code) {
     switch (code) {
-    case kStepStageBackground: return record.OnGameThread(NetStageBg_LoadNow);
+    // The stage shown is the game thread's, set before the load and left
+    // alone while it runs: its file is read here, shown at the load's end.
+    case kStepStageBackground:
+        record.OnGameThread(NetMenuBgSlot_ReleaseAll);
+        return NetMenuBgSlot_LoadFirstFree(record, g_NetMenuBgRequest.shownStage);
+    // The refreshed selection may pick a stage at random, which only the
+    // game thread does: the whole step is the game thread's.
     case kStepStageBackgroundRefreshed:
         return record.OnGameThread([] {
             NetLocalSelection_Update(g_NetOnlineLocal.selection, false);

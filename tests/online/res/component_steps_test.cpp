@@ -10,6 +10,8 @@
 
 #include "online/res/avatar_draw_priority.h"
 #include "online/res/chara_picture.h"
+#include "online/res/menu_bg_slot.h"
+#include "net/rooms/versus_tally.h"
 #include "online/ui/net_illust_switcher.h"
 #include "online_chara_fixture.h"
 
@@ -25,6 +27,7 @@ protected:
         files["grpdat/Network/dot_face/face_chr000_1p.bmp"] = OnlineChara_Text(OnlineChara_Bmp(32, 32));
         files["grpdat/Network/new/avater/AvaterDrawPriorityOffset.csv"] = "3\r\n";
         files["grpdat/Network/new/net_chr/net_chr001.pat"] = OneFramePattern("face_net000");
+        files["grpdat/MenuCommon/menu_bg03.pat"] = OneFramePattern("menu_bg100");
         BuildFixture(files);
         g_stepsRecord = &record;
         NetMenuResServices services = OnlineResFakeServices();
@@ -36,6 +39,8 @@ protected:
     }
     void TearDown() override {
         NetCharaPicture_ReleaseAll();
+        NetMenuBgSlot_ReleaseAll();
+        g_NetMenuBgRequest = NetMenuBgRequest{};
         NetAvatarDrawPriority_Release();
         NetMenuIllust_ClearIds();
         OnlineCharaTest::TearDown();
@@ -63,6 +68,22 @@ TEST_F(ComponentStepsTest, TheStepsFillTheirComponentsAtTheLoadsEnd) {
     EXPECT_FALSE(record.dotFaces[0].prepared);
     EXPECT_EQ(NetCharaPicture_FirstReady(), -1);
     EXPECT_TRUE(NetAvatarDrawPriority_Loaded());
+}
+
+TEST_F(ComponentStepsTest, TheStageShownIsReadWithTheLoadAndStaysUntilALargeRelease) {
+    g_NetMenuBgRequest.shownStage = 3;
+    record.loadSteps = {22};
+    record.LoadNow(false, false);
+    EXPECT_EQ(NetMenuBgSlot_FirstReady(), -1) << "shown at the load's end";
+    record.PollLoaded();
+    ASSERT_EQ(NetMenuBgSlot_FirstReady(), 0);
+    EXPECT_EQ(NetMenuBgSlot_Get(0)->number, 3);
+    // The other entry's step lets go of nothing at level 3.
+    record.loadSteps = {23};
+    record.Release(kNetReleaseSteps);
+    EXPECT_EQ(NetMenuBgSlot_FirstReady(), 0);
+    record.Release(kNetReleaseLarge2);
+    EXPECT_EQ(NetMenuBgSlot_FirstReady(), -1);
 }
 
 TEST_F(ComponentStepsTest, NoFighterWantedLeavesBothPicturesFree) {
