@@ -10,7 +10,8 @@
 // <game folder>/BattleRes/talk/st_face/<number>/st_face_<number>_<face>.png
 // and its single-player menu pictures <game folder>/grpdat/CSel/chara/cs_chr<number>.pat,
 // its main menu navigator <game folder>/grpdat/MainMenuCS/menucha/menucha_<name>.pat
-// (also as menucha_chr<number>.pat, its announcer picture)
+// (also as menucha_chr<number>.pat, its announcer picture), its online menus' large
+// picture <game folder>/grpdat/Network/new/net_chr/net_chr<number>.pat
 // and its online files (online_chara_files.h): palettes under data/chr<number>,
 // avatar and dot faces, and its customize colour thumbnails
 // (customize_chara_art.h); then the colour-edit info of every numbered
@@ -82,6 +83,12 @@ bool BuildOne(const std::filesystem::path& description, const std::filesystem::p
     Tool_WriteFile(gameFolder / "grpdat" / "CSel" / "chara" / pattern,
                    SingleMenuArt_Paint(build.number, build.name,
                                        calm != build.talkFaces.end() ? calm->second : ImagePixels{}, build.portrait));
+    // The online menus' large picture of the fighter.
+    char online[32];
+    std::snprintf(online, sizeof online, "net_chr%03d.pat", build.number);
+    std::filesystem::create_directories(gameFolder / "grpdat" / "Network" / "new" / "net_chr");
+    Tool_WriteFile(gameFolder / "grpdat" / "Network" / "new" / "net_chr" / online,
+                   OnlinePictureArt_Paint(calm != build.talkFaces.end() ? calm->second : ImagePixels{}));
     std::filesystem::create_directories(gameFolder / "grpdat" / "MainMenuCS" / "menucha");
     const std::vector<uint8_t> navigator = MenuNavigatorArt_Paint(build.talkFaces);
     Tool_WriteFile(gameFolder / "grpdat" / "MainMenuCS" / "menucha" / ("menucha_" + build.name + ".pat"), navigator);

@@ -24,6 +24,23 @@ constexpr int32_t kNaviCentreX = 400, kNaviFeetY = 330;
 constexpr int32_t kNaviFrames = 6;
 constexpr int32_t kIconFrames = 5;
 constexpr uint32_t kIconHiddenTint = 0x303848u;
+// The online picture stands between the top menu's list and the fighter
+// pair beside it, 460 pixels tall with its feet just above the help box
+// (y 210 from the screen's centre), centred on x 20.
+constexpr float kOnlineHeight = 460.0f;
+constexpr int32_t kOnlineCentreX = 20, kOnlineFeetY = 210;
+// Each frame: its number, how far right of the resting place it stands,
+// how much larger it is and its opacity.
+struct OnlineFrame {
+    int32_t number, shift;
+    float grow;
+    uint32_t alpha;
+};
+constexpr OnlineFrame kOnlineFrames[] = {
+    {0, 0, 1.00f, 255},   {1, 8, 1.01f, 255},    {2, 16, 1.02f, 255},  {100, 24, 1.03f, 255},
+    {111, 16, 1.02f, 255}, {112, 8, 1.01f, 255}, {400, -120, 1.0f, 80}, {411, -60, 1.0f, 160},
+    {412, -20, 1.0f, 230}, {301, -40, 1.0f, 160}, {302, -100, 1.0f, 80},
+};
 
 void AddPattern(PatFileDesc& desc, const std::string& name, const std::vector<PAniPartRef>& refs) {
     PatPatternDesc pattern{int32_t(desc.patterns.size()), name, {}};
@@ -160,6 +177,24 @@ std::vector<uint8_t> MenuNavigatorArt_Paint(const std::map<int, ImagePixels>& fa
         AddPattern(desc, name, tiles[order[size_t(frame)]].At(left, float(kNaviFeetY) - kNaviHeight, zoom));
         // The announcer menu's picture of the character: the calm face.
         if (frame == 0) AddPattern(desc, "menu_preview000", tiles[calm].At(left, float(kNaviFeetY) - kNaviHeight, zoom));
+    }
+    return PatFile_Write(desc);
+}
+
+std::vector<uint8_t> OnlinePictureArt_Paint(const ImagePixels& standing) {
+    PatFileDesc desc;
+    if (standing.height <= 0) return PatFile_Write(desc);
+    const Tiles tiles = AddTiles(desc, standing);
+    for (const OnlineFrame& frame : kOnlineFrames) {
+        // Grown about the feet, so the fighter stays on the floor.
+        const float height = kOnlineHeight * frame.grow;
+        const float zoom = height / float(standing.height);
+        const float left = float(kOnlineCentreX + frame.shift) - float(standing.width) * zoom / 2.0f;
+        std::vector<PAniPartRef> refs = tiles.At(left, float(kOnlineFeetY) - height, zoom);
+        for (PAniPartRef& ref : refs) ref.colour = frame.alpha << 24 | 0xFFFFFFu;
+        char name[16];
+        std::snprintf(name, sizeof name, "face_net%03d", frame.number);
+        AddPattern(desc, name, refs);
     }
     return PatFile_Write(desc);
 }

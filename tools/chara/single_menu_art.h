@@ -31,3 +31,13 @@ std::vector<uint8_t> SingleMenuArt_Paint(int number, const std::string& name, co
 // "menu_preview000", the calm face where the first frame stands, the
 // character's picture in the announcer menu.
 std::vector<uint8_t> MenuNavigatorArt_Paint(const std::map<int, ImagePixels>& faces);
+
+// The online menus' large picture of a character: the pattern file
+// "grpdat/Network/new/net_chr/net_chr<number>.pat" with the frames the
+// picture plays, all of the calm face standing left of the menus:
+//   face_net000           at rest,
+//   face_net001, 002      stepping forward, face_net100 forward (held),
+//   face_net111, 112      stepping back,
+//   face_net400, 411, 412 coming in from the left, fading in,
+//   face_net301, 302      going out to the left, fading out.
+std::vector<uint8_t> OnlinePictureArt_Paint(const ImagePixels& standing);

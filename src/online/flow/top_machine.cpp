@@ -7,7 +7,9 @@
 #include "gfx/draw_list.h"
 #include "input/pad_state.h"
 #include "net/dialog/net_common_dialog.h"
+#include "net/lobby/lobby_client.h"
 #include "net/net_manager.h"
+#include "net/net_online_data.h"
 #include "net/net_service.h"
 #include "net/online_link.h"
 #include "net/operation/net_operation.h"
@@ -17,6 +19,8 @@
 #include "online/matching/chara_pair_panel.h"
 #include "online/flow/boot_loader.h"
 #include "online/flow/menu_bgm_loader.h"
+#include "online/res/chara_picture.h"
+#include "online/res/chara_picture_entries.h"
 #include "online/res/music_choice.h"
 #include "online/res/music_list.h"
 #include "online/rooms/root_menu_process.h"
@@ -24,6 +28,7 @@
 #include "online/ui/net_header_anim.h"
 #include "online/ui/net_network_bg.h"
 #include "platform/os/log.h"
+#include "platform/store/store_user.h"
 #include "rollback/net_rollback.h"
 #include "scene/scene_resource_thread.h"
 #include "services/online_status.h"
@@ -61,6 +66,19 @@ NetCharaPairPanel g_RootPairPanel(&g_RootPairPictures);
 NetRootMenuProcess g_RootMenu;
 
 NetMenuTop& T() { return g_NetMenuTop; }
+
+// The player as the fighter's held picture names them: this store's mark and
+// the signed-in account.
+NetPlayerRef LocalPlayer() {
+    NetPlayerRef player;
+    player.present = true;
+    player.platformKind = 0;
+    player.platformType = 0;
+    player.idRef.present = true;
+    const LobbyClient* lobby = StoreSdk_Lobby();
+    player.idRef.accountId = lobby ? lobby->UserId() : StoreUser_Id();
+    return player;
+}
 
 void Enter(int32_t state) { T().state = state; }
 
@@ -102,6 +120,8 @@ void BeginErrorExit(int32_t code) {
 void BeginRootMenu() {
     g_RootMenu.networkState = NetMenuTop_NetworkState;
     g_RootMenu.Start(&g_RootCaption, &g_RootPairPanel);
+    // The fighter's large picture loaded with the menus comes in with them.
+    NetCharaPicture_RequestEnter(NetCharaPicture_FirstReady());
     Enter(kNetTopRootMenu);
 }
 
@@ -338,6 +358,9 @@ bool NetMenuTop_Begin(int32_t entryKind, int32_t entryValue, int32_t directReque
             if (NetManager* manager = NetManager_Current()) manager->RequestLeave();
         ResetBattleRecords();
     }
+    // The load's large picture shows the player's own fighter.
+    const NetMatchEntry& own = g_NetOnlineLocal.selection;
+    NetMenuIllust_SetNow(own.set ? own.character : -1);
     // A fresh visit keeps the resources' entry flag and loads the normal
     // entry's items; a return the other entry's.
     if (!NetMenuBoot_Start(fresh, !fresh)) {
@@ -356,6 +379,7 @@ int32_t NetMenuTop_Update() {
     if (t.musicStarted) {
         NetNetworkBg_Update(NetBgView_Instance());
         NetHeaderAnim::Instance().Update();
+        NetMenuPictures_Switcher().Update();
         g_NetMenuBgmLoader.Update();
     }
     // No screen owns the pair panel in the error exit: it closes here.
@@ -378,6 +402,10 @@ int32_t NetMenuTop_Update() {
             Log_Line("online menus: the player match is not in this game yet; the top menu instead");
             t.directRequest = 0;
         }
+        // The large picture follows the player's choice (the sign-in may
+        // bring one after the load).
+        if (g_NetOnlineLocal.selection.set && g_NetOnlineLocal.selection.character >= 0)
+            NetMenuIllust_Request(g_NetOnlineLocal.selection.character, false);
         if (!g_RootMenu.Update()) NetMenuTop_EndRootMenu(g_RootMenu.result);
         return 0;
     case kNetTopRootNotice:
@@ -436,6 +464,7 @@ void NetMenuTop_Draw() {
         // The fighter stays on through every screen that keeps the panel
         // open; a closed panel draws nothing.
         g_RootPairPanel.Draw(kPairPanelX, kPairPanelY, kPairPanelLayer);
+        NetCharaPicture_DrawAll(LocalPlayer());
         g_NetMenuBgmLoader.Draw();
         NetNetworkBg_Draw(NetBgView_Instance());
         NetHeaderAnim::Instance().Draw();

@@ -37,6 +37,7 @@
 #include "online/flow/boot_loader.h"
 #include "online/flow/menu_bgm_loader.h"
 #include "online/flow/top_machine.h"
+#include "online/res/chara_picture.h"
 #include "online/res/music_choice.h"
 #include "online/res/music_list.h"
 #include "online/res/resource_record.h"
@@ -246,14 +247,40 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         EXPECT_EQ(pairPanel.state, 2);
         EXPECT_EQ(pairPanel.selection.selection, fighter);
         EXPECT_EQ(pairPanel.selection.second, 1);
+        // The fighter's large picture, read once the sign-in named the
+        // fighter, came in and idles between the list and the pair.
+        const int32_t picture = NetCharaPicture_FirstReady();
+        ASSERT_GE(picture, 0);
+        EXPECT_EQ(NetCharaPicture_Get(picture)->charaId, fighter);
+        EXPECT_EQ(NetCharaPicture_Get(picture)->state, kNetPictureIdle);
         Shoot(game);  // 0005: the top menu
+        // Held, the fighter steps forward with the player's mark and id.
+        NetCharaPicture_StartHold(picture);
+        for (int32_t i = 0; i < 4; ++i) game.Step();
+        EXPECT_EQ(NetCharaPicture_Get(picture)->state, kNetPictureHeld);
+        Shoot(game);  // 0006: the held picture
+        // A colour of the player's own making: colour 1 with part 1 edited
+        // to colour 0.
+        NetMatchEntry& own = g_NetOnlineLocal.selection;
+        own.colour = kNetFirstCustomColour;
+        const int32_t words[kNetCustomColourWords] = {1, 0, 1, 1, 1, 1};
+        std::copy(std::begin(words), std::end(words), std::begin(own.customWords));
+        NetCharaPicture_StartIdle(picture);
+        // The panel takes a new choice as a screen opens it.
+        ASSERT_TRUE(NetMenuTop_PairPanel().Open());
+        for (int32_t i = 0; i < 10; ++i) game.Step();
+        EXPECT_EQ(pairPanel.selection.second, kNetFirstCustomColour);
+        Shoot(game);  // 0007: the edited colour
+        NetMatchEntry_SetLocal(g_NetOnlineLocal, fighter, 1, 0, -1, 0, 0, 0);
+        NetMenuTop_PairPanel().Open();
+        for (int32_t i = 0; i < 10; ++i) game.Step();
         // The first choice's screen is not in the game yet: a notice says
         // so, and the top menu opens again on the same row.
         game.Press("key J");
         ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state == kNetTopRootNotice && NetCommonDlg_IsShown(); }, 240))
             << "state " << g_NetMenuTop.state;
         EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowNotYet);
-        Shoot(game);  // 0006: the notice
+        Shoot(game);  // 0008: the notice
         game.Press("key J");
         ASSERT_TRUE(game.StepUntil([&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; }, 240));
         EXPECT_EQ(window.mainCursor.row, 0);
@@ -271,7 +298,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         game.Press("key J");
         ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown(); }, 120));
         EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowConfirmLeave);
-        Shoot(game);  // 0007: the leave question
+        Shoot(game);  // 0009: the leave question
         game.Press("key K");
         ASSERT_TRUE(game.StepUntil([&] { return menu.controller.state == kNetRootCtrlMenu; }, 120));
         for (int32_t i = 0; i < 10; ++i) game.Step();
@@ -290,17 +317,21 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         EXPECT_EQ(g_NetMenuTop.state, kNetTopStopped);
         EXPECT_EQ(pairPanel.state, 0);
         EXPECT_FALSE(NetCharaPairPanel_AnimLoaded()) << "the avatars went with the online resources";
+        EXPECT_EQ(NetCharaPicture_FirstReady(), -1) << "the large picture went with them";
         EXPECT_FALSE(g_NetMenuRes.loadFinished) << "the online resources are let go";
         EXPECT_FALSE(NetHeaderAnim::Instance().Built());
         EXPECT_FALSE(NetNetworkBg_Active());
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(run.KeepShots("sign-in"), 7u);
-    // The top menu and its leave question under their own names.
+    EXPECT_EQ(run.KeepShots("sign-in"), 9u);
+    // The top menu, the fighter's picture held and in an edited colour, and
+    // the leave question under their own names.
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
     for (const auto& [from, to] : {std::pair{"sign-in-4.png", "online_top_upload.png"},
                                    std::pair{"sign-in-5.png", "online_top_menu.png"},
-                                   std::pair{"sign-in-7.png", "online_top_leave.png"}})
+                                   std::pair{"sign-in-6.png", "online-root-picture.png"},
+                                   std::pair{"sign-in-7.png", "online-root-picture-colour.png"},
+                                   std::pair{"sign-in-9.png", "online_top_leave.png"}})
         if (fs::exists(shots / from)) fs::copy_file(shots / from, shots / to, fs::copy_options::overwrite_existing);
     // The fighter is drawn whole in the right half: between the list and the
     // screen's edge, above the help box. The dark blue backdrop has no red
@@ -322,6 +353,53 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
     EXPECT_GT(top, kBandBottom) << "not cut by the band";
     EXPECT_LT(bottom, kHelpTop - 1) << "not over the help box";
     EXPECT_GT(bottom - top, 60) << "a standing figure, " << left << "," << top << " to " << right << "," << bottom;
+    // The large picture stands between the list and the pair, above the
+    // help box: its skin and clothes there, and none under the list.
+    const auto reddish = [&](int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
+        int32_t n = 0;
+        for (int32_t y = y0; y < y1; ++y)
+            for (int32_t x = x0; x < x1; ++x) n += ((Pixel(menu, x, y) >> 16) & 0xFF) >= 120 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(reddish(kListRight, 900, kBandBottom, kHelpTop), 5000) << "the large picture is there";
+    EXPECT_EQ(reddish(0, 120, 420, kHelpTop), 0) << "nothing of it left of the list's end";
+}
+
+// In and out of the online menus three times: each visit the player's
+// fighter comes in beside the top menu and idles, and goes with the menus'
+// resources when the player leaves.
+TEST(OnlineMode, ThePlayersFighterComesInOnEveryVisitAndGoesWithTheMenus) {
+    OnlineRun run;
+    Service service(run.temp.Path());
+    ASSERT_TRUE(service.Ok());
+    const int status = GameRun::Play({{}, run.user, "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        ASSERT_TRUE(game.WalkToMainMenu("key J"));
+        ASSERT_FALSE(g_BtlCharaTable.order.empty());
+        const int32_t fighter = g_BtlCharaTable.order.front();
+        const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
+        for (int32_t visit = 0; visit < 3; ++visit) {
+            ASSERT_TRUE(ChooseOnline(game)) << visit;
+            ASSERT_TRUE(StepUntilPaced(
+                game, [&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; }, 3600))
+                << visit;
+            // The fighter the player's online matches leave as their choice.
+            NetMatchEntry_SetLocal(g_NetOnlineLocal, fighter, 1, 0, -1, 0, 0, 0);
+            ASSERT_TRUE(game.StepUntil(
+                [] {
+                    const int32_t slot = NetCharaPicture_FirstReady();
+                    return slot >= 0 && NetCharaPicture_Get(slot)->state == kNetPictureIdle;
+                },
+                600))
+                << "visit " << visit;
+            EXPECT_EQ(NetCharaPicture_Get(NetCharaPicture_FirstReady())->charaId, fighter);
+            EXPECT_TRUE(NetCharaPicture_Get(NetCharaPicture_FirstReady())->visible);
+            ASSERT_TRUE(LeaveTopMenu(game)) << visit;
+            EXPECT_EQ(NetCharaPicture_FirstReady(), -1) << "visit " << visit;
+            EXPECT_EQ(NetCharaPicture_FirstFree(), 0) << "visit " << visit;
+        }
+    });
+    EXPECT_EQ(status, 0);
 }
 
 // The online menus' music as the player meets it: the first visit plays the

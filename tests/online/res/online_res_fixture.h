@@ -92,9 +92,9 @@ inline std::string MarkedTable(int32_t rows, int32_t cells) {
     return text;
 }
 
-// A pattern file with one 1 x 1 page, one part and one pattern named after
-// the file.
-inline std::string OneFramePattern(const char* name) {
+// A pattern file with one 1 x 1 page and one part, and a pattern of that
+// part under each name.
+inline std::string OneQuadPatterns(const std::vector<std::string>& names) {
     PatFileDesc desc;
     PatPageDesc page;
     page.name = "page";
@@ -105,15 +105,22 @@ inline std::string OneFramePattern(const char* name) {
     part.number = 0;
     part.part.width = part.part.height = 1;
     desc.parts.push_back(part);
-    PatPatternDesc pattern;
-    pattern.name = name;
-    PAniPartRef ref;
-    ref.partNumber = 0;
-    pattern.refs.push_back({0, ref});
-    desc.patterns.push_back(pattern);
+    for (const std::string& name : names) {
+        PatPatternDesc pattern;
+        pattern.number = int32_t(desc.patterns.size());
+        pattern.name = name;
+        PAniPartRef ref;
+        ref.partNumber = 0;
+        pattern.refs.push_back({0, ref});
+        desc.patterns.push_back(pattern);
+    }
     const std::vector<uint8_t> bytes = PatFile_Write(desc);
     return {bytes.begin(), bytes.end()};
 }
+
+// A pattern file with one 1 x 1 page, one part and one pattern named after
+// the file.
+inline std::string OneFramePattern(const char* name) { return OneQuadPatterns({name}); }
 
 // The whole fixture pack; the caller may drop or replace files before it is built.
 inline std::map<std::string, std::string> OnlineResFixtureFiles() {

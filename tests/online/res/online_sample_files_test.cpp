@@ -4,9 +4,11 @@
 // dot faces (32 x 32, side 2 the mirror of side 1), their avatars with the
 // walk and cheer patterns in their palettes, the colour-edit info with
 // the eight parts of each, and in both languages the rooms' chat messages
-// with their sounds and the room settings' labels.
+// with their sounds and the room settings' labels; and the full online load
+// filling every component from them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -16,12 +18,16 @@
 #include "files/dx_file.h"
 #include "files/lang_path.h"
 #include "gfx/draw_list.h"
+#include "online/res/chara_picture.h"
 #include "online/res/chat_sounds.h"
+#include "online/res/component_steps.h"
 #include "chara/colours/color_edit_info.h"
 #include "online/res/dot_face.h"
 #include "online/res/menu_bg_slot.h"
 #include "online/res/message_table.h"
 #include "online/res/room_list_setting.h"
+#include "online/ui/net_illust_switcher.h"
+#include "net/rooms/versus_tally.h"
 #include "online_chara_fixture.h"
 #include "platform/os/folders.h"
 #include "stage/stage_list.h"
@@ -75,6 +81,48 @@ TEST_F(OnlineSampleFiles, EveryPickableStageHasItsMenuBackground) {
     }
     NetMenuBgSlot_ReleaseAll();
     DrawList_FreeDefault();
+}
+
+CNetworkMenuResourceData* g_sampleRecord = nullptr;
+
+// The normal entry's full list on the sample pack: the avatars, the dot
+// faces, the battle-activity labels, the chat sounds, the fighter's picture
+// and the stage background all come; the release on leaving lets them go.
+TEST_F(OnlineSampleFiles, TheFullLoadFillsEveryComponent) {
+    g_sampleRecord = &record;
+    NetMenuResServices services = OnlineResFakeServices();
+    services.loadComponentStep = [](int32_t code) { NetMenuRes_LoadComponentStep(*g_sampleRecord, code); };
+    services.releaseComponentStep = [](int32_t code) { NetMenuRes_ReleaseComponentStep(*g_sampleRecord, code); };
+    services.releaseComponents = [](int32_t level, bool) { NetMenuRes_ReleaseComponents(*g_sampleRecord, level); };
+    NetMenuRes_SetServices(services);
+    NetMenuIllust_SetNow(1);
+    g_NetMenuBgRequest.shownStage = 1;
+    NetMenuRes_SetFullSteps(record, false);
+    record.LoadNow(false, true);
+    record.PollLoaded();
+    EXPECT_TRUE(NetAvatarSet_Get().entries[0].loaded);
+    EXPECT_TRUE(record.dotFaces[1].prepared);
+    EXPECT_TRUE(std::any_of(record.battleActivity.begin(), record.battleActivity.end(),
+                            [](const NetBattleActivityEntry& entry) { return entry.used; }));
+    EXPECT_TRUE(record.chatSoundSets[0].entries[0].used);
+    EXPECT_EQ(NetMenuBgSlot_FirstReady(), 0);
+    ASSERT_EQ(NetCharaPicture_FirstReady(), 0);
+    EXPECT_EQ(NetCharaPicture_Get(0)->charaId, 1);
+    // The picture's idle frame is the fighter, drawn.
+    DrawList_InitDefault();
+    NetCharaPicture_StartIdle(0);
+    NetCharaPicture_DrawAll(NetPlayerRef{});
+    EXPECT_FALSE(QuadsInLayer(*DrawList_Default(), kNetCharaPictureLayer).empty());
+    DrawList_FreeDefault();
+
+    record.Release(kNetReleaseAll);
+    EXPECT_FALSE(NetAvatarSet_Get().entries[0].loaded);
+    EXPECT_FALSE(record.dotFaces[1].prepared);
+    EXPECT_FALSE(record.chatSoundSets[0].entries[0].used);
+    EXPECT_EQ(NetMenuBgSlot_FirstReady(), -1);
+    EXPECT_EQ(NetCharaPicture_FirstReady(), -1);
+    NetMenuIllust_ClearIds();
+    g_NetMenuBgRequest = NetMenuBgRequest{};
 }
 
 TEST_F(OnlineSampleFiles, BothFightersShipFacesAvatarsAndColourParts) {
