@@ -7,6 +7,15 @@
 
 namespace {
 NetLanguageEntry& CurrentEntry() { return g_NetSaveData.languages[NetSaveText_CurrentLanguage()]; }
+
+// Group 3 keeps plain bytes beside its words, which the block's flag
+// accessors leave alone; both answer groups are read here directly.
+uint8_t* AnswerSetByte(int32_t group, int32_t slot) {
+    if (slot < 0 || slot >= kNetGroupSize) return nullptr;
+    if (group == kNetSaveSearchAnswers) return &g_NetSaveData.group2.flags[slot];
+    if (group == kNetSaveCreateAnswers) return &g_NetSaveData.group3.flags[slot];
+    return nullptr;
+}
 }  // namespace
 
 int32_t NetSaveText_CurrentLanguage() {
@@ -39,3 +48,12 @@ void NetSaveText_Store(NetSaveTextSlot slot, std::string_view text) {
 
 bool NetSaveText_NameRemembered() { return CurrentEntry().flag != 0; }
 void NetSaveText_SetNameRemembered(bool remembered) { CurrentEntry().flag = remembered ? 1 : 0; }
+
+bool NetSaveAnswer_IsSet(int32_t group, int32_t slot) {
+    const uint8_t* byte = AnswerSetByte(group, slot);
+    return !byte || *byte != 0;
+}
+
+void NetSaveAnswer_MarkSet(int32_t group, int32_t slot) {
+    if (uint8_t* byte = AnswerSetByte(group, slot)) *byte = 1;
+}

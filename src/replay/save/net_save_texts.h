@@ -43,6 +43,12 @@ void NetSaveText_Store(NetSaveTextSlot slot, std::string_view text);
 // two-byte character of the language's code page.
 size_t NetSaveText_CutLength(int32_t language, std::string_view text, size_t room);
 
+// The set byte of a saved answer (group 2 or 3, slot 0-31): clear on a
+// fresh save, set once a menu has shown the slot's row. Other groups and
+// slots read set and are never marked.
+bool NetSaveAnswer_IsSet(int32_t group, int32_t slot);
+void NetSaveAnswer_MarkSet(int32_t group, int32_t slot);
+
 // The remembered-name byte of the current language.
 bool NetSaveText_NameRemembered();
 void NetSaveText_SetNameRemembered(bool remembered);

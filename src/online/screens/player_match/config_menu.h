@@ -27,7 +27,7 @@
 #include "online/res/sliding_item_list.h"
 #include "online/screens/boards/board_windows.h"
 #include "online/ui/net_select_cursor.h"
-#include "replay/save/net_save_block.h"
+#include "replay/save/net_save_texts.h"
 
 struct NetCaption;
 
@@ -260,8 +260,8 @@ void PlayerMatchConfigMenu<Help>::RestoreAnswers(int32_t group, const int32_t (*
         NetItemList2Entry* row = Row(map[i][0]);
         const int32_t slot = map[i][1];
         if (!row) continue;
-        if (NetSave_GroupFlagIsClear(group, slot)) {
-            NetSave_SetGroupFlag(group, slot);
+        if (!NetSaveAnswer_IsSet(group, slot)) {
+            NetSaveAnswer_MarkSet(group, slot);
             continue;
         }
         // A damaged save, or one of another build, may hold a value past the

@@ -116,6 +116,7 @@ void NetPlayerMatchRootMenu::StartChoosing(bool reopen) {
         if (activeMenu) activeMenu->Reopen(true);
     }
     CPlayerMatchRootMenuResult_Get().choice = 1;
+    cursor.Reset(kNetCursorVertical);
     choices.state = kNetItemListRunning;
     state = kPmRootChoosing;
 }
