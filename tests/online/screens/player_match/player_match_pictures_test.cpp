@@ -3,7 +3,8 @@
 // the cursor on a changed row and its help (pm_create_menu.png), the room
 // name being entered with its caret (pm_name_entry.png), a name with the
 // sample's banned word refused with dialog row 97 (pm_name_refused.png) and
-// the search menu (pm_search_menu.png).
+// the search menu (pm_search_menu.png), and the root menu's choices beside
+// the search preview (pm_root_menu.png).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,8 +14,7 @@
 #include "online/dialogs/menu_results.h"
 #include "online/res/resource_record.h"
 #include "online/screens/boards/board_windows.h"
-#include "online/screens/player_match/create_menu.h"
-#include "online/screens/player_match/search_menu.h"
+#include "online/screens/player_match/root_menu.h"
 #include "online/ui/net_header_anim.h"
 #include "online/ui/net_network_bg.h"
 #include "replay/save/net_save_texts.h"
@@ -37,7 +37,8 @@ protected:
         StagedScreens_Start();
         g_SceneState.scene = kSceneOnlineMenu;
         g_DisplaySettings.Language = 1;
-        g_NetMenuRes.loadSteps = {kNetStepMenuPattern, kNetStepCsvTables};
+        g_NetMenuRes.loadSteps = {kNetStepNetworkIcon, kNetStepSystemFont, kNetStepMenuPattern, kNetStepCursorPattern,
+                                  kNetStepCsvTables};
         g_NetMenuRes.LoadNow(false, true);
         g_NetMenuRes.PollLoaded();
         ASSERT_TRUE(NetNetworkBg_Build(&g_NetMenuRes.patMenu.data));
@@ -156,6 +157,19 @@ TEST_F(PlayerMatchPicture, TheSearchMenu) {
     Keep("pm_search_menu.png", menu);
     for (int32_t row = 0; row < 10; ++row) EXPECT_GT(Bright(410, RowY(row), 700, RowY(row) + 26), 30) << "row " << row;
     EXPECT_GT(Bright(850, RowY(2), 1130, RowY(2) + 26), 30) << "the keyword";
+}
+
+TEST_F(PlayerMatchPicture, TheRootMenuShowsItsChoicesBesideTheSearchPreview) {
+    NetSelectCursor_ActivateSets();
+    NetPlayerMatchRootMenu root;
+    root.Open(nullptr, nullptr);
+    for (int32_t frame = 0; frame < 200 && root.state != kPmRootChoosing; ++frame) Frame(root, {});
+    ASSERT_EQ(root.state, kPmRootChoosing);
+    for (int32_t frame = 0; frame < 20; ++frame) Frame(root, {});
+    Keep("pm_root_menu.png", root);
+    EXPECT_GT(Bright(40, 80, 360, 240), 100) << "the choices";
+    EXPECT_GT(Bright(410, RowY(0), 700, RowY(0) + 26), 30) << "the search preview's title row";
+    NetSelectCursor_ReleaseSets();
 }
 
 }  // namespace
