@@ -54,8 +54,7 @@ bool IsLead(char c) { return uint8_t(c) & 0x80; }
 PadState OwnerPad() {
     PadState view;
     PadState_Init(view);
-    // The decide and cancel tests read the buttons through the view's source.
-    if (PadInputLock_Current() <= 0 && view.MergePad(g_MenuPadInput, 0, kPadDirRepeat)) view.source = g_MenuPadInput;
+    if (PadInputLock_Current() <= 0) view.MergePad(g_MenuPadInput, 0, kPadDirRepeat);
     return view;
 }
 

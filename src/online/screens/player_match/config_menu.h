@@ -69,6 +69,10 @@ public:
 template <typename Help>
 class PlayerMatchConfigMenu : public CPlayerMatchRootConfigMenuProcessBase {
 public:
+    // The text entry reads its keys from `services` (the game's own when
+    // empty).
+    explicit PlayerMatchConfigMenu(CImeServices services = {}) : entry(std::move(services)) {}
+
     void RequestClose() override { closeRequest = true; }
     void SetCaption(NetCaption* withCaption) override { caption = withCaption; }
     NetCaption* TakeCaption() override {

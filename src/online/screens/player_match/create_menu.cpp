@@ -57,7 +57,8 @@ std::string PmCreateMenu_DefaultRoomName(const std::string& storeName) {
     return name;
 }
 
-CPlayerMatchRootCreateMenuProcess::CPlayerMatchRootCreateMenuProcess() {
+CPlayerMatchRootCreateMenuProcess::CPlayerMatchRootCreateMenuProcess(CImeServices services)
+    : PlayerMatchConfigMenu<NetCreateMenuHelpBox<>>(std::move(services)) {
     fade.fade.mover.solve = true;
     ResetState();
 }

@@ -48,7 +48,7 @@ std::string PmCreateMenu_DefaultRoomName(const std::string& storeName);
 
 class CPlayerMatchRootCreateMenuProcess : public PlayerMatchConfigMenu<NetCreateMenuHelpBox<>> {
 public:
-    CPlayerMatchRootCreateMenuProcess();
+    explicit CPlayerMatchRootCreateMenuProcess(CImeServices services = {});
     ~CPlayerMatchRootCreateMenuProcess() override;
 
     // kind 0 shows the menu, 1 finishes it at once with result 1 after

@@ -52,7 +52,8 @@ std::string FirstChars(const std::string& text, int32_t count) {
 
 }  // namespace
 
-CPlayerMatchRootSearchMenuProcess::CPlayerMatchRootSearchMenuProcess() {
+CPlayerMatchRootSearchMenuProcess::CPlayerMatchRootSearchMenuProcess(CImeServices services)
+    : PlayerMatchConfigMenu<NetSearchMenuHelpBox<>>(std::move(services)) {
     fade.fade.mover.solve = true;
     ResetState();
 }

@@ -38,7 +38,7 @@ enum PmSearchState : int32_t {
 
 class CPlayerMatchRootSearchMenuProcess : public PlayerMatchConfigMenu<NetSearchMenuHelpBox<>> {
 public:
-    CPlayerMatchRootSearchMenuProcess();
+    explicit CPlayerMatchRootSearchMenuProcess(CImeServices services = {});
     ~CPlayerMatchRootSearchMenuProcess() override;
 
     // kind 0 or 1 shows the menu, 2 finishes it at once as a search (the

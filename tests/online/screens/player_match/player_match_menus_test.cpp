@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../../../files/file_test_support.h"
+#include "entry_keys.h"
 #include "files/word_filter.h"
 #include "net/dialog/net_common_dialog.h"
 #include "online/dialogs/menu_results.h"
@@ -184,7 +185,7 @@ TEST_F(PlayerMatchMenus, TheRoomNameEntryBlinksItsCaretAndARefusedNameIsEnteredA
     LoadBannedWord();
     NetSaveText_SetNameRemembered(true);
     NetSaveText_Store(kNetSaveRoomName, "ROOM");
-    CPlayerMatchRootCreateMenuProcess menu;
+    CPlayerMatchRootCreateMenuProcess menu(EntryKeys());
     OpenForInput(menu);
     EXPECT_EQ(menu.roomName, "ROOM");
     MoveTo(menu, kPmCreateNameRow);
@@ -223,7 +224,7 @@ TEST_F(PlayerMatchMenus, TheRoomNameEntryBlinksItsCaretAndARefusedNameIsEnteredA
 }
 
 TEST_F(PlayerMatchMenus, AcceptedTextsAreKeptAndAnEmptyCommentForgetsTheEnteredName) {
-    CPlayerMatchRootCreateMenuProcess menu;
+    CPlayerMatchRootCreateMenuProcess menu(EntryKeys());
     OpenForInput(menu);
     MoveTo(menu, kPmCreateNameRow);
     menu.roomName = "ROOM1";
@@ -273,7 +274,7 @@ TEST_F(PlayerMatchMenus, TheStoreNameIsTheDefaultRoomNameUnlessTheFilterRefusesI
 
 TEST_F(PlayerMatchMenus, SearchMenuPublishesItsAnswersAndKeepsTheKeyword) {
     NetSaveText_Store(kNetSaveKeyword, "old");
-    CPlayerMatchRootSearchMenuProcess menu;
+    CPlayerMatchRootSearchMenuProcess menu(EntryKeys());
     OpenForInput(menu);
     CPlayerMatchSearchMenuResult& record = CPlayerMatchSearchMenuResult_Get();
     EXPECT_EQ(record.kind, 1);

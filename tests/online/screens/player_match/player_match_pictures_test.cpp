@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "entry_keys.h"
 #include "files/word_filter.h"
 #include "net/dialog/net_common_dialog.h"
 #include "online/dialogs/menu_results.h"
@@ -111,7 +112,7 @@ protected:
 TEST_F(PlayerMatchPicture, TheCreationMenuTheNameEntryAndARefusedName) {
     NetSaveText_SetNameRemembered(true);
     NetSaveText_Store(kNetSaveRoomName, "ROOM1");
-    CPlayerMatchRootCreateMenuProcess menu;
+    CPlayerMatchRootCreateMenuProcess menu(EntryKeys());
     OpenForInput(menu);
     MoveTo(menu, 5);
     Frame(menu, {}, kRight);
