@@ -1,6 +1,7 @@
 #include "online/screens/player_match/create_menu.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "files/word_filter.h"

@@ -1,5 +1,6 @@
 #include "online/screens/player_match/search_menu.h"
 
+#include <iterator>
 #include <vector>
 
 #include "files/code_page.h"
