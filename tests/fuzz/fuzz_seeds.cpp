@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -585,6 +586,16 @@ void SaveDataSeeds(SeedFolder& out) {
     std::vector<uint8_t> block(kNetSaveBlockBytes);
     NetSaveData_Write(block.data());
     add("network_block", 1, 26, block.data(), block.size());
+    // Every language's player-match texts filled to their last byte, with no
+    // terminator left.
+    for (NetLanguageEntry& entry : g_NetSaveData.languages) {
+        std::memset(entry.textA, 'A', kNetTextBytes);
+        std::memset(entry.textB, 'B', kNetTextBytes);
+        std::memset(entry.textC, 'C', kNetTextBytes);
+    }
+    NetSaveData_Write(block.data());
+    NetSaveData_Reset();
+    add("network_block_full_texts", 1, 26, block.data(), block.size());
     std::vector<uint8_t> image(kSystemSaveBytes);
     SystemSave_Build(image.data());
     add("sys_data_head", 2, 0, image.data(), 65536);

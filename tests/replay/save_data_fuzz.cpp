@@ -14,6 +14,8 @@
 
 #include "platform/os/folders.h"
 #include "replay/save/net_save_block.h"
+#include "replay/save/net_save_texts.h"
+#include "shell/settings_file.h"
 #include "replay/save/save_records.h"
 #include "replay/save/system_save.h"
 #include "training/training_settings.h"
@@ -61,6 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bool passed = false;
         NetSaveData_Read(int32_t(detail), input.data(), input.size(), &passed);
         if (!passed) Check(g_NetSaveData.wordC3 == -1 && g_NetSaveData.wordD1 == -1);
+        // The player-match texts of every language, read as the menus read
+        // them: never past their 128 bytes, whatever the file left there.
+        for (int32_t language = 0; language < kNetLanguageCount; ++language) {
+            g_DisplaySettings.Language = language;
+            for (NetSaveTextSlot slot : {kNetSaveKeyword, kNetSaveRoomName, kNetSaveComment})
+                Check(NetSaveText_Read(slot).size() <= kNetTextBytes);
+        }
         break;
     }
     default: {

@@ -116,14 +116,15 @@ TEST_F(InfoBoxPicture, TheShippedTablesDescribeEveryTopMenuRowAndTheValuesOfTheT
         modes.SetKind(kNetInfoRankMatchSearchMode);
         EXPECT_STREQ(modes.GetLine(3, 0), "/");
         if (language != 1) continue;
-        // Room creation row 9 and rank-match row 0 are the round times.
+        // Rank-match row 0 is the round time, with a help for each value;
+        // the room creation's round time (row 9) has one help for all.
         NetMenuInfoText create, rank;
         create.SetKind(kNetInfoPlayerMatchCreate);
         rank.SetKind(kNetInfoRankMatchSetting);
-        EXPECT_FALSE(create.HasText(9));
-        EXPECT_STREQ(create.GetLine(9, 2), "A round lasts 60 seconds.");
         EXPECT_STREQ(rank.GetLine(0, 1), "A round lasts 60 seconds.");
-        EXPECT_STREQ(create.GetLine(0, 1), "The connections the room accepts.") << "a row with a help of its own";
+        EXPECT_TRUE(create.HasText(9));
+        EXPECT_STREQ(create.GetLine(9, 2), "How long a round lasts.");
+        EXPECT_STREQ(create.GetLine(0, 1), "Create the room with these settings.") << "a row with a help of its own";
     }
 }
 
