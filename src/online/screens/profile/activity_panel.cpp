@@ -2,6 +2,7 @@
 
 #include "net/net_battle_log.h"
 #include "online/res/frame_drawers.h"
+#include "online/screens/profile/draw_target.h"
 #include "online/screens/profile/profile_texts.h"
 #include "online/ui/net_font.h"
 #include "online/ui/net_number_text.h"
@@ -9,26 +10,6 @@
 namespace {
 
 constexpr uint32_t kGlyphWhite = 0xFFFFFFFFu;
-
-// Points the online font's text and number channels at a list for a scope.
-class ActivityListScope {
-public:
-    explicit ActivityListScope(DxDrawList* list)
-        : text_(g_NetFontState.textDrawList), number_(g_NetFontState.numberDrawList) {
-        NetFont_SetDrawList(list);
-        NetFont_SetNumberDrawList(list);
-    }
-    ~ActivityListScope() {
-        g_NetFontState.textDrawList = text_;
-        g_NetFontState.numberDrawList = number_;
-    }
-    ActivityListScope(const ActivityListScope&) = delete;
-    ActivityListScope& operator=(const ActivityListScope&) = delete;
-
-private:
-    DxDrawList* text_;
-    DxDrawList* number_;
-};
 
 }  // namespace
 
@@ -68,7 +49,7 @@ void NetActivityPanel::Paint() {
 
 void NetActivityPanel::PaintRows(DxDrawList* list) const {
     if (!texts.table) return;
-    ActivityListScope target(list);
+    NetProfileDrawTarget target(list);
     NetTextStyle small;
     small.SetSmall();
     small.Apply();
