@@ -7,25 +7,22 @@
 // and a player without battles (profile_no_data.png).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 
-#include "battle/records/chara_table.h"
 #include "chara/colours/color_edit_info.h"
 #include "files/file_text.h"
 #include "net/net_battle_log.h"
 #include "online/res/dot_face.h"
 #include "online/res/resource_record.h"
-#include "online/rows/chara_image.h"
 #include "online/screens/profile/activity_panel.h"
 #include "online/screens/profile/chara_list_panel.h"
 #include "online/ui/net_network_bg.h"
 #include "shell/scene_state.h"
-#include "sprite/chara_palette.h"
 #include "support/gl_picture.h"
 #include "support/kept_screenshots.h"
 #include "support/menu_pads.h"
+#include "support/online_pictures.h"
 #include "support/staged_screens.h"
 
 namespace {
@@ -33,13 +30,6 @@ namespace {
 constexpr int32_t kScreenW = 1280, kScreenH = 720;
 constexpr int32_t kSheetX = 340, kSheetY = 165, kLayer = 30;
 constexpr int32_t kBottomButton = 6;
-
-bool PresetComposer(NetPaletteComposer& composer, bool) {
-    const CharaPaletteBuffer* main = composer.source ? composer.source->Buffer(composer.mainColour) : nullptr;
-    if (!main) return false;
-    for (int32_t bank = 0; bank < kNetPaletteBanks; ++bank) composer.banks[size_t(bank)] = (*main)[size_t(bank)];
-    return true;
-}
 
 // Twelve battles from 2026/12/08 on, newest first, and counts for every row.
 std::unique_ptr<NetBattleLog> SampleLog() {
@@ -73,13 +63,7 @@ protected:
         KeptScreenshots_Start(shots);
         StagedScreens_Start();
         g_SceneState.scene = kSceneOnlineMenu;
-        g_BtlCharaTable.entries.assign(2, BtlCharaEntry{});
-        g_BtlCharaTable.entries[0].nameShort = "kesra";
-        g_BtlCharaTable.entries[0].nameDisplay = "Kesra";
-        g_BtlCharaTable.entries[1].nameShort = "ombrel";
-        g_BtlCharaTable.entries[1].nameDisplay = "Ombrel";
-        for (BtlCharaEntry& entry : g_BtlCharaTable.entries) entry.live = 1;
-        g_BtlCharaTable.order = {0, 1};
+        OnlinePictures_StageFighters();
         g_NetMenuRes.loadSteps = {kNetStepNetworkIcon,    kNetStepIconSheet0,     kNetStepIconSheet0 + 1,
                                   kNetStepIconSheet0 + 2, kNetStepIconSheet0 + 3, kNetStepSystemFont,
                                   kNetStepMenuPattern,    kNetStepCsvTables,      kNetStepBattleActivity};
@@ -90,7 +74,7 @@ protected:
         NetDotFace_LoadAll(g_NetMenuRes);
         ASSERT_TRUE(NetColorEditInfo_LoadFile(colourInfo));
         NetColorEditInfo_Parse(colourInfo);
-        NetCharaImage_SetComposer(PresetComposer);
+        NetCharaImage_SetComposer(OnlinePictures_PresetComposer);
     }
     void TearDown() override {
         panel.Release();
@@ -105,13 +89,7 @@ protected:
         GlPictureTest::TearDown();
     }
     int32_t Bright(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
-        int32_t n = 0;
-        for (int32_t y = y0; y < y1; ++y)
-            for (int32_t x = x0; x < x1; ++x) {
-                const uint32_t c = picture.argb[size_t(y) * kScreenW + size_t(x)];
-                n += std::max({(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF}) > 180;
-            }
-        return n;
+        return OnlinePictures_Bright(picture, x0, y0, x1, y1);
     }
     void ShootSheet(const char* name) {
         Shoot([&] {
