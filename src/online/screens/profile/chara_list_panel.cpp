@@ -5,16 +5,14 @@
 #include "input/pad_state.h"
 #include "online/dialogs/menu_input.h"
 #include "online/screens/profile/draw_target.h"
+#include "online/screens/profile/profile_texts.h"
 #include "online/ui/net_font.h"
 #include "online/ui/net_number_text.h"
-#include "online/res/resource_record.h"
 
 namespace {
 
 constexpr int32_t kHeldDown = 2, kHeldUp = 8;
 constexpr uint32_t kPictureWhite = 0xFFFFFFFFu;
-// The player-list table's empty-list text.
-constexpr int32_t kEmptyListText = 13;
 
 // A list read from another machine may claim more entries than it holds.
 template <class List>
@@ -183,7 +181,7 @@ void NetPlayerList32::PaintEmpty(int32_t x, int32_t y) {
     NetTextStyle style;
     style.SetDefaultHeight();
     style.Apply();
-    const char* text = g_NetMenuRes.Text(kNetPlayerListText, kEmptyListText);
+    const char* text = NetProfile_Text(kNetProfileEmptyList);
     NetFont_DrawTextCentred(kEmptyX - x, kEmptyY - y, text ? text : "", 0);
 }
 

@@ -1,10 +1,15 @@
 #include "online/screens/profile/chara_list_rows.h"
 
+#include <algorithm>
+
+#include "battle/records/chara_table.h"
+#include "online/res/frame_drawers.h"
 #include "online/rows/fighter_rows.h"
 #include "online/screens/profile/draw_target.h"
 #include "online/screens/profile/profile_texts.h"
 #include "online/ui/net_font.h"
 #include "online/ui/net_number_text.h"
+#include "systext/tagged_text.h"
 
 namespace {
 
@@ -24,6 +29,10 @@ int32_t NameCountColumn() { return NetUnit_MeasureValue0(kWidestCount); }
 int32_t CentredTop(int32_t y) { return y - NetFont_GetLineHeight() / 2; }
 
 const char* TextOrEmpty(const char* text) { return text ? text : ""; }
+
+constexpr int32_t kGlyphFont = 0;
+
+int32_t GlyphWidth(const char* glyph) { return SysText_MeasureTagged(glyph, 100, 100, kGlyphFont); }
 
 }  // namespace
 
@@ -80,4 +89,61 @@ void NetCharaNameRow::DrawHeader(int32_t y, int32_t layer) {
     NetFont_DrawSegment(x, y, TextOrEmpty(NetProfile_Text(kNetProfileNameCaption)), layer);
     NetFont_DrawSegment(x + kPicture + kGap + kNameWidth, y, TextOrEmpty(NetProfile_Text(kNetProfileCountHeader)),
                         layer);
+}
+
+int32_t NetPlayerRow::MeasureNames() {
+    NetTextStyle small;
+    small.SetSmall();
+    small.Apply();
+    int32_t widest = 0;
+    for (size_t chara = 0; chara < g_BtlCharaTable.entries.size(); ++chara)
+        widest = std::max(widest, NetFont_MeasureText(TextOrEmpty(NetMenu_GetCharaName(int32_t(chara)))));
+    return widest;
+}
+
+int32_t NetPlayerRow::Draw(int32_t x, int32_t y, int32_t chara, const NetMemberSlotParam* setting, int32_t layer) {
+    const bool glyphs = list && list->count >= 2;
+    const bool drawing = layer >= 0;
+    const int32_t start = x;
+    if (glyphs) {
+        if (drawing) NetMenu_DrawGlyphL1(x, y + kGlyphDrop, kRowWhite, layer);
+        x += GlyphWidth("%L1%");
+    }
+    x += kGlyphGap;
+    if (drawing && setting) {
+        picture.Load(chara, *setting);
+        picture.DrawWithPalette(x, y, kNamePicture, kRowWhite, layer);
+    }
+    x += kPicture + kNameGap;
+    const int32_t names = MeasureNames();
+    if (drawing) {
+        NetTextStyle small;
+        small.SetSmall();
+        small.Apply();
+        NetFont_DrawSegment(x, y + kHeight / 2 - kNameRise, TextOrEmpty(NetMenu_GetCharaName(chara)), layer);
+    }
+    x += names + kGlyphGap;
+    if (glyphs) {
+        if (drawing) NetMenu_DrawGlyphR1(x, y + kGlyphDrop, kRowWhite, layer);
+        x += GlyphWidth("%R1%");
+    }
+    return x - start;
+}
+
+void NetPlayerRow_DrawIcons(NetPlayerRow& row, int32_t centreX, int32_t y, int32_t index, int32_t layer) {
+    if (!row.list) return;
+    const int32_t entries = std::clamp(row.list->count, 0, kNetStatListCapacity);
+    if (entries == 0) {
+        if (layer < 0) return;
+        NetTextStyle style;
+        style.SetDefaultHeight();
+        style.Apply();
+        const char* text = NetProfile_Text(kNetProfileEmptyList);
+        NetFont_DrawTextCentred(NetPlayerRow::kEmptyX, NetPlayerRow::kEmptyY, TextOrEmpty(text), layer);
+        return;
+    }
+    if (index < 0 || index >= entries) return;
+    const NetParamEntry& entry = row.list->entries[size_t(index)];
+    const int32_t width = row.Draw(0, y, entry.index1, &entry.param, -1);
+    row.Draw(centreX - width / 2, y, entry.index1, &entry.param, layer);
 }

@@ -1,5 +1,5 @@
-// The profile panels' texts in the online player-list table: the no-data
-// message, the name list's caption and count header, the three result
+// The profile panels' texts in the online player-list table: the lists'
+// empty text, the no-data message, the name list's caption and count header, the three result
 // marks and the two marks beside a pair of players.
 #pragma once
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include "online/res/resource_record.h"
 
 enum NetProfileTextRow : int32_t {
+    kNetProfileEmptyList = 13,
     kNetProfileNoData = 15,
     kNetProfileNameCaption = 16,
     kNetProfileCountHeader = 17,

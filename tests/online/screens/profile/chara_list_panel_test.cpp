@@ -1,11 +1,12 @@
 // The per-character list panel on the recording device: which lists it
 // takes, how many rows, the scroll's range and cue, one painting per
-// set-up, and where the rows' cells land in the texture.
+// set-up, where the rows' cells land in the texture, and the chooser line.
 #include "../../ui/net_text_fixture.h"
 
 #include <string>
 #include <vector>
 
+#include "battle/records/chara_table.h"
 #include "online/screens/profile/chara_list_panel.h"
 #include "support/queued_pieces.h"
 
@@ -166,6 +167,56 @@ TEST_F(CharaListPanelTest, NameRowsAreCentredOnTheScreen) {
         EXPECT_GE(glyphs.front().x, rowX);
         EXPECT_LE(glyphs.back().x + glyphs.back().width, rowX + NetCharaNameRow::Measure());
     }
+}
+
+}  // namespace
+
+namespace {
+
+class PlayerRowTest : public NetTextTest {
+protected:
+    void SetUp() override {
+        NetTextTest::SetUp();
+        DrawList_InitDefault();
+        g_BtlCharaTable.entries.assign(2, BtlCharaEntry{});
+        g_BtlCharaTable.entries[0].nameDisplay = "Kes";
+        g_BtlCharaTable.entries[1].nameDisplay = "Ombrel";
+        for (BtlCharaEntry& entry : g_BtlCharaTable.entries) entry.live = 1;
+        row.SetList(&choices);
+    }
+    void TearDown() override {
+        row.Release();
+        g_BtlCharaTable.entries.clear();
+        DrawList_FreeDefault();
+        NetTextTest::TearDown();
+    }
+
+    NetParamList choices;
+    NetPlayerRow row;
+};
+
+TEST_F(PlayerRowTest, GlyphsShowOnlyWithTwoChoicesAndTheGapsStay) {
+    choices.Append(0, 0, {});
+    const int32_t names = NetPlayerRow::MeasureNames();
+    EXPECT_GT(names, 0);
+    const int32_t one = row.Draw(0, 100, 0, nullptr, -1);
+    EXPECT_EQ(one, 100 + 48 + 8 + names + 100);
+    choices.Append(1, 1, {});
+    const int32_t two = row.Draw(0, 100, 0, nullptr, -1);
+    EXPECT_EQ(two - one, SysText_MeasureTagged("%L1%", 100, 100, 0) + SysText_MeasureTagged("%R1%", 100, 100, 0));
+    EXPECT_TRUE(Queued().empty()) << "measuring draws nothing";
+}
+
+TEST_F(PlayerRowTest, TheChosenLineIsCentredAndAnIndexPastTheEndDrawsNothing) {
+    choices.Append(1, 0, {});
+    NetPlayerRow_DrawIcons(row, 640, 300, 1, 0);
+    EXPECT_TRUE(Queued().empty());
+    NetPlayerRow_DrawIcons(row, 640, 300, -1, 0);
+    EXPECT_TRUE(Queued().empty());
+    NetPlayerRow_DrawIcons(row, 640, 300, 0, 0);
+    EXPECT_EQ(QueuedText(), "Ombrel");
+    const int32_t width = row.Draw(0, 300, 1, nullptr, -1);
+    EXPECT_EQ(Queued().front().x, 640 - width / 2 + 100 + 48 + 8);
 }
 
 }  // namespace
