@@ -38,7 +38,7 @@ protected:
     void Upload(uint64_t user, int32_t score, BoardUploadMethod method = BoardUploadMethod::ForceUpdate,
                 bool* changed = nullptr) {
         bool ignored = false;
-        ASSERT_EQ(boards_->Upload(board_, user, method, score, {score, -score}, changed ? changed : &ignored),
+        ASSERT_EQ(boards_->Upload(board_, user, method, score, score * 2, {score, -score}, changed ? changed : &ignored),
                   LobbyStatus::Ok);
     }
 
@@ -89,6 +89,7 @@ TEST_P(BoardStorageTest, KeepBestAndForceUpdateRankHighToLow) {
         EXPECT_EQ(page[i].file, kBoardNoFile);
     }
     EXPECT_EQ(page[0].score, 350);
+    EXPECT_EQ(page[0].second, 700) << "the second word goes with its score";
     EXPECT_EQ(page[0].details, (std::vector<int32_t>{350, -350}));
 
     ASSERT_EQ(boards_->AroundUser(board_, kBob, -1, 1, &page), LobbyStatus::Ok);
@@ -106,10 +107,10 @@ TEST_P(BoardStorageTest, KeepBestAndForceUpdateRankHighToLow) {
 
 TEST_P(BoardStorageTest, UploadsAreBounded) {
     bool changed = false;
-    EXPECT_EQ(boards_->Upload(board_, kAlice, BoardUploadMethod::ForceUpdate, 1,
+    EXPECT_EQ(boards_->Upload(board_, kAlice, BoardUploadMethod::ForceUpdate, 1, 0,
                               std::vector<int32_t>(kBoardMaxDetailWords + 1), &changed),
               LobbyStatus::TooLarge);
-    EXPECT_EQ(boards_->Upload(board_ + 100, kAlice, BoardUploadMethod::ForceUpdate, 1, {}, &changed),
+    EXPECT_EQ(boards_->Upload(board_ + 100, kAlice, BoardUploadMethod::ForceUpdate, 1, 0, {}, &changed),
               LobbyStatus::NotFound);
     uint64_t file = 0;
     EXPECT_EQ(boards_->Share(kAlice, "big", 0, std::string(kBoardMaxFileBytes + 1, 'x'), &file), LobbyStatus::TooLarge);
