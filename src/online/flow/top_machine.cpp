@@ -18,6 +18,7 @@
 #include "online/flow/menu_bgm_loader.h"
 #include "online/res/music_choice.h"
 #include "online/res/music_list.h"
+#include "online/rooms/ranking_board.h"
 #include "online/rooms/root_menu_process.h"
 #include "online/ui/net_header_anim.h"
 #include "online/ui/net_network_bg.h"
@@ -42,6 +43,7 @@ constexpr int32_t kPadDialogClosing = 2;
 constexpr int32_t kRootResultUnavailable = 15;
 constexpr int32_t kRootResultLinkLost = 16;
 constexpr int32_t kRootResultSignedOut = 17;
+constexpr int32_t kRootResultRanking = 10, kRootResultReplayBoard = 12;
 
 // The top menu and the caption its screens share.
 NetCaption g_RootCaption;
@@ -248,6 +250,13 @@ void NetMenuTop_EndRootMenu(int32_t result) {
     case kNetRootResultJoin:
         Log_Line("online menus: a lobby join waits; the player match is not in this game yet; leaving");
         return BeginLeave();
+    case kRootResultRanking:
+    case kRootResultReplayBoard: {
+        const bool ranking = result == kRootResultRanking;
+        g_NetRankingBoard.Start(ranking ? kNetBoardRanking : kNetBoardReplay);
+        Enter(ranking ? kNetTopRankingBoard : kNetTopReplayBoard);
+        return;
+    }
     default:
         Log_Line("online menus: the top menu's choice (result %d) has no screen in this game yet", result);
         NetCommonDlg_Open(kNetRowNotYet, kNetTopDialogPriority, 0);
@@ -359,6 +368,19 @@ int32_t NetMenuTop_Update() {
         }
         if (!g_RootMenu.Update()) NetMenuTop_EndRootMenu(g_RootMenu.result);
         return 0;
+    case kNetTopRankingBoard:
+    case kNetTopReplayBoard:
+        if (const int32_t code = NetMenuTop_ConnectionError(); code >= 0) {
+            g_NetRankingBoard.Reset();
+            BeginErrorExit(code);
+            return 0;
+        }
+        if (g_NetRankingBoard.Update()) return 0;
+        // Left, or left after its error message: the top menu again.
+        NetCommonDlg_Close();
+        g_NetRankingBoard.Reset();
+        BeginRootMenu();
+        return 0;
     case kNetTopRootNotice:
         if (NetCommonDlg_Update()) return 0;
         NetCommonDlg_Close();
@@ -408,6 +430,8 @@ void NetMenuTop_Draw() {
     case kNetTopRootNotice:
     case kNetTopErrorMessage: NetCommonDlg_Draw(); break;
     case kNetTopRootMenu: g_RootMenu.Draw(); break;
+    case kNetTopRankingBoard:
+    case kNetTopReplayBoard: g_NetRankingBoard.Draw(); break;
     case kNetTopErrorWait: g_NowLoading.Draw(); break;
     default: break;
     }
@@ -433,8 +457,9 @@ void NetMenuTop_Reset() {
     NetBgView_Reset();
     NetOperation_ResetAll();
     NetCommonDlg_CloseAndReset();
-    // The top menu lets go of a running upload.
+    // The top menu lets go of a running upload, the boards of their requests.
     g_RootMenu.Reset();
+    g_NetRankingBoard.Reset();
     g_RootCaption.Reset();
     g_NetRootMenuUploadPending = false;
     t.musicStarted = false;
