@@ -259,6 +259,10 @@ TEST_P(ScoreServiceTest, EntriesKeepTheirSecondWordAndAreWrittenOnlyByTheirOwnAc
     EXPECT_EQ(around.ResultCount(), 3);
     for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(around.Entries()[size_t(i)].rank, 2 + i);
     EXPECT_EQ(around.Entries()[1].account.account_id, UserId(2));
+    // The board's page of 100 around the player holds all five.
+    LeaderboardGetRankingRequest wide;
+    ASSERT_EQ(ask(wide, true, 100), kWebApiSuccess);
+    EXPECT_EQ(wide.Filled(), 5);
     // A page of one is the player's entry alone.
     LeaderboardGetRankingRequest own;
     ASSERT_EQ(ask(own, true, 1), kWebApiSuccess);

@@ -307,12 +307,14 @@ bool NetRankingBoard::AnyWindowRequesting() const {
     return std::any_of(slotState.begin(), slotState.end(), [](int32_t s) { return s == 1; });
 }
 
-bool NetRankingBoard::StartList(int32_t mode, int32_t slot) {
+bool NetRankingBoard::StartList(int32_t mode) {
     if (AnyWindowRequesting()) return false;
     frameCounter = 0;
     total = -1;
     listMode = mode;
+    // The list starts in the current slot of the windows set back.
     ResetWindows(mode);
+    const int32_t slot = curSlot;
     NetRankingQuery& window = windows[size_t(slot)];
     window.Init(mode == kNetListByRank ? kNetBoardWindowRows : kNetBoardAroundRows, mode);
     cursor = top = 0;
@@ -386,7 +388,7 @@ bool NetRankingBoard::Update() {
     switch (state) {
     case kNetBoardWaitScreen:
         if (g_NetRankingScreen.screen.state != kNetBoardScreenRunning) return true;
-        if (StartList(kNetListByRank, curSlot)) PollOwnEntry();
+        if (StartList(kNetListByRank)) PollOwnEntry();
         return true;
     case kNetBoardFirstWindow: StepFirstWindow(); return true;
     case kNetBoardList: StepList(); return true;
@@ -422,7 +424,7 @@ void NetRankingBoard::StepFirstWindow() {
     AskNames(window);
     if (CurrentBoard() != listBoard || window.board != listBoard) {
         ResetWindows(listMode);
-        StartList(listMode, curSlot);
+        StartList(listMode);
         return;
     }
     slotState[size_t(curSlot)] = 2;
@@ -452,7 +454,7 @@ void NetRankingBoard::StepList() {
     }
     if (restart && !kindPending && !subPending) {
         ResetWindows(listMode);
-        StartList(listMode, curSlot);
+        StartList(listMode);
         return;
     }
     if (!CheckLeave() || StepKindChange()) return;
@@ -499,7 +501,7 @@ bool NetRankingBoard::StepKeys() {
     if (PadState_CheckDecide(view, kPadTestPressed) && total > 0) return false;
     if (Pressed(view, kButtonListMode) && !AnyWindowRequesting()) {
         MenuSound_Play(kMenuSoundConfirm);
-        StartList(listMode == kNetListByRank ? kNetListAroundMe : kNetListByRank, curSlot);
+        StartList(listMode == kNetListByRank ? kNetListAroundMe : kNetListByRank);
         return true;
     }
     if (Pressed(view, kButtonOwnRank) && total > 0 && !AnyWindowRequesting()) {
@@ -635,7 +637,7 @@ bool NetRankingBoard::StepKindChange() {
     for (auto [pending, wait] : {std::pair{&kindPending, &kindWait}, {&subPending, &subWait}}) {
         if (!*pending || kindChanged || subChanged) continue;
         *wait = std::min(*wait + 1, kPendingFrames);
-        if (*wait >= kPendingFrames && ownState != 1 && StartList(listMode, curSlot)) break;
+        if (*wait >= kPendingFrames && ownState != 1 && StartList(listMode)) break;
     }
     return false;
 }

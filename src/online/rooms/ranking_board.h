@@ -200,7 +200,7 @@ public:
 
 private:
     void Clear();
-    bool StartList(int32_t mode, int32_t slot);
+    bool StartList(int32_t mode);
     void ResetWindows(int32_t mode);
     void RequestWindow(int32_t slot, int32_t start, int32_t count);
     void ShowError();

@@ -8,6 +8,7 @@
 // SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -234,6 +235,44 @@ TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu
         for (int32_t i = 0; i < 20; ++i) game.Step();
         EXPECT_TRUE(board.tables.rows[0].ranking.marked) << "the player's own row";
         Shoot(game, shots, "ranking_own_rank.png");
+
+        // Decide on a row: the player data viewer is not in the game yet, and
+        // the list stays.
+        game.Press("key J");
+        EXPECT_EQ(board.state, kNetBoardList);
+
+        // The list around the player: its 39 entries ahead and 49 behind.
+        // The key waits for the windows behind the page to come in.
+        const auto windowsIn = [&] {
+            return std::none_of(board.slotState.begin(), board.slotState.end(), [](int32_t s) { return s == 1; });
+        };
+        ASSERT_TRUE(StepUntilPaced(game, windowsIn, 600));
+        game.Press("key I");
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return BoardShowsList() && board.listMode == kNetListAroundMe &&
+                                                      board.display.rowFill == kNetFillReady; }, 600))
+            << "board " << board.state << " held " << board.slots.Held(board.curSlot) << " busy " << board.slots.Busy(board.curSlot) << " mode " << board.listMode << " fill " << board.display.rowFill << " total "
+            << board.total;
+        EXPECT_EQ(board.total, kPlayerRank + 49);
+        EXPECT_EQ(board.tables.rows[0].ranking.rank, 1);
+        ASSERT_TRUE(StepUntilPaced(game, windowsIn, 600));
+        game.Press("key I");
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return BoardShowsList() && board.listMode == kNetListByRank; }, 600));
+        EXPECT_EQ(board.total, kEntries);
+
+        // The next character: the first fighter's board, which nobody has
+        // played yet; back to every character.
+        game.Press("key L");
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return BoardShowsList() && board.sub == 1 &&
+                                                      board.display.rowFill == kNetFillEmpty; }, 900))
+            << "board " << board.state << " sub " << board.sub << " fill " << board.display.rowFill;
+        EXPECT_EQ(board.total, 0);
+        EXPECT_EQ(board.display.charaFilter, board.catalogue.Chara(kNetBoardRanking, 0, 1));
+        // Nor has the player: the own place says so.
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return board.display.ownState == kNetOwnMissing; }, 600));
+        Shoot(game, shots, "ranking_empty_character.png");
+        game.Press("key O");
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return BoardShowsList() && board.sub == 0 &&
+                                                      board.display.rowFill == kNetFillReady; }, 900));
 
         // The next category: wins of matches, one board for every character.
         game.Press("key D");
