@@ -158,6 +158,36 @@ TEST_P(BoardStorageTest, SharedFilesAttachToTheOwnersEntryAndReadInChunks) {
     EXPECT_EQ(boards_->Read(file + 1000, 0, 10, &chunk, &size), LobbyStatus::NotFound);
 }
 
+// A board file made before entries kept their second word opens, keeps its
+// entries and takes the word from then on.
+TEST(BoardStorageFile, AnOlderBoardFileGainsTheSecondWord) {
+    TempFolder folder;
+    const std::string location = (folder / "lobby.db").string();
+    std::string error;
+    {
+        std::unique_ptr<SqlLink> old = SqlLink_OpenSqlite(
+            location + ".boards",
+            "CREATE TABLE boards (id INTEGER PRIMARY KEY, name BLOB NOT NULL UNIQUE);"
+            "CREATE TABLE board_entries (board INTEGER NOT NULL, member INTEGER NOT NULL, score INTEGER NOT NULL,"
+            " rank_key INTEGER NOT NULL, stamp INTEGER NOT NULL, details BLOB NOT NULL, file INTEGER NOT NULL,"
+            " PRIMARY KEY (board, member));"
+            "INSERT INTO boards (id, name) VALUES (1, 'board007');"
+            "INSERT INTO board_entries VALUES (1, 5, 40, -40, 1, '', -1);",
+            &error);
+        ASSERT_TRUE(old) << error;
+    }
+    std::unique_ptr<BoardStorage> boards = BoardStorage_Open(location, &error);
+    ASSERT_TRUE(boards) << error;
+    bool changed = false;
+    ASSERT_EQ(boards->Upload(1, 6, BoardUploadMethod::ForceUpdate, 50, 9, {}, &changed), LobbyStatus::Ok);
+    std::vector<BoardEntry> page;
+    ASSERT_EQ(boards->Global(1, 1, 10, &page), LobbyStatus::Ok);
+    ASSERT_EQ(page.size(), 2u);
+    EXPECT_EQ(page[0].second, 9);
+    EXPECT_EQ(page[1].user, 5u);
+    EXPECT_EQ(page[1].second, 0) << "the entry from before";
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, BoardStorageTest,
                          ::testing::Values(BoardBackend::Sqlite, BoardBackend::Postgres),
                          [](const auto& info) { return info.param == BoardBackend::Sqlite ? "Sqlite" : "Postgres"; });

@@ -281,6 +281,11 @@ TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu
         EXPECT_EQ(board.CurrentBoard(), 30);
         EXPECT_EQ(board.total, 5);
         EXPECT_EQ(board.display.charaFilter, -1);
+        // The fourth place won 450,000 of its 500,000 matches: 90 %.
+        EXPECT_EQ(board.tables.rows[3].ranking.wins, 450000u);
+        EXPECT_EQ(board.tables.rows[3].ranking.matches, 500000u);
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return board.display.ownState == kNetOwnMissing; }, 600));
+        Shoot(game, shots, "ranking_wins.png");
         // The shoulder buttons have no character to change to here.
         game.Press("key L");
         EXPECT_EQ(board.sub, 0);
