@@ -328,6 +328,7 @@ bool NetRankingBoard::StartList(int32_t mode) {
     }
     slotState[size_t(slot)] = 1;
     state = kNetBoardFirstWindow;
+    g_NowLoading.Restart();
     // The list of the kind and character now chosen: no change waits.
     kindPending = subPending = false;
     kindWait = subWait = 0;
@@ -415,6 +416,7 @@ bool NetRankingBoard::Finish(int32_t how) {
 }
 
 void NetRankingBoard::StepFirstWindow() {
+    g_NowLoading.Update();
     PollOwnEntry();
     if (state != kNetBoardFirstWindow || !CheckLeave() || StepKindChange()) return;
     frameCounter = (frameCounter + 1) % 60;

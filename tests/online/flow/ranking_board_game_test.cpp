@@ -297,7 +297,11 @@ TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu
 
         // "Replay Board": the uploaded replays, newest first.
         for (int32_t row = kRankingRow; row < kReplayRow; ++row) game.Press("key S");
-        game.Press("key J");
+        game.Input("1 key J\n3 key -\n");
+        // The now-loading mark while the first replays come.
+        ASSERT_TRUE(game.StepUntil([&] { return g_NetRankingBoard.state == kNetBoardFirstWindow; }, 600));
+        for (int32_t i = 0; i < 32 && g_NetRankingBoard.state == kNetBoardFirstWindow; ++i) game.Step();
+        if (g_NetRankingBoard.state == kNetBoardFirstWindow) Shoot(game, shots, "replay_board_loading.png");
         ASSERT_TRUE(StepUntilPaced(game, BoardShowsList, 1200)) << "state " << g_NetMenuTop.state;
         EXPECT_EQ(g_NetMenuTop.state, kNetTopReplayBoard);
         EXPECT_EQ(board.CurrentBoard(), 210);
