@@ -26,7 +26,7 @@ LobbyStatus BoardService_Handle(BoardStorage& boards, uint64_t user, const std::
         }
         case BoardOp::Upload: {
             bool changed = false;
-            const LobbyStatus status = boards.Upload(r.board, user, r.method, r.score, r.details, &changed);
+            const LobbyStatus status = boards.Upload(r.board, user, r.method, r.score, r.second, r.details, &changed);
             reply->U8(changed);
             return status;
         }

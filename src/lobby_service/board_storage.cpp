@@ -15,7 +15,7 @@ namespace {
 #define BOARD_TABLES(SERIAL, INT, BYTES)                                                                              \
     "CREATE TABLE IF NOT EXISTS boards (id " SERIAL " PRIMARY KEY, name " BYTES " NOT NULL UNIQUE);"                   \
     "CREATE TABLE IF NOT EXISTS board_entries (board " INT " NOT NULL, member " INT " NOT NULL, score " INT            \
-    " NOT NULL, rank_key " INT " NOT NULL, stamp " INT " NOT NULL, details " BYTES " NOT NULL, file " INT " NOT NULL, PRIMARY KEY (board, member));" \
+    " NOT NULL, second " INT " NOT NULL DEFAULT 0, rank_key " INT " NOT NULL, stamp " INT " NOT NULL, details " BYTES " NOT NULL, file " INT " NOT NULL, PRIMARY KEY (board, member));" \
     "CREATE INDEX IF NOT EXISTS board_rank ON board_entries (board, rank_key, stamp, member);"                       \
     "CREATE TABLE IF NOT EXISTS shared_files (id " SERIAL " PRIMARY KEY, owner " INT " NOT NULL, name " BYTES         \
     " NOT NULL, bytes " BYTES " NOT NULL, UNIQUE (owner, name));"
@@ -26,7 +26,12 @@ constexpr const char* kSqliteBoardSchema =
 constexpr const char* kPostgresBoardSchema =
     "SET client_min_messages = warning;"
     "BEGIN;"
-    "SELECT pg_advisory_xact_lock(7415021);" BOARD_TABLES("BIGSERIAL", "BIGINT", "BYTEA") "COMMIT;";
+    "SELECT pg_advisory_xact_lock(7415021);" BOARD_TABLES("BIGSERIAL", "BIGINT", "BYTEA")
+    "ALTER TABLE board_entries ADD COLUMN IF NOT EXISTS second BIGINT NOT NULL DEFAULT 0;"
+    "COMMIT;";
+// A board file made before entries kept a second word gains the column; on a
+// newer file the statement fails and changes nothing.
+constexpr const char* kSqliteSecondColumn = "ALTER TABLE board_entries ADD COLUMN second INTEGER NOT NULL DEFAULT 0";
 #undef BOARD_TABLES
 
 int64_t BoardNumber(const std::string& text) {
@@ -67,7 +72,7 @@ bool HasNumber(const std::string& name, const char* prefix, size_t digits) {
     return true;
 }
 
-constexpr const char* kEntryColumns = "SELECT member, score, details, file FROM board_entries ";
+constexpr const char* kEntryColumns = "SELECT member, score, details, file, second FROM board_entries ";
 constexpr const char* kInOrder = " ORDER BY rank_key, stamp, member";
 
 }  // namespace
@@ -88,7 +93,7 @@ LobbyStatus BoardStorage::Find(const std::string& name, uint64_t* board) {
 }
 
 LobbyStatus BoardStorage::Upload(uint64_t board, uint64_t user, BoardUploadMethod method, int32_t score,
-                                 const std::vector<int32_t>& details, bool* changed) {
+                                 int32_t second, const std::vector<int32_t>& details, bool* changed) {
     if (details.size() > kBoardMaxDetailWords) return LobbyStatus::TooLarge;
     if (method != BoardUploadMethod::KeepBest && method != BoardUploadMethod::ForceUpdate) return LobbyStatus::BadRequest;
     std::vector<SqlRow> rows;
@@ -98,13 +103,15 @@ LobbyStatus BoardStorage::Upload(uint64_t board, uint64_t user, BoardUploadMetho
     // One statement, so two service processes uploading at once cannot both
     // read the old score and both write.
     std::string sql =
-        "INSERT INTO board_entries (board, member, score, rank_key, stamp, details, file) VALUES (?, ?, ?, ?, ?, ?, -1)"
-        " ON CONFLICT (board, member) DO UPDATE SET score = excluded.score, rank_key = excluded.rank_key,"
-        " stamp = excluded.stamp,"
+        "INSERT INTO board_entries (board, member, score, second, rank_key, stamp, details, file)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, -1)"
+        " ON CONFLICT (board, member) DO UPDATE SET score = excluded.score, second = excluded.second,"
+        " rank_key = excluded.rank_key, stamp = excluded.stamp,"
         " details = excluded.details";
     if (method == BoardUploadMethod::KeepBest) sql += " WHERE excluded.score > board_entries.score";
     sql += " RETURNING member";
-    if (!db_->Exec(sql, {int64_t(board), int64_t(user), int64_t(score), -int64_t(score), UploadStamp(), PackDetails(details)}, &rows))
+    if (!db_->Exec(sql, {int64_t(board), int64_t(user), int64_t(score), int64_t(second), -int64_t(score), UploadStamp(),
+                     PackDetails(details)}, &rows))
         return LobbyStatus::Failed;
     *changed = !rows.empty();
     return LobbyStatus::Ok;
@@ -121,6 +128,7 @@ LobbyStatus BoardStorage::Rows(const std::string& sql, const std::vector<SqlValu
         entry.score = int32_t(BoardNumber(row[1]));
         entry.details = UnpackDetails(row[2]);
         entry.file = uint64_t(BoardNumber(row[3]));
+        entry.second = int32_t(BoardNumber(row[4]));
         out->push_back(std::move(entry));
     }
     return LobbyStatus::Ok;
@@ -265,8 +273,9 @@ LobbyStatus BoardStorage::Read(uint64_t file, uint32_t offset, uint32_t max, std
 }
 
 std::unique_ptr<BoardStorage> BoardStorage_Open(const std::string& location, std::string* error) {
-    std::unique_ptr<SqlLink> link = SqlLink_IsPostgres(location)
-                                        ? SqlLink_OpenPostgres(location, kPostgresBoardSchema, error)
-                                        : SqlLink_OpenSqlite(location + ".boards", kSqliteBoardSchema, error);
+    const bool postgres = SqlLink_IsPostgres(location);
+    std::unique_ptr<SqlLink> link = postgres ? SqlLink_OpenPostgres(location, kPostgresBoardSchema, error)
+                                             : SqlLink_OpenSqlite(location + ".boards", kSqliteBoardSchema, error);
+    if (link && !postgres) link->Exec(kSqliteSecondColumn, {});
     return link ? std::make_unique<BoardStorage>(std::move(link)) : nullptr;
 }

@@ -29,8 +29,9 @@ public:
 
     // The board's handle (never 0); NotFound for a name that is no board.
     LobbyStatus Find(const std::string& name, uint64_t* board);
-    // Keep-best leaves a better or equal score as it is (Ok, *changed false).
-    LobbyStatus Upload(uint64_t board, uint64_t user, BoardUploadMethod method, int32_t score,
+    // Keep-best leaves a better or equal score as it is (Ok, *changed false);
+    // the second word goes with its score.
+    LobbyStatus Upload(uint64_t board, uint64_t user, BoardUploadMethod method, int32_t score, int32_t second,
                        const std::vector<int32_t>& details, bool* changed);
     // Entries of ranks first..last (1-based, at most kBoardMaxPageEntries).
     LobbyStatus Global(uint64_t board, int32_t first, int32_t last, std::vector<BoardEntry>* out);

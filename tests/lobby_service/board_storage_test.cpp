@@ -38,7 +38,7 @@ protected:
     void Upload(uint64_t user, int32_t score, BoardUploadMethod method = BoardUploadMethod::ForceUpdate,
                 bool* changed = nullptr) {
         bool ignored = false;
-        ASSERT_EQ(boards_->Upload(board_, user, method, score, {score, -score}, changed ? changed : &ignored),
+        ASSERT_EQ(boards_->Upload(board_, user, method, score, score * 2, {score, -score}, changed ? changed : &ignored),
                   LobbyStatus::Ok);
     }
 
@@ -89,6 +89,7 @@ TEST_P(BoardStorageTest, KeepBestAndForceUpdateRankHighToLow) {
         EXPECT_EQ(page[i].file, kBoardNoFile);
     }
     EXPECT_EQ(page[0].score, 350);
+    EXPECT_EQ(page[0].second, 700) << "the second word goes with its score";
     EXPECT_EQ(page[0].details, (std::vector<int32_t>{350, -350}));
 
     ASSERT_EQ(boards_->AroundUser(board_, kBob, -1, 1, &page), LobbyStatus::Ok);
@@ -106,10 +107,10 @@ TEST_P(BoardStorageTest, KeepBestAndForceUpdateRankHighToLow) {
 
 TEST_P(BoardStorageTest, UploadsAreBounded) {
     bool changed = false;
-    EXPECT_EQ(boards_->Upload(board_, kAlice, BoardUploadMethod::ForceUpdate, 1,
+    EXPECT_EQ(boards_->Upload(board_, kAlice, BoardUploadMethod::ForceUpdate, 1, 0,
                               std::vector<int32_t>(kBoardMaxDetailWords + 1), &changed),
               LobbyStatus::TooLarge);
-    EXPECT_EQ(boards_->Upload(board_ + 100, kAlice, BoardUploadMethod::ForceUpdate, 1, {}, &changed),
+    EXPECT_EQ(boards_->Upload(board_ + 100, kAlice, BoardUploadMethod::ForceUpdate, 1, 0, {}, &changed),
               LobbyStatus::NotFound);
     uint64_t file = 0;
     EXPECT_EQ(boards_->Share(kAlice, "big", 0, std::string(kBoardMaxFileBytes + 1, 'x'), &file), LobbyStatus::TooLarge);
@@ -155,6 +156,36 @@ TEST_P(BoardStorageTest, SharedFilesAttachToTheOwnersEntryAndReadInChunks) {
     std::string chunk;
     uint32_t size = 0;
     EXPECT_EQ(boards_->Read(file + 1000, 0, 10, &chunk, &size), LobbyStatus::NotFound);
+}
+
+// A board file made before entries kept their second word opens, keeps its
+// entries and takes the word from then on.
+TEST(BoardStorageFile, AnOlderBoardFileGainsTheSecondWord) {
+    TempFolder folder;
+    const std::string location = (folder / "lobby.db").string();
+    std::string error;
+    {
+        std::unique_ptr<SqlLink> old = SqlLink_OpenSqlite(
+            location + ".boards",
+            "CREATE TABLE boards (id INTEGER PRIMARY KEY, name BLOB NOT NULL UNIQUE);"
+            "CREATE TABLE board_entries (board INTEGER NOT NULL, member INTEGER NOT NULL, score INTEGER NOT NULL,"
+            " rank_key INTEGER NOT NULL, stamp INTEGER NOT NULL, details BLOB NOT NULL, file INTEGER NOT NULL,"
+            " PRIMARY KEY (board, member));"
+            "INSERT INTO boards (id, name) VALUES (1, 'board007');"
+            "INSERT INTO board_entries VALUES (1, 5, 40, -40, 1, '', -1);",
+            &error);
+        ASSERT_TRUE(old) << error;
+    }
+    std::unique_ptr<BoardStorage> boards = BoardStorage_Open(location, &error);
+    ASSERT_TRUE(boards) << error;
+    bool changed = false;
+    ASSERT_EQ(boards->Upload(1, 6, BoardUploadMethod::ForceUpdate, 50, 9, {}, &changed), LobbyStatus::Ok);
+    std::vector<BoardEntry> page;
+    ASSERT_EQ(boards->Global(1, 1, 10, &page), LobbyStatus::Ok);
+    ASSERT_EQ(page.size(), 2u);
+    EXPECT_EQ(page[0].second, 9);
+    EXPECT_EQ(page[1].user, 5u);
+    EXPECT_EQ(page[1].second, 0) << "the entry from before";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BoardStorageTest,

@@ -205,6 +205,72 @@ TEST_P(ScoreServiceTest, LeaderboardRequestsRecordAPageAndItsLargeData) {
     }
 }
 
+TEST_P(ScoreServiceTest, EntriesKeepTheirSecondWordAndAreWrittenOnlyByTheirOwnAccount) {
+    // Five users on board 20 (whose uploads replace), user n with score 100 n and second word -n;
+    // user 3's information is short.
+    for (uint32_t user = 1; user <= 5; ++user) {
+        SignIn(user);
+        LeaderboardRecordScoreRequest record;
+        record.boardId = 20;
+        record.score = 100 * user;
+        record.second = -int32_t(user);
+        const std::vector<uint8_t> info(user == 3 ? 40 : 80, uint8_t(user));
+        record.gameData.Set(nullptr, 0, info.data(), info.size());
+        ASSERT_EQ(RunRequest(record), kWebApiSuccess) << user;
+    }
+    // User 5 uploads again: only its own entry changes, whatever it sends.
+    LeaderboardRecordScoreRequest again;
+    again.boardId = 20;
+    again.score = 50;
+    again.second = 77;
+    ASSERT_EQ(RunRequest(again), kWebApiSuccess);
+
+    // A page of board 20: by rank from the top, or around the player.
+    const auto ask = [this](LeaderboardGetRankingRequest& request, bool own, int32_t n) {
+        request.boardId = 20;
+        request.own = own;
+        request.startRank = own ? -1 : 0;
+        request.AllocateEntries(n);
+        return RunRequest(request);
+    };
+    LeaderboardGetRankingRequest page;
+    ASSERT_EQ(ask(page, false, 10), kWebApiSuccess);
+    ASSERT_EQ(page.Filled(), 5);
+    EXPECT_EQ(page.ResultCount(), 5);
+    const struct {
+        uint32_t user;
+        int64_t score;
+        int32_t second;
+        size_t info;
+    } expected[] = {{4, 400, -4, 80}, {3, 300, -3, 40}, {2, 200, -2, 80}, {1, 100, -1, 80}, {5, 50, 77, 0}};
+    for (size_t i = 0; i < 5; ++i) {
+        const LeaderboardRankingEntry& e = page.Entries()[i];
+        EXPECT_EQ(e.account.account_id, UserId(expected[i].user)) << i;
+        EXPECT_EQ(e.score, expected[i].score) << i;
+        EXPECT_EQ(e.second, expected[i].second) << i;
+        EXPECT_EQ(e.gameData.info.size(), expected[i].info) << "the information is as long as it was sent";
+    }
+
+    // Around the player: user 2 at rank 3 with one entry either side.
+    SignIn(2);
+    LeaderboardGetRankingRequest around;
+    ASSERT_EQ(ask(around, true, 3), kWebApiSuccess);
+    ASSERT_EQ(around.Filled(), 3);
+    EXPECT_EQ(around.ResultCount(), 3);
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(around.Entries()[size_t(i)].rank, 2 + i);
+    EXPECT_EQ(around.Entries()[1].account.account_id, UserId(2));
+    // The board's page of 100 around the player holds all five.
+    LeaderboardGetRankingRequest wide;
+    ASSERT_EQ(ask(wide, true, 100), kWebApiSuccess);
+    EXPECT_EQ(wide.Filled(), 5);
+    // A page of one is the player's entry alone.
+    LeaderboardGetRankingRequest own;
+    ASSERT_EQ(ask(own, true, 1), kWebApiSuccess);
+    ASSERT_EQ(own.Filled(), 1);
+    EXPECT_EQ(own.Entries()[0].rank, 3);
+    EXPECT_EQ(own.Entries()[0].second, -2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ScoreServiceTest, ::testing::Values(ScoreBackend::Sqlite, ScoreBackend::Postgres),
                          ScoreBackendName);
 

@@ -63,7 +63,7 @@ TEST(BoardNumbers, TheFiveDetailsBlocksAreTheGoldenBytes) {
     const std::vector<uint8_t> w164 = {0xBB, 0xCC, 0xDD, 0xEE};
     const std::vector<uint8_t> golden[kNetMatchUploads] = {
         Join({lead, {0, 0, 0, 0x0A}, words, w108, Text(), Param(7)}),
-        Join({lead, {1, 2, 3, 4}, words, Text(), Param(8)}),
+        Join({lead, {1, 2, 3, 4}, words, w108, Text(), Param(8)}),
         Join({lead, {5, 6, 7, 8}, words, w108, Text(), w164, Param(9)}),
         Join({lead, words, w108, Text(), w164, Param(9)}),
         Join({lead, {9, 10, 11, 12}, words, w108, Text(), w164, Param(9)}),

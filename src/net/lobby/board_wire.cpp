@@ -22,7 +22,7 @@ void BoardRequest_Write(LobbyWriter& out, const BoardRequest& r) {
     switch (r.op) {
         case BoardOp::Find: out.Str(r.name); break;
         case BoardOp::Upload:
-            out.U64(r.board).U8(uint8_t(r.method)).I32(r.score);
+            out.U64(r.board).U8(uint8_t(r.method)).I32(r.score).I32(r.second);
             WriteWords(out, r.details);
             break;
         case BoardOp::Global:
@@ -48,6 +48,7 @@ bool BoardRequest_Read(LobbyReader& in, BoardRequest* r) {
                 return false;
             r->method = BoardUploadMethod(method);
             r->score = in.I32();
+            r->second = in.I32();
             if (!ReadWords(in, &r->details)) return false;
             break;
         }
@@ -87,7 +88,7 @@ bool BoardRequest_Read(LobbyReader& in, BoardRequest* r) {
 void BoardEntries_Write(LobbyWriter& out, int32_t count, const std::vector<BoardEntry>& entries) {
     out.I32(count).U16(uint16_t(entries.size()));
     for (const BoardEntry& entry : entries) {
-        out.U64(entry.user).I32(entry.rank).I32(entry.score).U64(entry.file);
+        out.U64(entry.user).I32(entry.rank).I32(entry.score).I32(entry.second).U64(entry.file);
         WriteWords(out, entry.details);
     }
 }
@@ -101,6 +102,7 @@ bool BoardEntries_Read(LobbyReader& in, int32_t* count, std::vector<BoardEntry>*
         entry.user = in.U64();
         entry.rank = in.I32();
         entry.score = in.I32();
+        entry.second = in.I32();
         entry.file = in.U64();
         if (!ReadWords(in, &entry.details)) return false;
     }

@@ -2,7 +2,8 @@
 // one request kind (LobbyKind::Board) whose body, after kind and serial,
 // starts with an operation byte:
 //   Find        str board name                    -> u64 board
-//   Upload      u64 board, u8 method, i32 score, u16 n, n x i32 details
+//   Upload      u64 board, u8 method, i32 score, i32 second, u16 n,
+//               n x i32 details
 //                                                  -> u8 changed
 //   Global      u64 board, i32 first rank, i32 last rank     -> entries
 //   AroundUser  u64 board, i32 before, i32 after             -> entries
@@ -14,7 +15,8 @@
 //   Attach      u64 board, u64 file                          -> nothing
 //   Read        u64 file, u32 offset, u32 max      -> u32 size, bytes chunk
 // Entries are: i32 the board's entry count, u16 n, each u64 user, i32 rank,
-// i32 score, u64 file, u16 n, n x i32 details.
+// i32 score, i32 second, u64 file, u16 n, n x i32 details. The second word
+// is kept beside the score and never ranks.
 // The service acts as the signed-in user only: there is no user field for
 // uploads, shares or attachments.
 #pragma once
@@ -40,6 +42,7 @@ struct BoardEntry {
     uint64_t user = 0;
     int32_t rank = 0;  // 1 is the highest score
     int32_t score = 0;
+    int32_t second = 0;
     std::vector<int32_t> details;
     uint64_t file = kBoardNoFile;
 };
@@ -51,6 +54,7 @@ struct BoardRequest {
     uint64_t file = 0;
     BoardUploadMethod method = BoardUploadMethod::KeepBest;
     int32_t score = 0;
+    int32_t second = 0;
     int32_t first = 0;  // first rank, or entries before the user
     int32_t last = 0;   // last rank, or entries after the user
     std::vector<int32_t> details;

@@ -1,9 +1,9 @@
 #include "net/postmatch/score_uploads.h"
 
+#include <cstring>
 #include <memory>
 
-#include "files/byte_writer.h"
-#include "net/net_record_codec.h"
+#include "net/postmatch/board_details.h"
 #include "net/stats/leaderboard_requests.h"
 
 namespace {
@@ -42,24 +42,23 @@ int32_t NetMatchResult_Score(const NetMatchResult& result, int32_t upload) {
 }
 
 std::vector<uint8_t> NetMatchResult_Details(const NetMatchResult& r, int32_t upload) {
-    std::vector<uint8_t> out;
-    ByteWriter w(out);
-    w.BeU32(4);
-    w.BeU16(r.kindWord);
-    switch (upload) {
-        case 0: w.BeU32(uint32_t(r.board0)); break;
-        case 1: w.BeU32(r.value1); break;
-        case 2: w.BeU32(r.value2); break;
-        case 4: w.BeU32(r.value4); break;
-        default: break;
-    }
-    w.BeU16(r.word160);
-    w.BeU16(r.word162);
-    if (upload != 1) w.BeU32(r.word108);
-    w.Bytes(r.text.data(), r.text.size());
-    if (upload >= 2) w.BeU32(r.word164);
-    NetColourChoice_Write(w, upload == 0 ? r.param0 : upload == 1 ? r.param1 : r.param2);
-    return out;
+    // Uploads 0 and 1 go to the points boards, 2 and 4 to the two wins
+    // boards and 3 to the count board.
+    constexpr int32_t kinds[kNetMatchUploads] = {0, 0, 1, 3, 2};
+    if (upload < 0 || upload >= kNetMatchUploads) return {};
+    RankingDetails d;
+    d.origin = kNetMatchDetailsOrigin;
+    d.flag = r.kindWord;
+    const uint32_t values[kNetMatchUploads] = {uint32_t(r.board0), r.value1, r.value2, 0, r.value4};
+    d.valueA = values[upload];
+    d.small1 = int16_t(r.word160);
+    d.small2 = int16_t(r.word162);
+    d.rowValue = r.word108;
+    d.valueB = r.word164;
+    const char* text = reinterpret_cast<const char*>(r.text.data());
+    d.name.assign(text, strnlen(text, r.text.size()));
+    d.colours = upload == 0 ? r.param0 : upload == 1 ? r.param1 : r.param2;
+    return RankingDetails_Write(kinds[upload], d);
 }
 
 int32_t NetScore_RankBoard(int32_t k) { return k >= 0 && k < kBoardRules ? kRankBoardBase + kBoardStep * k : -1; }
@@ -68,7 +67,8 @@ int32_t NetScore_CharaBoard(int32_t k, int32_t c) {
     return k >= 0 && k < kBoardRules ? kRankBoardBase + 1 + kBoardStep * k + c : -1;
 }
 
-bool NetScore_Upload(int32_t slot, int32_t board, int32_t score, const std::vector<uint8_t>& details) {
+bool NetScore_Upload(int32_t slot, int32_t board, int32_t score, const std::vector<uint8_t>& details,
+                     int32_t second) {
     if (!ValidSlot(slot)) return false;
     SlotEntry& entry = g_slots[slot];
     DropRequest(entry);
@@ -76,6 +76,7 @@ bool NetScore_Upload(int32_t slot, int32_t board, int32_t score, const std::vect
     entry.request = std::make_unique<LeaderboardRecordScoreRequest>();
     entry.request->boardId = board;
     entry.request->score = score;
+    entry.request->second = second;
     entry.request->gameData.Set("", 0, details.data(), details.size());
     entry.state.kind = kNetScoreKindUpload;
     if (entry.request->Start(kNetScoreOwner)) {

@@ -3,13 +3,15 @@
 // the table of eight upload slots and the board number rules of the
 // post-match menu.
 //
-// Details blocks (every one led by u32 4, then the kind word):
-//   upload 0 (board0):  kindWord, board0, word160, word162, word108, text, param0
-//   upload 1 (27):      kindWord, value1, word160, word162, text, param1
-//   upload 2 (30):      kindWord, value2, word160, word162, word108, text, word164, param2
-//   upload 3 (150):     kindWord, word160, word162, word108, text, word164, param2
-//   upload 4 (180):     kindWord, value4, word160, word162, word108, text, word164, param2
-// text is 48 bytes; a slot param is its kind and six colour words as u16.
+// Details blocks are the ranking layouts of their boards (board_details.h),
+// led by the origin code 4: the kind word is the flag, word160 and word162
+// the two small values, word108 the row value, word164 value B and the
+// text the name:
+//   upload 0 (board0, points):  value A board0, param0
+//   upload 1 (27, points):      value A value1, param1
+//   upload 2 (30, wins):        value A value2, param2
+//   upload 3 (150, count):      param2
+//   upload 4 (180, wins):       value A value4, param2
 //
 // A slot: kind 3 while it holds a score request, a status (1 running, 2
 // done, -1 failed, 0 idle) and a result pair {busy, result}, busy from the
@@ -31,6 +33,7 @@ constexpr int32_t kNetBoardUpload2 = 30;
 constexpr int32_t kNetBoardUpload3 = 150;
 constexpr int32_t kNetBoardUpload4 = 180;
 constexpr size_t kNetResultTextBytes = 48;
+constexpr uint32_t kNetMatchDetailsOrigin = 4;
 // The leaderboard service's owner of the score requests.
 constexpr uintptr_t kNetScoreOwner = 2;
 
@@ -73,9 +76,11 @@ struct NetScoreSlot {
     int32_t result = -1;
 };
 
-// Starts a score upload in slot (the slot's earlier request finished first);
-// false with the request's state as the slot's result when it cannot start.
-bool NetScore_Upload(int32_t slot, int32_t board, int32_t score, const std::vector<uint8_t>& details);
+// Starts a score upload in slot (the slot's earlier request finished first),
+// with the second word the entry keeps beside its score; false with the
+// request's state as the slot's result when it cannot start.
+bool NetScore_Upload(int32_t slot, int32_t board, int32_t score, const std::vector<uint8_t>& details,
+                     int32_t second = 0);
 // A running slot polled: true while its request runs; then its result
 // taken, the request finished and the status 2 (or -1 for a negative
 // result).

@@ -19,6 +19,7 @@ std::mutex g_rankingLock;
 void FillEntry(LeaderboardRankingEntry& entry, const uint8_t* rank, const uint8_t* info) {
     entry.account = NpAccountIdRecord_FromId(Record_ReadU64(rank + kNpRankAccountAt), 0);
     entry.score = int64_t(Record_ReadU64(rank + kNpRankScoreAt));
+    entry.second = Le_ReadI32(rank + kNpRankSecondAt);
     entry.rank = Le_ReadI32(rank + kNpRankRankAt);
     entry.serialRank = Le_ReadI32(rank + kNpRankSerialRankAt);
     entry.highestRank = Le_ReadI32(rank + kNpRankRankAt + 4);
@@ -51,11 +52,11 @@ WebApiJob LeaderboardRecordScoreRequest::Prepare() {
         std::copy(gameData.info.begin(), gameData.info.end(), info->begin() + 4);
     }
     auto large = std::make_shared<const std::vector<uint8_t>>(largeData);
-    const int32_t board = boardId;
+    const int32_t board = boardId, word = second;
     const int64_t value = score;
-    return [info, large, board, value](WebApiRun& run) {
+    return [info, large, board, value, word](WebApiRun& run) {
         int32_t result = ScoreStep_Run(run, [&](int32_t slot) {
-            return NpScore_RecordScore(slot, board, value, info->empty() ? nullptr : info->data());
+            return NpScore_RecordScore(slot, board, value, info->empty() ? nullptr : info->data(), word);
         });
         if (result >= 0 && !large->empty())
             result = ScoreStep_Run(run, [&](int32_t slot) {

@@ -1,6 +1,6 @@
 // The online layer's leaderboard requests over the score service: recording
 // a score with its comment, game information and optional large data,
-// reading a page of a ranking (by range, the player's own entry, or
+// reading a page of a ranking (by range, around the player's own entry, or
 // friends), and downloading the large data attached to an entry.
 #pragma once
 #include <cstdint>
@@ -29,6 +29,8 @@ class LeaderboardRecordScoreRequest final : public WebApiRequest {
 public:
     int32_t boardId = -1;
     int64_t score = 0;
+    // Kept beside the score on the entry; it never ranks.
+    int32_t second = 0;
     LeaderboardGameData gameData;
     std::vector<uint8_t> largeData;  // recorded as the entry's shared data when not empty
 
@@ -39,6 +41,7 @@ protected:
 struct LeaderboardRankingEntry {
     NpAccountIdRecord account;
     int64_t score = 0;
+    int32_t second = 0;
     int32_t rank = 0;
     int32_t serialRank = 0;
     int32_t highestRank = 0;
@@ -53,8 +56,10 @@ public:
     int32_t startRank = -1;   // rank - 1; not needed for the own ranking
     int32_t startOffset = 1;
     bool friends = false;
+    // The entries around the player's own: a page of 2n + 1 holds n ahead
+    // of the player and n behind (a page of one, the player's entry alone).
     bool own = false;
-    // Sizes the page for n entries (one per own user for the own ranking).
+    // Sizes the page for n entries.
     void AllocateEntries(int32_t n);
     int32_t Capacity() const { return int32_t(response_->entries.size()); }
     // Entries filled, and the service's count of entries on the board.

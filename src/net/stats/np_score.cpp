@@ -55,6 +55,7 @@ struct Record {
     int32_t state = kStart;
     int32_t board = 0;
     int64_t score = 0;
+    int32_t second = 0;
     const uint8_t* gameInfo = nullptr;
     const void* data = nullptr;
     int32_t sendSize = 0;
@@ -273,6 +274,7 @@ int32_t ConvertEntries(const Record& r, bool player) {
         Record_WriteU64(at + kNpRankScoreAt, uint64_t(int64_t(e.score)));
         Record_WriteU64(at + kNpRankAccountAt, e.user);
         Record_WriteU64(at + kNpRankFileAt, e.file);
+        Le_WriteU32(at + kNpRankSecondAt, uint32_t(e.second));
         if (e.file != kBoardNoFile) Le_WriteU32(at + kNpRankHasGameDataAt, 1);
         if (r.infoArray) {
             uint8_t* info = r.infoArray + i * kNpGameInfoBytes;
@@ -280,7 +282,9 @@ int32_t ConvertEntries(const Record& r, bool player) {
             // carries only its 189th byte.
             const size_t words = std::min<size_t>(e.details.size(), 47);
             for (size_t w = 0; w < words; ++w) Le_WriteU32(info + 4 + w * 4, uint32_t(e.details[w]));
-            Le_WriteU32(info, uint32_t(kNpGameInfoMaxBytes));
+            // The information is as long as what was stored (in whole
+            // words), so a reader can tell a short one.
+            Le_WriteU32(info, uint32_t(std::min(e.details.size() * 4, kNpGameInfoMaxBytes)));
         }
     }
     return int32_t(n);
@@ -323,6 +327,7 @@ int32_t StepRecordScore(Record& r) {
             request.board = g_boards->board;
             request.method = BoardUploadMethod(NpScore_UploadMethod(IsDataSlot(r.board) ? r.board - kNpDataSlotBoard : r.board));
             request.score = int32_t(uint32_t(uint64_t(r.score)));
+            request.second = r.second;
             if (r.gameInfo) {
                 const uint32_t size = std::min<uint32_t>(Le_ReadU32(r.gameInfo), kNpGameInfoMaxBytes);
                 for (uint32_t w = 0; w < (size + 3) / 4; ++w)
@@ -356,6 +361,8 @@ int32_t StepRanking(Record& r, Kind kind) {
                 request.last = request.first + r.arrayNum - 1;
             } else if (kind == kOwn) {
                 request.op = BoardOp::AroundUser;
+                request.first = -(r.arrayNum / 2);
+                request.last = r.arrayNum - 1 - r.arrayNum / 2;
             } else {
                 // The friends list of a lobby-service user is the user alone.
                 request.op = BoardOp::ForUsers;
@@ -580,10 +587,11 @@ int32_t NpScore_AttachedFileExists(int32_t board, bool* exists) {
     return 0;
 }
 
-int32_t NpScore_RecordScore(int32_t slot, int32_t board, int64_t score, const uint8_t* gameInfo) {
+int32_t NpScore_RecordScore(int32_t slot, int32_t board, int64_t score, const uint8_t* gameInfo, int32_t second) {
     Record* r = Setup(slot, kRecordScore, board);
     if (!r) return kNpScoreBadSlot;
     r->score = score;
+    r->second = second;
     r->gameInfo = gameInfo;
     return 0;
 }

@@ -11,7 +11,7 @@
 // Caller-owned records, little-endian:
 //   rank entry, 176 bytes: serial rank i32 at 116, rank i32 at 120, has game
 //     data i32 at 128, score i64 at 136, account id u64 at 152, attached
-//     file u64 at 160; the rest is the caller's;
+//     file u64 at 160, the second word i32 at 168; the rest is the caller's;
 //   player rank entry, 184 bytes: has data i32 at 0, a rank entry at 8;
 //   game information, 196 bytes: size u32 at 0, then 192 bytes of data.
 #pragma once
@@ -31,6 +31,7 @@ constexpr size_t kNpRankHasGameDataAt = 128;
 constexpr size_t kNpRankScoreAt = 136;
 constexpr size_t kNpRankAccountAt = 152;
 constexpr size_t kNpRankFileAt = 160;
+constexpr size_t kNpRankSecondAt = 168;
 constexpr int32_t kNpDataSlotBoard = 10000;
 
 // The leaderboard name of a board ("board%03d", "data_slot_%02d" or
@@ -53,7 +54,8 @@ int32_t NpScore_AttachedFileExists(int32_t board, bool* exists);
 
 // Setters: 0x8055070e for a slot above 7, else 0. Pointers are the caller's
 // and must stay until the request is deleted.
-int32_t NpScore_RecordScore(int32_t slot, int32_t board, int64_t score, const uint8_t* gameInfo);
+// The second word is kept beside the score on the entry and never ranks.
+int32_t NpScore_RecordScore(int32_t slot, int32_t board, int64_t score, const uint8_t* gameInfo, int32_t second = 0);
 int32_t NpScore_RecordGameData(int32_t slot, int32_t board, int32_t sendSize, const void* data);
 // Reads a shared file into buffer (at most bufferSize bytes); totalSize gets
 // the file's size, larger than bufferSize when it did not fit.
@@ -61,6 +63,8 @@ int32_t NpScore_GetGameData(int32_t slot, int32_t board, uint64_t objectId, int3
                             void* buffer);
 int32_t NpScore_GetRankingByRange(int32_t slot, int32_t board, int32_t startRank, int32_t startOffset,
                                   uint8_t* rankArray, uint8_t* infoArray, int32_t arrayNum, int32_t* totalRecord);
+// The entries around the player's own: arrayNum of them, arrayNum / 2 ahead
+// of the player (1 asks for the player's entry alone).
 int32_t NpScore_GetOwnRanking(int32_t slot, int32_t board, uint8_t* playerRankArray, uint8_t* infoArray,
                               int32_t arrayNum, int32_t* totalRecord);
 int32_t NpScore_GetUserRanking(int32_t slot, int32_t board, const uint64_t* accountIds, uint8_t* playerRankArray,

@@ -23,6 +23,7 @@
 #include "online/res/chara_picture_entries.h"
 #include "online/res/music_choice.h"
 #include "online/res/music_list.h"
+#include "online/rooms/ranking_board.h"
 #include "online/rooms/root_menu_process.h"
 #include "online/rows/chara_pair_pictures.h"
 #include "online/ui/net_header_anim.h"
@@ -49,6 +50,7 @@ constexpr int32_t kPadDialogClosing = 2;
 constexpr int32_t kRootResultUnavailable = 15;
 constexpr int32_t kRootResultLinkLost = 16;
 constexpr int32_t kRootResultSignedOut = 17;
+constexpr int32_t kRootResultRanking = 10, kRootResultReplayBoard = 12;
 
 // Where the player's fighter stands beside the top menu's list: its feet
 // above the help box, right of the list and of the dialogs in the middle of
@@ -282,6 +284,13 @@ void NetMenuTop_EndRootMenu(int32_t result) {
     case kNetRootResultJoin:
         Log_Line("online menus: a lobby join waits; the player match is not in this game yet; leaving");
         return BeginLeave();
+    case kRootResultRanking:
+    case kRootResultReplayBoard: {
+        const bool ranking = result == kRootResultRanking;
+        g_NetRankingBoard.Start(ranking ? kNetBoardRanking : kNetBoardReplay);
+        Enter(ranking ? kNetTopRankingBoard : kNetTopReplayBoard);
+        return;
+    }
     default:
         Log_Line("online menus: the top menu's choice (result %d) has no screen in this game yet", result);
         NetCommonDlg_Open(kNetRowNotYet, kNetTopDialogPriority, 0);
@@ -408,6 +417,19 @@ int32_t NetMenuTop_Update() {
             NetMenuIllust_Request(g_NetOnlineLocal.selection.character, false);
         if (!g_RootMenu.Update()) NetMenuTop_EndRootMenu(g_RootMenu.result);
         return 0;
+    case kNetTopRankingBoard:
+    case kNetTopReplayBoard:
+        if (const int32_t code = NetMenuTop_ConnectionError(); code >= 0) {
+            g_NetRankingBoard.Reset();
+            BeginErrorExit(code);
+            return 0;
+        }
+        if (g_NetRankingBoard.Update()) return 0;
+        // Left, or left after its error message: the top menu again.
+        NetCommonDlg_Close();
+        g_NetRankingBoard.Reset();
+        BeginRootMenu();
+        return 0;
     case kNetTopRootNotice:
         if (NetCommonDlg_Update()) return 0;
         NetCommonDlg_Close();
@@ -457,6 +479,8 @@ void NetMenuTop_Draw() {
     case kNetTopRootNotice:
     case kNetTopErrorMessage: NetCommonDlg_Draw(); break;
     case kNetTopRootMenu: g_RootMenu.Draw(); break;
+    case kNetTopRankingBoard:
+    case kNetTopReplayBoard: g_NetRankingBoard.Draw(); break;
     case kNetTopErrorWait: g_NowLoading.Draw(); break;
     default: break;
     }
@@ -486,8 +510,9 @@ void NetMenuTop_Reset() {
     NetBgView_Reset();
     NetOperation_ResetAll();
     NetCommonDlg_CloseAndReset();
-    // The top menu lets go of a running upload.
+    // The top menu lets go of a running upload, the boards of their requests.
     g_RootMenu.Reset();
+    g_NetRankingBoard.Reset();
     g_RootCaption.Reset();
     // The fighter's pictures go with the visit.
     g_RootPairPanel.Clear();

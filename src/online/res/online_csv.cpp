@@ -19,7 +19,7 @@ const std::array<NetCsvTableLayout, kNetCsvTableCount> kNetCsvTableLayouts = {{
     {"player_match_search_setting", 15, 16},
     {"player_match_create_setting", 22, 16},
     {"tournament", 1, 1},
-    {"ranking", 106, 1},
+    {"ranking", 113, 1},
     {"player_list", 23, 1},
     {"key", 91, 1},
     {"number", 12, 1},

@@ -13,6 +13,7 @@
 #include "online/flow/online_scene.h"
 #include "shell/scene_state.h"
 #include "online/flow/top_machine.h"
+#include "online/rooms/ranking_board.h"
 #include "services/online_status.h"
 #include "services/webapi_request.h"
 
@@ -85,7 +86,7 @@ TEST_F(TopMachineTest, TheConnectionTestTellsItsOutcomesInOrderAndTheErrorExitTh
     EXPECT_EQ(NetMenuTop_ErrorRow(5), kNetRowNetworkGone) << "any other code";
 }
 
-TEST_F(TopMachineTest, TheTopMenusEndLeavesTakesTheErrorExitOrSaysTheItemIsNotInYet) {
+TEST_F(TopMachineTest, TheTopMenusEndLeavesTakesTheErrorExitOpensABoardOrSaysTheItemIsNotInYet) {
     struct Case {
         int32_t result;
         int32_t state;
@@ -94,7 +95,8 @@ TEST_F(TopMachineTest, TheTopMenusEndLeavesTakesTheErrorExitOrSaysTheItemIsNotIn
     const Case cases[] = {
         {13, kNetTopLeaving, -1},     {14, kNetTopLeaving, -1},     {18, kNetTopLeaving, -1},
         {15, kNetTopErrorUnwind, 2},  {16, kNetTopErrorUnwind, 1},  {17, kNetTopErrorUnwind, 0},
-        {3, kNetTopRootNotice, -1},   {8, kNetTopRootNotice, -1},   {12, kNetTopRootNotice, -1},
+        {3, kNetTopRootNotice, -1},   {8, kNetTopRootNotice, -1},   {11, kNetTopRootNotice, -1},
+        {10, kNetTopRankingBoard, -1}, {12, kNetTopReplayBoard, -1},
     };
     for (const Case& c : cases) {
         g_NetMenuTop.errorCode = -1;
@@ -108,6 +110,10 @@ TEST_F(TopMachineTest, TheTopMenusEndLeavesTakesTheErrorExitOrSaysTheItemIsNotIn
             NetCommonDlg_CloseAndReset();
             EXPECT_EQ(NetMenuTop_Update(), 0);
             EXPECT_EQ(g_NetMenuTop.state, kNetTopRootMenu) << c.result;
+        }
+        if (c.state == kNetTopRankingBoard || c.state == kNetTopReplayBoard) {
+            EXPECT_EQ(g_NetRankingBoard.state, kNetBoardWaitScreen) << c.result;
+            EXPECT_EQ(g_NetRankingBoard.group, c.state == kNetTopRankingBoard ? kNetBoardRanking : kNetBoardReplay);
         }
         NetMenuTop_Reset();
     }

@@ -127,7 +127,7 @@ inline std::map<std::string, std::string> OnlineResFixtureFiles() {
     std::map<std::string, std::string> files;
     for (const NetCsvTableLayout& layout : kNetCsvTableLayouts) {
         // Four rows more than are read, so a test sees where reading stops.
-        const int32_t rows = std::string(layout.name) == "ranking" ? 110 : layout.rows + 4;
+        const int32_t rows = std::string(layout.name) == "ranking" ? 117 : layout.rows + 4;
         files[NetCsv_Path(layout.name)] = MarkedTable(rows, 16);
     }
     // A quoted cell holding a comma and a line break, then an empty cell.

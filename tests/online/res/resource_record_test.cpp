@@ -60,8 +60,8 @@ TEST_F(OnlineResTest, StepTwentyReadsEachTableToItsLayout) {
 
     EXPECT_EQ(Cell(kNetRankMatchSettingMenu, 3, 9), "T3_9");
     EXPECT_EQ(Cell(kNetRankMatchSettingMenu, 9, 15), "T9_15");
-    EXPECT_EQ(Cell(kNetRankingText, 105), "T105_0");
-    EXPECT_EQ(record.Text(kNetRankingText, 106), nullptr) << "row 106 of the 110-row file is not read";
+    EXPECT_EQ(Cell(kNetRankingText, 112), "T112_0");
+    EXPECT_EQ(record.Text(kNetRankingText, 113), nullptr) << "row 113 of the 117-row file is not read";
     EXPECT_EQ(Cell(kNetTournamentText, 0), "T0_0");
     EXPECT_EQ(record.Text(kNetTournamentText, 1), nullptr);
     EXPECT_EQ(record.Text(kNetRootMenuText, 0, 1), nullptr) << "a single-column table keeps cell 0";

@@ -1,0 +1,331 @@
+// The online ranking and the replay board in the running game, as a person
+// reaches them: the main menu's "Online", the sign-in, the top menu's
+// "Ranking" against a service whose boards were filled through the game's
+// own details writers (250 entries on the overall points board, the player
+// at rank 40), holding down, paging down past the fetched rows, the jump to
+// the player's own rank, the next category, back to the top menu on the same
+// row; then "Replay Board" with the uploaded replays and their dates. On
+// SQLite and on PostgreSQL.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "files/byte_order.h"
+#include "lobby_service/board_storage.h"
+#include "net/lobby/lobby_wire.h"
+#include "lobby_service/lobby_server.h"
+#include "lobby_service/lobby_storage.h"
+#include "menu/main_menu.h"
+#include "menu/main_menu_targets.h"
+#include "net/postmatch/board_details.h"
+#include "net/postmatch/score_uploads.h"
+#include "online/flow/top_machine.h"
+#include "online/rooms/ranking_board.h"
+#include "online/rooms/root_menu_process.h"
+#include "pg_cluster.h"
+#include "shell/frame_step.h"
+#include "shell/scene_state.h"
+#include "support/game_run.h"
+#include "support/kept_screenshots.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kEntries = 250, kPlayerRank = 40;
+// The top menu's rows that lead to the ranking (choice 10) and the replay
+// board (choice 12).
+constexpr int32_t kRankingRow = 4, kReplayRow = 6;
+// 2026-12-01 00:00:00 UTC and the replays an hour apart.
+constexpr int64_t kFirstUpload = 1796083200;
+constexpr int32_t kReplays = 6;
+
+uint64_t UserOf(int32_t n) { return kLobbyUserIdBase | uint64_t(n); }
+
+// A details block as the score service stores it: little-endian words.
+std::vector<int32_t> Words(const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> padded(bytes);
+    padded.resize((bytes.size() + 3) / 4 * 4, 0);
+    std::vector<int32_t> words(padded.size() / 4);
+    for (size_t i = 0; i < words.size(); ++i) words[i] = Le_ReadI32(padded.data() + 4 * i);
+    return words;
+}
+
+// Users 2-250 with their names; the player (user 1) signs in itself.
+// Board 27: rank r held by user r + 1 before the player and r after it.
+// Board 30: five players' wins of their matches. Board 210: the replays,
+// their score and second word the upload time.
+void Seed(const std::string& storage) {
+    std::string error;
+    std::unique_ptr<LobbyStorage> lobby = LobbyStorage_Open(storage, &error);
+    ASSERT_TRUE(lobby) << error;
+    for (int32_t n = 2; n <= kEntries; ++n) {
+        LobbyUserRecord user;
+        user.id = UserOf(n);
+        user.name = "Fighter " + std::to_string(n);
+        ASSERT_EQ(lobby->SignIn(user, "seeded"), LobbyStatus::Ok);
+    }
+    std::unique_ptr<BoardStorage> boards = BoardStorage_Open(storage, &error);
+    ASSERT_TRUE(boards) << error;
+    const auto board = [&](int32_t number) {
+        uint64_t id = 0;
+        char name[16];
+        std::snprintf(name, sizeof name, "board%03d", number);
+        EXPECT_EQ(boards->Find(name, &id), LobbyStatus::Ok);
+        return id;
+    };
+    bool changed = false;
+    const uint64_t points = board(27);
+    for (int32_t r = 1; r <= kEntries; ++r) {
+        const int32_t n = r == kPlayerRank ? 1 : r < kPlayerRank ? r + 1 : r;
+        RankingDetails d;
+        d.origin = kNetMatchDetailsOrigin;
+        d.small1 = int16_t(r % 2);
+        d.name = "Fighter " + std::to_string(n);
+        ASSERT_EQ(boards->Upload(points, UserOf(n), BoardUploadMethod::ForceUpdate, 900000 - 1000 * r, 0,
+                                 Words(RankingDetails_Write(0, d)), &changed),
+                  LobbyStatus::Ok);
+    }
+    const uint64_t wins = board(30);
+    for (int32_t n = 2; n <= 6; ++n) {
+        RankingDetails d;
+        d.small1 = int16_t(n % 2);
+        d.valueB = 500000;
+        ASSERT_EQ(boards->Upload(wins, UserOf(n), BoardUploadMethod::ForceUpdate, 500000 - 10000 * n, 0,
+                                 Words(RankingDetails_Write(1, d)), &changed),
+                  LobbyStatus::Ok);
+    }
+    const uint64_t replays = board(210);
+    for (int32_t i = 0; i < kReplays; ++i) {
+        ReplayDetails d;
+        for (int side = 0; side < 2; ++side) {
+            d.players[side].account = UserOf(2 + 2 * i + side);
+            d.players[side].valueP = uint32_t((i + side) % 2);
+        }
+        d.players[i % 2].valueU = 1;
+        const int64_t uploaded = kFirstUpload + 3600 * i;
+        ASSERT_EQ(boards->Upload(replays, UserOf(2 + i), BoardUploadMethod::ForceUpdate, int32_t(uint32_t(uploaded)),
+                                 int32_t(uploaded >> 32), Words(ReplayDetails_Write(d)), &changed),
+                  LobbyStatus::Ok);
+    }
+}
+
+bool InMainMenu() { return g_SceneState.scene == kSceneMainMenu && MainMenu_State() == kMainMenuInput; }
+
+bool BoardShowsList() {
+    return (g_NetMenuTop.state == kNetTopRankingBoard || g_NetMenuTop.state == kNetTopReplayBoard) &&
+           g_NetRankingBoard.state == kNetBoardList;
+}
+
+// Frames a millisecond apart, for the service's answers to come in real
+// time while the game's frames run on virtual time.
+bool StepUntilPaced(GameRun& game, const std::function<bool()>& done, int32_t limit) {
+    return game.StepUntil(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return done();
+        },
+        limit);
+}
+
+void Shoot(GameRun& game, const fs::path& shots, const std::string& name) {
+    g_FrameLoop.skipAlways = kSkipNone;
+    game.Screenshot();
+    game.Step();
+    g_FrameLoop.skipAlways = kSkipDrawAndPace;
+    KeptScreenshots_Keep(shots, name);
+}
+
+// Holds `key` for `frames` frames, then lets go.
+void Hold(GameRun& game, const std::string& key, int32_t frames) {
+    game.Input("1 key " + key + "\n" + std::to_string(frames + 1) + " key -\n");
+    for (int32_t i = 0; i < frames + 2; ++i) game.Step();
+}
+
+class RankingBoardGame : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu) {
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / (GetParam() ? "postgres" : "sqlite");
+    fs::create_directories(shots);
+    const fs::path user = KeptScreenshots_Start(shots).parent_path();
+    std::unique_ptr<PgCluster> cluster;
+    std::string error;
+    bool missing = false;
+    const std::string storage =
+        PgCluster_TestStorage(GetParam(), (user / "lobby.db").string(), &cluster, &error, &missing);
+    if (storage.empty() && missing) GTEST_SKIP() << "skipped: " << error;
+    ASSERT_FALSE(storage.empty()) << error;
+    Seed(storage);
+    LobbyServer server;
+    ASSERT_TRUE(server.Start(LobbyServerConfig{"127.0.0.1", 0, storage}, &error)) << error;
+    setenv("TALVORIN_LOBBY_SERVICE", ("127.0.0.1:" + std::to_string(server.Port())).c_str(), 1);
+    setenv("TALVORIN_USER_NUMBER", "1", 1);
+    setenv("TALVORIN_PERSONA_NAME", "Online Tester", 1);
+    // The replays' dates show in local time: the run's zone is UTC.
+    setenv("TZ", "UTC", 1);
+    tzset();
+
+    const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        ASSERT_TRUE(game.WalkToMainMenu("key J"));
+        for (int32_t i = 0; i < 20; ++i) {
+            const MainMenuTable* table = MainMenu_LoadedTable();
+            if (table && MainMenu_FindAction(*table, MainMenuCursorPos) == kMainMenuActionOnline) break;
+            game.Press("key S");
+        }
+        game.Press("key J");
+        const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
+        const auto inTopMenu = [&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; };
+        ASSERT_TRUE(StepUntilPaced(game, inTopMenu, 4000)) << "state " << g_NetMenuTop.state;
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+
+        // "Ranking": the overall points board from its top.
+        for (int32_t row = 0; row < kRankingRow; ++row) game.Press("key S");
+        ASSERT_EQ(window.mainCursor.row, kRankingRow);
+        Shoot(game, shots, "ranking_top_menu.png");
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, BoardShowsList, 1200))
+            << "state " << g_NetMenuTop.state << " board " << g_NetRankingBoard.state;
+        NetRankingBoard& board = g_NetRankingBoard;
+        EXPECT_EQ(g_NetMenuTop.state, kNetTopRankingBoard);
+        EXPECT_EQ(board.CurrentBoard(), 27);
+        EXPECT_EQ(board.total, kEntries);
+        // The rows fill and the player's own place under them.
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return board.display.rowFill == kNetFillReady &&
+                                                      board.display.ownState == kNetOwnReady; }, 600));
+        for (int32_t i = 0; i < 40; ++i) game.Step();
+        EXPECT_EQ(board.tables.count, 10);
+        EXPECT_EQ(board.tables.rows[0].ranking.rank, 1);
+        EXPECT_EQ(board.tables.own.ranking.rank, kPlayerRank);
+        EXPECT_TRUE(board.tables.own.ranking.marked);
+        Shoot(game, shots, "ranking_board.png");
+
+        // Held down: the cursor moves on frames 1, 20, 24 and 28, and the
+        // next window comes in behind the page.
+        Hold(game, "S", 28);
+        EXPECT_EQ(board.cursor, 4);
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return board.display.rowFill == kNetFillReady; }, 600));
+        // A page down leaves the fetched rows: every row stands in for its
+        // entry until the rows around the cursor have come.
+        game.Input("1 key =\n2 key -\n");
+        game.Step();
+        game.Step();
+        EXPECT_EQ(board.cursor, 104);
+        EXPECT_EQ(board.display.rowFill, kNetFillUncovered);
+        Shoot(game, shots, "ranking_loading_rows.png");
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return board.display.rowFill == kNetFillReady; }, 600));
+        EXPECT_EQ(board.tables.rows[0].ranking.rank, board.top + 1);
+
+        // The own-rank button: the wait, then the page at the player's rank.
+        game.Press("key U");
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return board.state == kNetBoardList && board.cursor == kPlayerRank - 1; },
+                                   600))
+            << "board " << board.state << " cursor " << board.cursor;
+        EXPECT_EQ(board.top, kPlayerRank - 1);
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return board.display.rowFill == kNetFillReady; }, 600));
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        EXPECT_TRUE(board.tables.rows[0].ranking.marked) << "the player's own row";
+        Shoot(game, shots, "ranking_own_rank.png");
+
+        // Decide on a row: the player data viewer is not in the game yet, and
+        // the list stays.
+        game.Press("key J");
+        EXPECT_EQ(board.state, kNetBoardList);
+
+        // The list around the player: its 39 entries ahead and 49 behind.
+        // The key waits for the windows behind the page to come in.
+        const auto windowsIn = [&] {
+            return std::none_of(board.slotState.begin(), board.slotState.end(), [](int32_t s) { return s == 1; });
+        };
+        ASSERT_TRUE(StepUntilPaced(game, windowsIn, 600));
+        game.Press("key I");
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return BoardShowsList() && board.listMode == kNetListAroundMe &&
+                                                      board.display.rowFill == kNetFillReady; }, 600))
+            << "board " << board.state << " held " << board.slots.Held(board.curSlot) << " busy " << board.slots.Busy(board.curSlot) << " mode " << board.listMode << " fill " << board.display.rowFill << " total "
+            << board.total;
+        EXPECT_EQ(board.total, kPlayerRank + 49);
+        EXPECT_EQ(board.tables.rows[0].ranking.rank, 1);
+        ASSERT_TRUE(StepUntilPaced(game, windowsIn, 600));
+        game.Press("key I");
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return BoardShowsList() && board.listMode == kNetListByRank; }, 600));
+        EXPECT_EQ(board.total, kEntries);
+
+        // The next character: the first fighter's board, which nobody has
+        // played yet; back to every character.
+        game.Press("key L");
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return BoardShowsList() && board.sub == 1 &&
+                                                      board.display.rowFill == kNetFillEmpty; }, 900))
+            << "board " << board.state << " sub " << board.sub << " fill " << board.display.rowFill;
+        EXPECT_EQ(board.total, 0);
+        EXPECT_EQ(board.display.charaFilter, board.catalogue.Chara(kNetBoardRanking, 0, 1));
+        // Nor has the player: the own place says so.
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return board.display.ownState == kNetOwnMissing; }, 600));
+        Shoot(game, shots, "ranking_empty_character.png");
+        game.Press("key O");
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return BoardShowsList() && board.sub == 0 &&
+                                                      board.display.rowFill == kNetFillReady; }, 900));
+
+        // The next category: wins of matches, one board for every character.
+        game.Press("key D");
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return BoardShowsList() && board.kind == 1 &&
+                                                      board.display.rowFill == kNetFillReady; }, 900));
+        EXPECT_EQ(board.CurrentBoard(), 30);
+        EXPECT_EQ(board.total, 5);
+        EXPECT_EQ(board.display.charaFilter, -1);
+        // The fourth place won 450,000 of its 500,000 matches: 90 %.
+        EXPECT_EQ(board.tables.rows[3].ranking.wins, 450000u);
+        EXPECT_EQ(board.tables.rows[3].ranking.matches, 500000u);
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return board.display.ownState == kNetOwnMissing; }, 600));
+        Shoot(game, shots, "ranking_wins.png");
+        // The shoulder buttons have no character to change to here.
+        game.Press("key L");
+        EXPECT_EQ(board.sub, 0);
+
+        // Back: the top menu again on the ranking's row.
+        game.Press("key K");
+        ASSERT_TRUE(StepUntilPaced(game, inTopMenu, 1200)) << "state " << g_NetMenuTop.state;
+        EXPECT_EQ(window.mainCursor.row, kRankingRow);
+
+        // "Replay Board": the uploaded replays, newest first.
+        for (int32_t row = kRankingRow; row < kReplayRow; ++row) game.Press("key S");
+        game.Input("1 key J\n3 key -\n");
+        // The now-loading mark while the first replays come.
+        ASSERT_TRUE(game.StepUntil([&] { return g_NetRankingBoard.state == kNetBoardFirstWindow; }, 600));
+        for (int32_t i = 0; i < 32 && g_NetRankingBoard.state == kNetBoardFirstWindow; ++i) game.Step();
+        if (g_NetRankingBoard.state == kNetBoardFirstWindow) Shoot(game, shots, "replay_board_loading.png");
+        ASSERT_TRUE(StepUntilPaced(game, BoardShowsList, 1200)) << "state " << g_NetMenuTop.state;
+        EXPECT_EQ(g_NetMenuTop.state, kNetTopReplayBoard);
+        EXPECT_EQ(board.CurrentBoard(), 210);
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return board.display.rowFill == kNetFillReady; }, 600));
+        for (int32_t i = 0; i < 40; ++i) game.Step();
+        ASSERT_EQ(board.tables.count, kReplays);
+        const NetBoardReplayEntry& newest = board.tables.rows[0].replay;
+        EXPECT_EQ(newest.year, 2026);
+        EXPECT_EQ(newest.month, 12);
+        EXPECT_EQ(board.tables.rows[kReplays - 1].replay.day, 1);
+        Shoot(game, shots, "replay_board.png");
+        game.Press("key K");
+        ASSERT_TRUE(StepUntilPaced(game, inTopMenu, 1200));
+        EXPECT_EQ(window.mainCursor.row, kReplayRow);
+        // Out through the leave question to the main menu.
+        for (int32_t row = kReplayRow; row < kNetWinRows - 1; ++row) game.Press("key S");
+        game.Press("key J");
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 1200)) << "state " << g_NetMenuTop.state;
+    });
+    EXPECT_EQ(status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RankingBoardGame, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Postgres" : "Sqlite"; });
+
+}  // namespace

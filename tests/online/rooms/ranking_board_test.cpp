@@ -1,0 +1,240 @@
+// The ranking board's parts on their own: the catalogue of leaderboards by
+// kind and character, the board's request slots, the rows a page fills from
+// its windows (placeholders, short details blocks and indexes past what a
+// window returned), and a title's slide and fade.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "net/postmatch/board_details.h"
+#include "online/rooms/ranking_board.h"
+
+namespace {
+
+TEST(LeaderboardCatalogue, EachKindHoldsItsOverallBoardThenOneBoardPerUsableCharacter) {
+    NetLeaderboardCatalogue catalogue;
+    const std::vector<int32_t> charas = {3, 0, 7};
+    catalogue.Build(kNetBoardRanking, 7, charas);
+    catalogue.Build(kNetBoardReplay, 10, charas);
+    struct Case {
+        int32_t group, kind;
+        std::vector<std::pair<int32_t, int32_t>> pairs;
+        bool noCharas;
+    } cases[] = {
+        {0, 0, {{27, 27}, {3, 3}, {0, 0}, {7, 7}}, false},
+        {0, 1, {{30, 27}}, true},
+        {0, 2, {{180, 27}}, true},
+        {0, 3, {{150, 27}}, true},
+        {0, 4, {{60, 27}, {64, 3}, {61, 0}, {68, 7}}, false},
+        {0, 5, {{120, 27}, {124, 3}, {121, 0}, {128, 7}}, false},
+        {0, 6, {{90, 27}, {94, 3}, {91, 0}, {98, 7}}, false},
+        {1, 0, {{210, 27}, {214, 3}, {211, 0}, {218, 7}}, false},
+        {1, 9, {{480, 27}, {484, 3}, {481, 0}, {488, 7}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "group " << c.group << " kind " << c.kind);
+        const NetLeaderboardKind& kind = catalogue.Kind(c.group, c.kind);
+        ASSERT_EQ(kind.count, int32_t(c.pairs.size()));
+        EXPECT_EQ(kind.noCharaBoards, c.noCharas);
+        for (size_t i = 0; i < c.pairs.size(); ++i) {
+            EXPECT_EQ(catalogue.Board(c.group, c.kind, int32_t(i)), c.pairs[i].first);
+            EXPECT_EQ(catalogue.Chara(c.group, c.kind, int32_t(i)), c.pairs[i].second);
+        }
+        EXPECT_EQ(catalogue.Board(c.group, c.kind, kind.count), -1);
+    }
+    // Forty usable characters: the overall board and the first 31.
+    std::vector<int32_t> many(40);
+    for (int32_t i = 0; i < 40; ++i) many[size_t(i)] = i % 27;
+    catalogue.Build(kNetBoardRanking, 7, many);
+    EXPECT_EQ(catalogue.Kind(0, 0).count, kNetBoardPairs);
+    EXPECT_EQ(catalogue.Chara(0, 0, 31), 30 % 27);
+    catalogue.Clear();
+    EXPECT_EQ(catalogue.Board(0, 0, 0), -1);
+}
+
+TEST(RankingSlots, ASlotHoldsOneRequestUntilItIsFinishedOrCancelled) {
+    NetRankingSlots slots;
+    NetRankingQuery query;
+    query.Init(kNetBoardWindowRows, kNetListByRank);
+    query.board = 27;
+    // No score service runs: the request starts and ends with no entries.
+    ASSERT_EQ(slots.Start(0, query), 0);
+    EXPECT_TRUE(slots.Held(0));
+    EXPECT_EQ(slots.Start(0, query), kNetBoardSlotTaken);
+    EXPECT_TRUE(slots.Held(0)) << "the slot keeps its request";
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (slots.Busy(0) && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    NetRankingQuery into;
+    into.entries.resize(3);
+    EXPECT_TRUE(slots.Finish(0, &into));
+    EXPECT_TRUE(into.entries.empty()) << "only what the request returned";
+    EXPECT_FALSE(slots.Held(0));
+    EXPECT_FALSE(slots.Busy(0));
+    EXPECT_FALSE(slots.Finish(0, &into)) << "an empty slot has nothing to finish";
+    // A query the request refuses does not start and leaves the slot empty.
+    query.board = -1;
+    EXPECT_LT(slots.Start(2, query), 0);
+    EXPECT_FALSE(slots.Held(2));
+    query.board = 27;
+    // Cancelled while it runs: its worker has ended when the slot is empty.
+    ASSERT_EQ(slots.Start(1, query), 0);
+    slots.Cancel(1);
+    EXPECT_FALSE(slots.Held(1));
+    EXPECT_FALSE(slots.WindowsStillRunning()) << "not every window runs";
+}
+
+LeaderboardRankingEntry Entry(int32_t rank, int64_t score, const std::vector<uint8_t>& details) {
+    LeaderboardRankingEntry entry;
+    entry.rank = rank;
+    entry.serialRank = rank;
+    entry.score = score;
+    entry.account = NpAccountIdRecord_FromId(1000 + uint64_t(rank), 0);
+    entry.gameData.info = details;
+    return entry;
+}
+
+// A board of 60 ranking entries whose windows the test places itself.
+class RankingRowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        board.catalogue.Build(kNetBoardRanking, 7, {});
+        board.total = 60;
+        board.listMode = kNetListByRank;
+    }
+    // Window `slot` of ranks first.. with `returned` entries, done.
+    void Window(int32_t slot, int32_t first, int32_t returned, size_t detailsBytes = 80) {
+        NetRankingQuery& window = board.windows[size_t(slot)];
+        window.Init(kNetBoardWindowRows, kNetListByRank);
+        window.start = first;
+        window.board = 27;
+        RankingDetails d;
+        d.small1 = 1;
+        d.valueB = 500000;
+        std::vector<uint8_t> bytes = RankingDetails_Write(0, d);
+        bytes.resize(detailsBytes);
+        for (int32_t i = 0; i < returned; ++i) window.entries.push_back(Entry(first + i, 450000, bytes));
+        board.slotState[size_t(slot)] = 2;
+    }
+    NetRankingBoard board;
+};
+
+TEST_F(RankingRowsTest, APageSpanningTwoWindowsFillsFromTheDoneOneAndWaitsForTheOther) {
+    Window(board.curSlot, 1, 26);
+    board.windows[size_t(board.nextSlot)].Init(kNetBoardWindowRows, kNetListByRank);
+    board.windows[size_t(board.nextSlot)].start = 27;
+    board.windows[size_t(board.nextSlot)].board = 27;
+    board.slotState[size_t(board.nextSlot)] = 1;
+    board.top = 20;
+    EXPECT_EQ(board.PrepareRows(), kNetFillLoading);
+    ASSERT_EQ(board.tables.count, kNetBoardPageRows);
+    for (int32_t i = 0; i < kNetBoardPageRows; ++i) {
+        const NetBoardRow& row = board.tables.rows[size_t(i)];
+        EXPECT_EQ(row.rank, 21 + i);
+        EXPECT_EQ(row.state, 21 + i <= 26 ? kNetRowFilled : kNetRowLoading) << i;
+    }
+    const NetBoardRankEntry& first = board.tables.rows[0].ranking;
+    EXPECT_EQ(first.rank, 21);
+    EXPECT_EQ(first.value, 450000);
+    EXPECT_EQ(first.matches, 0u) << "the points layout has no value B";
+    EXPECT_EQ(first.chara, 1);
+    EXPECT_EQ(first.player.idRef.accountId, 1021u);
+    EXPECT_EQ(board.display.rowFill, kNetFillLoading);
+}
+
+TEST_F(RankingRowsTest, RowsNoWindowCoversShortBlocksAndEntriesNeverReturnedArePlaceholderThree) {
+    struct Case {
+        const char* what;
+        int32_t top;
+        int32_t returned;
+        size_t detailsBytes;
+        int32_t filled;  // rows of the page that fill
+    } cases[] = {
+        {"a page past every window", 40, 26, 80, 0},
+        {"details of 40 bytes", 0, 26, 40, 0},
+        {"no details at all", 0, 26, 0, 0},
+        {"a window that returned 4 of its 26", 0, 4, 80, 4},
+        {"whole blocks", 0, 26, 80, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        board.slotState = {};
+        Window(board.curSlot, 1, c.returned, c.detailsBytes);
+        board.top = c.top;
+        const int32_t fill = board.PrepareRows();
+        EXPECT_EQ(fill, c.filled == kNetBoardPageRows ? kNetFillReady : kNetFillUncovered);
+        for (int32_t i = 0; i < board.tables.count; ++i)
+            EXPECT_EQ(board.tables.rows[size_t(i)].state, i < c.filled ? kNetRowFilled : kNetRowUncovered) << i;
+    }
+}
+
+TEST_F(RankingRowsTest, AnEmptyListAChangeAndTheListAroundThePlayer) {
+    board.total = 0;
+    board.slotState[size_t(board.curSlot)] = 1;
+    board.windows[size_t(board.curSlot)].board = 27;
+    EXPECT_EQ(board.PrepareRows(), kNetFillFirstLoading);
+    board.slotState = {};
+    EXPECT_EQ(board.PrepareRows(), kNetFillEmpty);
+    board.kindPending = true;
+    EXPECT_EQ(board.PrepareRows(), kNetFillChanging);
+    board.kindPending = false;
+    // Around the player the current window holds the list from its row 1,
+    // whatever ranks its entries have.
+    board.listMode = kNetListAroundMe;
+    Window(board.curSlot, 35, 12);
+    board.windows[size_t(board.curSlot)].mode = kNetListAroundMe;
+    board.total = 12;
+    board.top = 4;
+    EXPECT_EQ(board.PrepareRows(), kNetFillReady);
+    ASSERT_EQ(board.tables.count, 8);
+    EXPECT_EQ(board.tables.rows[0].ranking.rank, 39);
+    EXPECT_EQ(board.display.listModeFlag, 1);
+}
+
+TEST(BoardTitles, AChangeSlidesTheOldTitleOutAndTheNewOneInAndAnEmptyFilterClosesAtOnce) {
+    NetFilterSwitcher title(false);
+    title.Open(27);
+    EXPECT_EQ(title.State(), 1);
+    title.Update();
+    ASSERT_EQ(title.State(), 2);
+    EXPECT_EQ(title.Alpha(), 255);
+    title.RequestChange(27, true);
+    title.Update();
+    EXPECT_EQ(title.State(), 2) << "the value shown is no change";
+    EXPECT_FALSE(title.changeRequest);
+
+    // Out to the left (-20) while it fades, then in from the right.
+    title.RequestChange(3, true);
+    title.Update();
+    ASSERT_EQ(title.State(), 3);
+    int32_t frames = 0;
+    while (title.State() == 3 && frames < 20) {
+        title.Update();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 7);
+    EXPECT_EQ(title.Value(), 3);
+    EXPECT_EQ(title.SlideOffset(), 20);
+    EXPECT_EQ(title.Alpha(), 0);
+    while (title.State() == 5 && frames < 40) {
+        title.Update();
+        ++frames;
+    }
+    EXPECT_EQ(title.State(), 2);
+    EXPECT_EQ(title.SlideOffset(), 0);
+    EXPECT_EQ(title.Alpha(), 255);
+
+    // To nothing: the title fades out and stands empty; closed from there it
+    // ends at once.
+    title.RequestChange(-1, false);
+    for (int32_t i = 0; i < 12; ++i) title.Update();
+    EXPECT_EQ(title.State(), 4);
+    EXPECT_EQ(title.Value(), -1);
+    title.RequestClose();
+    title.Update();
+    EXPECT_EQ(title.State(), 7);
+}
+
+}  // namespace
