@@ -35,9 +35,9 @@ constexpr TitleSource kTitles[] = {
     {"rank_match.csv", 0},    // the rank-match screen's title
     {"player_match.csv", 1},  // the player-match menu's create choice
     {"player_match.csv", 2},  // its search choice
-    {"root_menu.csv", 2},     // the top menu's rows
-    {"root_menu.csv", 4},
-    {"root_menu.csv", 3},
+    {"root_menu.csv", 4},     // the top menu's rows: ranking, replays, replay board
+    {"root_menu.csv", 5},
+    {"root_menu.csv", 6},
 };
 
 struct Language {

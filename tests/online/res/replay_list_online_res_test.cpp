@@ -57,7 +57,7 @@ public:
 
     // Into the list, the loaded resources looked at, and out again through
     // its question, which ends on the title.
-    void Visit(const std::string& rankMatchWord, bool screenshot) {
+    void Visit(const std::string& firstRowWord, bool screenshot) {
         ToTop(kTopVersus);
         game_.Press("key J");
         ASSERT_EQ(MainMenu_Level(), 1);
@@ -68,7 +68,7 @@ public:
         EXPECT_TRUE(g_NetMenuRes.loadFinished);
         EXPECT_EQ(g_NetMenuRes.loadSteps, kReplayListSteps);
         const char* word = g_NetMenuRes.Text(kNetRootMenuText, 0);
-        EXPECT_EQ(word ? std::string(word) : "(null)", rankMatchWord);
+        EXPECT_EQ(word ? std::string(word) : "(null)", firstRowWord);
         for (int32_t table = 0; table < kNetCsvTableCount; ++table)
             EXPECT_NE(g_NetMenuRes.Text(NetCsvTableId(table), 0), nullptr) << kNetCsvTableLayouts[table].name;
         EXPECT_STRNE(PlayerMatchCreateMenuInfo_GetText(15, 0), "");
@@ -119,7 +119,7 @@ private:
 TEST(ReplayListOnlineResources, EachVisitLoadsTheListsStepsInTheLanguageShownAndLetsThemGo) {
     TempFolder temp{"talvorin-replay-online-res"};
     std::string japanese, greetings, yes;
-    ASSERT_TRUE(CodePage_FromUtf8(CodePage_Japanese, "ランクマッチ", japanese));
+    ASSERT_TRUE(CodePage_FromUtf8(CodePage_Japanese, "カジュアルマッチ", japanese));
     ASSERT_TRUE(CodePage_FromUtf8(CodePage_Japanese, "あいさつ", greetings));
     ASSERT_TRUE(CodePage_FromUtf8(CodePage_Japanese, "はい", yes));
     const int status = GameRun::Play({{}, temp.Path() / "user", {}}, [&](GameRun& game) {
@@ -127,7 +127,7 @@ TEST(ReplayListOnlineResources, EachVisitLoadsTheListsStepsInTheLanguageShownAnd
         ASSERT_TRUE(game.WalkToMainMenu("key J"));
         EXPECT_STREQ(g_NetMessageTable.CategoryName(0), "Greetings");
         EXPECT_STREQ(g_NetMessageTable.Text(1, 0), "Yes");
-        visits.Visit("Rank Match", true);
+        visits.Visit("Casual Match", true);
         visits.ChooseJapanese();
         EXPECT_EQ(std::string(g_NetMessageTable.CategoryName(0)), greetings);
         EXPECT_EQ(std::string(g_NetMessageTable.Text(1, 0)), yes);

@@ -91,7 +91,7 @@ TEST_F(InfoBoxPicture, TheTopMenusBoxDescribesTheChosenRowInBothLanguages) {
     for (const auto& c : cases) {
         UseLanguage(c.language);
         NetAnimeLayer box;
-        box.Open(kNetInfoRootMenu, 1, 0);
+        box.Open(kNetInfoRootMenu, 2, 0);
         ASSERT_NE(box.text, nullptr);
         EXPECT_STREQ(box.text, c.text) << "the shipped help of the player-match row";
         Keep(c.file, box);
