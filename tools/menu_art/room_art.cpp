@@ -10,30 +10,36 @@
 #include "menu_art.h"
 
 namespace {
-constexpr int32_t kPage = 256;
-constexpr uint32_t kGold = 0xFFF4C450u;
-constexpr uint32_t kDeepGold = 0xFFB06A18u;
+constexpr int32_t kRoomPage = 256;
+constexpr uint32_t kRoomGold = 0xFFF4C450u;
+constexpr uint32_t kRoomDeepGold = 0xFFB06A18u;
 
-void Stop(cairo_pattern_t* pattern, double at, uint32_t c) {
+void RoomStop(cairo_pattern_t* pattern, double at, uint32_t c) {
     cairo_pattern_add_color_stop_rgba(pattern, at, double(c >> 16 & 0xFF) / 255.0, double(c >> 8 & 0xFF) / 255.0,
                                       double(c & 0xFF) / 255.0, double(c >> 24) / 255.0);
 }
 
 // The "VS" in (0, 0)-(160, 80): a warm glow, then gold letters with a dark
 // outline.
-void PaintVs(cairo_t* cr, const std::string& face) {
-    cairo_pattern_t* glow = cairo_pattern_create_radial(80.0, 40.0, 4.0, 80.0, 40.0, 62.0);
-    Stop(glow, 0.0, 0xA0FF8030u);
-    Stop(glow, 1.0, 0x00FF4010u);
+void PaintRoomVs(cairo_t* cr, const std::string& face) {
+    // An oval glow that fades out before the cell's edges.
+    cairo_save(cr);
+    cairo_translate(cr, 80.0, 40.0);
+    cairo_scale(cr, 2.0, 1.0);
+    cairo_pattern_t* glow = cairo_pattern_create_radial(0.0, 0.0, 2.0, 0.0, 0.0, 38.0);
+    RoomStop(glow, 0.0, 0x90FF8030u);
+    RoomStop(glow, 0.6, 0x40FF5018u);
+    RoomStop(glow, 1.0, 0x00FF4010u);
     cairo_set_source(cr, glow);
-    cairo_rectangle(cr, 0.0, 0.0, 160.0, 80.0);
+    cairo_arc(cr, 0.0, 0.0, 38.0, 0.0, 6.2832);
     cairo_fill(cr);
     cairo_pattern_destroy(glow);
-    MenuArt_Letter(cr, face, 26.0, 8.0, 64.0, 54.0, "VS", kGold);
+    cairo_restore(cr);
+    MenuArt_Letter(cr, face, 26.0, 8.0, 64.0, 54.0, "VS", kRoomGold);
     // A bright edge along the letters' upper half.
     cairo_pattern_t* sheen = cairo_pattern_create_linear(0.0, 14.0, 0.0, 44.0);
-    Stop(sheen, 0.0, 0x70FFFFFFu);
-    Stop(sheen, 1.0, 0x00FFFFFFu);
+    RoomStop(sheen, 0.0, 0x70FFFFFFu);
+    RoomStop(sheen, 1.0, 0x00FFFFFFu);
     cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
     cairo_set_source(cr, sheen);
     cairo_rectangle(cr, 0.0, 0.0, 160.0, 44.0);
@@ -44,14 +50,14 @@ void PaintVs(cairo_t* cr, const std::string& face) {
 
 // The burst in (160, 0)-(256, 96): a ring of light with a soft core and
 // eight rays.
-void PaintBurst(cairo_t* cr) {
+void PaintRoomBurst(cairo_t* cr) {
     const double cx = 208.0, cy = 48.0;
     cairo_pattern_t* core = cairo_pattern_create_radial(cx, cy, 0.0, cx, cy, 46.0);
-    Stop(core, 0.0, 0xC0FFFFFFu);
-    Stop(core, 0.45, 0x40FFE8A0u);
-    Stop(core, 0.7, 0xE0FFD060u);
-    Stop(core, 0.8, 0x60FFB040u);
-    Stop(core, 1.0, 0x00FF9020u);
+    RoomStop(core, 0.0, 0xC0FFFFFFu);
+    RoomStop(core, 0.45, 0x40FFE8A0u);
+    RoomStop(core, 0.7, 0xE0FFD060u);
+    RoomStop(core, 0.8, 0x60FFB040u);
+    RoomStop(core, 1.0, 0x00FF9020u);
     cairo_set_source(cr, core);
     cairo_arc(cr, cx, cy, 46.0, 0.0, 6.2832);
     cairo_fill(cr);
@@ -72,46 +78,60 @@ void PaintBurst(cairo_t* cr) {
 
 // The title's line in (0, 96)-(256, 104): gold fading out at both ends,
 // with a bright middle.
-void PaintLine(cairo_t* cr) {
-    cairo_pattern_t* line = cairo_pattern_create_linear(0.0, 0.0, kPage, 0.0);
-    Stop(line, 0.0, 0x00F4C450u);
-    Stop(line, 0.15, kGold);
-    Stop(line, 0.5, 0xFFFFF0C0u);
-    Stop(line, 0.85, kGold);
-    Stop(line, 1.0, 0x00F4C450u);
+void PaintRoomLine(cairo_t* cr) {
+    cairo_pattern_t* line = cairo_pattern_create_linear(0.0, 0.0, kRoomPage, 0.0);
+    RoomStop(line, 0.0, 0x00F4C450u);
+    RoomStop(line, 0.15, kRoomGold);
+    RoomStop(line, 0.5, 0xFFFFF0C0u);
+    RoomStop(line, 0.85, kRoomGold);
+    RoomStop(line, 1.0, 0x00F4C450u);
     cairo_set_source(cr, line);
-    cairo_rectangle(cr, 0.0, 98.0, kPage, 3.0);
+    cairo_rectangle(cr, 0.0, 98.0, kRoomPage, 3.0);
     cairo_fill(cr);
     cairo_pattern_destroy(line);
     Art_SetColour(cr, 0x80B06A18u);
-    cairo_rectangle(cr, 16.0, 101.0, kPage - 32.0, 1.0);
+    cairo_rectangle(cr, 16.0, 101.0, kRoomPage - 32.0, 1.0);
     cairo_fill(cr);
 }
 
-// The guide plate in (0, 108)-(256, 148): dark glass with a gold rim.
-void PaintGuidePlate(cairo_t* cr) {
-    Art_RoundedRect(cr, 2.0, 110.0, kPage - 4.0, 36.0, 12.0);
+// The guide plate in (0, 108)-(112, 148): dark glass with a gold rim and
+// a speech bubble.
+void PaintRoomGuidePlate(cairo_t* cr) {
+    Art_RoundedRect(cr, 2.0, 110.0, 108.0, 36.0, 12.0);
     cairo_pattern_t* glass = cairo_pattern_create_linear(0.0, 110.0, 0.0, 146.0);
-    Stop(glass, 0.0, 0xE0283454u);
-    Stop(glass, 1.0, 0xE00C1020u);
+    RoomStop(glass, 0.0, 0xE0283454u);
+    RoomStop(glass, 1.0, 0xE00C1020u);
     cairo_set_source(cr, glass);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(glass);
     cairo_set_line_width(cr, 2.0);
-    Art_SetColour(cr, kDeepGold);
+    Art_SetColour(cr, kRoomDeepGold);
     cairo_stroke(cr);
+    // A speech bubble beside the hint's button: the chat.
+    Art_RoundedRect(cr, 62.0, 117.0, 30.0, 18.0, 6.0);
+    cairo_move_to(cr, 68.0, 134.0);
+    cairo_line_to(cr, 66.0, 142.0);
+    cairo_line_to(cr, 76.0, 134.0);
+    cairo_close_path(cr);
+    Art_SetColour(cr, 0xFFF4E8C8u);
+    cairo_fill(cr);
+    Art_SetColour(cr, 0xFF283454u);
+    for (const double x : {70.0, 77.0, 84.0}) {
+        cairo_arc(cr, x, 126.0, 2.0, 0.0, 6.2832);
+        cairo_fill(cr);
+    }
 }
 
 // The floor in (0, 152)-(256, 216): polished boards darkening towards the
 // viewer, their seams converging on the table; and the sweep of light in
 // (0, 220)-(64, 256), a soft upright band.
-void PaintFloor(cairo_t* cr) {
+void PaintRoomFloor(cairo_t* cr) {
     cairo_pattern_t* boards = cairo_pattern_create_linear(0.0, 152.0, 0.0, 216.0);
-    Stop(boards, 0.0, 0xFF6A4830u);
-    Stop(boards, 0.3, 0xFF54381Eu);
-    Stop(boards, 1.0, 0xFF2A1A0Eu);
+    RoomStop(boards, 0.0, 0xFF6A4830u);
+    RoomStop(boards, 0.3, 0xFF54381Eu);
+    RoomStop(boards, 1.0, 0xFF2A1A0Eu);
     cairo_set_source(cr, boards);
-    cairo_rectangle(cr, 0.0, 152.0, kPage, 64.0);
+    cairo_rectangle(cr, 0.0, 152.0, kRoomPage, 64.0);
     cairo_fill(cr);
     cairo_pattern_destroy(boards);
     cairo_set_line_width(cr, 0.6);
@@ -123,13 +143,13 @@ void PaintFloor(cairo_t* cr) {
     cairo_stroke(cr);
     Art_SetColour(cr, 0x50FFE0B0u);
     for (const double y : {156.0, 164.0, 176.0, 194.0}) {
-        cairo_rectangle(cr, 0.0, y, kPage, 0.6);
+        cairo_rectangle(cr, 0.0, y, kRoomPage, 0.6);
         cairo_fill(cr);
     }
     cairo_pattern_t* sweep = cairo_pattern_create_linear(0.0, 0.0, 64.0, 0.0);
-    Stop(sweep, 0.0, 0x00FFF0D0u);
-    Stop(sweep, 0.5, 0x60FFF0D0u);
-    Stop(sweep, 1.0, 0x00FFF0D0u);
+    RoomStop(sweep, 0.0, 0x00FFF0D0u);
+    RoomStop(sweep, 0.5, 0x60FFF0D0u);
+    RoomStop(sweep, 1.0, 0x00FFF0D0u);
     cairo_set_source(cr, sweep);
     cairo_rectangle(cr, 0.0, 220.0, 64.0, 36.0);
     cairo_fill(cr);
@@ -138,12 +158,12 @@ void PaintFloor(cairo_t* cr) {
 }  // namespace
 
 ImagePixels MenuArt_PaintRoomPieces(const std::string& facePath) {
-    ArtCanvas canvas(kPage, kPage);
+    ArtCanvas canvas(kRoomPage, kRoomPage);
     cairo_t* cr = canvas.Cr();
-    PaintVs(cr, facePath);
-    PaintBurst(cr);
-    PaintLine(cr);
-    PaintGuidePlate(cr);
-    PaintFloor(cr);
+    PaintRoomVs(cr, facePath);
+    PaintRoomBurst(cr);
+    PaintRoomLine(cr);
+    PaintRoomGuidePlate(cr);
+    PaintRoomFloor(cr);
     return canvas.Pixels();
 }

@@ -21,12 +21,12 @@ void NetFloorReflection_Release() {
     r.created = false;
 }
 
-DxDrawList* NetFloorReflection_Capture(int32_t floorY) {
+DxDrawList* NetFloorReflection_Capture() {
     NetFloorReflection& r = g_NetFloorReflection;
-    if (!r.created) return nullptr;
-    r.floorY = floorY;
-    return &r.drawList;
+    return r.created ? &r.drawList : nullptr;
 }
+
+int32_t NetFloorReflection_CaptureY(int32_t feetY) { return 3 * g_NetFloorReflection.floorY - 2 * feetY; }
 
 void NetFloorReflection_Render() {
     NetFloorReflection& r = g_NetFloorReflection;

@@ -4,6 +4,13 @@
 // upside down, squashed to half height and translucent, so that its floor
 // line meets the avatars' feet and their bodies show mirrored below it.
 //
+// Each avatar is captured where its mirror image meets its own feet: one
+// standing on screen row y is drawn into the capture at row 3 F - 2 y, F
+// being the capture's floor line (430, so that every place of the room,
+// rows 327-540, lands inside the capture with the avatar's height above
+// it). The capture row F shows on screen row F, and an avatar's body above
+// its feet shows below them, mirrored and halved.
+//
 // One capture for the whole game: made when the room screen first shows
 // (kept for the rest of the visit), let go of when the online menus end. A
 // texture that could not be made leaves the capture without a picture:
@@ -28,8 +35,10 @@ struct NetFloorReflection {
     bool created = false;
     DxTexHandle texture = nullptr;
     DxDrawList drawList;
-    // Screen y of the floor line, set by the last avatar captured.
-    int32_t floorY = 0;
+    static constexpr int32_t kFloorLine = 430;
+
+    // Screen y of the capture's floor line.
+    int32_t floorY = kFloorLine;
     int32_t width = 1280;
     int32_t height = 720;
     // The targets bound around the painting, kept so a frame allocates nothing.
@@ -40,9 +49,11 @@ extern NetFloorReflection g_NetFloorReflection;
 // The texture and the prepared list, once; a second call keeps the first.
 void NetFloorReflection_Create();
 void NetFloorReflection_Release();
-// The list an avatar standing on floorY is drawn into a second time; null
-// while the capture is not made.
-DxDrawList* NetFloorReflection_Capture(int32_t floorY);
+// The list an avatar is drawn into a second time; null while the capture is
+// not made.
+DxDrawList* NetFloorReflection_Capture();
+// Where an avatar whose feet are on screen row feetY is drawn in the capture.
+int32_t NetFloorReflection_CaptureY(int32_t feetY);
 // Paints what was captured this frame into the texture (cleared first) and
 // empties the list.
 void NetFloorReflection_Render();

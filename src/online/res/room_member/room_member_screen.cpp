@@ -397,12 +397,14 @@ void NetRoomMemberScreen::DrawRows() {
     const std::array<int32_t, kNetRoomMemberRows> order = DrawOrder();
     for (size_t n = 0; n < order.size(); ++n) {
         NetRoomMemberFigure& figure = rows[size_t(order[n])];
-        if (!figure.used) continue;
+        // The next match's two players stand in their panels instead.
+        if (!figure.used || ValidPlayer(figure.playerSlot)) continue;
         const int32_t layer = kFirstRowLayer + int32_t(n);
         const int32_t x = int32_t(figure.x);
         const int32_t y = int32_t(figure.y);
         figure.avatar.Draw(x, y, 0, layer);
-        if (DxDrawList* capture = NetFloorReflection_Capture(y)) figure.avatar.DrawCurrent(x, y, 0, layer, capture);
+        if (DxDrawList* capture = NetFloorReflection_Capture())
+            figure.avatar.DrawCurrent(x, NetFloorReflection_CaptureY(y), 0, layer, capture);
     }
 }
 
@@ -427,7 +429,9 @@ void NetRoomMemberScreen::Draw(const NetRoomInfoRecord& room) {
     const bool infoShown = captionPhase >= 2 && captionPhase <= 10;
     chatWindow.Draw();
     infoWindow.Draw(room);
-    memberList.Draw(NetRoomMemberList::kFrameLayer);
+    // The list's frame stays away until the player opens the list: at rest
+    // it would hide the chat's times and senders and the members' line.
+    if (memberList.shown) memberList.Draw(NetRoomMemberList::kFrameLayer);
     roomTitle.Draw();
     DrawRows();
     DrawPanels();

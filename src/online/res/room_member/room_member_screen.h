@@ -12,6 +12,10 @@
 // layer 1000). Opening with the room flag set starts under the cover that is
 // already there and only fades in.
 //
+// A member who is one of the next match's players is drawn by its panel,
+// not in the line. The member list's frame shows only while the player has
+// the list open.
+//
 // Rows, player slots, orders and positions come from other players'
 // messages: a row outside 0-8 or a position outside 0-10 is ignored, and
 // where a member enters from (10 - order) is held to 0-10. Requests for a

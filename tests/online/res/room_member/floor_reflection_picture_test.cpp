@@ -1,6 +1,7 @@
 // The floor reflection in real pixels on the headless OpenGL stack: what is
 // captured above the floor line shows below it, flipped, at half height and
-// translucent; a capture that could not be made leaves the screen alone.
+// translucent, each avatar's image meeting its own feet; a capture that
+// could not be made leaves the screen alone.
 #include "support/gl_picture.h"
 
 #include "online/res/room_member/floor_reflection.h"
@@ -16,15 +17,15 @@ protected:
     }
     void TearDown() override {
         NetFloorReflection_Release();
-        g_NetFloorReflection.floorY = 0;
+        g_NetFloorReflection.floorY = NetFloorReflection::kFloorLine;
         DrawList_FreeDefault();
         GlPictureTest::TearDown();
     }
-    // An opaque 8 x 8 square at (640, 400) captured for an avatar standing
-    // on floorY, then the capture painted and drawn to the screen.
-    static void CaptureSquareAndDraw(int32_t floorY) {
-        if (DxDrawList* list = NetFloorReflection_Capture(floorY))
-            DrawList_AddSolidRect(list, 640, 400, 8, 8, kRed, 0, 0);
+    // An opaque 8 x 8 square at (640, y) of a capture whose floor line is
+    // floorY, then the capture painted and drawn to the screen.
+    static void CaptureSquareAndDraw(int32_t floorY, int32_t y = 400) {
+        g_NetFloorReflection.floorY = floorY;
+        if (DxDrawList* list = NetFloorReflection_Capture()) DrawList_AddSolidRect(list, 640, y, 8, 8, kRed, 0, 0);
         NetFloorReflection_Render();
         NetFloorReflection_Draw();
         DrawList_Flush(nullptr);
@@ -73,7 +74,7 @@ TEST_F(FloorReflectionPictureTest, CreatingTwiceKeepsTheFirstTextureAndReleaseWi
     EXPECT_EQ(DxLostRes_GetRegistry().size(), registered + 1);
     NetFloorReflection_Release();
     EXPECT_EQ(DxLostRes_GetRegistry().size(), registered);
-    EXPECT_EQ(NetFloorReflection_Capture(500), nullptr) << "no list once released";
+    EXPECT_EQ(NetFloorReflection_Capture(), nullptr) << "no list once released";
 }
 
 TEST_F(FloorReflectionPictureTest, CaptureWithoutTextureNeverTouchesTheScreen) {
@@ -88,6 +89,20 @@ TEST_F(FloorReflectionPictureTest, CaptureWithoutTextureNeverTouchesTheScreen) {
     EXPECT_EQ(Pixel(643, 403), 0xFF203040u) << "no clear and no painting on the back buffer";
     EXPECT_EQ(Pixel(643, 548), 0xFF203040u);
     EXPECT_EQ(g_NetFloorReflection.drawList.nextFree, 0) << "the list is still emptied";
+}
+
+TEST_F(FloorReflectionPictureTest, EveryAvatarsMirrorImageMeetsItsOwnFeet) {
+    NetFloorReflection_Create();
+    for (const int32_t feet : {327, 408, 540}) {
+        SCOPED_TRACE(feet);
+        DxDevice_SetRenderTarget(0, nullptr);
+        DxDevice_Clear(kDxClearTarget, 0xFF000000u);
+        // A square whose bottom edge is the avatar's feet.
+        CaptureSquareAndDraw(NetFloorReflection::kFloorLine, NetFloorReflection_CaptureY(feet) - 8);
+        EXPECT_GT(Red(Pixel(643, feet + 2)), 100u) << "just below the feet";
+        EXPECT_EQ(Red(Pixel(643, feet - 2)), 0u) << "nothing above them";
+        EXPECT_EQ(Red(Pixel(643, feet + 6)), 0u) << "half the height";
+    }
 }
 
 TEST(FloorReflectionPlacement, RectangleRunsFromFloorPlusHalfUpByHalfTheHeight) {

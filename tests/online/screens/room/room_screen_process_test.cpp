@@ -184,7 +184,7 @@ TEST_F(RoomScreenProcessTest, LeaveRequestsEndInSevenOrNineWithThePendingResult)
     }
 }
 
-TEST_F(RoomScreenProcessTest, MemberLinesDrawByKind) {
+TEST_F(RoomScreenProcessTest, MemberLinesDrawByKindWhileTheListIsOpen) {
     Enter(1);
     view.lines[5].kind = kRoomLineReserved;
     view.lines[5].slot = 5;
@@ -193,6 +193,12 @@ TEST_F(RoomScreenProcessTest, MemberLinesDrawByKind) {
     view.lines[7].kind = kRoomLineReserved;
     view.lines[7].slot = 40;  // from another machine: no such slot
     Frame();
+    ForgetDefault();
+    process.Draw();
+    EXPECT_TRUE(TakeLayer(NetRoomScreenProcess::kReservedMarkLayer).empty()) << "the list is not open";
+    Frame({NetRoomScreenProcess::kMemberListButton});
+    for (int32_t i = 0; i < 30 && !process.visual.memberList.shown; ++i) Frame();
+    ASSERT_TRUE(process.visual.memberList.shown);
     ForgetDefault();
     process.Draw();
     std::vector<QueuedPiece> marks;

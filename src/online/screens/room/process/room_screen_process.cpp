@@ -205,7 +205,7 @@ void NetRoomScreenProcess::Draw() {
     if (visual.state >= kRoomScreenFadingIn && visual.state <= kRoomScreenFadingOutToClose) {
         tiles.Draw();
         for (NetAccountIdPlate& plate : plates) plate.Draw(kPlateCentreX);
-        DrawMemberLines();
+        if (visual.memberList.shown) DrawMemberLines();
         if (stampMenu.open) picker.Draw(stampMenu);
         if (stampMenu.caption) stampMenu.caption->Draw();
     }
