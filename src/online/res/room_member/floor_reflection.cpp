@@ -1,5 +1,6 @@
 #include "online/res/room_member/floor_reflection.h"
 
+#include "gfx/dx_device.h"
 #include "gfx/texture_target.h"
 
 NetFloorReflection g_NetFloorReflection;
@@ -34,8 +35,10 @@ void NetFloorReflection_Render() {
     // Without a level to bind the bind would leave the back buffer bound and
     // the clear would wipe the frame being drawn.
     if (DxTex_GetSurface(r.texture)) {
-        ClearTextureTarget(r.texture);
+        // Cleared while bound, through the kept target record: a frame
+        // allocates nothing.
         TextureTarget_Bind(r.texture, &r.saved);
+        DxDevice_Clear(kDxClearTarget, 0);
         DrawList_Flush(&r.drawList);
         TextureTarget_Restore(&r.saved);
     }

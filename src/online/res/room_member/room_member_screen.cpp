@@ -414,6 +414,9 @@ void NetRoomMemberScreen::DrawPanels() {
         if (!panel.active) continue;
         const int32_t layer = NetAvatar_Layer(panel.chara);
         panel.pictures.Draw(panel.x, panel.y, p, layer);
+        // The pair draws its one figure a layer up.
+        if (DxDrawList* capture = NetFloorReflection_Capture())
+            panel.pictures.Slot(0).DrawCurrent(panel.x, NetFloorReflection_CaptureY(panel.y), p, layer + 1, capture);
     }
 }
 

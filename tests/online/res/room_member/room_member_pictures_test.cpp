@@ -2,8 +2,9 @@
 // headless window, kept as screenshots: three members walking in with their
 // reflections at their feet (room-members-walk.png), the next match's two
 // players in their panels with the VS between them (room-panels-vs.png), and
-// the whole room screen run by its process over a faked room flow: floor,
-// table, title, plates, member list and chat (room_screen.png).
+// the whole room screen run by its process over a faked room flow, the
+// member list opened with button 5: floor, table, title, plates, member
+// list and chat (room_screen.png).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -166,8 +167,6 @@ TEST_F(RoomMemberPictures, RoomScreenWithPlatesListAndChat) {
         line.statusLevel = 4 - i;
         line.player = BoardPlayers_Player(uint64_t(i + 1));
     }
-    view.lines[4].kind = kRoomLineReserved;
-    view.lines[4].slot = 4;
     view.fighters[0] = {1, 0, true};
     view.fighters[1] = {1, 1, false};
     NetChatLog_Clear();
@@ -193,6 +192,22 @@ TEST_F(RoomMemberPictures, RoomScreenWithPlatesListAndChat) {
         DrawList_Reset(nullptr);
     }
     ASSERT_EQ(process.state, kRoomProcInRoom);
+    // The player opens the member list.
+    pads.Set({NetRoomScreenProcess::kMemberListButton});
+    process.Update();
+    for (int32_t frame = 0; frame < 40 && process.visual.memberList.state != kMemberListBrowsing; ++frame) {
+        pads.Set({});
+        process.Update();
+        process.Draw();
+        DrawList_Reset(nullptr);
+    }
+    ASSERT_EQ(process.visual.memberList.state, kMemberListBrowsing);
+    for (int32_t frame = 0; frame < 30; ++frame) {
+        pads.Set({});
+        process.Update();
+        process.Draw();
+        DrawList_Reset(nullptr);
+    }
     Shoot([&] {
         NetMenuBg_Draw(NetMenuBg_Get());
         process.Draw();
@@ -201,6 +216,7 @@ TEST_F(RoomMemberPictures, RoomScreenWithPlatesListAndChat) {
     KeptScreenshots_Keep(shots, "room_screen.png");
     EXPECT_GT(Lit(92, 30, 400, 70), 100) << "the room's title";
     EXPECT_GT(Lit(540, 407, 740, 450), 30) << "the plates at the centre line";
+    EXPECT_GT(Lit(159, 121, 300, 141), 30) << "the first member's id in the list";
     process.Reset();
 }
 }  // namespace
