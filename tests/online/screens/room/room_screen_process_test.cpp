@@ -1,7 +1,7 @@
 // The room screen's process frame by frame, with the room flow faked by its
 // services and a scripted menu pad: it opens the room member screen, places
 // the members of the room's lines, shows the plates and the VS only while
-// both fighters are there, takes no input in its first three frames unless
+// both fighters are there and a burst when a fighter readies itself, takes no input in its first three frames unless
 // opened settled, opens the member list on button 5 and the chat picker on
 // button 0 (neither while the session is busy), and ends in state 7 or 9
 // with the result its owner left.
@@ -88,6 +88,15 @@ TEST_F(RoomScreenProcessTest, MembersArePlacedAndTheVsShowsWhileBothFightersAreT
     for (int32_t i = 0; i < 10; ++i) Frame();
     EXPECT_EQ(process.plates[0].shown.idRef.accountId, 1u);
     EXPECT_EQ(process.plates[1].shown.idRef.accountId, 2u);
+
+    // Player 1 readies itself: its burst plays once.
+    EXPECT_EQ(process.readyBursts[1].state, kNetReadyEffectWaiting);
+    view.fighters[1].ready = true;
+    Frame();
+    EXPECT_EQ(process.readyBursts[1].state, kNetReadyEffectPlaying);
+    EXPECT_EQ(process.readyBursts[0].state, kNetReadyEffectWaiting);
+    for (int32_t i = 0; i < 20; ++i) Frame();
+    EXPECT_EQ(process.readyBursts[1].state, kNetReadyEffectWaiting) << "one run while the mark stays up";
 
     view.fighters[1].kind = 2;
     Frame();

@@ -48,6 +48,7 @@ void NetRoomScreenProcess::Reset() {
     bothPresent = false;
     visual.Reset();
     for (NetAccountIdPlate& plate : plates) plate.Release();
+    for (NetReadyEffect& burst : readyBursts) burst.Reset();
     NetRoomStampMenu_Close(stampMenu);
     seenChara_.fill(-1);
 }
@@ -62,6 +63,8 @@ void NetRoomScreenProcess::Open(uint8_t roomFlag, uint8_t variant) {
     visual.Open(0, NetEntryState(), 0, 1, roomFlag);
     plates[0].Open(kPlateLeft);
     plates[1].Open(kPlateRight);
+    CPaniData* window = g_NetMenuRes.patWindow.loaded ? &g_NetMenuRes.patWindow.data : nullptr;
+    for (int32_t side = 0; side < 2; ++side) readyBursts[size_t(side)].Init(side, window);
     if (services_.music) services_.music->Start(nullptr, nullptr);
     state = kRoomProcMusic;
 }
@@ -94,6 +97,7 @@ void NetRoomScreenProcess::Refresh() {
             for (const NetRoomLine& line : view.lines)
                 if (line.kind == kRoomLineMember && line.slot == fighter.slot) shown = line.player;
         plates[size_t(side)].Update(shown);
+        readyBursts[size_t(side)].Update(fighter.kind == 1 && fighter.ready ? 1 : 0);
     }
     bothPresent = view.fighters[0].kind == 1 && view.fighters[1].kind == 1;
     visual.ShowVsEffect(bothPresent && !(view.modeKind >= 6 && view.modeKind <= 18) && !view.vsBlocked);
@@ -205,6 +209,10 @@ void NetRoomScreenProcess::Draw() {
     if (visual.state >= kRoomScreenFadingIn && visual.state <= kRoomScreenFadingOutToClose) {
         tiles.Draw();
         for (NetAccountIdPlate& plate : plates) plate.Draw(kPlateCentreX);
+        for (int32_t side = 0; side < 2; ++side)
+            readyBursts[size_t(side)].DrawIfPlaying(NetRoomMemberScreen::kPanelHomes[size_t(side)].x,
+                                                    NetRoomMemberScreen::kPanelHomes[size_t(side)].y - kReadyBurstRise,
+                                                    kNetEffectLayer);
         if (visual.memberList.shown) DrawMemberLines();
         if (stampMenu.open) picker.Draw(stampMenu);
         if (stampMenu.caption) stampMenu.caption->Draw();

@@ -1,7 +1,7 @@
 // The room screen of a player-match room: it waits for the online menus'
 // music, opens the room member screen and then keeps it, the two fighters'
 // account-id plates and the VS effect in step with the room's member lines
-// every frame. The player opens the member list (button 5), scrolls the
+// every frame, with a burst over a fighter who readies itself. The player opens the member list (button 5), scrolls the
 // room's chat with up and down, and opens the chat message picker (button
 // 0). The room flow closes it with one of three leave requests.
 //
@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "online/flow/menu_bgm_loader.h"
+#include "online/matching/ready_effect.h"
 #include "online/res/room_member/room_member_screen.h"
 #include "online/rooms/stamp_menu.h"
 #include "online/screens/chat/chat_message_picker.h"
@@ -99,6 +100,8 @@ public:
     static constexpr int32_t kMemberListButton = 5;
     static constexpr int32_t kPickerButton = 0;
     static constexpr int32_t kReservedMarkLayer = 560;
+    // The ready burst stands this far above a fighter's feet.
+    static constexpr int32_t kReadyBurstRise = 60;
 
     NetRoomScreenProcess();
     ~NetRoomScreenProcess();
@@ -129,6 +132,8 @@ public:
 
     NetRoomMemberScreen visual;
     std::array<NetAccountIdPlate, 2> plates;
+    // A burst over each fighter's panel when the fighter readies itself.
+    std::array<NetReadyEffect, 2> readyBursts;
     NetRoomTiles tiles;
     NetRoomStampMenu stampMenu;
     NetChatMessagePicker picker;
