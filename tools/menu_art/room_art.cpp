@@ -2,8 +2,9 @@
 // 256-pixel page (grpdat/Network/new/network00_room.png) that the online
 // pattern text cuts into the room's animations: the "VS" lettering of the
 // next match, the burst of light the room's effects play, the gold line
-// under the room's title, the guide plate behind the chat hint, and the
-// polished floor below the tiles with the light that sweeps across it.
+// under the room's title, the guide plate behind the member list's hint,
+// and the polished floor below the tiles with the light that sweeps across
+// it.
 #include <cairo.h>
 
 #include "art_canvas.h"
@@ -94,10 +95,10 @@ void PaintRoomLine(cairo_t* cr) {
     cairo_fill(cr);
 }
 
-// The guide plate in (0, 108)-(112, 148): dark glass with a gold rim and
-// a speech bubble.
+// The guide plate in (0, 108)-(128, 148): dark glass with a gold rim and
+// a member-list pictogram.
 void PaintRoomGuidePlate(cairo_t* cr) {
-    Art_RoundedRect(cr, 2.0, 110.0, 108.0, 36.0, 12.0);
+    Art_RoundedRect(cr, 2.0, 110.0, 124.0, 36.0, 12.0);
     cairo_pattern_t* glass = cairo_pattern_create_linear(0.0, 110.0, 0.0, 146.0);
     RoomStop(glass, 0.0, 0xE0283454u);
     RoomStop(glass, 1.0, 0xE00C1020u);
@@ -107,17 +108,15 @@ void PaintRoomGuidePlate(cairo_t* cr) {
     cairo_set_line_width(cr, 2.0);
     Art_SetColour(cr, kRoomDeepGold);
     cairo_stroke(cr);
-    // A speech bubble beside the hint's button: the chat.
-    Art_RoundedRect(cr, 62.0, 117.0, 30.0, 18.0, 6.0);
-    cairo_move_to(cr, 68.0, 134.0);
-    cairo_line_to(cr, 66.0, 142.0);
-    cairo_line_to(cr, 76.0, 134.0);
-    cairo_close_path(cr);
-    Art_SetColour(cr, 0xFFF4E8C8u);
-    cairo_fill(cr);
-    Art_SetColour(cr, 0xFF283454u);
-    for (const double x : {70.0, 77.0, 84.0}) {
-        cairo_arc(cr, x, 126.0, 2.0, 0.0, 6.2832);
+    // Beside the hint's button, what it opens: the member list, three rows
+    // of a face and a name line.
+    for (int32_t row = 0; row < 3; ++row) {
+        const double y = 118.0 + row * 8.0;
+        Art_SetColour(cr, 0xFFF4E8C8u);
+        cairo_arc(cr, 86.0, y + 3.0, 2.6, 0.0, 6.2832);
+        cairo_fill(cr);
+        Art_RoundedRect(cr, 91.0, y + 1.5, 26.0, 3.0, 1.5);
+        Art_SetColour(cr, row == 0 ? 0xFFF4C450u : 0xFFB8C4E0u);
         cairo_fill(cr);
     }
 }
