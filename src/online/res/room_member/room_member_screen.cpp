@@ -297,6 +297,9 @@ void NetRoomMemberScreen::PlaceMember(int32_t chara, const NetMemberSlotParam& c
             figure.StandAt(position);
         }
     }
+    // A member who stops being one of the next match's players shows in the
+    // line again.
+    figure.playerSlot = playerSlot;
 
     if (row == 0) {
         for (size_t i = 0; i < flags.size(); ++i) flags[i] = rows[i].used;

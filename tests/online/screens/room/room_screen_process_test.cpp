@@ -102,6 +102,8 @@ TEST_F(RoomScreenProcessTest, MembersArePlacedAndTheVsShowsWhileBothFightersAreT
     Frame();
     EXPECT_FALSE(process.bothPresent);
     EXPECT_FALSE(process.visual.vsShown);
+    EXPECT_FALSE(process.visual.panels[1].active) << "no fighter on the side: an empty panel";
+    EXPECT_EQ(process.visual.rows[1].playerSlot, -1) << "its member stands in the line again";
     view.fighters[1].kind = 1;
     view.modeKind = 7;
     Frame();

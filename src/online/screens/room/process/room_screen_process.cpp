@@ -96,6 +96,8 @@ void NetRoomScreenProcess::Refresh() {
         if (fighter.kind == 1)
             for (const NetRoomLine& line : view.lines)
                 if (line.kind == kRoomLineMember && line.slot == fighter.slot) shown = line.player;
+        // A side left without a fighter empties its panel.
+        if (fighter.kind != 1 && visual.panels[size_t(side)].active) visual.ResetPlayer(side);
         plates[size_t(side)].Update(shown);
         readyBursts[size_t(side)].Update(fighter.kind == 1 && fighter.ready ? 1 : 0);
     }
