@@ -130,3 +130,8 @@ ImagePixels MenuArt_PaintBoardPlates();
 // The replay list's backdrop tile (96 x 96 at the top left) and its filter
 // header plate (y 112-160), cut by replay00.txt.
 ImagePixels MenuArt_PaintReplayBackdrop();
+// The player-match room's pieces on a 256-pixel page, cut by network00.txt:
+// the "VS" lettering (0-160, y 0-80), the burst of light (160-256, y 0-96),
+// the title's line (y 96-104), the guide plate (0-128, y 108-148), the floor (y
+// 152-216) and the floor's sweep of light (0-64, y 220-256).
+ImagePixels MenuArt_PaintRoomPieces(const std::string& facePath);

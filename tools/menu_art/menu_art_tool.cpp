@@ -33,7 +33,8 @@
 // and the plain background
 // GAMEDIR/grpdat/MenuCommon/menu_bg00.pat; and the online boards' window
 // plates GAMEDIR/grpdat/Network/new/network00_boards.png and
-// replay00_backdrop.png, which the pattern texts of the online menus cut.
+// replay00_backdrop.png and the player-match room's pieces network00_room.png,
+// which the pattern texts of the online menus cut.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -276,6 +277,7 @@ int Run(int argc, char** argv) {
     fs::create_directories(network);
     Save(MenuArt_PaintBoardPlates(), network / "network00_boards.png");
     Save(MenuArt_PaintReplayBackdrop(), network / "replay00_backdrop.png");
+    Save(MenuArt_PaintRoomPieces(argv[1]), network / "network00_room.png");
     PaintCustomize(argv[1], game);
     return 0;
 }

@@ -100,6 +100,11 @@ void NetCharaPairSlot::Draw(int32_t x, int32_t y, int32_t facing, int32_t layer,
         Kdx6StepEvents events;
         KDX6_FrameStep(&cursor_, &events);
     }
+    DrawCurrent(x, y, facing, layer, list);
+}
+
+void NetCharaPairSlot::DrawCurrent(int32_t x, int32_t y, int32_t facing, int32_t layer, DxDrawList* list) {
+    if (!holder_ || !cursor_.data || !hasPalette_) return;
     CCharaDataSet& set = holder_->set;
     const Kdx6FrameView view = Kdx6FrameView_FromCursor(cursor_);
     Kdx6DrawRequest request;

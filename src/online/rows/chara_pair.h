@@ -40,6 +40,9 @@ public:
     // Steps the motion and queues its frame at (x, y), mirrored for facing
     // 1, on the layer; nothing without an avatar or a palette.
     void Draw(int32_t x, int32_t y, int32_t facing, int32_t layer, DxDrawList* list = nullptr);
+    // The frame Draw showed last, again, without stepping: a second drawing
+    // of the same figure (its floor reflection).
+    void DrawCurrent(int32_t x, int32_t y, int32_t facing, int32_t layer, DxDrawList* list);
 
     bool Loaded() const { return loaded_; }
     bool HasAvatar() const { return holder_ != nullptr; }

@@ -1,0 +1,218 @@
+// The visual of a player-match room: the member list and the room's
+// information and chat windows, the nine members walking in line to their
+// places with their reflections at their feet, the next match's two players
+// in their panels, the "VS" effect, the members' and the room's effects, and
+// the room's line, info and floor layers. The room screen process opens it,
+// updates and draws it every frame and closes it with one of three requests.
+//
+// States: 0 not open, 1 fading out to open, 2 about to fade in, 3 fading in,
+// 4 shown, 5 fading out to close, 6 about to fade back, 7 fading back, 8
+// closed, 9 closed and left covered (black until reset). The fades are the
+// shared screen fade on layer 600 (the second close request fades out on
+// layer 1000). Opening with the room flag set starts under the cover that is
+// already there and only fades in.
+//
+// A member who is one of the next match's players is drawn by its panel,
+// not in the line. The member list's frame shows only while the player has
+// the list open.
+//
+// Rows, player slots, orders and positions come from other players'
+// messages: a row outside 0-8 or a position outside 0-10 is ignored, and
+// where a member enters from (10 - order) is held to 0-10. Requests for a
+// player other than 0 and 1 are ignored.
+//
+// Game thread only.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "net/net_profile.h"
+#include "online/dialogs/player_records.h"
+#include "online/rows/chara_pair.h"
+#include "online/screens/chat/room_chat_window.h"
+#include "online/screens/room/room_backdrop.h"
+#include "online/screens/room/room_member_list.h"
+#include "online/screens/search/room_info_window.h"
+#include "online/ui/pos_movers.h"
+#include "sprite/pani_anime.h"
+
+enum NetRoomMemberScreenState : int32_t {
+    kRoomScreenNotOpen = 0,
+    kRoomScreenFadingOutToOpen = 1,
+    kRoomScreenAboutToFadeIn = 2,
+    kRoomScreenFadingIn = 3,
+    kRoomScreenShown = 4,
+    kRoomScreenFadingOutToClose = 5,
+    kRoomScreenAboutToFadeBack = 6,
+    kRoomScreenFadingBack = 7,
+    kRoomScreenClosed = 8,
+    kRoomScreenCovered = 9,
+};
+
+constexpr int32_t kNetRoomPositions = 11;
+constexpr int32_t kNetRoomFlagBytes = 8;
+
+// Where a member stands, by position index 0-10: the two places beside the
+// table first, then the line back to the door.
+struct NetRoomPlace {
+    int32_t x, y;
+};
+constexpr std::array<NetRoomPlace, kNetRoomPositions> kNetRoomPlaces = {{{910, 540},
+                                                                          {1010, 540},
+                                                                          {640, 483},
+                                                                          {583, 402},
+                                                                          {501, 458},
+                                                                          {444, 377},
+                                                                          {362, 433},
+                                                                          {305, 352},
+                                                                          {222, 408},
+                                                                          {166, 327},
+                                                                          {83, 383}}};
+
+// One member in the room: its avatar, where it stands and where it walks.
+struct NetRoomMemberFigure {
+    static constexpr int32_t kWalkFrames = 10;
+
+    enum Walk : int32_t { kStill = 0, kWalking = 1, kStanding = 2 };
+
+    bool used = false;
+    int32_t chara = -1;
+    NetMemberSlotParam colours;
+    NetCharaPairSlot avatar;
+    int32_t playerSlot = -1;
+    int32_t order = 0;
+    int32_t position = 0;
+    float x = 0, y = 0;
+    float stepX = 0, stepY = 0;
+    int32_t framesLeft = 0;
+    int32_t walk = kStill;
+    int32_t value = 0;
+    CPosMover fade;
+    CPosMover appear;
+
+    void Reset();
+    // At the place at once.
+    void StandAt(int32_t place);
+    // A straight line to the place, a tenth of the way a frame.
+    void WalkTo(int32_t place);
+    void Step();
+};
+
+// One of the next match's two players.
+struct NetRoomPlayerPanel {
+    static constexpr float kScale = 0.9f;
+
+    int32_t state = 1;
+    bool active = false;
+    int32_t pending = 0;
+    int32_t counter = -1;
+    int32_t chara = -1;
+    NetMemberSlotParam colours;
+    NetCharaPair pictures;
+    int32_t x = 0, y = 0;
+    float scale = kScale;
+};
+
+// A one-shot effect of the online pattern at a place.
+struct NetRoomEffect {
+    bool loaded = false;
+    bool shown = false;
+    int32_t x = 0, y = 0;
+    CPaniData_AnimeManager set;
+
+    // "Effect" from "network_ef_vs%03d" frames 100-105, 4 frames each, then
+    // hidden and stopped.
+    void Play(CPaniData* pattern, int32_t atX, int32_t atY);
+    // Steps while shown; hides itself once its animation has stopped.
+    void Step();
+    void Draw(int32_t layer);
+    void Release();
+};
+
+class NetRoomMemberScreen {
+public:
+    static constexpr int32_t kFadeFrames = 12;
+    static constexpr int32_t kFadeLayer = 600;
+    static constexpr int32_t kCoverLayer = 1000;
+    static constexpr int32_t kInfoLayer = 200;
+    static constexpr int32_t kEffectLayer = 45;
+    static constexpr int32_t kFirstRowLayer = 53;
+    static constexpr int32_t kVsX = 960;
+    static constexpr int32_t kVsY = 540;
+    static constexpr int32_t kOpenCaption = 561;
+    static constexpr std::array<NetRoomPlace, 2> kPanelHomes = {{{784, 575}, {1136, 575}}};
+
+    NetRoomMemberScreen();
+    ~NetRoomMemberScreen();
+    NetRoomMemberScreen(const NetRoomMemberScreen&) = delete;
+    NetRoomMemberScreen& operator=(const NetRoomMemberScreen&) = delete;
+
+    // The window byte 1 opens the member list as the owner's (removal
+    // allowed); the entry state is the local member's. Starts the fade.
+    void Open(uint8_t windowByte, const NetEntryState& entry, uint8_t modeByte, int32_t watchMode,
+              uint8_t withRoomFlag);
+    void SetWatchMode(int32_t value);
+    // One frame: the room's record for the information window, the title
+    // text, and which member rows hold a member.
+    void Update(const NetRoomInfoRecord& room, const char* title,
+                const std::array<bool, kNetRoomMemberRows>& occupied);
+    void Draw(const NetRoomInfoRecord& room);
+    // Every part let go of and every field back to its start.
+    void Reset();
+
+    // Only in states 4 and later.
+    void PlaceMember(int32_t chara, const NetMemberSlotParam& colours, int32_t row, int32_t playerSlot,
+                     int32_t order, bool entering, int32_t position);
+    void MoveMember(int32_t row, int32_t playerSlot, int32_t value, int32_t position, bool stand);
+
+    // Player 0 or 1, state 1-4.
+    void RequestPlayerState(int32_t player, int32_t requested);
+    bool ApplyPendingRequest(int32_t player);
+    void ResetPlayer(int32_t player);
+    void ShowVsEffect(bool on);
+    void PlayRoomEffect();
+    void PlayMemberEffect(int32_t row, int32_t x, int32_t y);
+
+    void RequestClose(int32_t which);
+    void SetStarted(bool value) { started = value; }
+
+    int32_t state = kRoomScreenNotOpen;
+    uint8_t mode = 0;
+    bool open = false;
+    std::array<bool, 3> closeRequests{};
+    std::array<bool, kNetRoomFlagBytes> flags{};
+    bool started = false;
+    uint8_t roomFlag = 0;
+    bool entryJumps = false;
+    int32_t captionPhase = 0;
+    int32_t captionValue = 0;
+    std::array<int32_t, 2> watchModes = {1, 2};
+    NetEntryState entryState;
+    NetRoomTitle roomTitle;
+
+    NetRoomMemberList memberList;
+    NetRoomInfoWindow infoWindow;
+    NetRoomChatWindow chatWindow;
+    NetRoomLayers layers;
+    std::array<NetRoomMemberFigure, kNetRoomMemberRows> rows;
+    std::array<NetRoomPlayerPanel, 2> panels;
+    CPaniData_AnimeManager vs;
+    bool vsLoaded = false;
+    bool vsShown = false;
+    std::array<NetRoomEffect, kNetRoomMemberRows> memberEffects;
+    NetRoomEffect roomEffect;
+
+    // The rows in the order they are drawn: by their y, stable.
+    std::array<int32_t, kNetRoomMemberRows> DrawOrder() const;
+
+private:
+    void StartFade(uint8_t from, uint8_t to, int32_t layer);
+    void StepEffects();
+    void SetPanelState(NetRoomPlayerPanel& panel, int32_t k);
+    void RestartPanel(NetRoomPlayerPanel& panel);
+    void DrawRows();
+    void DrawPanels();
+};
+
+// The place an entering member starts from: 10 - order, held to 0-10.
+int32_t NetRoomMember_EntryPlace(int32_t order);

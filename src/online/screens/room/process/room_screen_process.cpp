@@ -1,0 +1,224 @@
+#include "online/screens/room/process/room_screen_process.h"
+
+#include "gfx/draw_list.h"
+#include "input/pad_state.h"
+#include "net/dialog/net_common_dialog.h"
+#include "online/dialogs/menu_input.h"
+#include "online/res/resource_record.h"
+#include "sound/se_list_script.h"
+#include "sound/sound_effect_manager.h"
+
+namespace {
+constexpr int32_t kMemberListSound = 156;
+constexpr int32_t kPlateCentreX = 640;
+constexpr int32_t kReservedMarkSize = 48;
+constexpr int32_t kReservedMarkSourceX = 464;
+
+const NetRoomView& EmptyView() {
+    static const NetRoomView view;
+    return view;
+}
+
+bool Pressed(const PadState& pad, int32_t button) { return (pad.buttons[button] & kPadPressed) != 0; }
+}  // namespace
+
+NetRoomScreenProcess::NetRoomScreenProcess() {
+    stampMenu.picker = &picker;
+    stampMenu.caption = &pickerCaption;
+    stampMenu.send = [this](int32_t category, int32_t message) {
+        if (services_.sendChat) services_.sendChat(category, message);
+    };
+    picker.othersBusy = [this] { return services_.othersBusy && services_.othersBusy(); };
+    Reset();
+}
+
+NetRoomScreenProcess::~NetRoomScreenProcess() {
+    if (services_.music) services_.music->Release();
+    for (NetAccountIdPlate& plate : plates) plate.Release();
+}
+
+const NetRoomView& NetRoomScreenProcess::View() const { return services_.view ? services_.view() : EmptyView(); }
+
+void NetRoomScreenProcess::Reset() {
+    state = kRoomProcIdle;
+    result = pendingResult = 0;
+    requestA = requestB = requestC = false;
+    settleFlag = 0;
+    settleCounter = 0;
+    bothPresent = false;
+    visual.Reset();
+    for (NetAccountIdPlate& plate : plates) plate.Release();
+    for (NetReadyEffect& burst : readyBursts) burst.Reset();
+    NetRoomStampMenu_Close(stampMenu);
+    seenChara_.fill(-1);
+}
+
+void NetRoomScreenProcess::Open(uint8_t roomFlag, uint8_t variant) {
+    Reset();
+    settleFlag = variant;
+    const NetRoomView& view = View();
+    tiles.kind = view.roomKind;
+    // The owner's view of the member list (removal allowed) is the room
+    // flow's; the screen opens as a member's.
+    visual.Open(0, NetEntryState(), 0, 1, roomFlag);
+    plates[0].Open(kPlateLeft);
+    plates[1].Open(kPlateRight);
+    CPaniData* window = g_NetMenuRes.patWindow.loaded ? &g_NetMenuRes.patWindow.data : nullptr;
+    for (int32_t side = 0; side < 2; ++side) readyBursts[size_t(side)].Init(side, window);
+    if (services_.music) services_.music->Start(nullptr, nullptr);
+    state = kRoomProcMusic;
+}
+
+void NetRoomScreenProcess::Refresh() {
+    const NetRoomView& view = View();
+    std::array<bool, kNetRoomMemberRows> occupied{};
+    for (const NetRoomLine& line : view.lines)
+        if (line.slot >= 0 && line.slot < kNetRoomMemberRows) occupied[size_t(line.slot)] = line.kind == kRoomLineMember;
+    visual.Update(view.room, view.title.name, occupied);
+
+    // Members placed and walked to their places; a member seen for the first
+    // time walks in from the door.
+    for (const NetRoomLine& line : view.lines) {
+        if (line.kind != kRoomLineMember || line.slot < 0 || line.slot >= kNetRoomMemberRows) continue;
+        int32_t fighter = -1;
+        for (int32_t side = 0; side < 2; ++side)
+            if (view.fighters[size_t(side)].kind == 1 && view.fighters[size_t(side)].slot == line.slot) fighter = side;
+        const bool entering = seenChara_[size_t(line.slot)] != line.chara;
+        visual.PlaceMember(line.chara, line.colours, line.slot, fighter, line.order, entering, line.position);
+        if (visual.rows[size_t(line.slot)].position != line.position)
+            visual.MoveMember(line.slot, fighter, 0, line.position, false);
+        if (visual.state >= kRoomScreenShown) seenChara_[size_t(line.slot)] = line.chara;
+    }
+
+    for (int32_t side = 0; side < 2; ++side) {
+        const NetRoomFighter& fighter = view.fighters[size_t(side)];
+        NetPlayerRef shown;
+        if (fighter.kind == 1)
+            for (const NetRoomLine& line : view.lines)
+                if (line.kind == kRoomLineMember && line.slot == fighter.slot) shown = line.player;
+        // A side left without a fighter empties its panel.
+        if (fighter.kind != 1 && visual.panels[size_t(side)].active) visual.ResetPlayer(side);
+        plates[size_t(side)].Update(shown);
+        readyBursts[size_t(side)].Update(fighter.kind == 1 && fighter.ready ? 1 : 0);
+    }
+    bothPresent = view.fighters[0].kind == 1 && view.fighters[1].kind == 1;
+    visual.ShowVsEffect(bothPresent && !(view.modeKind >= 6 && view.modeKind <= 18) && !view.vsBlocked);
+}
+
+bool NetRoomScreenProcess::TakeLeaveRequest() {
+    if (requestA) {
+        visual.RequestClose(0);
+        state = kRoomProcLeavingA;
+        return true;
+    }
+    if (requestB || requestC) {
+        visual.RequestClose(requestB ? 1 : 2);
+        state = kRoomProcLeavingOther;
+        return true;
+    }
+    return false;
+}
+
+void NetRoomScreenProcess::ReadRoomInput() {
+    PadState pad;
+    NetMenuInput_ReadLocked(pad);
+    NetStampMenuInput stamp;
+    stamp.pressed = Pressed(pad, kPickerButton);
+    stamp.othersBusy = SessionBusy();
+    const bool pickerWasClosed = !stampMenu.open;
+    NetRoomStampMenu_Update(stampMenu, stamp);
+    if (stampMenu.open || !pickerWasClosed) return;
+    if (SessionBusy()) return;
+    if (Pressed(pad, kMemberListButton)) {
+        SoundEffect_GetManager().Play(kNormalSeListName, kMemberListSound);
+        visual.memberList.RequestShow();
+        state = kRoomProcMemberList;
+        return;
+    }
+    visual.chatWindow.ReadScrollInput();
+}
+
+void NetRoomScreenProcess::Update() {
+    if (state != kRoomProcMusic && stampMenu.caption) stampMenu.caption->Update();
+    switch (state) {
+    case kRoomProcMusic:
+        if (!services_.music || !services_.music->Update()) state = kRoomProcOpening;
+        break;
+    case kRoomProcOpening:
+        Refresh();
+        if (visual.state != kRoomScreenShown) break;
+        [[fallthrough]];
+    case kRoomProcSettle:
+        settleCounter = settleFlag ? kSettleFrames : 0;
+        state = kRoomProcInRoom;
+        break;
+    case kRoomProcInRoom:
+        if (settleCounter < kSettleFrames) {
+            ++settleCounter;
+            break;
+        }
+        if (TakeLeaveRequest()) break;
+        Refresh();
+        ReadRoomInput();
+        break;
+    case kRoomProcMemberList:
+        if (TakeLeaveRequest()) break;
+        Refresh();
+        if (visual.memberList.state == kMemberListFrame) {
+            settleCounter = kSettleFrames;
+            state = kRoomProcInRoom;
+        }
+        break;
+    case kRoomProcLeavingA:
+    case kRoomProcLeavingOther:
+        Refresh();
+        if (visual.state == kRoomScreenClosed || visual.state == kRoomScreenCovered) {
+            result = pendingResult;
+            state = state == kRoomProcLeavingA ? kRoomProcLeftA : kRoomProcLeftOther;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void NetRoomScreenProcess::DrawMemberLines() {
+    const NetRoomView& view = View();
+    for (const NetRoomLine& line : view.lines) {
+        if (line.slot < 0 || line.slot >= kNetRoomMemberRows) continue;
+        if (line.kind == kRoomLineMember) {
+            NetRoomMemberRow row;
+            row.row = line.slot;
+            row.status = line.status;
+            row.statusLevel = line.statusLevel;
+            row.chara = line.chara;
+            row.colour = line.colours;
+            row.player = line.player;
+            visual.memberList.DrawRow(row);
+        } else if (line.kind == kRoomLineReserved && g_NetMenuRes.texListSheet) {
+            DrawList_AddTexRect(nullptr, g_NetMenuRes.texListSheet, visual.memberList.OffsetX() + 76,
+                                line.slot * 60 + 120, kReservedMarkSize, kReservedMarkSize, kReservedMarkSourceX, 0,
+                                kReservedMarkSize, kReservedMarkSize, 0xFFFFFFFFu, 0, kReservedMarkLayer, 1);
+        }
+    }
+}
+
+void NetRoomScreenProcess::Draw() {
+    if (state == kRoomProcIdle || state == kRoomProcMusic) {
+        if (services_.music) services_.music->Draw();
+        return;
+    }
+    if (visual.state >= kRoomScreenFadingIn && visual.state <= kRoomScreenFadingOutToClose) {
+        tiles.Draw();
+        for (NetAccountIdPlate& plate : plates) plate.Draw(kPlateCentreX);
+        for (int32_t side = 0; side < 2; ++side)
+            readyBursts[size_t(side)].DrawIfPlaying(NetRoomMemberScreen::kPanelHomes[size_t(side)].x,
+                                                    NetRoomMemberScreen::kPanelHomes[size_t(side)].y - kReadyBurstRise,
+                                                    kNetEffectLayer);
+        if (visual.memberList.shown) DrawMemberLines();
+        if (stampMenu.open) picker.Draw(stampMenu);
+        if (stampMenu.caption) stampMenu.caption->Draw();
+    }
+    visual.Draw(View().room);
+    NetCommonDlg_Draw();
+}

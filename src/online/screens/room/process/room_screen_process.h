@@ -1,0 +1,153 @@
+// The room screen of a player-match room: it waits for the online menus'
+// music, opens the room member screen and then keeps it, the two fighters'
+// account-id plates and the VS effect in step with the room's member lines
+// every frame, with a burst over a fighter who readies itself. The player opens the member list (button 5), scrolls the
+// room's chat with up and down, and opens the chat message picker (button
+// 0). The room flow closes it with one of three leave requests.
+//
+// States: 0 idle, 1 waiting for the music, 2 opening, 3 in the room, 4
+// settling (passed through at once), 5 member list open, 6 leaving (request
+// A), 7 left (A), 8 leaving (request B or C), 9 left (B or C). Unless opened
+// settled, the first three frames in the room take no input or requests.
+//
+// What the room flow knows (its member lines, the next match's two
+// fighters, whether the session is busy, sending a chat line) comes through
+// the services; empty services answer nothing. Game thread only.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "online/flow/menu_bgm_loader.h"
+#include "online/matching/ready_effect.h"
+#include "online/res/room_member/room_member_screen.h"
+#include "online/rooms/stamp_menu.h"
+#include "online/screens/chat/chat_message_picker.h"
+#include "online/screens/room/account_id_plate.h"
+#include "online/screens/room/room_backdrop.h"
+
+enum NetRoomScreenState : int32_t {
+    kRoomProcIdle = 0,
+    kRoomProcMusic = 1,
+    kRoomProcOpening = 2,
+    kRoomProcInRoom = 3,
+    kRoomProcSettle = 4,
+    kRoomProcMemberList = 5,
+    kRoomProcLeavingA = 6,
+    kRoomProcLeftA = 7,
+    kRoomProcLeavingOther = 8,
+    kRoomProcLeftOther = 9,
+};
+
+// A member line of the room: kind 0 unused, 1 a member, 2 an empty slot, 3
+// a slot without entry, 4 beyond the room's member limit (nothing drawn), 5
+// reserved for a member on the way.
+enum NetRoomLineKind : int32_t {
+    kRoomLineUnused = 0,
+    kRoomLineMember = 1,
+    kRoomLineEmpty = 2,
+    kRoomLineNoEntry = 3,
+    kRoomLineBeyondLimit = 4,
+    kRoomLineReserved = 5,
+};
+
+struct NetRoomLine {
+    int32_t kind = kRoomLineUnused;
+    int32_t slot = -1;
+    uint8_t flag = 0;
+    int32_t chara = -1;
+    NetMemberSlotParam colours;
+    NetPlayerRef player;
+    // Where the member queues (0-10) and its place in the queue.
+    int32_t position = 0;
+    int32_t order = 0;
+    int32_t status = 0;
+    int32_t statusLevel = 0;
+};
+
+// One of the next match's fighters: kind 1 a member (others: nobody).
+struct NetRoomFighter {
+    int32_t kind = 0;
+    int32_t slot = -1;
+    bool ready = false;
+};
+
+// The room as the room flow sees it this frame.
+struct NetRoomView {
+    std::array<NetRoomLine, kNetRoomMemberRows> lines;
+    std::array<NetRoomFighter, 2> fighters;
+    NetRoomInfoRecord room;
+    NetPlayerNameRef title;
+    int32_t roomKind = 1;
+    // The online mode kind; kinds 6-18 show no VS.
+    int32_t modeKind = 0;
+    bool vsBlocked = false;
+};
+
+struct NetRoomScreenServices {
+    std::function<const NetRoomView&()> view;
+    std::function<bool()> sessionBusy;
+    // Another member of the room is busy: the picker's choice waits.
+    std::function<bool()> othersBusy;
+    std::function<void(int32_t category, int32_t message)> sendChat;
+    // The music to wait for; null: none.
+    NetMenuBgmLoader* music = nullptr;
+};
+
+class NetRoomScreenProcess {
+public:
+    static constexpr int32_t kSettleFrames = 3;
+    static constexpr int32_t kMemberListButton = 5;
+    static constexpr int32_t kPickerButton = 0;
+    static constexpr int32_t kReservedMarkLayer = 560;
+    // The ready burst stands this far above a fighter's feet.
+    static constexpr int32_t kReadyBurstRise = 60;
+
+    NetRoomScreenProcess();
+    ~NetRoomScreenProcess();
+    NetRoomScreenProcess(const NetRoomScreenProcess&) = delete;
+    NetRoomScreenProcess& operator=(const NetRoomScreenProcess&) = delete;
+
+    void SetServices(NetRoomScreenServices value) { services_ = std::move(value); }
+
+    // The room flag byte of the session (1: opened under a cover) and the
+    // variant (1: settled, input taken at once).
+    void Open(uint8_t roomFlag, uint8_t variant);
+    void Update();
+    void Draw();
+    void Reset();
+
+    void RequestLeaveA() { requestA = true; }
+    void RequestLeaveB() { requestB = true; }
+    void RequestLeaveC() { requestC = true; }
+    void SetPendingResult(int32_t value) { pendingResult = value; }
+
+    int32_t state = kRoomProcIdle;
+    int32_t result = 0;
+    int32_t pendingResult = 0;
+    bool requestA = false, requestB = false, requestC = false;
+    uint8_t settleFlag = 0;
+    int32_t settleCounter = 0;
+    bool bothPresent = false;
+
+    NetRoomMemberScreen visual;
+    std::array<NetAccountIdPlate, 2> plates;
+    // A burst over each fighter's panel when the fighter readies itself.
+    std::array<NetReadyEffect, 2> readyBursts;
+    NetRoomTiles tiles;
+    NetRoomStampMenu stampMenu;
+    NetChatMessagePicker picker;
+    NetCaption pickerCaption;
+
+private:
+    const NetRoomView& View() const;
+    bool SessionBusy() const { return services_.sessionBusy && services_.sessionBusy(); }
+    void Refresh();
+    // True when a leave request moved the process on.
+    bool TakeLeaveRequest();
+    void ReadRoomInput();
+    void DrawMemberLines();
+
+    NetRoomScreenServices services_;
+    std::array<int32_t, kNetRoomMemberRows> seenChara_{};
+};
