@@ -88,7 +88,7 @@ void NetListRow::Release() {
     cursor_ = nullptr;
     layout.Clear();
     for (auto& side : pictures_)
-        for (int32_t row = 0; row < kNetBoardRows; ++row) side[size_t(row)].Release();
+        for (NetCharaImage& picture : side) picture.Release();
 }
 
 bool NetListRow::BeginPage(int32_t pageKind, int32_t row) {

@@ -58,7 +58,9 @@ public:
     // Released and cleared, the board's cursor and plate kept, the seven
     // ranking pages laid out.
     void SetUp(CNetworkListMenuVisual* visual, NetLayoutCursor* cursor);
-    // The pictures of rows 0-8 released, alpha 255, cursor and plate let go.
+    // Every picture released (the own row's too: a global board keeping it
+    // would let it go at exit, after the textures are gone), alpha 255,
+    // cursor and plate let go.
     void Release();
 
     // The cursor at the layout's left x with the row index kept; false (the
