@@ -3,8 +3,14 @@
 #include <vector>
 
 #include "battle/records/chara_table.h"
+#include "sound/se_list_script.h"
+#include "sound/sound_effect_manager.h"
 
 namespace {
+
+constexpr int32_t kSortCue = 156;
+constexpr int32_t kCharasTab = 1;
+constexpr int32_t kOpponentsTab = 2;
 
 // Calls visit(id, displayOrder) for each listed character of the ordered
 // list that has an entry in the record.
@@ -66,4 +72,35 @@ void BoardLists_BuildCounters(NetStatList& list, const BoardRecord& record, Boar
         if (count != 0) list.Append(chara, order, uint32_t(count), entry.param);
     });
     list.Sort();
+}
+
+void BoardViewLists::Build(BoardRecord record, int32_t selected) {
+    BoardRecord_ApplyLimits(record);
+    BoardLists_BuildCharas(charas, record, charaSort);
+    BoardLists_BuildSelector(selector, record);
+    BoardLists_BuildOpponents(opponents, record, selector, selected, opponentSort);
+    BoardLists_BuildCounters(countersD, record, kBoardCounterD);
+    BoardLists_BuildCounters(countersE, record, kBoardCounterE);
+}
+
+void BoardViewLists::Select(BoardRecord record, int32_t selected) {
+    BoardRecord_ApplyLimits(record);
+    BoardLists_BuildSelector(selector, record);
+    BoardLists_BuildOpponents(opponents, record, selector, selected, opponentSort);
+}
+
+bool BoardViewLists::NextSort(const BoardRecord& record, int32_t tab, int32_t selected) {
+    if (tab == kCharasTab && charas.count > 1) {
+        charaSort = BoardLists_NextCharaSort(charaSort);
+        BoardRecord limited = record;
+        BoardRecord_ApplyLimits(limited);
+        BoardLists_BuildCharas(charas, limited, charaSort);
+    } else if (tab == kOpponentsTab && opponents.count >= 2) {
+        opponentSort = BoardLists_NextOpponentSort(opponentSort);
+        Select(record, selected);
+    } else {
+        return false;
+    }
+    SoundEffect_GetManager().Play(kNormalSeListName, kSortCue);
+    return true;
 }

@@ -34,3 +34,25 @@ void BoardLists_BuildCounters(NetStatList& list, const BoardRecord& record, Boar
 
 int32_t BoardLists_NextCharaSort(int32_t sort);
 int32_t BoardLists_NextOpponentSort(int32_t sort);
+
+// The five lists of one view with their sort keys, built from the record
+// each time it is read: the copy gets the limits first.
+struct BoardViewLists {
+    NetStatListEx charas;      // tab 1
+    NetRatioList opponents;    // tab 2
+    NetParamList selector;     // tab 2's characters
+    NetStatList countersD;     // tab 3
+    NetStatList countersE;     // tab 4
+    int32_t charaSort = 0;
+    int32_t opponentSort = 0;
+
+    // Every list, in the order tab 1, the selector, tab 2 for selector row
+    // `selected`, tabs 3 and 4.
+    void Build(BoardRecord record, int32_t selected);
+    // Tab 2 for another selector row.
+    void Select(BoardRecord record, int32_t selected);
+    // The sort key on `tab`: tab 1 with more than one character and tab 2
+    // with at least two opponents take the next sort and are rebuilt, with
+    // the decide cue; true then. Other tabs and shorter lists do nothing.
+    bool NextSort(const BoardRecord& record, int32_t tab, int32_t selected);
+};
