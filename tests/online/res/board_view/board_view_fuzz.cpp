@@ -1,5 +1,6 @@
 // Fills a player's board record with arbitrary bytes, applies the readers'
-// limits and builds every list with every sort and every selector row over a
+// limits and builds every list with every sort and every selector row, alone
+// and as the view's lists with their sort key pressed, over a
 // character table that also lists ids the record has no entry for. Nothing
 // may read or write out of bounds; every row must name an id below 29.
 #include <cstddef>
@@ -60,6 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             BoardLists_BuildOpponents(opponents, record, selector, selected, sort);
             CheckIds(opponents);
         }
+    // The view's lists together, every sort key of both sorted tabs pressed
+    // through its cycle.
+    BoardViewLists lists;
+    lists.Build(record, 0);
+    for (int32_t press = 0; press < kBoardCharaSorts; ++press) {
+        lists.NextSort(record, 1, 0);
+        lists.NextSort(record, 2, 0);
+        CheckIds(lists.charas);
+        CheckIds(lists.opponents);
+    }
     for (BoardCounterKind kind : {kBoardCounterD, kBoardCounterE}) {
         NetStatList counters;
         BoardLists_BuildCounters(counters, record, kind);
