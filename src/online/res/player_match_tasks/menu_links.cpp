@@ -5,12 +5,15 @@
 #include "online/screens/player_match/search_menu.h"
 
 void NetRoomCreateMenuLink::Begin(int32_t argument, int32_t settingValue) {
-    menu_.BuildItems(argument, settingValue, false);
-    menu_.Start();
+    startPending_ = menu_.BuildItems(argument, settingValue, false) == 0 && menu_.state == kPmCreateOpening;
 }
 
 bool NetRoomCreateMenuLink::Update() {
     menu_.Update();
+    if (startPending_ && menu_.state == kPmCreateOpen) {
+        startPending_ = false;
+        menu_.Start();
+    }
     return !menu_.IsFinished();
 }
 
@@ -19,6 +22,7 @@ int32_t NetRoomCreateMenuLink::Result() const { return menu_.GetResult(); }
 void NetRoomCreateMenuLink::Finish() { menu_.RequestClose(); }
 
 void NetRoomCreateMenuLink::Reset() {
+    startPending_ = false;
     menu_.ResetVisuals();
     menu_.ResetState();
 }
@@ -37,10 +41,16 @@ void NetRoomCreateMenuLink::TakeText(bool comment, const std::string& text) {
 
 void NetRoomSearchMenuLink::Begin(int32_t argument, int32_t settingValue) {
     menu_.BuildItems(argument, settingValue, false);
-    menu_.Start();
+    startPending_ = menu_.state == kPmSearchOpening;
 }
 
-void NetRoomSearchMenuLink::Update() { menu_.Update(); }
+void NetRoomSearchMenuLink::Update() {
+    menu_.Update();
+    if (startPending_ && menu_.state == kPmSearchOpen) {
+        startPending_ = false;
+        menu_.Start();
+    }
+}
 
 int32_t NetRoomSearchMenuLink::Outcome() const { return CPlayerMatchSearchMenuResult_Get().kind; }
 
@@ -53,6 +63,7 @@ bool NetRoomSearchMenuLink::IsFinished() const { return menu_.IsFinished(); }
 void NetRoomSearchMenuLink::RequestClose() { menu_.RequestClose(); }
 
 void NetRoomSearchMenuLink::Reset() {
+    startPending_ = false;
     menu_.ResetVisuals();
     menu_.ResetState();
 }

@@ -1,5 +1,7 @@
 // The room tasks' ports over the game's own parts: the player-match create
 // and search menus (online/screens/player_match) and the online text entry.
+// A menu is started once its opening has ended (its state 2), as the menus
+// expect.
 #pragma once
 #include "online/res/player_match_tasks/room_tasks.h"
 
@@ -20,6 +22,7 @@ public:
 
 private:
     CPlayerMatchRootCreateMenuProcess& menu_;
+    bool startPending_ = false;
 };
 
 class NetRoomSearchMenuLink final : public NetRoomSearchMenuPort {
@@ -37,6 +40,7 @@ public:
 
 private:
     CPlayerMatchRootSearchMenuProcess& menu_;
+    bool startPending_ = false;
 };
 
 class NetRoomTextEntryLink final : public NetRoomTextEntryPort {

@@ -79,10 +79,11 @@ void NetRoomCreateEntry::Start(int32_t argument) {
     choice = -1;
     if (flow_.nameEntrySwitch) OfferName();
     CopyBounded(SavedText(kNetSaveComment), comment);
-    PublishTexts(false);
-    PublishTexts(true);
     HoldLoadedPictures();
     if (flow_.nameEntrySwitch) menu_.Begin(argument, flow_.settingValue);
+    // Published once the menu is built, which sets up texts of its own.
+    PublishTexts(false);
+    PublishTexts(true);
 }
 
 bool NetRoomCreateEntry::Update() {
