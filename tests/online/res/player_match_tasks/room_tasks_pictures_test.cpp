@@ -5,23 +5,18 @@
 // (room-create-empty-name.png). The text entry is scripted.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 #include "net/dialog/net_common_dialog.h"
 #include "online/dialogs/ime_dialog.h"
 #include "online/dialogs/menu_results.h"
 #include "online/res/player_match_tasks/menu_links.h"
-#include "online/res/resource_record.h"
-#include "online/screens/boards/board_windows.h"
 #include "online/screens/player_match/create_menu.h"
-#include "online/ui/net_header_anim.h"
-#include "online/ui/net_network_bg.h"
 #include "replay/save/net_save_texts.h"
 #include "room_task_fakes.h"
-#include "shell/scene_state.h"
-#include "shell/settings_file.h"
 #include "support/gl_picture.h"
 #include "support/kept_screenshots.h"
+#include "support/online_pictures.h"
+#include "support/player_match_pictures.h"
 #include "support/staged_screens.h"
 
 namespace {
@@ -32,25 +27,10 @@ protected:
         GlPictureTest::SetUp();
         KeptScreenshots_Start(shots);
         StagedScreens_Start();
-        g_SceneState.scene = kSceneOnlineMenu;
-        g_DisplaySettings.Language = 1;
-        g_NetMenuRes.loadSteps = {kNetStepNetworkIcon, kNetStepSystemFont, kNetStepMenuPattern, kNetStepCursorPattern,
-                                  kNetStepCsvTables};
-        g_NetMenuRes.LoadNow(false, true);
-        g_NetMenuRes.PollLoaded();
-        ASSERT_TRUE(NetNetworkBg_Build(&g_NetMenuRes.patMenu.data));
-        NetQuickFadeWindow_ClaimManager();
-        NetHeaderAnim::Instance().state = 0;
-        NetSaveData_Reset();
-        NetCommonDlg_EnsureLoaded();
+        ASSERT_TRUE(PlayerMatchPictures_Start());
     }
     void TearDown() override {
-        NetCommonDlg_CloseAndReset();
-        NetSaveData_Reset();
-        NetQuickFadeWindow_ReleaseManager();
-        NetNetworkBg_Release();
-        g_NetMenuRes.Release(kNetReleaseAll);
-        g_SceneState.scene = 0;
+        PlayerMatchPictures_Stop();
         StagedScreens_Stop();
         GlPictureTest::TearDown();
     }
@@ -61,16 +41,6 @@ protected:
         });
         picture = Picture();
         KeptScreenshots_Keep(shots, name);
-    }
-    // Pixels of the rectangle bright enough to be text.
-    int32_t Bright(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
-        const auto lit = [](uint32_t c) { return std::max({(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF}) > 180; };
-        int32_t n = 0;
-        for (int32_t y = y0; y < y1; ++y) {
-            const uint32_t* line = picture.argb.data() + size_t(y) * 1280;
-            n += int32_t(std::count_if(line + x0, line + x1, lit));
-        }
-        return n;
     }
 
     const std::filesystem::path shots = TALVORIN_SCREENSHOT_DIR;
@@ -98,7 +68,7 @@ TEST_F(RoomTaskPicture, TheRoomNameWithItsCaretAndTheEmptyNameMessage) {
     task.Update();
     ASSERT_EQ(CPlayerMatchCreateMenuDrawData_Get().text1, "Dusk_ Court");
     Keep("room-create-caret.png", task);
-    EXPECT_GT(Bright(850, 175, 1130, 201), 30) << "the room name with its caret";
+    EXPECT_GT(OnlinePictures_Bright(picture, 850, 175, 1130, 201), 30) << "the room name with its caret";
 
     text.result = kNetImeEmpty;
     task.Update();
