@@ -12,7 +12,8 @@
 //           4 connection lost, 5 cancelled by request.
 //
 // The result is 1 while the task runs. A cancel request and a connection
-// loss in the same frame end as cancelled.
+// loss in the same frame end as cancelled. The menus and the text entry a
+// task drives are its owner's and must outlive the task.
 #pragma once
 #include <array>
 #include <cstdint>
