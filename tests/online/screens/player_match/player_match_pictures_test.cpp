@@ -24,6 +24,7 @@
 #include "support/gl_picture.h"
 #include "support/kept_screenshots.h"
 #include "support/menu_pads.h"
+#include "support/player_match_pictures.h"
 #include "support/staged_screens.h"
 
 namespace {
@@ -36,29 +37,14 @@ protected:
         GlPictureTest::SetUp();
         KeptScreenshots_Start(shots);
         StagedScreens_Start();
-        g_SceneState.scene = kSceneOnlineMenu;
-        g_DisplaySettings.Language = 1;
-        g_NetMenuRes.loadSteps = {kNetStepNetworkIcon, kNetStepSystemFont, kNetStepMenuPattern, kNetStepCursorPattern,
-                                  kNetStepCsvTables};
-        g_NetMenuRes.LoadNow(false, true);
-        g_NetMenuRes.PollLoaded();
-        ASSERT_TRUE(NetNetworkBg_Build(&g_NetMenuRes.patMenu.data));
-        NetQuickFadeWindow_ClaimManager();
-        NetHeaderAnim::Instance().state = 0;
-        NetSaveData_Reset();
+        ASSERT_TRUE(PlayerMatchPictures_Start());
         WordFilter_SetTextKind(0);
         ASSERT_TRUE(WordFilter_LoadBannedWords());
         WordFilter_NormalizeBannedWords();
-        NetCommonDlg_EnsureLoaded();
     }
     void TearDown() override {
-        NetCommonDlg_CloseAndReset();
         WordFilter_Reset();
-        NetSaveData_Reset();
-        NetQuickFadeWindow_ReleaseManager();
-        NetNetworkBg_Release();
-        g_NetMenuRes.Release(kNetReleaseAll);
-        g_SceneState.scene = 0;
+        PlayerMatchPictures_Stop();
         StagedScreens_Stop();
         GlPictureTest::TearDown();
     }
