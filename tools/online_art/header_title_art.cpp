@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kTitleFace = "IPAPGothic";
 constexpr int32_t kTitlePage = 256;
-constexpr double kTitleLargest = 28.0, kTitleOutline = 4.5, kTitleLeft = 4.0;
+constexpr double kTitleLargest = 28.0, kTitleOutline = 4.5, kTitleLeft = 4.0, kTitleShadowDrop = 2.0;
 constexpr uint32_t kTitleInk = 0xFF0A0E18u, kTitleShadow = 0x90000000u;
 constexpr uint32_t kLightTop = 0xFFFFFFFFu, kLightBottom = 0xFFFFE6A0u;
 
@@ -61,26 +61,32 @@ void AddStop(cairo_pattern_t* pattern, double at, uint32_t c) {
 }
 
 // The title in strip `strip`: a soft shadow, the ink outline and the letters
-// lit from white at the top to pale gold at the foot, as large as fits.
+// lit from white at the top to pale gold at the foot, as large as fits. The
+// strips lie edge to edge, so a title is kept to its own: a descender that
+// crossed into the next strip would show on the next header's plate.
 void LetterTitle(cairo_t* cr, int32_t strip, const std::string& text) {
     cairo_select_font_face(cr, kTitleFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     double size = kTitleLargest;
     cairo_text_extents_t te;
+    cairo_font_extents_t fe;
     for (;; size -= 1.0) {
         cairo_set_font_size(cr, size);
         cairo_text_extents(cr, text.c_str(), &te);
-        if (te.x_advance + kTitleOutline + 2 * kTitleLeft <= kTitlePage || size <= 12.0) break;
+        cairo_font_extents(cr, &fe);
+        const bool fits = te.x_advance + kTitleOutline + 2 * kTitleLeft <= kTitlePage &&
+                          fe.ascent + fe.descent + kTitleOutline + kTitleShadowDrop <= kHeaderTitleStrip;
+        if (fits || size <= 12.0) break;
     }
-    cairo_font_extents_t fe;
-    cairo_font_extents(cr, &fe);
     const double top = double(kHeaderTitleStrip * strip);
+    cairo_rectangle(cr, 0, top, kTitlePage, kHeaderTitleStrip);
+    cairo_clip(cr);
     const double x = kTitleLeft + kTitleOutline / 2 - te.x_bearing;
     const double baseline = top + (kHeaderTitleStrip - (fe.ascent + fe.descent)) / 2 + fe.ascent;
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_width(cr, kTitleOutline);
 
     cairo_new_path(cr);
-    cairo_move_to(cr, x + 1.5, baseline + 2.0);
+    cairo_move_to(cr, x + 1.5, baseline + kTitleShadowDrop);
     cairo_text_path(cr, text.c_str());
     Art_SetColour(cr, kTitleShadow);
     cairo_stroke_preserve(cr);
