@@ -32,10 +32,10 @@ struct RuleRow {
 
 // The search settings' spectators row and the creation settings'
 // connection, name and comment rows.
-constexpr int32_t kSearchWatchRow = 7;
+constexpr int32_t kSearchWatchRow = 10;
 constexpr int32_t kCreateConnectionRow = 4;
 constexpr int32_t kCreateNameRow = 17;
-constexpr int32_t kCreateCommentRow = 18;
+constexpr int32_t kCreateCommentRow = 16;
 
 // The room screens' rule list, top to bottom.
 const RuleRow kRows[kRoomSettingListRows] = {
