@@ -166,7 +166,7 @@ void NetMenu_DrawTabShort(int32_t x, int32_t y, uint32_t colour, int32_t layer) 
 int32_t NetMenu_DrawLevelBar(int32_t x, int32_t y, int32_t level, uint32_t colour, int32_t layer) {
     // Levels 0-4 show the filled bars, 5 the empty one.
     const int32_t cell = level >= 0 && level <= 4 ? level + 1 : level == 5 ? 0 : -1;
-    if (cell >= 0) Cut(g_NetMenuRes.texFpsLevel, x, y, NetLevel_Cell(cell), colour, layer);
+    if (cell >= 0) CutLoaded(g_NetMenuRes.texFpsLevel, x, y, NetLevel_Cell(cell), colour, layer);
     return x + 16;
 }
 

@@ -42,7 +42,8 @@ protected:
         g_NetMenuRes.loadSteps = {kNetStepNetworkIcon,    kNetStepIconSheet0,     kNetStepIconSheet0 + 1,
                                   kNetStepIconSheet0 + 2, kNetStepIconSheet0 + 3, kNetStepListSheet,
                                   kNetStepRoomChips,      kNetStepTable,          kNetStepSystemFont,
-                                  kNetStepMenuPattern,    kNetStepCursorPattern,  kNetStepCsvTables};
+                                  kNetStepMenuPattern,    kNetStepCursorPattern,  kNetStepCsvTables,
+                                  kNetStepFpsLevel};
         g_NetMenuRes.LoadNow(true, true);
         g_NetMenuRes.PollLoaded();
         ASSERT_TRUE(g_NetMenuRes.patMenu.loaded);
