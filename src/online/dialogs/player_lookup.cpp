@@ -255,6 +255,13 @@ void NetPlayerLookup::ApplyFilter(const NetFilterRecord& record) {
     matches->Rebuild(NetLookup_LogFilter(record), data->log);
 }
 
+bool NetPlayerLookup::TakeFilter(NetFilterPanel& panel) {
+    if (panel.state != kNetFilterDone) return false;
+    if (panel.decided) ApplyFilter(panel.result);
+    panel.Clear();
+    return true;
+}
+
 bool NetPlayerLookup::StartReplay() {
     if (state != kNetLookupBoard && state != kNetLookupNoData) return false;
     if (!replay.Start(&target, viewKind)) {

@@ -98,6 +98,10 @@ public:
 
     // The recent matches become the fetched ones that pass the filter.
     void ApplyFilter(const NetFilterRecord& record);
+    // Once the filter panel has ended: a decision becomes the filter in
+    // force (ApplyFilter), a cancel keeps the one there was; the panel is
+    // cleared. False while the panel has not ended.
+    bool TakeFilter(NetFilterPanel& panel);
     // From the board or the no-data board: the target's replay is asked for
     // (state 8); false when it cannot be (state 10 with replayRow).
     bool StartReplay();
