@@ -147,7 +147,14 @@ bool NetPlayerLookup::Start(const NpAccountIdRecord& who, int32_t kind) {
     viewKind = kind;
     isSelf = who.valid && who.account_id == LocalAccount();
     // Another request holds the slot: it is not taken from it.
-    if (g_NetWebApiSlotStatus[kLookupSlot].busy || !NetCloud_DownloadUserData(&target, RecordDataSlot(kind))) {
+    if (g_NetWebApiSlotStatus[kLookupSlot].busy) {
+        Fail(kNetLookupError, kNetLookupErrorFailed);
+        return false;
+    }
+    // A request that could not be sent still marks the slot: it is given
+    // back, or no later look-up could start.
+    if (!NetCloud_DownloadUserData(&target, RecordDataSlot(kind))) {
+        NetWebApiSlot_Release(kLookupSlot);
         Fail(kNetLookupError, kNetLookupErrorFailed);
         return false;
     }
@@ -181,7 +188,10 @@ void NetPlayerLookup::ReadRecord() {
     if (!read) return Fail(kNetLookupError, kNetLookupErrorFailed);
     *matches = data->log;
     errorKind = kNetLookupErrorNone;
-    if (!NetCloud_ReadUserVariables(&target, viewKind)) return Fail(kNetLookupError, kNetLookupErrorFailed);
+    if (!NetCloud_ReadUserVariables(&target, viewKind)) {
+        NetWebApiSlot_Release(kLookupSlot);
+        return Fail(kNetLookupError, kNetLookupErrorFailed);
+    }
     state = kNetLookupCounts;
 }
 

@@ -155,6 +155,11 @@ TEST_P(PlayerLookupTest, RecordsAndReplaysNoGameWritesGetTheirBoardsAndRows) {
     Upload(kReplayBlock, shortReplay);
 
     SignIn(2);
+    // A view kind without a data slot cannot be asked for; the slot is
+    // given back for the look-ups after it.
+    EXPECT_FALSE(lookup.Start(NpAccountIdRecord_FromId(UserId(6), 0), 7));
+    EXPECT_EQ(lookup.state, kNetLookupError);
+    EXPECT_FALSE(g_NetWebApiSlotStatus[0].busy);
     struct Case {
         uint32_t user;
         int32_t state, errorKind, boardKind;
