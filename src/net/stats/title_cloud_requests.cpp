@@ -101,6 +101,11 @@ WebApiJob TitleCloudGetVariablesRequest::Prepare() {
     }
     if (ids.empty()) return nullptr;
     entries_ = entries;
+    // Title variables are kept by each account's own store and nowhere
+    // another machine reaches: asking for another account's fails instead of
+    // answering with the local user's.
+    if (!target.local && target.user != LocalUser())
+        return [](WebApiRun& run) { run.SetState(kWebApiOperationFailed); };
     return [entries, ids](WebApiRun& run) {
         std::vector<uint8_t> records(ids.size() * kTitleCloudVariableBytes);
         int32_t out = 0;

@@ -24,7 +24,13 @@ void NetReplayFetch::Finish(int32_t dialogRow) {
 bool NetReplayFetch::Start(const NpAccountIdRecord* target, int32_t menuKind) {
     Reset();
     // Another request holds the slot: it is not taken from it.
-    if (g_NetWebApiSlotStatus[kFetchSlot].busy || !NetCloud_DownloadUserSmallData(target, menuKind)) {
+    if (g_NetWebApiSlotStatus[kFetchSlot].busy) {
+        Finish(kNetRowReplayUnusable);
+        return false;
+    }
+    // A request that could not be sent still marks the slot: it is given back.
+    if (!NetCloud_DownloadUserSmallData(target, menuKind)) {
+        NetWebApiSlot_Release(kFetchSlot);
         Finish(kNetRowReplayUnusable);
         return false;
     }

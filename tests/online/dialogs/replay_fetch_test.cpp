@@ -109,6 +109,12 @@ TEST_F(ReplayFetchTest, AFetchWhileTheSlotIsBusyIsRefused) {
     EXPECT_EQ(second.row, kNetRowReplayUnusable);
 }
 
+TEST_F(ReplayFetchTest, AFetchThatCannotBeSentGivesTheSlotBack) {
+    EXPECT_FALSE(fetch.Start(nullptr, 7)) << "menu kind 7 keeps no replay";
+    EXPECT_EQ(fetch.row, kNetRowReplayUnusable);
+    EXPECT_FALSE(g_NetWebApiSlotStatus[0].busy);
+}
+
 TEST_F(ReplayFetchTest, ASlotWithoutAReplayIsRefused) {
     Run();
     EXPECT_EQ(fetch.row, kNetRowReplayUnusable);
