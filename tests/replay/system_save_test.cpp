@@ -301,6 +301,36 @@ TEST_F(SystemSaveTest, AccessorsBoundTheirIndexesAndMarkChanges) {
     EXPECT_EQ(Gallery_GetFlag(1, 6000), 0);
 }
 
+// The lobby word and option byte 4 land at their block offsets and come
+// back from the file; the byte is only ever set, and its inverted
+// neighbours keep their own values.
+TEST_F(SystemSaveTest, TheLobbyWordAndTheOnceSetOptionByteKeepTheirPlacesInTheBlock) {
+    NetSaveData_Reset();
+    EXPECT_EQ(NetSave_LobbyWord(), -1) << "a fresh save";
+    EXPECT_TRUE(NetSave_Option4IsClear());
+    NetSave_SetInvertedOption(3, 1);
+    NetSave_SetLobbyWord(0x01020304);
+    NetSave_SetOption4();
+    NetSave_SetOption4();
+    EXPECT_FALSE(NetSave_Option4IsClear());
+
+    std::vector<uint8_t> block(kNetSaveBlockBytes);
+    NetSaveData_Write(block.data());
+    EXPECT_EQ(Be_ReadU32(block.data() + 1183), 0x01020304u);
+    EXPECT_EQ(block[1198], 1) << "option byte 4";
+    EXPECT_EQ(block[1197], 0) << "option byte 3, stored inverted";
+
+    NetSaveData_Reset();
+    bool passed = false;
+    NetSaveData_Read(26, block.data(), block.size(), &passed);
+    ASSERT_TRUE(passed);
+    EXPECT_EQ(NetSave_LobbyWord(), 0x01020304);
+    EXPECT_FALSE(NetSave_Option4IsClear());
+    EXPECT_EQ(NetSave_InvertedOption(3), 1);
+    NetSave_SetLobbyWord(-1);
+    EXPECT_EQ(g_NetSaveData.wordC3, -1);
+}
+
 TEST_F(SystemSaveTest, AnAchievementAskedOnlineWaitsInTheDeferredQueue) {
     static std::vector<std::pair<int32_t, int32_t>> queued;
     static std::vector<int32_t> unlocked;

@@ -253,3 +253,11 @@ int32_t NetSave_InvertedOption(int32_t number) {
 void NetSave_SetInvertedOption(int32_t number, int32_t value) {
     if (number >= 1 && number <= 3) g_NetSaveData.options[number - 1] = uint8_t(value ^ 1);
 }
+
+bool NetSave_Option4IsClear() { return g_NetSaveData.options[3] == 0; }
+
+void NetSave_SetOption4() { g_NetSaveData.options[3] = 1; }
+
+int32_t NetSave_LobbyWord() { return g_NetSaveData.wordC3; }
+
+void NetSave_SetLobbyWord(int32_t value) { g_NetSaveData.wordC3 = value; }

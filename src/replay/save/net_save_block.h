@@ -117,3 +117,11 @@ void NetSave_SetQ(int32_t side, int32_t k, int32_t a, int32_t b);
 // stores the argument with bit 0 inverted. Other numbers read 0.
 int32_t NetSave_InvertedOption(int32_t number);
 void NetSave_SetInvertedOption(int32_t number, int32_t value);
+// Option byte 4 is a plain once-set byte: clear on a fresh save, set to 1
+// and never cleared again.
+bool NetSave_Option4IsClear();
+void NetSave_SetOption4();
+// The lobby word (C3) that the character select and the online lobby keep;
+// -1 on a fresh save.
+int32_t NetSave_LobbyWord();
+void NetSave_SetLobbyWord(int32_t value);
