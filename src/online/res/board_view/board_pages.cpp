@@ -82,7 +82,7 @@ void BoardPage_DrawFightersPlayed(NetPlayerList32& rows, const NetStatListEx& li
     NetSmallCell([&](NetTextStyleRef& holder) {
         NetListCell_DrawUnsigned(holder, kLeftColumnX, cursor.y, uint32_t(list.words[0]), layer);
         NetListCell_DrawUnsigned(holder, kCentreX, cursor.y, list.own.value2, layer);
-        NetListCell_DrawUnsigned(holder, kRightColumnX, cursor.y, uint32_t(list.words[1]), layer);
+        NetListCell_DrawUnsigned(holder, kRightColumnX, cursor.y, uint32_t(list.own.name.word2), layer);
         return 0;
     });
     cursor.Advance(kRowGap);
@@ -145,7 +145,8 @@ void BoardPage_DrawHelp(int32_t scroll, int32_t layer) {
     for (int32_t row = kBoardHelpFirstRow; row <= kBoardHelpLastRow; ++row) {
         const int32_t y = cursor.y + scroll + (row - kBoardHelpFirstRow) * kBoardHelpPitch;
         if (y < kBoardHelpBandTop || y > kBoardHelpBandBottom) continue;
-        NetFont_DrawTaggedText(kBoardHelpTextX, y, PageText(row), layer);
+        // The segment drawer keeps the button tags for the glyphs.
+        NetFont_DrawSegment(kBoardHelpTextX, y, PageText(row), layer);
     }
     style.Restore();
 }

@@ -53,7 +53,8 @@ int32_t BoardPage_BarX(int32_t pageWidth);
 bool BoardPage_NeedsBar(int32_t entries, int32_t visible);
 
 // The pages; `layer` is the page layer (the window's base + 5).
-// Tab 1: list 1's kept counter and level and its totals, then its rows.
+// Tab 1: list 1's kept counter 1, the totals' matches and wins, then its
+// rows.
 void BoardPage_DrawFightersPlayed(NetPlayerList32& rows, const NetStatListEx& list, int32_t layer);
 // Tab 2: the chooser on the chosen row of the selector, then the rows.
 void BoardPage_DrawOpponents(NetPlayerRow& chooser, int32_t chosen, NetPlayerList32& rows, int32_t layer);

@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kPlateAnime = "Parts";
 constexpr const char* kPlatePatterns = "network_playerinfo%03d";
-constexpr int32_t kPlateFrame = 100;
+constexpr int32_t kPlateFrame = 101;
 constexpr uint32_t kProfileCountLimit = 999999;
 constexpr int32_t kTitleIndent = 12;
 constexpr int32_t kPlateDrop = 13;
@@ -132,7 +132,7 @@ void NetProfilePage::Draw(int32_t pageX, int32_t pageY, const BoardRecord& recor
     }
     Advance(18);
     Label(y, kCardPlateRow, true);
-    Plate(0, ProfileLayer(kProfileTextLayer));
+    Plate(0, ProfileLayer(kPictureLayer));
     Advance(15);
     // The total and the three counts.
     const int32_t counts[3] = {record.counters[kFirstCount], record.counters[kSecondCount],
@@ -156,7 +156,7 @@ void NetProfilePage::Draw(int32_t pageX, int32_t pageY, const BoardRecord& recor
     // The favourite fighter.
     Advance(18);
     Label(y, kSectionTitleRow, true);
-    Plate(1, ProfileLayer(kProfileTextLayer));
+    Plate(1, ProfileLayer(kPictureLayer));
     Advance(2);
     Advance(48);
     Label(y + kFavouriteLabelDrop, kFavouriteRow, false);
@@ -172,7 +172,7 @@ void NetProfilePage::Draw(int32_t pageX, int32_t pageY, const BoardRecord& recor
     lineHeight = 16;
     Label(y, kRateRow, false);
     InPageStyle(0xFFFFFFFFu, [&](NetTextStyleRef& holder) {
-        NetStyledCell_DrawRateRightWide(holder, x + kProfileValueRight, y + lineHeight / 2,
+        NetStyledCell_DrawRateRightWide(holder, x + kProfileValueRight, y,
                                         ProfileCapped(record.counters[kSecondCount]), ProfileCapped(record.counters[kRateWins]),
                                         ProfileLayer(kProfileTextLayer));
     });

@@ -11,6 +11,9 @@
 // the level. Every count is held to 999999 and the level to 999 as it is
 // drawn; a profile picture outside 0-31 is not drawn.
 //
+// The two section titles stand over backdrops ("Parts" of
+// network_playerinfo101) drawn beneath the texts.
+//
 // Game thread only.
 #pragma once
 #include <cstdint>
