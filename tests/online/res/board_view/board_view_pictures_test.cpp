@@ -8,6 +8,7 @@
 // record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -27,6 +28,7 @@
 #include "shell/scene_state.h"
 #include "support/gl_picture.h"
 #include "support/kept_screenshots.h"
+#include "support/queued_pieces.h"
 #include "support/online_pictures.h"
 #include "support/staged_screens.h"
 
@@ -154,6 +156,13 @@ protected:
         picture = Picture();
         KeptScreenshots_Keep(shots, name);
     }
+    // What one draw of the view queues, read back from the default list.
+    std::vector<QueuedPiece> Queued() {
+        view.Draw(true);
+        std::vector<QueuedPiece> drawn = QueuedPieces();
+        DrawList_Reset(nullptr);
+        return drawn;
+    }
     int32_t Bright(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
         return OnlinePictures_Bright(picture, x0, y0, x1, y1);
     }
@@ -195,6 +204,56 @@ TEST_F(BoardViewPictures, TheHelpPage) {
     ToTab(kNetBoardTabHelp);
     Keep("board-help.png");
     EXPECT_GT(Bright(340, 200, 1000, 400), 10) << "the help lines";
+}
+
+// Pieces of the colour whose top-left lies in the rectangle.
+int32_t CountIn(const std::vector<QueuedPiece>& pieces, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                uint32_t colour) {
+    int32_t count = 0;
+    for (const QueuedPiece& p : pieces)
+        if (p.x >= x0 && p.x < x1 && p.y >= y0 && p.y < y1 && (colour == 0 || p.colour == colour)) ++count;
+    return count;
+}
+
+TEST_F(BoardViewPictures, TheProfileNoteIsYellowAndOnlyProfilePicturesZeroToThirtyOneAreDrawn) {
+    const std::vector<QueuedPiece> shown = Queued();
+    EXPECT_GT(CountIn(shown, 226, 480, 400, 510, 0xFFFFE800u), 0) << "ranking text 103 at (230, 487)";
+    const auto picture = [](const QueuedPiece& p) { return p.x == 192 && p.y == 129 && p.w >= 200; };
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(), picture), 1);
+    for (int32_t chara : {-3, 32, 40}) {
+        record.profileChara = chara;
+        const std::vector<QueuedPiece> pieces = Queued();
+        EXPECT_EQ(std::count_if(pieces.begin(), pieces.end(), picture), 0) << "profile picture " << chara;
+    }
+}
+
+TEST_F(BoardViewPictures, AnOversizedCountShowsAsTheLimit) {
+    record.counters[3] = 999999;
+    const std::vector<QueuedPiece> limit = Queued();
+    record.counters[3] = 1234567;
+    const std::vector<QueuedPiece> over = Queued();
+    record.counters[3] = -1;
+    const std::vector<QueuedPiece> negative = Queued();
+    const auto under = [](const std::vector<QueuedPiece>& pieces) {
+        std::vector<QueuedPiece::Place> places;
+        for (const QueuedPiece& p : pieces)
+            if (p.y >= 540 && p.y < 580 && p.x < 500) places.push_back(p.Where());
+        return places;
+    };
+    ASSERT_FALSE(under(limit).empty());
+    EXPECT_EQ(under(over), under(limit));
+    EXPECT_EQ(under(negative), under(limit));
+}
+
+TEST_F(BoardViewPictures, TheLoadingMessageWhileTheRecordSaysNoDataAndThePageLine) {
+    record.status = kBoardRecordNoData;
+    view.state = kNetBoardViewWaiting;
+    EXPECT_GT(CountIn(Queued(), 500, 330, 780, 372, 0), 0) << "ranking text 68 centred on (640, 351)";
+    view.Update();
+    EXPECT_EQ(view.State(), kNetBoardViewWaiting);
+    EXPECT_EQ(NetBoardWindow_PageLine(1, 6), "Records  page 2 of 6   %DPAD_H% Turn the page");
+    EXPECT_EQ(NetBoardWindow_TitleText(44, "Sort: by matches"),
+              "Sort: by matches %DPAD_H% Tab  %DPAD_V% Scroll  %SQUARE% Sort  %OK% Close  %CANCEL% Back");
 }
 
 }  // namespace

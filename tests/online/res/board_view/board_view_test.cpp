@@ -8,6 +8,7 @@
 
 #include "../held_menu_pads.h"
 #include "board_view_fixture.h"
+#include "online/res/board_view/board_pages.h"
 #include "online/res/board_view/board_view.h"
 #include "support/menu_cues.h"
 
@@ -215,6 +216,12 @@ TEST(BoardWindow, TheKeyGuideFollowsTheKindAndBothFlags) {
     for (const auto& c : cases)
         EXPECT_EQ(NetBoardWindow_TitleIndex(c.first, c.kind, c.second), c.index)
             << c.kind << " " << c.first << " " << c.second;
+}
+
+TEST(BoardPages, AListTallerThanItsWindowGetsAScrollBarBesideThePage) {
+    EXPECT_TRUE(BoardPage_NeedsBar(7, NetPlayerList32::kNameHeight)) << "371 > 338";
+    EXPECT_FALSE(BoardPage_NeedsBar(6, NetPlayerList32::kNameHeight)) << "318";
+    EXPECT_EQ(BoardPage_BarX(kBoardPageWidth), 915);
 }
 
 TEST(BoardProfilePage, LabelsMoveLeftOnlyForANegativeWidth) {
