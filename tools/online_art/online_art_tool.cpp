@@ -490,6 +490,44 @@ std::vector<std::string> StageNames(const fs::path& file) {
     return names;
 }
 
+// The profile pictures a player chooses from (prof_chrNNN.png, 32 of them):
+// an upright plate in the picture's hue falling to dark, a soft halo and
+// the picture's emblem large in the middle, a gold rim and its number.
+void WriteProfilePictures(const fs::path& game) {
+    constexpr int32_t kPictures = 32, kWidth = 256, kHeight = 320;
+    constexpr int32_t kEmblems = 11;
+    const fs::path folder = game / "grpdat" / "Network" / "new" / "prof_chr";
+    fs::create_directories(folder);
+    for (int32_t n = 0; n < kPictures; ++n) {
+        ArtCanvas canvas(kWidth, kHeight);
+        cairo_t* cr = canvas.Cr();
+        const Box plate{6, 6, kWidth - 12.0, kHeight - 12.0};
+        Art_RoundedRect(cr, plate.x, plate.y, plate.w, plate.h, 22);
+        FillFalling(cr, plate, Hue(n / 3 + n));
+        cairo_pattern_t* halo = cairo_pattern_create_radial(kWidth / 2.0, 140, 10, kWidth / 2.0, 140, 120);
+        cairo_pattern_add_color_stop_rgba(halo, 0, 1, 1, 1, 0.45);
+        cairo_pattern_add_color_stop_rgba(halo, 1, 1, 1, 1, 0);
+        Circle(cr, kWidth / 2.0, 140, 120);
+        cairo_set_source(cr, halo);
+        cairo_fill(cr);
+        cairo_pattern_destroy(halo);
+        SpriteFigure(cr, {58, 46, 140, 140}, n % kEmblems);
+        Art_RoundedRect(cr, plate.x, plate.y, plate.w, plate.h, 22);
+        Art_SetColour(cr, kGold);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        char number[8];
+        std::snprintf(number, sizeof number, "No.%02d", n + 1);
+        Centred(cr, {plate.x, 236, plate.w, 48}, number, 30, kLetter);
+        std::vector<uint8_t> png;
+        char name[32];
+        std::snprintf(name, sizeof name, "prof_chr%03d.png", n);
+        const fs::path path = folder / name;
+        if (!Png_Encode(canvas.Pixels(), &png, true)) throw ToolError("cannot encode", path);
+        Tool_WriteFile(path, png);
+    }
+}
+
 int Run(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: talvorin-online-art GAMEDIR\n");
@@ -508,6 +546,7 @@ int Run(int argc, char** argv) {
         PaintSheet(game, sheet);
     OnlineArt_WriteWindowPattern(game);
     OnlineArt_WriteHeaderTitles(game);
+    WriteProfilePictures(game);
     CairoText_ReleaseFontCaches();
     return 0;
 }

@@ -50,6 +50,7 @@ struct BoardRecord {
     char comment[kBoardTextBytes] = {};
     uint8_t titleFlag = 0;
     int32_t profileChara = -1;
+    int32_t favouriteChara = -1;
     int32_t favouriteValue = 0;
     NetMemberSlotParam favouriteParam;
     int32_t counters[kBoardCounters] = {};

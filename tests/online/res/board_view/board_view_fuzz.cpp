@@ -1,6 +1,7 @@
 // Fills a player's board record with arbitrary bytes, applies the readers'
 // limits and builds every list with every sort and every selector row, alone
-// and as the view's lists with their sort key pressed, over a
+// and as the view's lists with their sort key pressed, then runs the view
+// over the record and draws every tab's page into the draw list, over a
 // character table that also lists ids the record has no entry for. Nothing
 // may read or write out of bounds; every row must name an id below 29.
 #include <cstddef>
@@ -10,7 +11,9 @@
 #include <type_traits>
 
 #include "battle/records/chara_table.h"
+#include "gfx/draw_list.h"
 #include "online/res/board_view/board_lists.h"
+#include "online/res/board_view/board_view.h"
 
 namespace {
 
@@ -76,5 +79,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         BoardLists_BuildCounters(counters, record, kind);
         CheckIds(counters);
     }
+    // The view reads the raw record itself, limits and all.
+    BoardRecord raw;
+    std::memcpy(static_cast<void*>(&raw), data, size < sizeof raw ? size : sizeof raw);
+    raw.status = kBoardRecordReady;
+    NetBoardView view;
+    view.Start(2, &raw);
+    view.state = kNetBoardViewWaiting;
+    view.Update();
+    for (int32_t tab = 0; tab < kNetBoardTabs; ++tab) {
+        view.state = kNetBoardViewTabs;
+        view.tabCursor.top = tab;
+        view.tabCursor.row = 0;
+        view.Draw(true);
+        DrawList_Reset(nullptr);
+    }
+    view.Reset();
     return 0;
 }
