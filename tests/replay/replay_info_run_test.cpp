@@ -22,12 +22,12 @@ namespace fs = std::filesystem;
 namespace {
 
 bool ListReady() {
-    const ReplayListScene* list = ReplayList_Scene();
+    const ReplayListScene* list = ReplayList_Current();
     return InScene(kSceneReplayList) && list && list->state == kRepListInput && list->captionShown;
 }
 
 bool InfoTakesInput() {
-    const ReplayListScene* list = ReplayList_Scene();
+    const ReplayListScene* list = ReplayList_Current();
     return InScene(kSceneReplayList) && list && list->state == kRepListInfo && list->info.state == kReplayInfoInput;
 }
 
@@ -52,8 +52,8 @@ TEST_P(ReplayInfoRun, DecideOnASlotShowsItsMatchAndDecideAgainPlaysIt) {
         ASSERT_TRUE(game.StepUntil(InfoTakesInput, 120)) << "the information window opens";
         // The result caption and the row highlight come to rest.
         for (int32_t i = 0; i < 20; ++i) game.Step();
-        mode = ReplayList_Scene()->info.mode;
-        row = ReplayList_Scene()->info.Row();
+        mode = ReplayList_Current()->info.mode;
+        row = ReplayList_Current()->info.Row();
         game.Screenshot();
         game.Step();
         // The menus' first button (U) shows the win mark over the winner.

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool CaptionShown() {
-    const ReplayListScene* list = ReplayList_Scene();
+    const ReplayListScene* list = ReplayList_Current();
     return InScene(kSceneReplayList) && list && list->state == kRepListInput && list->captionShown;
 }
 
@@ -47,7 +47,7 @@ TEST(ReplayListCaptionRun, TheListShowsItsHeaderCaptionAndPlatformMarksAndPoints
         ASSERT_TRUE(game.StepUntil(CaptionShown, 900)) << "scene " << g_SceneState.scene;
         // The caption's slide and the cursor come to rest.
         for (int32_t i = 0; i < 20; ++i) game.Step();
-        const ReplayListScene* list = ReplayList_Scene();
+        const ReplayListScene* list = ReplayList_Current();
         EXPECT_EQ(list->viewCount, 10);
         ASSERT_TRUE(NetNetworkBg_Active());
         EXPECT_TRUE(NetRandomMenuBg_Active());

@@ -196,11 +196,11 @@ TEST_F(ReplayListTest, ASlotWhoseLengthIsNoSlotLengthIsNotPlayed) {
     EXPECT_FALSE(ReplayList_StartPlayback(0, 1));
 }
 
-// Inside the online menus' replay board: back leaves at once without the
-// question and clears the network flags; a replay chosen through the
-// information window is handed to the board (the slot under the cursor),
-// which plays it itself, and the slots stay for it.
-TEST(ReplayListEmbeddedTest, BackLeavesAtOnceAndAChosenSlotIsLeftToTheBoard) {
+// Inside the online menus: back leaves at once without the question and
+// clears the mode flags; a replay chosen through the information window is
+// handed to the menus (the slot under the cursor), which play it themselves,
+// and the slot and the slots stay for them once the list is closed.
+TEST(ReplayListEmbeddedTest, BackLeavesAtOnceAndAChosenSlotIsLeftToTheMenus) {
     ReplayList_Reset();
     MenuPads pads;
     const auto open = [](int32_t cursor) -> ReplayListScene& {
@@ -214,14 +214,21 @@ TEST(ReplayListEmbeddedTest, BackLeavesAtOnceAndAChosenSlotIsLeftToTheBoard) {
         scene.viewCount = ReplayList_BuildView(0, scene.view);
         return scene;
     };
-    const auto run = [](ReplayListScene& scene) {
+    const auto run = [](ReplayListScene&) {
         int32_t result = 0;
-        for (int32_t frame = 0; frame < 60 && result == 0; ++frame) result = scene.Update();
+        for (int32_t frame = 0; frame < 60 && result == 0; ++frame) result = ReplayList_Update();
         return result;
     };
+    // No list: nothing runs and nothing is drawn.
+    EXPECT_EQ(ReplayList_Update(), 0);
+    ReplayList_Draw();
+    ReplayList_Close();
+    EXPECT_EQ(ReplayList_Current(), nullptr);
 
     ReplayListScene& leaving = open(1);
     EXPECT_TRUE(ReplayList_NetworkList());
+    EXPECT_TRUE(ReplayList_ModeFlags().embedded);
+    EXPECT_FALSE(ReplayList_ModeFlags().networkLost);
     EXPECT_TRUE(leaving.embedded);
     ReplayListKeys back;
     back.cancel = true;
@@ -230,7 +237,8 @@ TEST(ReplayListEmbeddedTest, BackLeavesAtOnceAndAChosenSlotIsLeftToTheBoard) {
     EXPECT_EQ(run(leaving), kRepListBack);
     ReplayList_Release();
     EXPECT_FALSE(ReplayList_NetworkList());
-    EXPECT_EQ(ReplayList_Scene(), nullptr);
+    EXPECT_FALSE(ReplayList_ModeFlags().embedded);
+    EXPECT_EQ(ReplayList_Current(), nullptr);
     EXPECT_EQ(ReplayList_GetSelected(), -1) << "no list, no slot";
 
     ReplayListScene& choosing = open(3);
@@ -248,8 +256,39 @@ TEST(ReplayListEmbeddedTest, BackLeavesAtOnceAndAChosenSlotIsLeftToTheBoard) {
     EXPECT_EQ(ReplayList_GetPlaybackSource(), -1) << "the board plays the slot, not the list";
     EXPECT_TRUE(ReplayList_HasSlots());
     EXPECT_TRUE(ReplayList_NetworkList());
-    ReplayList_Release();
+    const int32_t chosen = choosing.view[3];
+    ReplayList_Close();
+    EXPECT_EQ(ReplayList_Current(), nullptr);
+    EXPECT_EQ(ReplayList_GetSelected(), chosen) << "the chosen slot outlives the list";
+    EXPECT_TRUE(ReplayList_HasSlots());
     ReplayList_Reset();
+}
+
+// Signed in inside the online menus, a replay of an online match opens its
+// information window at once; outside them it asks to sign in first.
+TEST(ReplayListEmbeddedTest, OnlineMatchesOpenTheirWindowInsideTheOnlineMenus) {
+    for (const bool embedded : {true, false}) {
+        SCOPED_TRACE(embedded ? "embedded" : "scene");
+        ReplayList_Reset();
+        std::unique_ptr<ReplayListScene> own;
+        ReplayListScene* scene = nullptr;
+        if (embedded) scene = &ReplayList_OpenEmbedded();
+        else scene = (own = std::make_unique<ReplayListScene>()).get();
+        ReplaySlotSampleOptions options;
+        options.used = 5;
+        options.onlineKinds = true;
+        ReplaySlotSample_Fill(ReplayList_Slots(), options);
+        // Slot 1 is of kind 100, a rank match.
+        g_ReplayListPlace = ReplayListPlace{0, 1, 0};
+        scene->state = kRepListInput;
+        scene->viewCount = ReplayList_BuildView(0, scene->view);
+        ReplayListKeys decide;
+        decide.decide = true;
+        scene->ListInput(decide);
+        EXPECT_EQ(scene->state, embedded ? kRepListInfo : kRepListAskSignIn);
+        own.reset();
+        ReplayList_Reset();
+    }
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "support/game_run.h"
 
 inline bool ReplayListTakesInput() {
-    const ReplayListScene* list = ReplayList_Scene();
+    const ReplayListScene* list = ReplayList_Current();
     return g_SceneState.scene == kSceneReplayList && list && list->state == kRepListInput;
 }
 

@@ -5,6 +5,7 @@
 #include "net/net_manager.h"
 #include "online/flow/match_handover.h"
 #include "platform/os/log.h"
+#include "replay/list/replay_list_scene.h"
 #include "shell/scene_state.h"
 
 namespace {
@@ -28,6 +29,12 @@ void StartMatchBattle() {
     NetMatchBattle_Start(battle);
 }
 
+void StartReplay(int32_t slot) {
+    if (ReplayList_StartPlayback(kRepListSourceOnlineMenus, slot)) return;
+    Log_Line("online menus: replay slot %d cannot be played; back to the title", slot);
+    ToTitle();
+}
+
 }  // namespace
 
 void NetMenuExit_Clear(NetMenuExitRequest& request) { request = NetMenuExitRequest{}; }
@@ -42,10 +49,17 @@ void NetMenuExit_SetMatchBattle(NetMenuExitRequest& request) {
     request.kind = kNetExitMatchBattle;
 }
 
+void NetMenuExit_SetReplay(NetMenuExitRequest& request, int32_t slot) {
+    NetMenuExit_Clear(request);
+    request.kind = kNetExitReplay;
+    request.entry = slot;
+}
+
 int32_t NetMenu_ApplyExitRequest(const NetMenuExitRequest& request) {
     switch (request.kind) {
     case kNetExitTitle: ToTitle(); return 0;
     case kNetExitMatchBattle: StartMatchBattle(); return 0;
+    case kNetExitReplay: StartReplay(request.entry); return 0;
     default: return 0;
     }
 }

@@ -12,19 +12,26 @@ enum NetMenuExitKind : int32_t {
     // battle start, which the apply is to call for it once the player
     // match that sets it is in the game; until then it does nothing.
     kNetExitRoomBattle = 7,
+    // A replay chosen in the online menus' replay list: its playback, which
+    // comes back to the online menus.
+    kNetExitReplay = 8,
     kNetExitTitle = 11,
 };
 
 struct NetMenuExitRequest {
     int32_t kind = kNetExitNone;
+    // Kind 8: the replay slot to play.
+    int32_t entry = -1;
 };
 
 void NetMenuExit_Clear(NetMenuExitRequest& request);
 void NetMenuExit_SetTitle(NetMenuExitRequest& request);
 void NetMenuExit_SetMatchBattle(NetMenuExitRequest& request);
+void NetMenuExit_SetReplay(NetMenuExitRequest& request, int32_t slot);
 
 // The next scene for the request: the title (which goes straight on to the
 // main menu) for kind 11; for kind 4 the battle of the current session
 // (online/flow/match_handover.h), or the title when the session has no
-// battle to start; nothing for none.
+// battle to start; for kind 8 the replay slot's playback through the VS
+// screen, or the title when the slot cannot be played; nothing for none.
 int32_t NetMenu_ApplyExitRequest(const NetMenuExitRequest& request);

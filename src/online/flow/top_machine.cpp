@@ -23,13 +23,14 @@
 #include "online/res/chara_picture_entries.h"
 #include "online/res/music_choice.h"
 #include "online/res/music_list.h"
-#include "online/rooms/ranking_board.h"
+#include "online/res/subscreen/subscreen_host.h"
 #include "online/rooms/root_menu_process.h"
 #include "online/rows/chara_pair_pictures.h"
 #include "online/ui/net_header_anim.h"
 #include "online/ui/net_network_bg.h"
 #include "platform/os/log.h"
 #include "platform/store/store_user.h"
+#include "replay/list/replay_list_scene.h"
 #include "rollback/net_rollback.h"
 #include "scene/scene_resource_thread.h"
 #include "services/online_status.h"
@@ -50,7 +51,7 @@ constexpr int32_t kPadDialogClosing = 2;
 constexpr int32_t kRootResultUnavailable = 15;
 constexpr int32_t kRootResultLinkLost = 16;
 constexpr int32_t kRootResultSignedOut = 17;
-constexpr int32_t kRootResultRanking = 10, kRootResultReplayBoard = 12;
+constexpr int32_t kRootResultRanking = 10, kRootResultReplays = 11, kRootResultReplayBoard = 12;
 
 // Where the player's fighter stands beside the top menu's list: its feet
 // above the help box, right of the list and of the dialogs in the middle of
@@ -109,6 +110,13 @@ void BeginPadChoice() {
 void BeginLeave() {
     Enter(kNetTopLeaving);
     NetOperation_StartDisconnect();
+}
+
+// The screen the host runs ends and is let go of (a replay list as if the
+// player went back); the host stays begun.
+void CloseSubScreen() {
+    NetSubScreen_ResetAll();
+    NetSubScreen_Begin();
 }
 
 void BeginErrorExit(int32_t code) {
@@ -285,12 +293,17 @@ void NetMenuTop_EndRootMenu(int32_t result) {
         Log_Line("online menus: a lobby join waits; the player match is not in this game yet; leaving");
         return BeginLeave();
     case kRootResultRanking:
-    case kRootResultReplayBoard: {
-        const bool ranking = result == kRootResultRanking;
-        g_NetRankingBoard.Start(ranking ? kNetBoardRanking : kNetBoardReplay);
-        Enter(ranking ? kNetTopRankingBoard : kNetTopReplayBoard);
-        return;
-    }
+        NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestRanking);
+        return Enter(kNetTopRankingBoard);
+    case kRootResultReplayBoard:
+        NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestReplayBoard);
+        return Enter(kNetTopReplayBoard);
+    case kRootResultReplays:
+        // The list object first: the host's request runs what it finds.
+        ReplayList_OpenEmbedded();
+        NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestReplayList);
+        Log_Line("online menus: the replay list opens");
+        return Enter(kNetTopReplayList);
     default:
         Log_Line("online menus: the top menu's choice (result %d) has no screen in this game yet", result);
         NetCommonDlg_Open(kNetRowNotYet, kNetTopDialogPriority, 0);
@@ -354,6 +367,8 @@ bool NetMenuTop_Begin(int32_t entryKind, int32_t entryValue, int32_t directReque
         return false;
     }
     t.errorCode = -1;
+    t.replaySlot = -1;
+    NetSubScreen_Begin();
     // The pair panel shows the local player's own choice.
     NetCharaPairPanel_SetSelectionSource(NetCharaPanel_LocalSelection);
     g_RootPairPanel.Clear();
@@ -419,15 +434,25 @@ int32_t NetMenuTop_Update() {
         return 0;
     case kNetTopRankingBoard:
     case kNetTopReplayBoard:
+    case kNetTopReplayList:
         if (const int32_t code = NetMenuTop_ConnectionError(); code >= 0) {
-            g_NetRankingBoard.Reset();
+            CloseSubScreen();
             BeginErrorExit(code);
             return 0;
         }
-        if (g_NetRankingBoard.Update()) return 0;
+        NetSubScreen_Update();
+        if (t.state == kNetTopReplayList && g_NetSubScreenHost.replayList.result == kNetReplayHolderPlay) {
+            // The chosen replay plays once the menus are left; the host
+            // leaves the list, which is gone.
+            t.replaySlot = ReplayList_GetSelected();
+            NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestClose);
+            Log_Line("online menus: replay slot %d chosen; leaving for its playback", t.replaySlot);
+            BeginLeave();
+            return 0;
+        }
+        if (!NetSubScreen_IsInState(kNetSubQueryClosed)) return 0;
         // Left, or left after its error message: the top menu again.
         NetCommonDlg_Close();
-        g_NetRankingBoard.Reset();
         BeginRootMenu();
         return 0;
     case kNetTopRootNotice:
@@ -443,7 +468,8 @@ int32_t NetMenuTop_Update() {
         return 0;
     case kNetTopFadeOut:
         if (SceneFade_Update()) return 0;
-        NetMenuExit_SetTitle(t.exitRequest);
+        if (t.replaySlot >= 0) NetMenuExit_SetReplay(t.exitRequest, t.replaySlot);
+        else NetMenuExit_SetTitle(t.exitRequest);
         return kNetTopResultEnded;
     case kNetTopErrorUnwind:
         NetCommonDlg_Open(NetMenuTop_ErrorRow(t.errorCode), kNetTopDialogPriority, 0);
@@ -480,7 +506,8 @@ void NetMenuTop_Draw() {
     case kNetTopErrorMessage: NetCommonDlg_Draw(); break;
     case kNetTopRootMenu: g_RootMenu.Draw(); break;
     case kNetTopRankingBoard:
-    case kNetTopReplayBoard: g_NetRankingBoard.Draw(); break;
+    case kNetTopReplayBoard:
+    case kNetTopReplayList: NetSubScreen_Draw(); break;
     case kNetTopErrorWait: g_NowLoading.Draw(); break;
     default: break;
     }
@@ -512,13 +539,15 @@ void NetMenuTop_Reset() {
     NetCommonDlg_CloseAndReset();
     // The top menu lets go of a running upload, the boards of their requests.
     g_RootMenu.Reset();
-    g_NetRankingBoard.Reset();
+    // The screen open on the host goes too (a replay list as if backed out).
+    NetSubScreen_ResetAll();
     g_RootCaption.Reset();
     // The fighter's pictures go with the visit.
     g_RootPairPanel.Clear();
     g_NetRootMenuUploadPending = false;
     t.musicStarted = false;
     t.directRequest = 0;
+    t.replaySlot = -1;
     t.padChoiceFlags = 0;
     t.entryKind = kNetTopEntryFresh;
     t.entryValue = 0;

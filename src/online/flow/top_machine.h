@@ -8,10 +8,13 @@
 // fade-out with the exit request to the title; network trouble takes the
 // error exit (its message row, then the leave). Back from an online match
 // it waits for the match's report (its message at least a second), and a
-// match that ended for network trouble takes the error exit. The ranking and
-// the replay board run from the top menu and lead back to it; the screens
-// behind the other items are not there yet: choosing one tells so and opens
-// the top menu again; leaving it goes back to the main menu.
+// match that ended for network trouble takes the error exit. The ranking,
+// the player's own replays and the replay board run from the top menu
+// through the sub-screen host and lead back to it; a replay chosen in the
+// list leaves the online menus (through the disconnect and the fade-out) for
+// its playback, which comes back to them. The screens behind the other items
+// are not there yet: choosing one tells so and opens the top menu again;
+// leaving it goes back to the main menu.
 //
 // Game thread only; the boot loader is the one other thread, and the
 // machine reads nothing of it but its state word.
@@ -33,6 +36,7 @@ enum NetMenuTopState : int32_t {
     kNetTopLeaving = 13,
     kNetTopFadeOut = 15,
     kNetTopRankingBoard = 19,
+    kNetTopReplayList = 20,
     kNetTopReplayBoard = 21,
     kNetTopErrorUnwind = 23,
     kNetTopErrorMessage = 24,
@@ -82,6 +86,9 @@ struct NetMenuTop {
     int32_t directRequest = 0;
     int32_t errorCode = -1;
     bool musicStarted = false;
+    // The replay slot chosen in the replay list, played once the menus have
+    // been left; -1 none.
+    int32_t replaySlot = -1;
     NetMenuExitRequest exitRequest;
 };
 extern NetMenuTop g_NetMenuTop;
@@ -108,8 +115,8 @@ void NetMenuTop_Draw();
 // What the end of the top menu (its process's result) leads to: left (13,
 // or 14 for any end it has no use for) and a lobby join the leave to the
 // main menu; network trouble (15 unavailable, 16 the link lost, 17 signed
-// out) the error exit with code 2, 1 or 0; the ranking (10) and the replay
-// board (12) their board; any other chosen item, whose screen is not in this
+// out) the error exit with code 2, 1 or 0; the ranking (10), the replays
+// (11) and the replay board (12) their screen; any other chosen item, whose screen is not in this
 // game yet, the notice row and then the top menu again.
 void NetMenuTop_EndRootMenu(int32_t result);
 // The top menu the root-menu state runs.

@@ -20,6 +20,9 @@
 namespace {
 constexpr int32_t kRepListLayer = 20;
 constexpr int32_t kRepListHeaderLayer = 19;
+// Inside the online menus the filter's plate stands over their header band
+// (layers 100 and 101).
+constexpr int32_t kRepListOverBandLayer = 102;
 constexpr int32_t kRepListInfoLayer = 170;
 constexpr int32_t kRepListScreenW = 1280;
 constexpr int32_t kRepListScreenH = 720;
@@ -178,10 +181,11 @@ void ReplayListScene::DrawList(int32_t layer) {
     SysWin_DrawFont3Text(829 + zeroDateWidth / 2, 91, Text(kRepDrawDateHeader), kRepListWhite, layer, 1);
     DrawCell(sheets[kRepSheetIcons], kRepListRuleCell, 160, 109, 960, kRepListRuleCell.h, kRepListWhite, layer);
     const ReplayListPlace& place = g_ReplayListPlace;
+    const int32_t filterLayer = embedded ? kRepListOverBandLayer + 1 : layer;
     if (const char* filter = FilterName(*this, place.filter))
-        SysWin_DrawFont3Text(1052, 41 - SysWin_Font3LineHeight() / 2, filter, kRepListWhite, layer, 1);
-    SysWin_DrawArrowLeft(922, 37, kRepListWhite, layer);
-    SysWin_DrawArrowRight(1135, 37, kRepListWhite, layer);
+        SysWin_DrawFont3Text(1052, 41 - SysWin_Font3LineHeight() / 2, filter, kRepListWhite, filterLayer, 1);
+    SysWin_DrawArrowLeft(922, 37, kRepListWhite, filterLayer);
+    SysWin_DrawArrowRight(1135, 37, kRepListWhite, filterLayer);
     if (viewCount == 0) {
         if (state == kRepListInput)
             SysWin_DrawFont3Text(640, 360 - SysWin_Font3LineHeight() / 2, Text(kRepDrawEmpty), kRepListWhite, layer, 1);
@@ -211,7 +215,7 @@ void ReplayListScene::DrawBackdrop() {
              kRepListHeaderLayer);
     const ReplayListCell& plate = kRepListFilterCell;
     DrawCell(sheets[kRepSheetBack], plate, 1052 - plate.w / 2, 41 - plate.h / 2, plate.w, plate.h, kRepListWhite,
-             kRepListHeaderLayer);
+             embedded ? kRepListOverBandLayer : kRepListHeaderLayer);
 }
 
 void ReplayListScene::Draw() {

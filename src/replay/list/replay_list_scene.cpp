@@ -79,8 +79,10 @@ std::unique_ptr<ReplayListScene> g_repListScene;
 // The playing slot's header and where the playback came from (-1 none).
 uint8_t g_repListPlayHeader[kReplaySlotHeaderBytes] = {};
 int32_t g_repListPlaySource = -1;
-bool g_repListNetworkList = false;
-bool g_repListNetworkLost = false;
+ReplayListModeFlags g_repListFlags;
+// The slot an embedded list ended on to play (-1 none): it outlives the
+// list object for the online menus' playback.
+int32_t g_repListChosenSlot = -1;
 
 void RepListSound(int32_t number) { SoundEffect_GetManager().Play("normal_se", number); }
 
@@ -159,7 +161,8 @@ void ReplayListScene::OpenDialog(int32_t row, int32_t buttons, int32_t cursorId)
     const int32_t x = dialog.x, y = dialog.y;
     dialog.Reset();
     dialog.SetButtons(buttons, cursorId);
-    dialog.acceptedPlayers = kRepListDialogPads;
+    // Inside the online menus only their owner pad answers.
+    dialog.acceptedPlayers = embedded ? 1u << uint32_t(NetMenuInput_OwnerPad()) : kRepListDialogPads;
     dialog.x = x;
     dialog.y = y;
     dialog.layer = dialog.textLayer = 900;
@@ -335,8 +338,10 @@ void ReplayListScene::Decide() {
     case kReplayKindRanked:
     case kReplayKindCasual:
     case kReplayKindRoom:
-        // This game has no network sign-in yet: online matches ask, and the
+        // Inside the online menus the player is signed in. Elsewhere this
+        // game has no network sign-in yet: online matches ask, and the
         // answer finds the player not signed in.
+        if (embedded && !g_repListFlags.networkLost) return OpenInfoDialog();
         OpenDialog(kRepListRowSignIn, kDlgButtonsYesNo, kDlgResultDeclined);
         captionShown = false;
         state = kRepListAskSignIn;
@@ -437,11 +442,12 @@ void ReplayListScene::Finish() {
         // The online menus play the slot they read from the list themselves;
         // the slots stay for them.
         if (embedded && index >= 0) {
+            g_repListChosenSlot = index;
             result = kRepListPlaying;
             state = kRepListDone;
             return;
         }
-        const bool signedIn = g_repListNetworkList && !g_repListNetworkLost;
+        const bool signedIn = g_repListFlags.networkList && !g_repListFlags.networkLost;
         if (index >= 0 && ReplayList_StartPlayback(signedIn ? 1 : 0, index)) {
             result = kRepListPlaying;
             state = kRepListDone;
@@ -479,7 +485,9 @@ void ReplayListScene::StepState() {
         return Leave();
     case kRepListInput: {
         PadState pad;
-        PadState_GetAnyPad(pad);
+        // Inside the online menus their owner pad moves the list.
+        if (embedded) NetMenuInput_Read(pad);
+        else PadState_GetAnyPad(pad);
         ReplayListKeys keys;
         const bool changed = pad.dir.Changed();
         keys.up = changed && pad.dir.newDir == 8;
@@ -607,7 +615,7 @@ const uint8_t* ReplayList_GetPlaybackHeader() {
 int32_t ReplayList_GetPlaybackSource() { return g_repListPlaySource; }
 
 void ReplayList_FrameStep() {
-    if (g_repListPlaySource != 0 && g_repListPlaySource != 1) return;
+    if (g_repListPlaySource < 0 || g_repListPlaySource > kRepListSourceOnlineMenus) return;
     const int32_t scene = g_SceneState.scene;
     // A playback quit on the way (from the pause menu) has gone elsewhere:
     // it no longer comes back.
@@ -616,10 +624,12 @@ void ReplayList_FrameStep() {
         return;
     }
     if (scene != kSceneWinDemo || ReplayCtl_PlayResult() == ReplayPlayResult::Running) return;
-    Log_Line("replay list: the playback is over; back to the list");
+    const bool online = g_repListPlaySource == kRepListSourceOnlineMenus;
+    Log_Line(online ? "replay list: the playback is over; back to the online menus"
+                    : "replay list: the playback is over; back to the list");
     g_repListPlaySource = -1;
     RepListReleaseBattle();
-    Scene_Change(kSceneReplayList, kEnteredJust);
+    Scene_Change(online ? kSceneOnlineMenu : kSceneReplayList, kEnteredJust);
 }
 
 int32_t SceneProc_ReplayList() {
@@ -648,40 +658,52 @@ int32_t SceneProc_ReplayList() {
 ReplayListScene& ReplayList_OpenEmbedded() {
     g_repListScene = std::make_unique<ReplayListScene>();
     g_repListScene->embedded = true;
-    g_repListNetworkList = true;
-    g_repListNetworkLost = false;
+    g_repListFlags = ReplayListModeFlags{true, false, true};
+    g_repListChosenSlot = -1;
     return *g_repListScene;
 }
 
+int32_t ReplayList_Update() { return g_repListScene ? g_repListScene->Update() : 0; }
+
+void ReplayList_Draw() {
+    if (g_repListScene) g_repListScene->Draw();
+}
+
+// The loader is joined and the sheets let go by the object's teardown.
+void ReplayList_Close() { g_repListScene.reset(); }
+
 void ReplayList_Release() {
-    if (g_repListScene && g_repListScene->embedded && g_repListScene->result == kRepListBack)
-        g_repListNetworkList = g_repListNetworkLost = false;
-    g_repListScene.reset();
+    if (g_repListScene && g_repListScene->embedded && g_repListScene->result == kRepListBack) ReplayList_ClearModeFlags();
+    ReplayList_Close();
 }
 
 int32_t ReplayList_GetSelected() {
     const ReplayListScene* scene = g_repListScene.get();
-    if (!scene || !ReplayList_HasSlots()) return -1;
+    if (!ReplayList_HasSlots()) return -1;
+    if (!scene) return g_repListChosenSlot;
     const int32_t cursor = g_ReplayListPlace.cursor;
     if (cursor < 0 || cursor >= int32_t(scene->view.size())) return -1;
     return scene->view[size_t(cursor)];
 }
 
-bool ReplayList_NetworkList() { return g_repListNetworkList; }
-void ReplayList_SetNetworkList(bool on) { g_repListNetworkList = on; }
-void ReplayList_SetNetworkLost(bool lost) { g_repListNetworkLost = lost; }
+ReplayListModeFlags& ReplayList_ModeFlags() { return g_repListFlags; }
+void ReplayList_ClearModeFlags() { g_repListFlags = ReplayListModeFlags{}; }
+bool ReplayList_NetworkList() { return g_repListFlags.networkList; }
+void ReplayList_SetNetworkList(bool on) { g_repListFlags.networkList = on; }
+void ReplayList_SetNetworkLost(bool lost) { g_repListFlags.networkLost = lost; }
 
 void ReplayList_SetServices(const ReplayListServices& services) { g_repListServices = services; }
 
 void ReplayList_RegisterScene() { SceneProc_Register(kSceneReplayList, SceneProc_ReplayList); }
 
-ReplayListScene* ReplayList_Scene() { return g_repListScene.get(); }
+ReplayListScene* ReplayList_Current() { return g_repListScene.get(); }
 
 void ReplayList_Reset() {
     g_repListScene.reset();
     g_repListSlots.reset();
     g_ReplayListPlace = ReplayListPlace{};
     g_repListPlaySource = -1;
-    g_repListNetworkList = g_repListNetworkLost = false;
+    g_repListFlags = ReplayListModeFlags{};
+    g_repListChosenSlot = -1;
     std::memset(g_repListPlayHeader, 0, sizeof g_repListPlayHeader);
 }

@@ -210,32 +210,48 @@ int32_t ReplayList_StepFilter(int32_t from, int32_t step);
 void ReplayList_ClampPlace(ReplayListPlace& place, int32_t count);
 
 // Plays slot `slot` of the buffer (source 0 the list, 1 the list while signed
-// in, 2 the online replay board): its header kept for the battle, its replay
+// in, 2 the online menus, whose playback goes back to them): its header kept for the battle, its replay
 // read through the bounded reader, the VS screen next. False (nothing
 // started) when the slot's length is 0 or beyond a slot, or the replay or
 // its fighters are refused.
 bool ReplayList_StartPlayback(int32_t source, int32_t slot);
+constexpr int32_t kRepListSourceOnlineMenus = 2;
 // A list playback is running (source 0 or 1).
 bool ReplayList_IsListPlayback();
 // The playing slot's 632-byte header, or null.
 const uint8_t* ReplayList_GetPlaybackHeader();
 int32_t ReplayList_GetPlaybackSource();
-// Once a frame: a list playback that has ended returns to the list.
+// Once a frame: a list playback that has ended returns to the list, one
+// started from the online menus to the online menus.
 void ReplayList_FrameStep();
 
-// The list inside the online menus' replay board, which runs it itself:
-// OpenEmbedded makes the scene object (embedded, network list on) and starts
-// its load; the board calls its Update and Draw each frame, reads
-// GetSelected once Update answered kRepListPlaying (the slot under the
-// cursor, -1 without one) and fetches and plays that slot itself, and lets
-// the object go with Release. An answer of kRepListBack clears the network
-// flags. Opening again replaces a list left open.
+// The list inside the online menus, which run it as one of their screens:
+// OpenEmbedded makes the scene object (the embedded and network-list flags
+// on, the network-lost flag off) and starts its load; the menus step it with
+// ReplayList_Update (0 while it runs, kRepListBack once the player left it,
+// kRepListPlaying once a replay was chosen) and ReplayList_Draw each frame,
+// and end it with ReplayList_Close, which waits for its loader and lets its
+// sheets go. Embedded, the list has no music, fades or online resources of
+// its own, reads the menus' owner pad, and leaves a chosen replay to the
+// menus: GetSelected answers the slot under the cursor of the open list, or
+// once it has ended the slot it was left with to play (-1 without one); the
+// slots stay for that playback. Opening again replaces a list left open.
 ReplayListScene& ReplayList_OpenEmbedded();
+int32_t ReplayList_Update();
+void ReplayList_Draw();
+void ReplayList_Close();
 void ReplayList_Release();
 int32_t ReplayList_GetSelected();
-// The network-list flag: the list shows the player's online slots, so a
-// chosen slot plays as one signed in (source 1) unless the network was lost
-// on the way; the network-lost flag says it was.
+// The modes the list runs in, set by the online menus: the network list
+// (the player's online slots: a chosen slot plays as one signed in unless
+// the network was lost on the way), the network lost, and embedded.
+struct ReplayListModeFlags {
+    bool networkList = false;
+    bool networkLost = false;
+    bool embedded = false;
+};
+ReplayListModeFlags& ReplayList_ModeFlags();
+void ReplayList_ClearModeFlags();
 bool ReplayList_NetworkList();
 void ReplayList_SetNetworkList(bool on);
 void ReplayList_SetNetworkLost(bool lost);
@@ -260,7 +276,8 @@ void ReplayList_SetServices(const ReplayListServices& services);
 // Scene 46's procedure and its registration.
 int32_t SceneProc_ReplayList();
 void ReplayList_RegisterScene();
-// The running scene (null outside scene 46).
-ReplayListScene* ReplayList_Scene();
+// The list object: the running scene 46, or the list embedded in the
+// online menus; null when neither runs.
+ReplayListScene* ReplayList_Current();
 // Start values (process start; tests).
 void ReplayList_Reset();

@@ -36,6 +36,7 @@
 #include "shell/scene_state.h"
 #include "support/game_run.h"
 #include "support/kept_screenshots.h"
+#include "online_game_steps.h"
 
 namespace fs = std::filesystem;
 
@@ -126,25 +127,6 @@ bool BoardShowsList() {
            g_NetRankingBoard.state == kNetBoardList;
 }
 
-// Frames a millisecond apart, for the service's answers to come in real
-// time while the game's frames run on virtual time.
-bool StepUntilPaced(GameRun& game, const std::function<bool()>& done, int32_t limit) {
-    return game.StepUntil(
-        [&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            return done();
-        },
-        limit);
-}
-
-void Shoot(GameRun& game, const fs::path& shots, const std::string& name) {
-    g_FrameLoop.skipAlways = kSkipNone;
-    game.Screenshot();
-    game.Step();
-    g_FrameLoop.skipAlways = kSkipDrawAndPace;
-    KeptScreenshots_Keep(shots, name);
-}
-
 // Holds `key` for `frames` frames, then lets go.
 void Hold(GameRun& game, const std::string& key, int32_t frames) {
     game.Input("1 key " + key + "\n" + std::to_string(frames + 1) + " key -\n");
@@ -191,7 +173,7 @@ TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu
         // "Ranking": the overall points board from its top.
         for (int32_t row = 0; row < kRankingRow; ++row) game.Press("key S");
         ASSERT_EQ(window.mainCursor.row, kRankingRow);
-        Shoot(game, shots, "ranking_top_menu.png");
+        ShootKept(game, shots, "ranking_top_menu.png");
         game.Press("key J");
         ASSERT_TRUE(StepUntilPaced(game, BoardShowsList, 1200))
             << "state " << g_NetMenuTop.state << " board " << g_NetRankingBoard.state;
@@ -207,7 +189,7 @@ TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu
         EXPECT_EQ(board.tables.rows[0].ranking.rank, 1);
         EXPECT_EQ(board.tables.own.ranking.rank, kPlayerRank);
         EXPECT_TRUE(board.tables.own.ranking.marked);
-        Shoot(game, shots, "ranking_board.png");
+        ShootKept(game, shots, "ranking_board.png");
 
         // Held down: the cursor moves on frames 1, 20, 24 and 28, and the
         // next window comes in behind the page.
@@ -221,7 +203,7 @@ TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu
         game.Step();
         EXPECT_EQ(board.cursor, 104);
         EXPECT_EQ(board.display.rowFill, kNetFillUncovered);
-        Shoot(game, shots, "ranking_loading_rows.png");
+        ShootKept(game, shots, "ranking_loading_rows.png");
         ASSERT_TRUE(StepUntilPaced(game, [&] { return board.display.rowFill == kNetFillReady; }, 600));
         EXPECT_EQ(board.tables.rows[0].ranking.rank, board.top + 1);
 
@@ -234,7 +216,7 @@ TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu
         ASSERT_TRUE(StepUntilPaced(game, [&] { return board.display.rowFill == kNetFillReady; }, 600));
         for (int32_t i = 0; i < 20; ++i) game.Step();
         EXPECT_TRUE(board.tables.rows[0].ranking.marked) << "the player's own row";
-        Shoot(game, shots, "ranking_own_rank.png");
+        ShootKept(game, shots, "ranking_own_rank.png");
 
         // Decide on a row: the player data viewer is not in the game yet, and
         // the list stays.
@@ -269,7 +251,7 @@ TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu
         EXPECT_EQ(board.display.charaFilter, board.catalogue.Chara(kNetBoardRanking, 0, 1));
         // Nor has the player: the own place says so.
         ASSERT_TRUE(StepUntilPaced(game, [&] { return board.display.ownState == kNetOwnMissing; }, 600));
-        Shoot(game, shots, "ranking_empty_character.png");
+        ShootKept(game, shots, "ranking_empty_character.png");
         game.Press("key O");
         ASSERT_TRUE(StepUntilPaced(game, [&] { return BoardShowsList() && board.sub == 0 &&
                                                       board.display.rowFill == kNetFillReady; }, 900));
@@ -285,7 +267,7 @@ TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu
         EXPECT_EQ(board.tables.rows[3].ranking.wins, 450000u);
         EXPECT_EQ(board.tables.rows[3].ranking.matches, 500000u);
         ASSERT_TRUE(StepUntilPaced(game, [&] { return board.display.ownState == kNetOwnMissing; }, 600));
-        Shoot(game, shots, "ranking_wins.png");
+        ShootKept(game, shots, "ranking_wins.png");
         // The shoulder buttons have no character to change to here.
         game.Press("key L");
         EXPECT_EQ(board.sub, 0);
@@ -301,7 +283,7 @@ TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu
         // The now-loading mark while the first replays come.
         ASSERT_TRUE(game.StepUntil([&] { return g_NetRankingBoard.state == kNetBoardFirstWindow; }, 600));
         for (int32_t i = 0; i < 32 && g_NetRankingBoard.state == kNetBoardFirstWindow; ++i) game.Step();
-        if (g_NetRankingBoard.state == kNetBoardFirstWindow) Shoot(game, shots, "replay_board_loading.png");
+        if (g_NetRankingBoard.state == kNetBoardFirstWindow) ShootKept(game, shots, "replay_board_loading.png");
         ASSERT_TRUE(StepUntilPaced(game, BoardShowsList, 1200)) << "state " << g_NetMenuTop.state;
         EXPECT_EQ(g_NetMenuTop.state, kNetTopReplayBoard);
         EXPECT_EQ(board.CurrentBoard(), 210);
@@ -312,7 +294,7 @@ TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu
         EXPECT_EQ(newest.year, 2026);
         EXPECT_EQ(newest.month, 12);
         EXPECT_EQ(board.tables.rows[kReplays - 1].replay.day, 1);
-        Shoot(game, shots, "replay_board.png");
+        ShootKept(game, shots, "replay_board.png");
         game.Press("key K");
         ASSERT_TRUE(StepUntilPaced(game, inTopMenu, 1200));
         EXPECT_EQ(window.mainCursor.row, kReplayRow);

@@ -13,7 +13,9 @@
 #include "online/flow/online_scene.h"
 #include "shell/scene_state.h"
 #include "online/flow/top_machine.h"
+#include "online/res/subscreen/subscreen_host.h"
 #include "online/rooms/ranking_board.h"
+#include "replay/list/replay_list_scene.h"
 #include "services/online_status.h"
 #include "services/webapi_request.h"
 
@@ -86,7 +88,9 @@ TEST_F(TopMachineTest, TheConnectionTestTellsItsOutcomesInOrderAndTheErrorExitTh
     EXPECT_EQ(NetMenuTop_ErrorRow(5), kNetRowNetworkGone) << "any other code";
 }
 
-TEST_F(TopMachineTest, TheTopMenusEndLeavesTakesTheErrorExitOpensABoardOrSaysTheItemIsNotInYet) {
+// The boards and the replay list open through the sub-screen host; the
+// machine's reset lets the list go as if backed out.
+TEST_F(TopMachineTest, TheTopMenusEndLeavesTakesTheErrorExitOpensAScreenOrSaysTheItemIsNotInYet) {
     struct Case {
         int32_t result;
         int32_t state;
@@ -95,7 +99,7 @@ TEST_F(TopMachineTest, TheTopMenusEndLeavesTakesTheErrorExitOpensABoardOrSaysThe
     const Case cases[] = {
         {13, kNetTopLeaving, -1},     {14, kNetTopLeaving, -1},     {18, kNetTopLeaving, -1},
         {15, kNetTopErrorUnwind, 2},  {16, kNetTopErrorUnwind, 1},  {17, kNetTopErrorUnwind, 0},
-        {3, kNetTopRootNotice, -1},   {8, kNetTopRootNotice, -1},   {11, kNetTopRootNotice, -1},
+        {3, kNetTopRootNotice, -1},   {8, kNetTopRootNotice, -1},   {11, kNetTopReplayList, -1},
         {10, kNetTopRankingBoard, -1}, {12, kNetTopReplayBoard, -1},
     };
     for (const Case& c : cases) {
@@ -114,8 +118,16 @@ TEST_F(TopMachineTest, TheTopMenusEndLeavesTakesTheErrorExitOpensABoardOrSaysThe
         if (c.state == kNetTopRankingBoard || c.state == kNetTopReplayBoard) {
             EXPECT_EQ(g_NetRankingBoard.state, kNetBoardWaitScreen) << c.result;
             EXPECT_EQ(g_NetRankingBoard.group, c.state == kNetTopRankingBoard ? kNetBoardRanking : kNetBoardReplay);
+            EXPECT_EQ(g_NetSubScreenHost.state, kNetSubBoard);
+        }
+        if (c.state == kNetTopReplayList) {
+            EXPECT_EQ(g_NetSubScreenHost.state, kNetSubReplayList);
+            ASSERT_NE(ReplayList_Current(), nullptr);
+            EXPECT_TRUE(ReplayList_Current()->embedded);
         }
         NetMenuTop_Reset();
+        EXPECT_EQ(ReplayList_Current(), nullptr) << c.result;
+        EXPECT_FALSE(ReplayList_ModeFlags().embedded) << c.result;
     }
 }
 

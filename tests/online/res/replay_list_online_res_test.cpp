@@ -40,7 +40,7 @@ const std::vector<int32_t> kReplayListSteps = {2, 3, 5, 9, 20, 14, 15, 16, 25, 2
 bool InScene(int32_t scene) { return g_SceneState.scene == scene; }
 
 bool ListTakesInput() {
-    const ReplayListScene* list = ReplayList_Scene();
+    const ReplayListScene* list = ReplayList_Current();
     return InScene(kSceneReplayList) && list && list->state == kRepListInput;
 }
 

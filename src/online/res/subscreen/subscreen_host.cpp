@@ -1,0 +1,117 @@
+#include "online/res/subscreen/subscreen_host.h"
+
+#include "gfx/draw_list.h"
+#include "online/res/boards/ranking_screen_record.h"
+#include "online/rooms/ranking_board.h"
+
+NetSubScreenHost g_NetSubScreenHost;
+
+namespace {
+
+constexpr int32_t kScreenWidth = 1280;
+constexpr int32_t kScreenHeight = 720;
+constexpr uint32_t kBlack = 0xFF000000u;
+
+NetSubScreenHost& H() { return g_NetSubScreenHost; }
+
+void FullReset() {
+    NetSubScreenHost& h = H();
+    h.mode = 0;
+    h.state = kNetSubNotBegun;
+    h.leaveRequest = false;
+    h.leaveKind = 0;
+    h.replayList.Reset();
+}
+
+// The ranking (code 7) or the replay board (9): the board opened from its
+// first kind and every character; with finishCaption its caption is closed
+// before the request returns.
+void OpenBoard(int32_t group, bool finishCaption) {
+    g_NetRankingBoard.Reset();
+    g_NetRankingBoard.Start(group);
+    if (finishCaption) {
+        NetCaption& caption = g_NetRankingScreen.screen.caption;
+        caption.Finish();
+        for (int32_t i = 0; i < kNetSubCaptionSteps && caption.state != kNetCaptionClosed; ++i) caption.Update();
+    }
+    H().state = kNetSubBoard;
+}
+
+}  // namespace
+
+void NetSubScreen_Request(bool finishCaption, NetCaption*, NetCharaPairPanel*, int32_t code) {
+    NetSubScreenHost& h = H();
+    switch (code) {
+    case kNetSubRequestClose: h.state = kNetSubClosed; return;
+    case kNetSubRequestBlackCover: h.state = kNetSubBlackCover; return;
+    // RankMatch leave: the rank-match screen's leave step, driven by the
+    // room battle start, is not in this game yet.
+    case kNetSubRequestRankLeave: return;
+    // PlayerMatch: the player-match menu screen (search results, a room, a
+    // room as its owner, lent the caption and the panel) is not in this game
+    // yet.
+    case kNetSubRequestSearchResults:
+    case kNetSubRequestRoom:
+    case kNetSubRequestOwnRoom: return;
+    case kNetSubRequestRanking: return OpenBoard(kNetBoardRanking, finishCaption);
+    case kNetSubRequestReplayBoard: return OpenBoard(kNetBoardReplay, finishCaption);
+    case kNetSubRequestReplayList:
+        h.replayList.Open();
+        h.state = kNetSubReplayList;
+        return;
+    default: return;
+    }
+}
+
+void NetSubScreen_Update() {
+    NetSubScreenHost& h = H();
+    switch (h.state) {
+    case kNetSubBoard:
+        if (g_NetRankingBoard.Update()) return;
+        // Left, or left after its error message.
+        g_NetRankingBoard.Reset();
+        h.state = kNetSubClosed;
+        return;
+    case kNetSubReplayList:
+        h.replayList.Update();
+        if (h.replayList.done) h.state = kNetSubClosed;
+        return;
+    default: return;
+    }
+}
+
+void NetSubScreen_Draw() {
+    switch (H().state) {
+    case kNetSubBlackCover:
+        DrawList_AddColorRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, kBlack, kBlack, kBlack, kBlack,
+                              kNetSubBlackLayer, 0);
+        return;
+    case kNetSubBoard: return g_NetRankingBoard.Draw();
+    case kNetSubReplayList: return H().replayList.Draw();
+    default: return;
+    }
+}
+
+bool NetSubScreen_IsInState(int32_t query) {
+    const int32_t state = H().state;
+    switch (query) {
+    case kNetSubQueryClosed: return state == kNetSubClosed;
+    case kNetSubQueryNotRankMatch: return state != kNetSubRankMatch;
+    case kNetSubQueryBoard: return state == kNetSubBoard;
+    // The rank match's leave step and the player-match menus never run
+    // here yet; query 1 is never true.
+    default: return false;
+    }
+}
+
+void NetSubScreen_ResetAll() {
+    g_NetRankingBoard.Reset();
+    NetReplayListHolder_CloseAsBack();
+    FullReset();
+}
+
+void NetSubScreen_Begin() {
+    FullReset();
+    H().mode = 1;
+    H().state = kNetSubIdle;
+}
