@@ -199,7 +199,8 @@ TEST_F(SearchResultListTest, ARoomThatCannotBeChosenTakesNoDecideAndPlaysNoCue) 
     OpenOver(3, {1, 2});
     for (const int32_t row : {1, 2}) {
         SCOPED_TRACE(row);
-        while (list.cursor != row) Press(kDown);
+        for (int32_t i = 0; i < 3 && list.cursor != row; ++i) Press(kDown);
+        ASSERT_EQ(list.cursor, row);
         rooms.Take();
         cues.Take();
         PressButton(pads.Decide());
