@@ -8,68 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <string>
+#include <vector>
 
-#include "files/lang_path.h"
-#include "gfx/bm_font.h"
-#include "online/res/dot_face.h"
-#include "online/res/resource_record.h"
-#include "online/res/room_list_setting.h"
 #include "online/res/search_results/search_result_visual.h"
-#include "online/ui/net_font.h"
-#include "online/ui/net_network_bg.h"
-#include "online/ui/net_player_text.h"
-#include "scene/online_sheets.h"
-#include "shell/settings_file.h"
+#include "support/found_rooms_pictures.h"
 #include "support/gl_picture.h"
 #include "support/kept_screenshots.h"
-#include "support/sample_fighters.h"
 #include "support/staged_screens.h"
 
 namespace {
-
-constexpr int32_t kRooms = 8;
-const char* const kRoomNames[kRooms] = {"Dusk Court", "Lantern Hall", "%RED%<kg_return>", "Night Owls",
-                                        "Harbour",    "Full House",   "Iron Gate",        "Seventh"};
-const char* const kOwners[kRooms] = {"Aster", "Briar", "Caden", "Dalia", "Emrys", "Fenna", "Garrow", "Hollis"};
-
-DxTexHandle RecordSheet(int32_t sheet) {
-    switch (sheet) {
-    case kOnlineSheetPlatformIcons: return g_NetMenuRes.texIconSheet[1];
-    case kOnlineSheetPointsFont: return g_NetMenuRes.texSystemFont;
-    default: return nullptr;
-    }
-}
-
-std::string PersonaOf(uint64_t id) { return id >= 1 && id <= kRooms ? kOwners[id - 1] : ""; }
-
-// Room n: its owner n + 1, n + 1 members (nine in room 1; room 5 full), a
-// few of its rules changed.
-NetRoomSearchRow Room(int32_t n) {
-    NetRoomSetting setting;
-    std::snprintf(setting.name, sizeof setting.name, "%s", kRoomNames[n]);
-    setting.owner = NpAccountIdRecord_FromId(uint64_t(n + 1), uint32_t(n % 3));
-    const int32_t members = n == 1 ? 9 : n == 5 ? 4 : n % 3 + 1;
-    setting.memberLimit = n == 5 ? 4 : 9;
-    for (int32_t slot = 0; slot < members; ++slot) {
-        setting.slotIds[size_t(slot)] = int16_t((n + slot) % 2);
-        setting.slots[size_t(slot)].set = 1;
-        setting.slots[size_t(slot)].kind = slot % 3;
-    }
-    setting.rule0 = n == 1 ? 2 : 0;
-    setting.rule2 = n == 1 ? 1 : 0;
-    setting.rule7 = n == 1 ? 3 : 0;
-    setting.rule10 = n == 1 ? 7 : 4;
-    setting.rule14 = n == 1 ? 1 : 2;
-    setting.rule13 = n == 1 ? 0 : 2;
-    setting.roomId = 1767225600 + uint64_t(n) * 3600;
-    NetRoomSearchRow row;
-    NetRoomSearchRow_FromSetting(row, n, setting);
-    row.status = {1, 0, n % 5 + 1, false};
-    row.pingMs = 40 + 12 * n;
-    return row;
-}
 
 class SearchResultsPicture : public GlPictureTest<1280, 720> {
 protected:
@@ -77,41 +24,12 @@ protected:
         GlPictureTest::SetUp();
         KeptScreenshots_Start(shots);
         StagedScreens_Start();
-        SampleFighters_UseTable();
         savedLanguage = g_DisplaySettings.Language;
-        OnlineSheets_SetGetter(RecordSheet);
-        NetMenu_SetPersonaLookup(PersonaOf);
+        FoundRoomsPictures_Start();
     }
-    // The language's folder, fonts, online tables and pictures, as the
-    // online menus have them after a language change.
-    void UseLanguage(int32_t language) {
-        g_DisplaySettings.Language = language;
-        LangPath_SelectLanguage(language);
-        BMFont_LoadLanguageSet(language);
-        NetFont_ResetState();
-        NetNetworkBg_Release();
-        NetDotFace_ReleaseAll(g_NetMenuRes);
-        g_NetMenuRes.Release(kNetReleaseAll);
-        g_NetMenuRes.loadSteps = {kNetStepNetworkIcon,    kNetStepIconSheet0,  kNetStepIconSheet0 + 1,
-                                  kNetStepIconSheet0 + 2, kNetStepIconSheet0 + 3, kNetStepFpsLevel,
-                                  kNetStepSystemFont,     kNetStepMenuPattern, kNetStepCursorPattern,
-                                  kNetStepCsvTables};
-        g_NetMenuRes.LoadNow(true, true);
-        g_NetMenuRes.PollLoaded();
-        ASSERT_TRUE(g_NetRoomListSettings.Load());
-        NetDotFace_LoadAll(g_NetMenuRes);
-        ASSERT_TRUE(NetNetworkBg_Build(&g_NetMenuRes.patMenu.data));
-    }
+    void UseLanguage(int32_t language) { ASSERT_TRUE(FoundRoomsPictures_UseLanguage(language)); }
     void TearDown() override {
-        g_DisplaySettings.Language = savedLanguage;
-        LangPath_SelectLanguage(savedLanguage);
-        NetMenu_SetPersonaLookup(nullptr);
-        OnlineSheets_SetGetter(nullptr);
-        NetNetworkBg_Release();
-        NetDotFace_ReleaseAll(g_NetMenuRes);
-        g_NetRoomListSettings.Clear();
-        g_NetMenuRes.Release(kNetReleaseAll);
-        NetFont_ResetState();
+        FoundRoomsPictures_Stop(savedLanguage);
         StagedScreens_Stop();
         GlPictureTest::TearDown();
     }
@@ -148,8 +66,8 @@ TEST_F(SearchResultsPicture, SixRoomsWithTheirMembersAndTheHighlightedRoomsDetai
 
 void SearchResultsPicture::ShowSixRooms(const char* file) {
     std::vector<NetRoomSearchRow> rooms;
-    for (int32_t n = 0; n < kRooms; ++n) rooms.push_back(Room(n));
-    constexpr int32_t kCursor = 1;
+    for (int32_t n = 0; n < kFoundRooms; ++n) rooms.push_back(FoundRoom(n));
+    constexpr int32_t kCursor = kFoundRoomBusy;
     NetRoomInfoRecord highlighted;
     NetRoomSearchRow_FillInfo(rooms[kCursor], highlighted);
     ASSERT_EQ(NetRoomInfo_ListedLines(highlighted), 7) << "six rules changed and the note";
@@ -169,7 +87,7 @@ void SearchResultsPicture::ShowSixRooms(const char* file) {
         for (int32_t slot = 0; slot < kNetSearchResultRows; ++slot)
             visual.DrawRoomRow(slot, slot, &rooms[size_t(slot)], slot == kCursor);
         visual.DrawRoomInfo(highlighted);
-        visual.DrawScrollBar(0, kRooms);
+        visual.DrawScrollBar(0, kFoundRooms);
     });
     picture = Picture();
     KeptScreenshots_Keep(shots, file);

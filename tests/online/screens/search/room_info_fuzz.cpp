@@ -1,7 +1,10 @@
 // Feeds a found room's setting, as its owner's machine sends it (the wire
 // form of net/rooms/room_setting.h), through the room's list row and the
 // room info window: the row and the window's record are filled from it, the
-// window opens and draws every page, and the row panel draws the row. Every
+// window opens and draws every page, and the row panel draws the row. Then
+// the row goes through the list of found rooms as the room list hands it
+// over (the room row table), and the pad turns the info window's pages
+// round once while the list draws each. Every
 // rule value, member character and name byte is the sender's word. Nothing
 // may read or write out of bounds, the counts must stay in their ranges and
 // every text must end inside its buffer.
@@ -15,10 +18,13 @@
 #include "gfx/draw_list.h"
 #include "net/rooms/room_setting.h"
 #include "online/res/room_list_setting.h"
+#include "online/dialogs/search_result_relay.h"
+#include "online/screens/player_match/search_result_list.h"
 #include "online/screens/search/room_info_window.h"
 #include "online/screens/search/room_row_panel.h"
 #include "online/screens/search/room_search_row.h"
 #include "platform/os/folders.h"
+#include "support/menu_pads.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -80,6 +86,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     NetRoomRowPanel panel;
     panel.Draw(375, 142, 0, 0, NetRoomSearchRow_Values(row), true);
     DrawList_Reset(nullptr);
+
+    g_NetRoomRowTable.Clear();
+    g_NetRoomRowTable.Append(row);
+    {
+        MenuPads pads;
+        CPlayerMatchSearchResultProcess list;
+        list.Open(nullptr, nullptr);
+        for (int32_t frame = 0; frame < 60 && list.visual.info.state != kNetRoomInfoOpen; ++frame) list.Update();
+        Check(list.state == kPmResultInput && list.rowCount == 1 && list.visual.info.state == kNetRoomInfoOpen);
+        for (int32_t turn = 0; turn <= pages; ++turn) {
+            Check(list.visual.info.Page() == turn % pages);
+            list.Draw();
+            DrawList_Reset(nullptr);
+            constexpr int32_t kRight = 6;
+            pads.Set({}, kRight);
+            list.Update();
+            pads.Set({});
+            list.Update();
+        }
+    }
+    g_PlayerMatchSearchResultSwitch.Close();
+    g_NetRoomRowTable.Clear();
     volatile size_t sink = bytes;
     (void)sink;
     return 0;
