@@ -19,7 +19,14 @@ struct Listener {
 
 // Game thread only, as the store's callbacks are.
 TestController g_controller;
-std::vector<Listener> g_listeners;
+
+// Never destroyed: text entries held by other globals (the online menus'
+// screens) unregister from their destructors at exit, after this file's
+// globals may already be gone.
+std::vector<Listener>& Listeners() {
+    static auto* const listeners = new std::vector<Listener>;
+    return *listeners;
+}
 
 }  // namespace
 
@@ -46,11 +53,11 @@ bool StoreUtils_ShowGamepadTextInput(int32_t, int32_t, const char*, uint32_t, co
 }
 
 void StoreTextInput_Listen(const void* owner, StoreTextInputListener listener) {
-    g_listeners.push_back({owner, std::move(listener)});
+    Listeners().push_back({owner, std::move(listener)});
 }
 
 void StoreTextInput_Unlisten(const void* owner) {
-    std::erase_if(g_listeners, [owner](const Listener& l) { return l.owner == owner; });
+    std::erase_if(Listeners(), [owner](const Listener& l) { return l.owner == owner; });
 }
 
 void StoreTextInput_SetTestController(uint64_t handle, int32_t kind, bool overlayOpens) {
@@ -59,6 +66,6 @@ void StoreTextInput_SetTestController(uint64_t handle, int32_t kind, bool overla
 
 void StoreTextInput_RaiseDismissed(const StoreGamepadTextDismissed& notice) {
     // A copy, so a listener that unregisters does not break the loop.
-    const std::vector<Listener> listeners = g_listeners;
+    const std::vector<Listener> listeners = Listeners();
     for (const Listener& l : listeners) l.listener(notice);
 }

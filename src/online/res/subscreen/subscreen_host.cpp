@@ -23,6 +23,14 @@ void FullReset() {
     h.replayList.Reset();
 }
 
+// The player-match menus (codes 3-5) with the caller's caption and panel,
+// or the host's own.
+void OpenPlayerMatch(int32_t what, NetCaption* caption, NetCharaPairPanel* panel) {
+    NetSubScreenHost& h = H();
+    h.playerMatch.Open(what, caption ? caption : &h.caption, panel ? panel : &h.pairPanel);
+    h.state = kNetSubPlayerMatch;
+}
+
 // The ranking (code 7) or the replay board (9): the board opened from its
 // first kind and every character; with finishCaption its caption is closed
 // before the request returns.
@@ -39,7 +47,7 @@ void OpenBoard(int32_t group, bool finishCaption) {
 
 }  // namespace
 
-void NetSubScreen_Request(bool finishCaption, NetCaption*, NetCharaPairPanel*, int32_t code) {
+void NetSubScreen_Request(bool finishCaption, NetCaption* caption, NetCharaPairPanel* panel, int32_t code) {
     NetSubScreenHost& h = H();
     switch (code) {
     case kNetSubRequestClose: h.state = kNetSubClosed; return;
@@ -47,12 +55,9 @@ void NetSubScreen_Request(bool finishCaption, NetCaption*, NetCharaPairPanel*, i
     // RankMatch leave: the rank-match screen's leave step, driven by the
     // room battle start, is not in this game yet.
     case kNetSubRequestRankLeave: return;
-    // PlayerMatch: the player-match menu screen (search results, a room, a
-    // room as its owner, lent the caption and the panel) is not in this game
-    // yet.
-    case kNetSubRequestSearchResults:
-    case kNetSubRequestRoom:
-    case kNetSubRequestOwnRoom: return;
+    case kNetSubRequestSearchResults: return OpenPlayerMatch(kPmOpenResults, caption, panel);
+    case kNetSubRequestRoom: return OpenPlayerMatch(kPmOpenRoom, caption, panel);
+    case kNetSubRequestOwnRoom: return OpenPlayerMatch(kPmOpenRoomSettled, caption, panel);
     case kNetSubRequestRanking: return OpenBoard(kNetBoardRanking, finishCaption);
     case kNetSubRequestReplayBoard: return OpenBoard(kNetBoardReplay, finishCaption);
     case kNetSubRequestReplayList:
@@ -72,6 +77,10 @@ void NetSubScreen_Update() {
         g_NetRankingBoard.Reset();
         h.state = kNetSubClosed;
         return;
+    case kNetSubPlayerMatch:
+        h.playerMatch.Update();
+        if (h.playerMatch.done) h.state = kNetSubClosed;
+        return;
     case kNetSubReplayList:
         h.replayList.Update();
         if (h.replayList.done) h.state = kNetSubClosed;
@@ -86,6 +95,7 @@ void NetSubScreen_Draw() {
         DrawList_AddColorRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, kBlack, kBlack, kBlack, kBlack,
                               kNetSubBlackLayer, 0);
         return;
+    case kNetSubPlayerMatch: return H().playerMatch.Draw();
     case kNetSubBoard: return g_NetRankingBoard.Draw();
     case kNetSubReplayList: return H().replayList.Draw();
     default: return;
@@ -98,14 +108,18 @@ bool NetSubScreen_IsInState(int32_t query) {
     case kNetSubQueryClosed: return state == kNetSubClosed;
     case kNetSubQueryNotRankMatch: return state != kNetSubRankMatch;
     case kNetSubQueryBoard: return state == kNetSubBoard;
-    // The rank match's leave step and the player-match menus never run
-    // here yet; query 1 is never true.
+    case kNetSubQuerySearchResults: return state == kNetSubPlayerMatch && H().playerMatch.kind == kPmScreenResults;
+    case kNetSubQueryRoom:
+    case kNetSubQueryRoomToo: return state == kNetSubPlayerMatch && H().playerMatch.kind == kPmScreenRoom;
+    // The rank match's leave step never runs here yet; query 1 is never
+    // true.
     default: return false;
     }
 }
 
 void NetSubScreen_ResetAll() {
     g_NetRankingBoard.Reset();
+    g_NetSubScreenHost.playerMatch.Clear();
     NetReplayListHolder_CloseAsBack();
     FullReset();
 }

@@ -15,10 +15,9 @@
 //   6 nothing                     7 the ranking (state 9)
 //   8 the replay list (10; the caller has made the list object)
 //   9 the replay board (9)
-// Any other code changes nothing. The rank-match screen's leave step and the
-// player-match menu screen do not run here yet: their codes change nothing
-// (see RankMatchLeave and PlayerMatch in the .cpp), and the queries on their
-// states answer false.
+// Any other code changes nothing. The rank-match screen's leave step does
+// not run here yet: its code changes nothing (see RankMatchLeave in the
+// .cpp), and the query on its state answers false.
 //
 // Query codes of NetSubScreen_IsInState:
 //   0 closed (state 2)    1 never    2 the rank match's leave step has ended
@@ -34,10 +33,10 @@
 #pragma once
 #include <cstdint>
 
+#include "online/matching/chara_pair_panel.h"
+#include "online/res/caption.h"
 #include "online/res/subscreen/replay_list_holder.h"
-
-class NetCaption;
-class NetCharaPairPanel;
+#include "online/screens/player_match/menu_screen.h"
 
 enum NetSubScreenState : int32_t {
     kNetSubNotBegun = 0,
@@ -85,6 +84,10 @@ struct NetSubScreenHost {
     int32_t state = kNetSubNotBegun;
     bool leaveRequest = false;
     int32_t leaveKind = 0;
+    // Lent to the player-match menus when their caller brings none.
+    NetCaption caption;
+    NetCharaPairPanel pairPanel;
+    NetPlayerMatchMenuScreen playerMatch;
     NetReplayListHolder replayList;
 };
 extern NetSubScreenHost g_NetSubScreenHost;

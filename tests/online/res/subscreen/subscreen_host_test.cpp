@@ -60,9 +60,9 @@ TEST_F(SubScreenHostTest, EachRequestCodeOpensItsScreenOrChangesNothing) {
         {kNetSubRequestClose, kNetSubClosed, "close"},
         {kNetSubRequestBlackCover, kNetSubBlackCover, "black cover"},
         {kNetSubRequestRankLeave, -1, "the rank match's leave step is not in the game yet"},
-        {kNetSubRequestSearchResults, -1, "nor are the player-match menus"},
-        {kNetSubRequestRoom, -1, "a room"},
-        {kNetSubRequestOwnRoom, -1, "an own room"},
+        {kNetSubRequestSearchResults, kNetSubPlayerMatch, "the player-match search results"},
+        {kNetSubRequestRoom, kNetSubPlayerMatch, "a room"},
+        {kNetSubRequestOwnRoom, kNetSubPlayerMatch, "an own room"},
         {kNetSubRequestNothing, -1, "request 6 does nothing"},
         {kNetSubRequestRanking, kNetSubBoard, "the ranking"},
         {kNetSubRequestReplayList, kNetSubReplayList, "the replay list"},
@@ -99,11 +99,9 @@ TEST_F(SubScreenHostTest, EachQueryAnswersInTheStatesItNames) {
     const std::vector<Case> cases = {
         {kNetSubQueryClosed, {kNetSubClosed}},
         {kNetSubQueryNever, {}},
-        // The leave step and the player-match menus do not run yet.
+        // The leave step does not run yet; the player-match queries are
+        // asked of the menus' screens below.
         {kNetSubQueryRankLeaveDone, {}},
-        {kNetSubQuerySearchResults, {}},
-        {kNetSubQueryRoom, {}},
-        {kNetSubQueryRoomToo, {}},
         {kNetSubQueryNotRankMatch,
          {kNetSubNotBegun, kNetSubIdle, kNetSubClosed, kNetSubBlackCover, kNetSubPlayerMatch, kNetSubBoard,
           kNetSubReplayList}},
@@ -117,6 +115,45 @@ TEST_F(SubScreenHostTest, EachQueryAnswersInTheStatesItNames) {
             const bool expected = std::find(c.trueIn.begin(), c.trueIn.end(), state) != c.trueIn.end();
             EXPECT_EQ(NetSubScreen_IsInState(c.query), expected) << "query " << c.query << " in state " << state;
         }
+}
+
+// Codes 3-5 open the player-match menus on the search results or a room,
+// lent the caller's caption and panel or the host's own; queries 3-5 follow
+// the screen that shows, and the host closes when the menus have ended.
+TEST_F(SubScreenHostTest, ThePlayerMatchCodesOpenTheMenusScreenWithTheCaptionTheyAreLent) {
+    NetCaption caption;
+    NetCharaPairPanel panel;
+    struct Case {
+        int32_t code;
+        bool lend;
+        int32_t kind;
+        bool results, room;
+    };
+    const Case cases[] = {
+        {kNetSubRequestSearchResults, false, kPmScreenResults, true, false},
+        {kNetSubRequestSearchResults, true, kPmScreenResults, true, false},
+        {kNetSubRequestRoom, false, kPmScreenRoom, false, true},
+        {kNetSubRequestOwnRoom, true, kPmScreenRoom, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        NetSubScreen_Begin();
+        NetSubScreen_Request(false, c.lend ? &caption : nullptr, c.lend ? &panel : nullptr, c.code);
+        NetPlayerMatchMenuScreen& screen = g_NetSubScreenHost.playerMatch;
+        ASSERT_EQ(g_NetSubScreenHost.state, kNetSubPlayerMatch);
+        EXPECT_EQ(screen.kind, c.kind);
+        EXPECT_EQ(screen.caption, c.lend ? &caption : &g_NetSubScreenHost.caption);
+        EXPECT_EQ(screen.pairPanel, c.lend ? &panel : &g_NetSubScreenHost.pairPanel);
+        EXPECT_EQ(NetSubScreen_IsInState(kNetSubQuerySearchResults), c.results);
+        EXPECT_EQ(NetSubScreen_IsInState(kNetSubQueryRoom), c.room);
+        EXPECT_EQ(NetSubScreen_IsInState(kNetSubQueryRoomToo), c.room);
+        screen.Finish();
+        NetSubScreen_Update();
+        EXPECT_TRUE(NetSubScreen_IsInState(kNetSubQueryClosed));
+        NetSubScreen_ResetAll();
+        EXPECT_EQ(screen.kind, kPmScreenRootMenu);
+        EXPECT_EQ(screen.caption, nullptr);
+    }
 }
 
 TEST_F(SubScreenHostTest, BeginAndTheFullResetClearTheHost) {
