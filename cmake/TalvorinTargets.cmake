@@ -78,15 +78,16 @@ talvorin_test_slots(TALVORIN_TEST_ONE_CORE 1 FALSE)
 
 # talvorin_test(NAME [GL] [PACED] [TIMEOUT seconds] [PREFIX text] [PROCESSORS n]
 #               SOURCES... DEPS lib... [ENV NAME=VALUE...]):
-# one GoogleTest binary, each test registered with CTest so the suite runs in
-# parallel. GL marks binaries that open a headless window and GL context;
+# GoogleTest files whose tests are each registered with CTest so the suite
+# runs in parallel (the program they are built into is described below).
+# GL marks tests that open a headless window and GL context;
 # TIMEOUT (default 120) is for tests that run the game binary for long;
 # ENV holds NAME=VALUE entries set for each test (after GL's);
 # PREFIX goes before every test's CTest name, so that ctest -R can pick the
-# binary's tests as a group. PROCESSORS is for tests that run several game
+# call's tests as a group. PROCESSORS is for tests that run several game
 # processes at the game's own pace (online matches): a plain ctest -j run
 # counts that many of its -j for each of them, so they are not starved into
-# their network time-outs. PACED marks binaries whose tests run the game at
+# their network time-outs. PACED marks calls whose tests run the game at
 # its own pace in one process; more than one processor implies it.
 # scripts/test's run gives each test the slots talvorin_test_slots works out
 # from both.
@@ -96,6 +97,16 @@ talvorin_test_slots(TALVORIN_TEST_ONE_CORE 1 FALSE)
 # look at one game run made once for the suite (SetUpTestSuite): each such
 # suite is one CTest test, run in one process, instead of one process, and
 # so one game run, per test.
+#
+# The calls of one folder that agree in all their options build one test
+# program between them: each program is linked and started once to list its
+# tests, which under the sanitizers took about a fifth of the test tree's
+# build while every call had a program of its own. NAME is the
+# call's own object library, built with the call's own compile definitions
+# and include folders, so that the folder's CMakeLists.txt can still give
+# them to NAME (target_compile_definitions, add_dependencies, if(TARGET));
+# the program (TALVORIN_TEST_PROGRAM of NAME) links the objects of all of
+# them and the union of their DEPS.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 function(talvorin_test name)
@@ -109,10 +120,66 @@ function(talvorin_test name)
   if(ARG_PROCESSORS GREATER 1)
     set(ARG_PACED TRUE)
   endif()
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_main GTest::gtest GTest::gmock)
+  add_library(${name} OBJECT ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_precompile_headers(${name} REUSE_FROM test_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+
+  # The program of this folder's calls with the same options. A call that
+  # builds a fuzz target's entry (a seed test) keeps a program of its own:
+  # every such entry has the one name LLVMFuzzerTestOneInput. GoogleTest
+  # fails every test of a suite whose tests come from different fixtures
+  # (or from TEST and TEST_F), so a call joins only a program none of whose
+  # files names one of its test suites.
+  set(alone "")
+  set(suites "")
+  foreach(source IN LISTS ARG_SOURCES)
+    get_filename_component(path ${source} ABSOLUTE)
+    if(EXISTS ${path})
+      file(READ ${path} text)
+      if(text MATCHES "LLVMFuzzerTestOneInput\\([^;{]*\\) *{")
+        set(alone ${name})
+      endif()
+      string(REGEX MATCHALL "(^|[^A-Za-z0-9_])(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\( *[A-Za-z0-9_]+" tests "${text}")
+      foreach(test IN LISTS tests)
+        string(REGEX REPLACE ".*\\( *" "" suite "${test}")
+        list(APPEND suites ${suite})
+      endforeach()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES suites)
+  string(SHA1 key "${ARG_GL};${ARG_PACED};${ARG_TIMEOUT};${ARG_PREFIX};${ARG_PROCESSORS};${ARG_ENV};${ARG_SHARED_SUITES};${alone}")
+  get_property(programs DIRECTORY PROPERTY TALVORIN_TEST_PROGRAMS_${key})
+  foreach(program IN LISTS programs)
+    get_property(taken DIRECTORY PROPERTY TALVORIN_TEST_SUITES_${program})
+    set(clash FALSE)
+    foreach(suite IN LISTS suites)
+      if(suite IN_LIST taken)
+        set(clash TRUE)
+        break()
+      endif()
+    endforeach()
+    if(NOT clash)
+      set_property(DIRECTORY APPEND PROPERTY TALVORIN_TEST_SUITES_${program} ${suites})
+      target_link_libraries(${program} PRIVATE ${name} ${ARG_DEPS})
+      set_target_properties(${name} PROPERTIES TALVORIN_TEST_PROGRAM ${program})
+      return()
+    endif()
+  endforeach()
+  get_property(count DIRECTORY PROPERTY TALVORIN_TEST_PROGRAM_COUNT)
+  if(NOT count)
+    set(count 0)
+  endif()
+  math(EXPR count "${count} + 1")
+  set_property(DIRECTORY PROPERTY TALVORIN_TEST_PROGRAM_COUNT ${count})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "[^A-Za-z0-9]" "_" program "${folder}_program${count}")
+  set_property(DIRECTORY APPEND PROPERTY TALVORIN_TEST_PROGRAMS_${key} ${program})
+  set_property(DIRECTORY PROPERTY TALVORIN_TEST_SUITES_${program} ${suites})
+  set_target_properties(${name} PROPERTIES TALVORIN_TEST_PROGRAM ${program})
+
+  add_executable(${program} $<TARGET_OBJECTS:test_main>)
+  target_link_libraries(${program} PRIVATE ${name} ${ARG_DEPS} GTest::gtest GTest::gmock)
   set(environment ${ARG_ENV})
   if(ARG_GL)
     list(PREPEND environment ${TALVORIN_GL_TEST_ENV})
@@ -120,7 +187,7 @@ function(talvorin_test name)
   if(environment)
     # Discovered tests take only the first entry of a list-valued property, so
     # the environment comes from env(1) running each test instead.
-    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${environment}")
+    set_target_properties(${program} PROPERTIES CROSSCOMPILING_EMULATOR "env;${environment}")
   endif()
   set(cost 0)
   if(ARG_TIMEOUT GREATER 120)
@@ -131,17 +198,17 @@ function(talvorin_test name)
   if(ARG_SHARED_SUITES)
     set(shared "")
     foreach(suite IN LISTS ARG_SHARED_SUITES)
-      add_test(NAME ${ARG_PREFIX}${suite} COMMAND ${name} --gtest_filter=${suite}.*)
+      add_test(NAME ${ARG_PREFIX}${suite} COMMAND ${program} --gtest_filter=${suite}.*)
       set_tests_properties(${ARG_PREFIX}${suite} PROPERTIES TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS}
         COST ${cost} RESOURCE_GROUPS ${slots})
-      # (The binary's CROSSCOMPILING_EMULATOR, env(1) with the environment,
+      # (The program's CROSSCOMPILING_EMULATOR, env(1) with the environment,
       # runs this test too.)
       list(APPEND shared "${suite}.*")
     endforeach()
     list(JOIN shared ":" shared)
     set(filter TEST_FILTER "-${shared}")
   endif()
-  gtest_discover_tests(${name} TEST_PREFIX "${ARG_PREFIX}" DISCOVERY_TIMEOUT 60 ${filter}
+  gtest_discover_tests(${program} TEST_PREFIX "${ARG_PREFIX}" DISCOVERY_TIMEOUT 60 ${filter}
     PROPERTIES TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS} COST ${cost} RESOURCE_GROUPS ${slots})
 endfunction()
 
