@@ -131,8 +131,8 @@ void CNetworkPlayerMatchRoomList::Collect() {
 
 void CNetworkPlayerMatchRoomList::ShowRows() {
     if (rooms_.ListState() == kListNothing) {
-        NetCommonDlg_Open(tournament_ ? kPmRowNoTournament : kPmRowNoRoom, kListLayer, 0);
-        state_ = tournament_ ? kPmListNoTournament : kPmListNoRoom;
+        NetCommonDlg_Open(tournament_ ? kPmRowNothingShown : kPmRowNoRoom, kListLayer, 0);
+        state_ = tournament_ ? kPmListNothingShown : kPmListNoRoom;
         cursor_ = -1;
         return;
     }
@@ -157,8 +157,8 @@ void CNetworkPlayerMatchRoomList::Update() {
         rooms_.Update();
         if (rooms_.ListState() == kListNothing) {
             if (NetCommonDlg_Wait(kSearchingFrames)) return;
-            NetCommonDlg_Open(kPmRowNoTournament, kListLayer, 0);
-            state_ = kPmListNoTournament;
+            NetCommonDlg_Open(kPmRowNothingShown, kListLayer, 0);
+            state_ = kPmListNothingShown;
             cursor_ = -1;
         } else if (rooms_.ListState() == kListShowing && !NetCommonDlg_Wait(kSearchingFrames)) {
             Collect();
@@ -185,10 +185,10 @@ void CNetworkPlayerMatchRoomList::Update() {
             Finish(kPmListBack);
         }
         return;
-    case kPmListNoTournament:
+    case kPmListNothingShown:
         Collect();
         ProcessEvents();
-        if (state_ == kPmListNoTournament && !NetCommonDlg_Update()) {
+        if (state_ == kPmListNothingShown && !NetCommonDlg_Update()) {
             NetCommonDlg_Close();
             Finish(kPmListBack);
         }

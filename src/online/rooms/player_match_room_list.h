@@ -13,8 +13,9 @@
 //
 // States: 0 idle, 1 fetching (message 83 while no room is showable yet), 2
 // showing the rows, 3 message 78 (nothing found; the re-search button
-// searches again), 4 message 79 (nothing found in a tournament), 5
-// finished with a result: 1 a room chosen, 2 back, 3 search again.
+// searches again), 4 message 79 (nothing became showable while fetching,
+// or nothing found in a tournament), 5 finished with a result: 1 a room
+// chosen, 2 back, 3 search again.
 //
 // Game thread only.
 #pragma once
@@ -35,7 +36,7 @@ enum NetPmRoomListState : int32_t {
     kPmListFetching = 1,
     kPmListRows = 2,
     kPmListNoRoom = 3,
-    kPmListNoTournament = 4,
+    kPmListNothingShown = 4,
     kPmListFinished = 5,
 };
 enum NetPmRoomListResult : int32_t {
@@ -55,7 +56,7 @@ enum NetPmRoomListEvent : int32_t {
 // Common dialog rows of the list.
 constexpr int32_t kPmRowSearching = 83;
 constexpr int32_t kPmRowNoRoom = 78;
-constexpr int32_t kPmRowNoTournament = 79;
+constexpr int32_t kPmRowNothingShown = 79;
 // The re-search button of the nothing-found message, and its cue.
 constexpr int32_t kPmReSearchButton = 8;
 constexpr int32_t kPmReSearchCue = 156;
@@ -92,8 +93,8 @@ public:
     explicit CNetworkPlayerMatchRoomList(NetLineMeasure& measure = NetLineMeasure_Link());
 
     void Reset();
-    // Starts collecting the rooms the last search found. tournament: the
-    // nothing-found message is 79 instead of 78.
+    // Starts collecting the rooms the last search found. tournament: a list
+    // that already found nothing shows message 79 instead of 78.
     void Open(bool tournament);
     // Starts collecting again (a new search ran) with the cursor decided.
     void Reopen();

@@ -119,8 +119,8 @@ TEST_F(PlayerMatchRoomList, NothingFoundShowsItsMessageAndEndsBack) {
     managers.rooms = {};
     list.Open(false);
     for (int32_t i = 0; i < kRoomListNothingFrames + 120 && list.State() == kPmListFetching; ++i) list.Update();
-    EXPECT_EQ(list.State(), kPmListNoTournament) << "nothing became showable while fetching";
-    EXPECT_EQ(NetCommonDlg_CurrentRow(), kPmRowNoTournament);
+    EXPECT_EQ(list.State(), kPmListNothingShown) << "nothing became showable while fetching";
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kPmRowNothingShown);
     for (int32_t i = 0; i < 300 && list.State() != kPmListFinished; ++i) {
         NetCommonDlg_RequestClose();
         list.Update();
