@@ -2,8 +2,11 @@
 // and its online background, with the shipped dialog table: the search and
 // creation waits (pm_searching.png, pm_creating.png), a search that found
 // no room as the room list shows it (pm_no_room.png), and the search that
-// failed as its leave shows it (pm_search_failed.png).
+// failed as its leave shows it (pm_search_failed.png); and the text of
+// every message the rooms can show.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "net/dialog/net_common_dialog.h"
 #include "online/rooms/player_match_leave.h"
@@ -81,6 +84,18 @@ TEST_F(PlayerMatchMessagePicture, TheWaitsNothingFoundAndAFailedSearch) {
     EXPECT_EQ(NetCommonDlg_CurrentRow(), 34);
     Settle();
     Keep("pm_search_failed.png");
+}
+
+// Every message the player-match rooms can show has its text in the
+// shipped table.
+TEST_F(PlayerMatchMessagePicture, EveryRoomMessageHasItsText) {
+    std::vector<int32_t> rows = {27, 29, 30, kPmRowSearching, kPmRowNoRoom, kPmRowNothingShown, 42};
+    for (int32_t reason = 1; reason <= 32; ++reason) rows.push_back(NetPmLeave_ForReason(reason, true).message);
+    for (int32_t row : rows) {
+        if (row < 0) continue;
+        EXPECT_FALSE(NetCommonDlg_Cell(row, 3).empty()) << row;
+        EXPECT_FALSE(NetCommonDlg_Cell(row, 1).empty()) << row;
+    }
 }
 
 }  // namespace
