@@ -7,60 +7,60 @@
 
 namespace {
 
-constexpr int32_t kSystemLine = -1;
-constexpr int32_t kKeep = kPmActivityUnchanged;
+constexpr int32_t kPmLeaveSystemLine = -1;
+constexpr int32_t kPmLeaveKeep = kPmActivityUnchanged;
 
-struct ReasonRow {
+struct PmReasonRow {
     int32_t message;
     int32_t systemLine;
     int32_t activity;
 };
 
 // Reasons 1-32 in order; reason 13's guest row (42) is chosen by the caller.
-constexpr std::array<ReasonRow, 32> kReasons = {{
+constexpr std::array<PmReasonRow, 32> kPmReasons = {{
     {193, -1, kPmActivityToOnlineTop},   // 1 the search service is gone
     {31, -1, kPmActivityToOnlineTop},    // 2 the controller lost its way
     {32, -1, kPmActivityToOnlineTop},    // 3 the room could not be created
     {33, -1, kPmActivityToOnlineTop},    // 4 the search could not start
     {34, -1, kPmActivityToOnlineTop},    // 5 the search failed
     {35, -1, kPmActivityToOnlineTop},    // 6 the join failed
-    {39, -1, kKeep},                     // 7
-    {36, -1, kKeep},                     // 8 join -999
-    {37, -1, kKeep},                     // 9 join -998
-    {38, -1, kKeep},                     // 10 join -997
+    {39, -1, kPmLeaveKeep},                     // 7
+    {36, -1, kPmLeaveKeep},                     // 8 join -999
+    {37, -1, kPmLeaveKeep},                     // 9 join -998
+    {38, -1, kPmLeaveKeep},                     // 10 join -997
     {99, -1, kPmActivitySearching},      // 11 join -996
     {40, -1, kPmActivityToOnlineTop},    // 12
-    {41, -1, kKeep},                     // 13 (42 for a guest)
-    {44, -1, kKeep},                     // 14
-    {49, -1, kKeep},                     // 15
+    {41, -1, kPmLeaveKeep},                     // 13 (42 for a guest)
+    {44, -1, kPmLeaveKeep},                     // 14
+    {49, -1, kPmLeaveKeep},                     // 15
     {45, -1, kPmActivityToOnlineTop},    // 16
-    {kSystemLine, kPmSystemLineError, kPmActivityAfterError},  // 17
-    {kSystemLine, kPmSystemLineClosed, kPmActivityAfterError},     // 18
-    {kSystemLine, kPmSystemLineClosed, kPmActivityToOnlineTop},    // 19
+    {kPmLeaveSystemLine, kPmSystemLineError, kPmActivityAfterError},  // 17
+    {kPmLeaveSystemLine, kPmSystemLineClosed, kPmActivityAfterError},     // 18
+    {kPmLeaveSystemLine, kPmSystemLineClosed, kPmActivityToOnlineTop},    // 19
     {126, -1, kPmActivityAfterError},    // 20
     {127, -1, kPmActivityAfterError},    // 21
-    {43, -1, kKeep},                     // 22
-    {53, -1, kKeep},                     // 23
-    {54, -1, kKeep},                     // 24
-    {21, -1, kKeep},                     // 25
-    {50, -1, kKeep},                     // 26
-    {61, -1, kKeep},                     // 27
-    {62, -1, kKeep},                     // 28
+    {43, -1, kPmLeaveKeep},                     // 22
+    {53, -1, kPmLeaveKeep},                     // 23
+    {54, -1, kPmLeaveKeep},                     // 24
+    {21, -1, kPmLeaveKeep},                     // 25
+    {50, -1, kPmLeaveKeep},                     // 26
+    {61, -1, kPmLeaveKeep},                     // 27
+    {62, -1, kPmLeaveKeep},                     // 28
     {67, -1, kPmActivityToOnlineTop},    // 29
     {68, -1, kPmActivityToOnlineTop},    // 30
     {69, -1, kPmActivityToOnlineTop},    // 31
-    {170, -1, kKeep},                    // 32
+    {170, -1, kPmLeaveKeep},                    // 32
 }};
 
-constexpr int32_t kUnknownReasonMessage = 31;
+constexpr int32_t kPmUnknownReasonMessage = 31;
 
-NetPmLeave FromRow(int32_t reason, const ReasonRow& row) { return {reason, row.message, row.systemLine, row.activity}; }
+NetPmLeave PmFromRow(int32_t reason, const PmReasonRow& row) { return {reason, row.message, row.systemLine, row.activity}; }
 
 }  // namespace
 
 NetPmLeave NetPmLeave_ForReason(int32_t reason, bool roomHost) {
-    if (reason < 1 || reason > int32_t(kReasons.size())) return {reason, kUnknownReasonMessage, -1, kKeep};
-    NetPmLeave leave = FromRow(reason, kReasons[size_t(reason - 1)]);
+    if (reason < 1 || reason > int32_t(kPmReasons.size())) return {reason, kPmUnknownReasonMessage, -1, kPmLeaveKeep};
+    NetPmLeave leave = PmFromRow(reason, kPmReasons[size_t(reason - 1)]);
     if (reason == 13 && !roomHost) leave.message = 42;
     return leave;
 }

@@ -12,17 +12,17 @@
 namespace {
 
 // The rooms are shown only after the searching message stood this long.
-constexpr int32_t kSearchingFrames = 20;
-constexpr int32_t kListLayer = 200;
+constexpr int32_t kPmListSearchingFrames = 20;
+constexpr int32_t kPmListLayer = 200;
 
-const GameSessionRecord* FoundRoom(int32_t index) {
+const GameSessionRecord* PmListRoom(int32_t index) {
     if (index < 0 || size_t(index) >= NetSessionManagers_Get().SearchCount()) return nullptr;
     return NetSessionManagers_Get().SearchResult(size_t(index));
 }
 
 // The line measured to the owner of the room at search result index, in
 // milliseconds (-1 when the line was not measured or is below 1).
-int32_t PingOf(const CNetworkRoomList& rooms, int32_t index) {
+int32_t PmListPingOf(const CNetworkRoomList& rooms, int32_t index) {
     if (index < 0 || index >= kRoomListMeasured) return -1;
     const CNetworkRoomList::LineResult& line = rooms.LineAt(index);
     if (line.result == 0) return 0;
@@ -31,7 +31,7 @@ int32_t PingOf(const CNetworkRoomList& rooms, int32_t index) {
     return ms >= 1 ? ms : -1;
 }
 
-bool ReSearchPressed() {
+bool PmListReSearchPressed() {
     PadState view;
     PadState_GetPad(view, NetMenuInput_OwnerPad(), 0);
     return view.source && (view.buttons[kPmReSearchButton] & kPadPressed) != 0;
@@ -115,7 +115,7 @@ void CNetworkPlayerMatchRoomList::MarkFailed(int32_t entry) {
 }
 
 void CNetworkPlayerMatchRoomList::DecodeEntry(int32_t entry) {
-    NetPmRoomList_DecodeSetting(FoundRoom(ResultIndexOf(entry)), &g_NetRoomSetting);
+    NetPmRoomList_DecodeSetting(PmListRoom(ResultIndexOf(entry)), &g_NetRoomSetting);
 }
 
 void CNetworkPlayerMatchRoomList::Collect() {
@@ -131,7 +131,7 @@ void CNetworkPlayerMatchRoomList::Collect() {
 
 void CNetworkPlayerMatchRoomList::ShowRows() {
     if (rooms_.ListState() == kListNothing) {
-        NetCommonDlg_Open(tournament_ ? kPmRowNothingShown : kPmRowNoRoom, kListLayer, 0);
+        NetCommonDlg_Open(tournament_ ? kPmRowNothingShown : kPmRowNoRoom, kPmListLayer, 0);
         state_ = tournament_ ? kPmListNothingShown : kPmListNoRoom;
         cursor_ = -1;
         return;
@@ -144,7 +144,7 @@ void CNetworkPlayerMatchRoomList::ShowRows() {
         return;
     }
     cursor_ = -1;
-    NetCommonDlg_Open(kPmRowSearching, kListLayer, 0);
+    NetCommonDlg_Open(kPmRowSearching, kPmListLayer, 0);
     state_ = kPmListFetching;
 }
 
@@ -156,11 +156,11 @@ void CNetworkPlayerMatchRoomList::Update() {
         if (state_ != kPmListFetching) return;
         rooms_.Update();
         if (rooms_.ListState() == kListNothing) {
-            if (NetCommonDlg_Wait(kSearchingFrames)) return;
-            NetCommonDlg_Open(kPmRowNothingShown, kListLayer, 0);
+            if (NetCommonDlg_Wait(kPmListSearchingFrames)) return;
+            NetCommonDlg_Open(kPmRowNothingShown, kPmListLayer, 0);
             state_ = kPmListNothingShown;
             cursor_ = -1;
-        } else if (rooms_.ListState() == kListShowing && !NetCommonDlg_Wait(kSearchingFrames)) {
+        } else if (rooms_.ListState() == kListShowing && !NetCommonDlg_Wait(kPmListSearchingFrames)) {
             Collect();
             if (count_ > 0) DecodeEntry(0);
             state_ = kPmListRows;
@@ -175,7 +175,7 @@ void CNetworkPlayerMatchRoomList::Update() {
         return;
     case kPmListNoRoom:
         Collect();
-        if (ReSearchPressed()) {
+        if (PmListReSearchPressed()) {
             RequestRefresh();
             if (cue) cue(kPmReSearchCue);
             return;
@@ -203,13 +203,13 @@ void CNetworkPlayerMatchRoomList::BuildRows() {
     const uint64_t local = NetSessionManagers_Get().OwnStoreId();
     for (int32_t i = 0; i < count_; ++i) {
         const Entry& entry = entries_[size_t(i)];
-        const GameSessionRecord* room = FoundRoom(entry.resultIndex);
+        const GameSessionRecord* room = PmListRoom(entry.resultIndex);
         // Rows stop at the first entry whose room is gone from the results.
         if (!room) break;
         NetPmRoomRow row = NetPmRoomRow_Build(entry.resultIndex, room, local);
         row.entryState = entry.state;
         row.full = entry.full;
-        row.pingMs = PingOf(rooms_, entry.resultIndex);
+        row.pingMs = PmListPingOf(rooms_, entry.resultIndex);
         rows_.push_back(row);
     }
 }

@@ -107,6 +107,10 @@ public:
     // The search result index of listed entry i (-1 outside the list).
     int32_t ResultIndexOf(int32_t entry) const;
     const std::vector<NetPmRoomRow>& Rows() const { return rows_; }
+    // A listed entry's state: 0, or 9 once its room's join failed.
+    int32_t EntryState(int32_t entry) const {
+        return entry >= 0 && entry < kRoomListEntries ? entries_[size_t(entry)].state : 0;
+    }
     // Marks the chosen entry's room as one whose join failed.
     void MarkFailed(int32_t entry);
     // The setting of the entry under the cursor or the chosen one, decoded

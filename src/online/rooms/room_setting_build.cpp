@@ -5,15 +5,15 @@
 namespace {
 
 // The kind of the owner reference a new room carries.
-constexpr uint32_t kOwnerPlatform = 1;
+constexpr uint32_t kPmOwnerPlatform = 1;
 // The setting's first option of every new room.
-constexpr int32_t kNewRoomOption = 5;
+constexpr int32_t kPmNewRoomOption = 5;
 
-int32_t Row(const std::vector<int32_t>& rows, int32_t row) {
+int32_t PmRow(const std::vector<int32_t>& rows, int32_t row) {
     return row >= 0 && size_t(row) < rows.size() ? rows[size_t(row)] : 0;
 }
 
-NetRoomSetting Assemble(const NetRoomRuleWords& words, const char* name, const char* comment,
+NetRoomSetting PmAssemble(const NetRoomRuleWords& words, const char* name, const char* comment,
                         const NetRoomBuildContext& context) {
     std::array<int16_t, kRoomSlots> ids;
     ids.fill(-1);
@@ -22,8 +22,8 @@ NetRoomSetting Assemble(const NetRoomRuleWords& words, const char* name, const c
     slots[0] = context.localSlot;
     slots[0].set = 1;
     NetRoomSetting setting;
-    setting.Set(words, name, NpAccountIdRecord_FromId(context.localUser, kOwnerPlatform), comment,
-                NetMatchStats_HighRatioFlag(context.counterA, context.counterB), kNewRoomOption, context.s2, ids,
+    setting.Set(words, name, NpAccountIdRecord_FromId(context.localUser, kPmOwnerPlatform), comment,
+                NetMatchStats_HighRatioFlag(context.counterA, context.counterB), kPmNewRoomOption, context.s2, ids,
                 slots, context.s3, context.serverTime);
     return setting;
 }
@@ -45,18 +45,18 @@ int32_t NetRoomBuild_RankCode(int32_t value) { return value == 1 ? 2 : value == 
 NetRoomSetting NetRoomSetting_BuildFromMenu(const std::vector<int32_t>& rows, const char* name,
                                             const char* comment, const NetRoomBuildContext& context) {
     const NetRoomRuleWords words = {
-        Row(rows, 3),  Row(rows, 4),  0,
-        Row(rows, 6),  Row(rows, 7),  context.s1,
-        context.s4,    NetRoomBuild_GradeCode(Row(rows, 5)), Row(rows, 9),
-        Row(rows, 14), Row(rows, 15), Row(rows, 8),
-        Row(rows, 11), NetRoomBuild_RankCode(Row(rows, 12)), Row(rows, 13),
-        NetRoomBuild_TypeCode(Row(rows, 10)), 0, 1,
+        PmRow(rows, 3),  PmRow(rows, 4),  0,
+        PmRow(rows, 6),  PmRow(rows, 7),  context.s1,
+        context.s4,    NetRoomBuild_GradeCode(PmRow(rows, 5)), PmRow(rows, 9),
+        PmRow(rows, 14), PmRow(rows, 15), PmRow(rows, 8),
+        PmRow(rows, 11), NetRoomBuild_RankCode(PmRow(rows, 12)), PmRow(rows, 13),
+        NetRoomBuild_TypeCode(PmRow(rows, 10)), 0, 1,
         context.entryValue,
     };
-    return Assemble(words, name, comment, context);
+    return PmAssemble(words, name, comment, context);
 }
 
 NetRoomSetting NetRoomSetting_BuildTournament(const NetRoomBuildContext& context) {
     const NetRoomRuleWords words = {0, 0, 0, 0, 9, context.s1, context.s4, 0, 0, 1, 0, 2, 1, 2, 2, 1, 0, 1, 0};
-    return Assemble(words, kNetTournamentRoomName, "", context);
+    return PmAssemble(words, kNetTournamentRoomName, "", context);
 }

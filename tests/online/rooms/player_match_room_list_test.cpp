@@ -10,6 +10,7 @@
 #include "net/rooms/match_record.h"
 #include "online/rooms/room_words.h"
 #include "online/rooms/session_data.h"
+#include "found_room.h"
 #include "scripted_managers.h"
 
 namespace {
@@ -43,18 +44,7 @@ protected:
         setting.SetName(name, "");
         setting.roomId = 1767225600;
         setting.rule18 = kListedVersion;
-        std::vector<uint8_t> block1, block2;
-        NetSessionData_Encode(setting, &block1, &block2);
-        GameSessionRecord room;
-        room.owner = owner;
-        room.maxMembers = 2;
-        room.members.push_back({owner, ""});
-        std::copy(block1.begin(), block1.end(), room.customData1.begin());
-        std::copy(block2.begin(), block2.end(), room.customData2.begin());
-        room.customData1Size = uint16_t(block1.size());
-        room.customData2Size = uint16_t(block2.size());
-        room.filled = true;
-        return room;
+        return FoundRoom(owner, setting);
     }
     void Frames(int32_t n) {
         for (int32_t i = 0; i < n && list.State() != kPmListFinished; ++i) list.Update();
