@@ -1,6 +1,7 @@
 // The player-match room messages in real pixels over the staged sample game
-// and its online background, with the shipped dialog table: the search and
-// creation waits (pm_searching.png, pm_creating.png), a search that found
+// and its online background, with the shipped dialog table: the creation and
+// search waits after the player decided on the game's own menus with the
+// pad (pm_creating.png, pm_searching.png), a search that found
 // no room as the room list shows it (pm_no_room.png), and the search that
 // failed as its leave shows it (pm_search_failed.png); and the text of
 // every message the rooms can show.
@@ -10,10 +11,14 @@
 
 #include "net/dialog/net_common_dialog.h"
 #include "online/rooms/player_match_leave.h"
+#include "online/rooms/lobby_steps.h"
 #include "online/rooms/player_match_room_list.h"
+#include "online/rooms/player_match_root_process.h"
+#include "online/rooms/room_search.h"
 #include "online/rooms/scripted_managers.h"
 #include "support/gl_picture.h"
 #include "support/kept_screenshots.h"
+#include "support/menu_pads.h"
 #include "support/online_pictures.h"
 #include "support/player_match_pictures.h"
 #include "support/staged_screens.h"
@@ -54,17 +59,50 @@ protected:
     ImagePixels picture;
 };
 
-TEST_F(PlayerMatchMessagePicture, TheWaitsNothingFoundAndAFailedSearch) {
-    NetCommonDlg_Open(27, 200, 0);
-    Settle();
-    EXPECT_EQ(NetCommonDlg_Cell(27, 3), "Searching for rooms...");
-    Keep("pm_searching.png");
-    NetCommonDlg_Close();
-    NetCommonDlg_Open(29, 200, 0);
-    Settle();
-    Keep("pm_creating.png");
-    NetCommonDlg_Close();
+// The player picks create, then search, on the player-match menu: the
+// visit's menus open, the player decides on them with the pad, and the
+// creation's and the search's waits show over the online background.
+TEST_F(PlayerMatchMessagePicture, TheCreationAndTheSearchWaitAfterTheMenusDecided) {
+    ScriptedManagers managers;
+    managers.game.frames = 1000;
+    managers.search.frames = 1000;
+    MenuPads pads;
+    NetPlayerMatchRootProcess process;
+    const auto decideUntil = [&](int32_t state) {
+        for (int32_t frame = 0; frame < 400 && process.Controller().State() != state; ++frame) {
+            pads.Set(frame % 2 ? std::initializer_list<int32_t>{pads.Decide()} : std::initializer_list<int32_t>{});
+            managers.Tick();
+            process.Update();
+        }
+        pads.Set({});
+        return process.Controller().State() == state;
+    };
+    const auto keep = [&](const char* name) {
+        for (int32_t frame = 0; frame < kOpenFrames; ++frame) process.Update();
+        Shoot([&] {
+            NetNetworkBg_Draw(NetBgView_Instance());
+            process.Draw();
+        });
+        picture = Picture();
+        KeptScreenshots_Keep(shots, name);
+        EXPECT_GT(OnlinePictures_Bright(picture, 440, 330, 840, 390), 20) << name;
+    };
+    process.Start(kPmRequestNone, kPmRootCreate);
+    ASSERT_TRUE(decideUntil(kPmCreating)) << process.Controller().State();
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kPmRowCreateWait);
+    keep("pm_creating.png");
 
+    NetLobbySteps_ResetAll();
+    process.Start(kPmRequestNone, kPmRootSearch);
+    ASSERT_TRUE(decideUntil(kPmSearching)) << process.Controller().State();
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kPmRowSearchWait);
+    EXPECT_EQ(NetCommonDlg_Cell(kPmRowSearchWait, 3), "Searching for rooms...");
+    keep("pm_searching.png");
+    NetLobbySteps_ResetAll();
+    NetSessionSearch_Reset();
+}
+
+TEST_F(PlayerMatchMessagePicture, NothingFoundAndAFailedSearch) {
     // A search that found nothing: the room list says so once it gave up.
     ScriptedManagers managers;
     managers.searchCode = 1;
