@@ -82,6 +82,7 @@ void NetPlayerMatchController::Reset() {
     chosenEntry_ = -1;
     closeRequest_ = false;
     closingWait_ = false;
+    leftAfterWork_ = false;
 }
 
 void NetPlayerMatchController::Open(int32_t request, int32_t rootChoice, bool tournament) {
@@ -173,6 +174,7 @@ void NetPlayerMatchController::ResetSession() {
 void NetPlayerMatchController::ReturnToRoot() {
     NetCommonDlg_Close();
     ResetSession();
+    leftAfterWork_ = false;
     frameCounter_ = 0;
     state_ = kPmBackToMenu;
 }
@@ -482,6 +484,13 @@ void NetPlayerMatchController::BeginRoomSession(int32_t flags) {
 void NetPlayerMatchController::StepBackToMenu() {
     frameCounter_ = (frameCounter_ + 1) % 60;
     if (NetLobby_IsBusyCore()) return;
+    // A create or join that was cancelled may still have ended in a room:
+    // that room is left too before the menu opens.
+    if (!leftAfterWork_) {
+        leftAfterWork_ = true;
+        NetLobby_BeginLeave();
+        if (NetLobby_IsBusyCore()) return;
+    }
     const int32_t activity = activity_;
     activity_ = kPmActivityNone;
     switch (activity) {

@@ -166,4 +166,5 @@ private:
     int32_t chosenEntry_ = -1;
     bool closeRequest_ = false;
     bool closingWait_ = false;
+    bool leftAfterWork_ = false;
 };

@@ -175,6 +175,32 @@ TEST_F(PlayerMatchController, CancelDuringTheSearchClosesTheMessageThenTheMenuRe
     EXPECT_TRUE(searchMenu.begun) << "the search menu opened again";
 }
 
+TEST_F(PlayerMatchController, AJoinCancelledWhileItRunsLeavesTheRoomItEndsIn) {
+    managers.searchCode = 1;
+    managers.rooms = {Room("501", 0x110000100000077ull, "Beta")};
+    managers.game.frames = 60;
+    controller.Open(kPmRequestNone, kPmRootSearch);
+    ASSERT_TRUE(RunTo({kPmSearchMenu})) << controller.State();
+    DecideSearch();
+    ASSERT_TRUE(RunTo({kPmRoomList})) << controller.State();
+    for (int32_t frame = 0; frame < 40 && controller.RoomList().State() != kPmListRows; ++frame) controller.Update();
+    controller.RoomList().Switch().MenuOut().Push(kPmEventDecide, 0);
+    ASSERT_TRUE(RunTo({kPmJoining})) << controller.State();
+    pads.Set({pads.Cancel()});
+    controller.Update();
+    searchMenu.outcome = 1;
+    searchMenu.finished = false;
+    bool wasInRoom = false;
+    for (int32_t frame = 0; frame < 400 && controller.State() != kPmSearchMenu; ++frame) {
+        managers.Tick();
+        controller.Update();
+        wasInRoom = wasInRoom || managers.gameInSession;
+    }
+    ASSERT_EQ(controller.State(), kPmSearchMenu) << "the menu opens again";
+    EXPECT_TRUE(wasInRoom) << "the join ended in the room after the cancel";
+    EXPECT_FALSE(managers.gameInSession) << "and that room was left before the menu opened";
+}
+
 TEST_F(PlayerMatchController, SearchErrorsAndJoinErrorsLeaveWithTheirMessages) {
     struct Case {
         const char* what;
