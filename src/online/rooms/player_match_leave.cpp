@@ -138,8 +138,10 @@ void NetPmLeave_OpenMessage(const NetPmLeave& leave) {
     }
     const char* text = SysMessage_Get(leave.systemLine);
     if (text && *text) {
+        // A box with its OK button: the leave waits until the player has
+        // read it, so a box without one would never end.
         constexpr int32_t kConfirmKeyText = 2;
-        NetCommonDlg_OpenText(kNetDlgNoMenu, text, kConfirmKeyText, 0, 0, kLayer);
+        NetCommonDlg_OpenText(kNetDlgOk, text, kConfirmKeyText, 0, 0, kLayer);
     } else {
         NetCommonDlg_Open(0, kLayer, 0);
     }

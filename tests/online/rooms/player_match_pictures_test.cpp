@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "files/lang_path.h"
 #include "net/dialog/net_common_dialog.h"
 #include "online/rooms/player_match_leave.h"
 #include "online/rooms/lobby_steps.h"
@@ -122,6 +123,23 @@ TEST_F(PlayerMatchMessagePicture, NothingFoundAndAFailedSearch) {
     EXPECT_EQ(NetCommonDlg_CurrentRow(), 34);
     Settle();
     Keep("pm_search_failed.png");
+}
+
+// A store refusal shows its system line in a box the player answers.
+TEST_F(PlayerMatchMessagePicture, ASystemLineIsShownInABoxThePlayerAnswers) {
+    ASSERT_TRUE(SysMessage_Load());
+    MenuPads pads;
+    NetPmLeave_OpenMessage(NetPmLeave_ForReason(18, true));
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetDlgTextRow);
+    Settle();
+    Keep("pm_room_closed.png");
+    bool answered = false;
+    for (int32_t frame = 0; frame < 120 && !answered; ++frame) {
+        pads.Set(frame % 2 ? std::initializer_list<int32_t>{pads.Decide()} : std::initializer_list<int32_t>{});
+        answered = !NetCommonDlg_Update();
+    }
+    EXPECT_TRUE(answered) << "the box ends once the player answers it";
+    SysMessage_Clear();
 }
 
 // Every message the player-match rooms can show has its text in the
