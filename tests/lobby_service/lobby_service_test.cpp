@@ -543,6 +543,26 @@ TEST_P(LobbyServiceTest, ClientsOfDifferentServiceProcessesMeet) {
     }));
 }
 
+// A room search's keyword is another player's text: the service compares it
+// as a value only, so quotes and SQL in it find no room and change none.
+TEST_P(LobbyServiceTest, AKeywordIsComparedAsAValueOnly) {
+    const std::string key = "RoomSearchKey_SearchAttributes_String_27";
+    LobbyClient& host = Client(1);
+    const uint64_t lobby = Create(host, 2);
+    ASSERT_TRUE(host.SetLobbyData(lobby, key, "Dusk Court"));
+    Refresh(host, lobby);
+    LobbyClient& finder = Client(2);
+    for (const char* keyword : {"x' OR '1'='1", "Dusk Court' --", "Dusk Court'; DELETE FROM lobbies; --",
+                                "%", "Dusk%", "\"', 1) --"}) {
+        finder.AddRequestLobbyListStringFilter(key, keyword, 0);
+        EXPECT_EQ(List(finder), 0u) << keyword;
+    }
+    finder.AddRequestLobbyListStringFilter(key, "Dusk Court", 0);
+    ASSERT_EQ(List(finder), 1u) << "the room is still there, as it was";
+    EXPECT_EQ(finder.GetLobbyByIndex(0), lobby);
+    EXPECT_EQ(finder.GetLobbyData(lobby, key), "Dusk Court");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, LobbyServiceTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const ::testing::TestParamInfo<Backend>& info) {
                              return info.param == Backend::Sqlite ? std::string("Sqlite") : std::string("Postgres");

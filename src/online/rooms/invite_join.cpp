@@ -4,11 +4,14 @@
 #include <cstring>
 
 #include "boot/global_resources.h"
+#include "net/lobby/lobby_wire.h"
 #include "services/store_sdk.h"
 
 namespace {
 // The store's formatter prints the id into a buffer of this size.
 constexpr size_t kInviteTextBytes = 60;
+// The ending of an invitation whose id names no lobby.
+constexpr int32_t kInviteNotALobby = -1000;
 
 NetInviteJoin& J() { return NetInviteJoin_Get(); }
 
@@ -30,6 +33,13 @@ void NetInviteJoin_Start(int32_t mode) {
     NetInviteJoin_Reset();
     if (mode == kInviteTakePending) {
         LaunchLobby_ClearRequest();
+        // The id comes from the command line or another player's
+        // invitation: only a lobby's id is joined.
+        if (!LobbyId_IsLobby(LaunchLobby_Id())) {
+            J().result = kInviteNotALobby;
+            J().state = kInviteEnded;
+            return;
+        }
         TakeLobbyId();
         J().state = kInviteReady;
         return;

@@ -4,7 +4,9 @@
 // lobby controller's join of kind 1 enters.
 //
 // Mode 1 takes the pending invitation at once (state 4, with the decimal id
-// of whatever lobby the store last recorded, "0" when none ever was). Any
+// of the lobby the store last recorded); an id that names no lobby (none
+// was ever recorded, or it is a user's or a forged one) ends it in state 5
+// with result -1000 and an empty id. Any
 // other mode opens the store overlay for the player to pick one and waits
 // until it has closed (state 1, which keeps the lobby busy test busy), then
 // ends in state 5; an invitation the player accepted there is taken later by

@@ -160,17 +160,29 @@ TEST_F(LobbyController, ChoosingBeyondTheSearchListClearsTheJoinTarget) {
 }
 
 TEST_F(LobbyController, TheInvitationNamesThePlayerSessionTheJoinEnters) {
-    LaunchLobby_Request(0x1860000000004d2ull);
+    LaunchLobby_Request(0x01840000000004d2ull);
     NetInviteJoin_Start(kInviteTakePending);
     EXPECT_TRUE(NetInviteJoin_IsReady());
     EXPECT_FALSE(LaunchLobby_IsRequested()) << "the invitation is taken";
-    EXPECT_STREQ(NetInviteJoin_Get().sessionId, "109775240917157074");
+    EXPECT_STREQ(NetInviteJoin_Get().sessionId, "109212290963735762");
     NetLobbySteps_BeginJoin(kJoinThroughPlayerSession);
-    EXPECT_STREQ(NetLobbySteps_Get().joinStep.playerSession, "109775240917157074");
-    LaunchLobby_Request(0);
-    LaunchLobby_ClearRequest();
+    EXPECT_STREQ(NetLobbySteps_Get().joinStep.playerSession, "109212290963735762");
+    // An id that names no lobby (none recorded, a user's, a forged one) is
+    // not joined: the invitation ends refused, with no id to join.
+    for (const uint64_t id : {0ull, 0x0110000100000001ull, 0x01860000000004d2ull, 0x0184000100000000ull}) {
+        LaunchLobby_Request(id);
+        NetInviteJoin_Start(kInviteTakePending);
+        EXPECT_EQ(NetInviteJoin_Get().state, kInviteEnded) << std::hex << id;
+        EXPECT_EQ(NetInviteJoin_Get().result, -1000) << std::hex << id;
+        EXPECT_EQ(NetInviteJoin_GetResultKind(), 1);
+        EXPECT_STREQ(NetInviteJoin_Get().sessionId, "");
+        EXPECT_FALSE(LaunchLobby_IsRequested());
+    }
+    // The longest lobby id fits the join target with its end.
+    LaunchLobby_Request(0x0185ffffffffffffull);
     NetInviteJoin_Start(kInviteTakePending);
-    EXPECT_STREQ(NetInviteJoin_Get().sessionId, "0") << "no invitation: the id the store last recorded";
+    EXPECT_TRUE(NetInviteJoin_IsReady());
+    EXPECT_STREQ(NetInviteJoin_Get().sessionId, "109775240917155839");
 }
 
 TEST_F(LobbyController, ASearchChoosesTheFirstRoomThatIsNeitherJoinedNorOwn) {

@@ -9,6 +9,7 @@
 #include "net/rooms/match_record.h"
 #include "online/rooms/room_words.h"
 #include "online/rooms/session_data.h"
+#include "found_room.h"
 #include "scripted_managers.h"
 
 namespace {
@@ -53,19 +54,7 @@ protected:
         NetRoomSetting setting;
         setting.rule18 = kListedVersion;
         setting.rule16 = lineRequirement;
-        std::vector<uint8_t> block1, block2;
-        NetSessionData_Encode(setting, &block1, &block2);
-        GameSessionRecord room;
-        room.sessionId = std::to_string(owner);
-        room.owner = owner;
-        room.maxMembers = limit;
-        for (int32_t i = 0; i < members; ++i) room.members.push_back({owner + uint64_t(i), ""});
-        std::copy(block1.begin(), block1.end(), room.customData1.begin());
-        std::copy(block2.begin(), block2.end(), room.customData2.begin());
-        room.customData1Size = uint16_t(block1.size());
-        room.customData2Size = uint16_t(block2.size());
-        room.filled = true;
-        return room;
+        return FoundRoom(owner, setting, members, limit);
     }
     std::vector<int32_t> Shown() const {
         std::vector<int32_t> shown;

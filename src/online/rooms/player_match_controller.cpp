@@ -1,0 +1,517 @@
+#include "online/rooms/player_match_controller.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "battle/records/net_session_state.h"
+#include "input/pad_state.h"
+#include "net/dialog/net_common_dialog.h"
+#include "net/matchmaking/session_functions.h"
+#include "online/dialogs/menu_input.h"
+#include "online/rooms/invite_join.h"
+#include "online/rooms/lobby_session.h"
+#include "online/rooms/lobby_steps.h"
+#include "online/rooms/room_search.h"
+#include "online/rooms/room_words.h"
+#include "online/rooms/session_managers.h"
+#include "online/rooms/session_steps.h"
+#include "services/store_sdk.h"
+
+namespace {
+
+constexpr int32_t kPmMessageLayer = 200;
+constexpr int32_t kPmCancelCue = 143;
+// The search keys a room search asks for when the player set no rule: any.
+constexpr int32_t kPmAnyRules = 5;
+// The two seats of a room's match; the rest watch.
+constexpr int32_t kPmPlayingSeats = 2;
+// The room session's start flags by who enters and how.
+constexpr int32_t kPmSessionHost = kLobbyStartHost;
+constexpr int32_t kPmSessionGuest = kLobbyStartGuest;
+constexpr int32_t kPmSessionTournament = kLobbyStartEntryAsGuest;
+
+// The create and search tasks' codes of a decision and of an end that is
+// none of the known ones (online/res/player_match_tasks/room_tasks.h).
+constexpr int32_t kPmCreateDecided = 2;
+constexpr int32_t kPmCreateOtherEnd = 4;
+constexpr int32_t kPmSearchDecided = 2;
+constexpr int32_t kPmSearchOtherEnd = 6;
+
+bool PmMenuPadPressed(bool (*test)(const PadState&)) {
+    PadState view;
+    PadState_GetPad(view, NetMenuInput_OwnerPad(), 0);
+    return view.source && test(view);
+}
+
+bool PmCancelPressed(const PadState& view) { return PadState_CheckCancel(view, kPadTestPressed) != 0; }
+bool PmReSearchPressed(const PadState& view) { return (view.buttons[kPmReSearchButton] & kPadPressed) != 0; }
+
+// The found room at a search result index, or none.
+const GameSessionRecord* PmFoundRoom(int32_t index) {
+    return index >= 0 ? NetSessionManagers_Get().SearchResult(size_t(index)) : nullptr;
+}
+
+}  // namespace
+
+NetPlayerMatchController::NetPlayerMatchController(NetRoomTaskFlow& flow, NetRoomCreateMenuPort& createMenu,
+                                                   NetRoomTextEntryPort& createText,
+                                                   NetRoomSearchMenuPort& searchMenu, NetPmServices services)
+    : flow_(flow),
+      createTask_(flow, createMenu, createText),
+      searchTask_(flow, searchMenu),
+      services_(std::move(services)) {
+    roomList_.cue = services_.cue;
+    Reset();
+}
+
+void NetPlayerMatchController::Reset() {
+    createTask_.Reset();
+    searchTask_.Reset();
+    roomList_.Reset();
+    state_ = 0;
+    exitCode_ = 0;
+    pendingRequest_ = kPmRequestNone;
+    rootChoice_ = kPmRootSearch;
+    tournament_ = false;
+    activity_ = kPmActivityNone;
+    frameCounter_ = 0;
+    leaveReason_ = 0;
+    cancelMode_ = kPmCancelNone;
+    chosenEntry_ = -1;
+    closeRequest_ = false;
+    closingWait_ = false;
+    leftAfterWork_ = false;
+}
+
+void NetPlayerMatchController::Open(int32_t request, int32_t rootChoice, bool tournament) {
+    Reset();
+    NetCommonDlg_Close();
+    pendingRequest_ = request;
+    rootChoice_ = rootChoice;
+    tournament_ = tournament;
+    state_ = kPmOpen;
+}
+
+bool NetPlayerMatchController::Update() {
+    switch (state_) {
+    case kPmOpen: OpenSubMenu(pendingRequest_); break;
+    case kPmCreateMenu:
+    case kPmTournamentCreateMenu: StepCreateMenu(); break;
+    case kPmSearchMenu:
+    case kPmTournamentSearchMenu: StepSearchMenu(); break;
+    case kPmExternalJoin: StepExternalJoin(); break;
+    case kPmCreating: StepCreating(); break;
+    case kPmSearchPrepare: StepSearchPrepare(); break;
+    case kPmSearchStart: StepSearchStart(); break;
+    case kPmSearching:
+    case kPmReSearching: StepSearching(); break;
+    case kPmNoRoom: StepNoRoom(); break;
+    case kPmJoining: StepJoining(); break;
+    case kPmEntering:
+        NetCommonDlg_Close();
+        state_ = kPmInRoom;
+        break;
+    case kPmInRoom: break;
+    case kPmRoomList: StepRoomList(); break;
+    case kPmRoomChosen: StepRoomChosen(); break;
+    case kPmBackToMenu: StepBackToMenu(); break;
+    case kPmLeaving: StepLeaving(); break;
+    case kPmDone: return false;
+    default: LeaveWithReason(2); break;
+    }
+    return true;
+}
+
+void NetPlayerMatchController::Draw() {
+    switch (state_) {
+    case kPmCreateMenu:
+    case kPmTournamentCreateMenu:
+        createTask_.Draw();
+        NetCommonDlg_Draw();
+        return;
+    case kPmSearchMenu:
+    case kPmTournamentSearchMenu: searchTask_.Draw(); return;
+    case kPmExternalJoin: NetInviteJoin_Draw(); return;
+    case kPmCreating:
+    case kPmSearchPrepare:
+    case kPmSearchStart:
+    case kPmSearching:
+    case kPmNoRoom:
+    case kPmJoining:
+    case kPmRoomList:
+    case kPmReSearching:
+    case kPmLeaving: NetCommonDlg_Draw(); return;
+    default: return;
+    }
+}
+
+// The leave sequence: the message, the network parts reset, then state 25
+// waits for the message and goes back.
+void NetPlayerMatchController::Leave(const NetPmLeave& leave) {
+    if (leave.activity != kPmActivityUnchanged) activity_ = leave.activity;
+    NetPmLeave_OpenMessage(leave);
+    ResetSession();
+    state_ = kPmLeaving;
+    leaveReason_ = leave.reason;
+    frameCounter_ = 0;
+}
+
+void NetPlayerMatchController::LeaveWithReason(int32_t reason) {
+    const NetLobbyState* lobby = NetLobby_Default();
+    Leave(NetPmLeave_ForReason(reason, lobby && lobby->IsHost()));
+}
+
+// Whatever room or search the visit was in is left; the lobby controller's
+// leave runs on while the back-to-menu state waits for it.
+void NetPlayerMatchController::ResetSession() {
+    NetSessionSearch_RequestStop();
+    NetLobby_BeginLeave();
+    flow_.connectionLost = false;
+}
+
+void NetPlayerMatchController::ReturnToRoot() {
+    NetCommonDlg_Close();
+    ResetSession();
+    leftAfterWork_ = false;
+    frameCounter_ = 0;
+    state_ = kPmBackToMenu;
+}
+
+void NetPlayerMatchController::OpenSubMenu(int32_t request) {
+    if (request == kPmRequestJoinLobby) {
+        BeginExternalJoin(true);
+        return;
+    }
+    if (request == kPmRequestRefuse) {
+        Leave(NetPmLeave_ForReason(32, false));
+        activity_ = kPmActivityTournament;
+        return;
+    }
+    switch (rootChoice_) {
+    case kPmRootSearch:
+        searchTask_.Reset();
+        searchTask_.Start(0);
+        closeRequest_ = false;
+        state_ = tournament_ ? kPmTournamentSearchMenu : kPmSearchMenu;
+        return;
+    case kPmRootCreate:
+        createTask_.Reset();
+        createTask_.Start(0);
+        closeRequest_ = false;
+        state_ = tournament_ ? kPmTournamentCreateMenu : kPmCreateMenu;
+        return;
+    case kPmRootOverlayJoin: BeginExternalJoin(false); return;
+    default: return;
+    }
+}
+
+void NetPlayerMatchController::BeginExternalJoin(bool fromId) {
+    state_ = kPmExternalJoin;
+    NetInviteJoin_Start(fromId ? kInviteTakePending : 0);
+}
+
+void NetPlayerMatchController::WaitMessage(int32_t row) {
+    NetCommonDlg_Close();
+    NetCommonDlg_Open(row, kPmMessageLayer, 0);
+    closingWait_ = false;
+}
+
+bool NetPlayerMatchController::CheckCancelInput(int32_t mode) {
+    if (!PmMenuPadPressed(PmCancelPressed)) return false;
+    if (services_.cue) services_.cue(kPmCancelCue);
+    cancelMode_ = mode;
+    NetCommonDlg_RequestClose();
+    return true;
+}
+
+bool NetPlayerMatchController::ApplyCancel() {
+    if (cancelMode_ != kPmCancelToRoot && cancelMode_ != kPmCancelToList) return false;
+    // The wait's message closes first.
+    if (NetCommonDlg_IsShown() && NetCommonDlg_Update()) return true;
+    const int32_t mode = cancelMode_;
+    cancelMode_ = kPmCancelNone;
+    if (mode == kPmCancelToRoot) {
+        ReturnToRoot();
+        return true;
+    }
+    NetCommonDlg_Close();
+    NetSessionSearch_RequestStop();
+    roomList_.CloseBack();
+    state_ = kPmRoomList;
+    return true;
+}
+
+bool NetPlayerMatchController::WaitFrame(int32_t cancelMode, bool stillRunning) {
+    if (cancelMode_ == kPmCancelNone || cancelMode_ == kPmCancelAllowed) NetCommonDlg_Update();
+    frameCounter_ = (frameCounter_ + 1) % 60;
+    if (ApplyCancel()) return true;
+    if (cancelMode_ == kPmCancelAllowed && CheckCancelInput(cancelMode)) return true;
+    return stillRunning;
+}
+
+// A menu that ended without a decision: cancelled, closed by request or by a
+// lost connection, the visit goes back; any other end is a fault.
+void NetPlayerMatchController::EndWithoutDecision(bool otherEnd) {
+    if (otherEnd) {
+        LeaveWithReason(2);
+        return;
+    }
+    exitCode_ = kPmExitBack;
+    state_ = kPmDone;
+}
+
+void NetPlayerMatchController::StepCreateMenu() {
+    if (closeRequest_) createTask_.Cancel();
+    if (createTask_.Update()) return;
+    const int32_t result = createTask_.result;
+    if (result == kPmCreateDecided) {
+        const bool tournament = state_ == kPmTournamentCreateMenu;
+        activity_ = tournament ? kPmActivityTournament : kPmActivityCreating;
+        g_NetSession.modeKind = kNetModeRoom;
+        cancelMode_ = kPmCancelAllowed;
+        const NetRoomBuildContext context = services_.buildContext ? services_.buildContext() : NetRoomBuildContext();
+        const NetRoomCreateEntry& entry = createTask_.entry;
+        g_NetRoomSetting = tournament ? NetRoomSetting_BuildTournament(context)
+                                      : NetRoomSetting_BuildFromMenu(
+                                            services_.createRows ? services_.createRows() : std::vector<int32_t>(),
+                                            entry.roomName, entry.comment, context);
+        NetLobbySteps_BeginCreate();
+        WaitMessage(kPmRowCreateWait);
+        state_ = kPmCreating;
+        frameCounter_ = 0;
+        return;
+    }
+    EndWithoutDecision(result == kPmCreateOtherEnd);
+}
+
+void NetPlayerMatchController::StepSearchMenu() {
+    if (closeRequest_) searchTask_.Cancel();
+    if (searchTask_.Update()) return;
+    const int32_t result = searchTask_.result;
+    if (result == kPmSearchDecided) {
+        activity_ = state_ == kPmTournamentSearchMenu ? kPmActivityTournament : kPmActivitySearching;
+        cancelMode_ = kPmCancelAllowed;
+        g_NetSession.modeKind = kNetModeRoom;
+        // The room search looks for rooms by the keyword the player gave.
+        g_NetPlayerMatchSearch.Reset();
+        g_NetPlayerMatchSearch.member = kPmAnyRules;
+        NetRoomSearchCond_Current() = NetRoomSearchCond();
+        std::snprintf(NetRoomSearchCond_Current().name, sizeof NetRoomSearchCond_Current().name, "%s",
+                      searchTask_.entry.SearchName());
+        WaitMessage(kPmRowSearchWait);
+        state_ = kPmSearchPrepare;
+        frameCounter_ = 0;
+        return;
+    }
+    EndWithoutDecision(result == kPmSearchOtherEnd);
+}
+
+void NetPlayerMatchController::StepExternalJoin() {
+    NetInviteJoin& invite = NetInviteJoin_Get();
+    if (NetInviteJoin_Update()) return;
+    if (invite.state == kInviteReady) {
+        activity_ = kPmActivityJoiningById;
+        g_NetSession.modeKind = kNetModeRoom;
+        StartJoin();
+        return;
+    }
+    NetPmLeave leave;
+    if (!NetPmLeave_ForExternalJoin(invite.result, &leave)) {
+        exitCode_ = kPmExitBack;
+        state_ = kPmDone;
+        return;
+    }
+    Leave(leave);
+}
+
+void NetPlayerMatchController::StepCreating() {
+    if (WaitFrame(kPmCancelToRoot, NetLobbySteps_Update())) return;
+    if (NetLobbySteps_Get().state != kLobbyFinished) {
+        LeaveWithReason(3);
+        return;
+    }
+    BeginRoomSession(activity_ == kPmActivityTournament ? kPmSessionHost | kPmSessionTournament : kPmSessionHost);
+}
+
+void NetPlayerMatchController::StepSearchPrepare() {
+    if (WaitFrame(kPmCancelToRoot, NetLobby_IsBusyCore())) return;
+    NetLobbySteps_BeginPrepare();
+    cancelMode_ = kPmCancelAllowed;
+    frameCounter_ = 0;
+    state_ = kPmSearchStart;
+}
+
+void NetPlayerMatchController::StartSearchStep() {
+    NetSessionSearch_Reset();
+    NetSessionSearch_Restart(0);
+    cancelMode_ = kPmCancelAllowed;
+}
+
+void NetPlayerMatchController::StepSearchStart() {
+    if (WaitFrame(kPmCancelToRoot, NetLobbySteps_Update())) return;
+    if (NetLobbySteps_Get().state == kLobbyFailed) {
+        LeaveWithReason(4);
+        return;
+    }
+    StartSearchStep();
+    state_ = kPmSearching;
+}
+
+void NetPlayerMatchController::StepSearching() {
+    const bool again = state_ == kPmReSearching;
+    if (WaitFrame(kPmCancelToRoot, NetSessionSearch_Update())) return;
+    const NetSessionSearch& search = NetSessionSearch_Get();
+    if (search.result < 0) {
+        Leave(NetPmLeave_ForSearchError(search.result));
+        return;
+    }
+    // The wait's message closes before the list opens.
+    if (NetCommonDlg_IsShown()) {
+        if (!closingWait_) NetCommonDlg_RequestClose();
+        closingWait_ = true;
+        if (NetCommonDlg_Update()) return;
+    }
+    NetCommonDlg_Close();
+    closingWait_ = false;
+    cancelMode_ = kPmCancelNone;
+    if (activity_ == kPmActivityTournament) {
+        // A tournament joins the first room found without showing the list.
+        roomList_.Open(true);
+        if (roomList_.Count() > 0) {
+            chosenEntry_ = 0;
+            roomList_.DecodeEntry(0);
+            NetJoinTarget_Set(PmFoundRoom(roomList_.ResultIndexOf(0)));
+            StartJoin();
+        } else {
+            ShowNoRooms();
+        }
+        return;
+    }
+    if (again)
+        roomList_.Reopen();
+    else
+        roomList_.Open(false);
+    state_ = kPmRoomList;
+}
+
+void NetPlayerMatchController::ShowNoRooms() {
+    NetCommonDlg_Close();
+    NetCommonDlg_Open(kPmRowNoRoom, kPmMessageLayer, 0);
+    state_ = kPmNoRoom;
+}
+
+void NetPlayerMatchController::StepNoRoom() {
+    if (PmMenuPadPressed(PmReSearchPressed)) {
+        if (services_.cue) services_.cue(kPmReSearchCue);
+        StartReSearch();
+        return;
+    }
+    if (NetCommonDlg_Update()) return;
+    NetCommonDlg_Close();
+    ReturnToRoot();
+}
+
+void NetPlayerMatchController::StartReSearch() {
+    StartSearchStep();
+    state_ = kPmReSearching;
+    WaitMessage(kPmRowSearchWait);
+    frameCounter_ = 0;
+}
+
+void NetPlayerMatchController::StepRoomList() {
+    roomList_.Update();
+    if (roomList_.State() != kPmListFinished) return;
+    switch (roomList_.Result()) {
+    case kPmListChosen:
+        chosenEntry_ = roomList_.Cursor();
+        roomList_.Switch().PushResultIn(kPmEventChoose, 0);
+        state_ = kPmRoomChosen;
+        return;
+    case kPmListSearchAgain: StartReSearch(); return;
+    default: ReturnToRoot(); return;
+    }
+}
+
+void NetPlayerMatchController::StepRoomChosen() {
+    int32_t kind = 0, value = 0;
+    while (roomList_.Switch().ResultIn().Pop(&kind, &value)) {
+        if (kind != kPmEventChoose) continue;
+        NetJoinTarget_Set(PmFoundRoom(roomList_.ResultIndexOf(chosenEntry_)));
+        StartJoin();
+        return;
+    }
+}
+
+void NetPlayerMatchController::StartJoin() {
+    // A room's player session is its lobby, which the join enters first: a
+    // lobby given from outside names it already, a found room by the join
+    // target.
+    NetInviteJoin& invite = NetInviteJoin_Get();
+    if (activity_ != kPmActivityJoiningById) {
+        const std::string target = NetSessionManagers_Get().JoinTarget();
+        std::snprintf(invite.sessionId, sizeof invite.sessionId, "%s", target.c_str());
+    }
+    NetLobbySteps_BeginJoin(kJoinThroughPlayerSession);
+    cancelMode_ = kPmCancelAllowed;
+    state_ = kPmJoining;
+    frameCounter_ = 0;
+    WaitMessage(kPmRowJoinWait);
+}
+
+void NetPlayerMatchController::StepJoining() {
+    if (WaitFrame(kPmCancelToRoot, NetLobbySteps_Update())) return;
+    if (NetLobbySteps_Get().state == kLobbyFinished) {
+        BeginRoomSession(activity_ == kPmActivityTournament ? kPmSessionGuest | kPmSessionTournament : kPmSessionGuest);
+        return;
+    }
+    bool clearsStoreJoin = false;
+    const NetPmLeave leave =
+        NetPmLeave_ForJoinError(NetLobbySteps_GetFailedStep(), NetLobbySteps_GetError(), &clearsStoreJoin);
+    if (clearsStoreJoin) LaunchLobby_ClearRequest();
+    if (chosenEntry_ >= 0) roomList_.MarkFailed(chosenEntry_);
+    Leave(leave);
+}
+
+void NetPlayerMatchController::BeginRoomSession(int32_t flags) {
+    NetLobbyState* lobby = NetLobby_Default();
+    if (lobby) lobby->Start(flags, std::max(0, g_NetRoomSetting.memberLimit - kPmPlayingSeats));
+    cancelMode_ = kPmCancelNone;
+    state_ = kPmEntering;
+}
+
+void NetPlayerMatchController::StepBackToMenu() {
+    frameCounter_ = (frameCounter_ + 1) % 60;
+    if (NetLobby_IsBusyCore()) return;
+    // A create or join that was cancelled may still have ended in a room:
+    // that room is left too before the menu opens.
+    if (!leftAfterWork_) {
+        leftAfterWork_ = true;
+        NetLobby_BeginLeave();
+        if (NetLobby_IsBusyCore()) return;
+    }
+    const int32_t activity = activity_;
+    activity_ = kPmActivityNone;
+    switch (activity) {
+    case kPmActivityToOnlineTop:
+        exitCode_ = kPmExitToOnlineTop;
+        state_ = kPmDone;
+        return;
+    case kPmActivityCreating: rootChoice_ = kPmRootCreate; break;
+    case kPmActivitySearching: rootChoice_ = kPmRootSearch; break;
+    case kPmActivityJoiningById:
+    case kPmActivityAfterError: break;
+    default:
+        exitCode_ = kPmExitBack;
+        state_ = kPmDone;
+        return;
+    }
+    OpenSubMenu(kPmRequestNone);
+}
+
+void NetPlayerMatchController::StepLeaving() {
+    if (NetCommonDlg_Update()) return;
+    NetCommonDlg_Close();
+    ReturnToRoot();
+}

@@ -1,0 +1,170 @@
+// The player-match controller: everything a player does after choosing
+// player match on the online top menu. It opens the room creation or the
+// room search menu, creates a room or searches rooms and shows the room
+// list, joins the room chosen there (or a lobby given from outside), and
+// leaves again with a message saying why when something fails
+// (online/rooms/player_match_leave.h). The network work is the lobby
+// controller's (online/rooms/lobby_steps.h) and the room search's
+// (online/rooms/room_search.h); the controller starts and polls them.
+//
+// How the online flow runs it: Open(request, rootChoice, tournament) once,
+// then Update every frame and Draw after it, until Update returns false;
+// ExitCode then says how it ended. A tournament visit creates its room with
+// the fixed tournament rules, or searches and joins the first room found
+// without showing the list.
+//
+// States:
+//   2 open; 4 create menu (5 for a tournament room); 6 search menu (7 for a
+//   tournament search); 8 external join; 10 creating; 11 search prepare;
+//   12 search start; 13 searching; 14 nothing found (the re-search button
+//   searches again); 15 joining; 17 entering the room; 18 in the room;
+//   19 room list; 20 room chosen; 21 searching again; 24 back to the menu;
+//   25 leaving with a message; 26 done. 3, 9, 22 and 23 are never used: a
+//   controller found in one (or in any other) leaves with reason 2.
+//
+// Exit codes (state 26): 1 back (cancelled or nothing to do), 2 leave to the
+// online top menu after a message.
+//
+// A cancel press during a wait first closes the wait's message; only once
+// it has gone does the controller go back (to the menu, or from a search
+// again to the room list).
+//
+// Game thread only.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "online/res/player_match_tasks/room_tasks.h"
+#include "online/rooms/player_match_leave.h"
+#include "online/rooms/player_match_room_list.h"
+#include "online/rooms/room_setting_build.h"
+
+enum NetPmState : int32_t {
+    kPmOpen = 2,
+    kPmCreateMenu = 4,
+    kPmTournamentCreateMenu = 5,
+    kPmSearchMenu = 6,
+    kPmTournamentSearchMenu = 7,
+    kPmExternalJoin = 8,
+    kPmCreating = 10,
+    kPmSearchPrepare = 11,
+    kPmSearchStart = 12,
+    kPmSearching = 13,
+    kPmNoRoom = 14,
+    kPmJoining = 15,
+    kPmEntering = 17,
+    kPmInRoom = 18,
+    kPmRoomList = 19,
+    kPmRoomChosen = 20,
+    kPmReSearching = 21,
+    kPmBackToMenu = 24,
+    kPmLeaving = 25,
+    kPmDone = 26,
+};
+
+// What the player picked on the player-match root menu.
+enum NetPmRootChoice : int32_t { kPmRootSearch = 0, kPmRootCreate = 1, kPmRootOverlayJoin = 2 };
+// The request the controller opens with: none, join the lobby given from
+// outside ("+connect_lobby", an accepted invitation), or refuse (reason 32).
+enum NetPmRequest : int32_t { kPmRequestNone = 0, kPmRequestJoinLobby = 1, kPmRequestRefuse = 2 };
+
+enum NetPmExitCode : int32_t { kPmExitBack = 1, kPmExitToOnlineTop = 2 };
+
+// What a cancel press during a wait does.
+enum NetPmCancelMode : int32_t { kPmCancelNone = 0, kPmCancelAllowed = 1, kPmCancelToRoot = 2, kPmCancelToList = 3 };
+
+// Common dialog rows of the waits.
+constexpr int32_t kPmRowSearchWait = 27;
+constexpr int32_t kPmRowCreateWait = 29;
+constexpr int32_t kPmRowJoinWait = 30;
+
+// What the controller reads of the game beyond the network: the creation
+// menu's row values, the session values a new room carries, and the
+// "normal_se" cues it plays.
+struct NetPmServices {
+    std::function<std::vector<int32_t>()> createRows;
+    std::function<NetRoomBuildContext()> buildContext;
+    std::function<void(int32_t)> cue;
+};
+
+class NetPlayerMatchController {
+public:
+    // The menus the create and search tasks drive, and the text entry of
+    // the creation; they must outlive the controller.
+    NetPlayerMatchController(NetRoomTaskFlow& flow, NetRoomCreateMenuPort& createMenu,
+                             NetRoomTextEntryPort& createText, NetRoomSearchMenuPort& searchMenu,
+                             NetPmServices services);
+
+    void Reset();
+    void Open(int32_t request, int32_t rootChoice, bool tournament = false);
+    // One frame; false only once done (state 26).
+    bool Update();
+    void Draw();
+
+    int32_t State() const { return state_; }
+    int32_t ExitCode() const { return exitCode_; }
+    int32_t Activity() const { return activity_; }
+    int32_t LeaveReason() const { return leaveReason_; }
+    int32_t ChosenEntry() const { return chosenEntry_; }
+    // Asks an open create or search menu to close (the menus then go back).
+    void RequestClose() { closeRequest_ = true; }
+    CNetworkPlayerMatchRoomList& RoomList() { return roomList_; }
+    // For a test that starts in a state the controller never uses.
+    void ForceState(int32_t state) { state_ = state; }
+
+    void LeaveWithReason(int32_t reason);
+
+private:
+    void Leave(const NetPmLeave& leave);
+    void ResetSession();
+    void ReturnToRoot();
+    void OpenSubMenu(int32_t request);
+    void BeginExternalJoin(bool fromId);
+    void StartJoin();
+    void StartReSearch();
+    void StartSearchStep();
+    void BeginRoomSession(int32_t flags);
+    void ShowNoRooms();
+    void WaitMessage(int32_t row);
+
+    bool CheckCancelInput(int32_t mode);
+    bool ApplyCancel();
+    // The network wait's first part: the dialog stepped, the cancel press
+    // read; true when this frame goes no further.
+    bool WaitFrame(int32_t cancelMode, bool stillRunning);
+
+    void EndWithoutDecision(bool otherEnd);
+    void StepCreateMenu();
+    void StepSearchMenu();
+    void StepExternalJoin();
+    void StepCreating();
+    void StepSearchPrepare();
+    void StepSearchStart();
+    void StepSearching();
+    void StepNoRoom();
+    void StepJoining();
+    void StepRoomList();
+    void StepRoomChosen();
+    void StepBackToMenu();
+    void StepLeaving();
+
+    NetRoomTaskFlow& flow_;
+    NetRoomCreateTask createTask_;
+    NetRoomSearchTask searchTask_;
+    CNetworkPlayerMatchRoomList roomList_;
+    NetPmServices services_;
+    int32_t state_ = 0;
+    int32_t exitCode_ = 0;
+    int32_t pendingRequest_ = kPmRequestNone;
+    int32_t rootChoice_ = kPmRootSearch;
+    bool tournament_ = false;
+    int32_t activity_ = kPmActivityNone;
+    int32_t frameCounter_ = 0;
+    int32_t leaveReason_ = 0;
+    int32_t cancelMode_ = kPmCancelNone;
+    int32_t chosenEntry_ = -1;
+    bool closeRequest_ = false;
+    bool closingWait_ = false;
+    bool leftAfterWork_ = false;
+};

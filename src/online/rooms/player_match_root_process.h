@@ -1,0 +1,49 @@
+// The player-match visit as the online top menu runs it: the game's own
+// room creation and room search menus, the text entry of the room name,
+// and the player-match controller (online/rooms/player_match_controller.h)
+// over them, with what the controller reads of the game (the signed-in
+// player, the service's clock, the menu sounds).
+//
+// The online top menu's player-match state calls Start once, then Update
+// every frame and Draw after it; once Update returns false, Result says how
+// the visit ended: 2 back to the online top menu's cursor (cancelled, or
+// nothing to do), 3 left to the online top menu after a message. While it
+// runs Result is 1.
+//
+// Game thread only; one process-wide instance.
+#pragma once
+#include <cstdint>
+
+#include "online/dialogs/ime_dialog.h"
+#include "online/res/player_match_tasks/menu_links.h"
+#include "online/rooms/player_match_controller.h"
+#include "online/screens/player_match/create_menu.h"
+#include "online/screens/player_match/search_menu.h"
+
+enum NetPmRootResult : int32_t { kPmRootRunning = 1, kPmRootBack = 2, kPmRootLeft = 3 };
+
+class NetPlayerMatchRootProcess {
+public:
+    NetPlayerMatchRootProcess();
+
+    // request: NetPmRequest; rootChoice: NetPmRootChoice.
+    void Start(int32_t request, int32_t rootChoice, bool tournament = false);
+    bool Update();
+    void Draw();
+    int32_t Result() const { return result_; }
+    NetPlayerMatchController& Controller() { return controller_; }
+
+private:
+    CPlayerMatchRootCreateMenuProcess createMenu_;
+    CNetworkMenuImeDialog nameEntry_;
+    CPlayerMatchRootSearchMenuProcess searchMenu_;
+    NetRoomCreateMenuLink createLink_{createMenu_};
+    NetRoomTextEntryLink nameLink_{nameEntry_};
+    NetRoomSearchMenuLink searchLink_{searchMenu_};
+    NetRoomTaskFlow flow_;
+    NetPlayerMatchController controller_;
+    int32_t result_ = 0;
+    bool running_ = false;
+};
+
+NetPlayerMatchRootProcess& NetPlayerMatchRootProcess_Get();

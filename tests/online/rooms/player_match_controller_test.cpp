@@ -1,0 +1,331 @@
+// The player-match controller over scripted session managers (the lobby
+// controller and the room search run on them for real), scripted menus and
+// scripted pads: a room created and a room found and joined, each failure
+// with its message and where it lands, the cancel during the search wait,
+// nothing found with its re-search, the tournament search, the external
+// join, and a state the controller never uses.
+#include "online/rooms/player_match_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "battle/records/net_session_state.h"
+#include "files/lang_path.h"
+#include "net/dialog/net_common_dialog.h"
+#include "net/rooms/match_record.h"
+#include "online/res/player_match_tasks/room_task_fakes.h"
+#include "online/rooms/invite_join.h"
+#include "online/rooms/lobby_steps.h"
+#include "online/rooms/room_search.h"
+#include "online/rooms/room_words.h"
+#include "online/rooms/session_data.h"
+#include "found_room.h"
+#include "scripted_managers.h"
+#include "services/store_sdk.h"
+#include "support/menu_pads.h"
+
+namespace {
+
+constexpr int32_t kVersion = 1;
+
+class PlayerMatchController : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_NetVersion = kVersion;
+        g_NetSession.modeKind = kNetOffline;
+        NetLobbySteps_ResetAll();
+        NetSessionSearch_Reset();
+        NetInviteJoin_Reset();
+        NetCommonDlg_CloseAndReset();
+        SysMessage_Clear();
+        flow.personaName = "Alpha";
+        managers.search.code = 1;
+        // A room's player session answers with its setting.
+        NetRoomSetting answer;
+        answer.rule18 = kVersion;
+        answer.Encode(kRoomSettingRules | kRoomSettingName, &managers.response);
+        pads.Set({});
+    }
+    void TearDown() override {
+        NetLobbySteps_ResetAll();
+        NetSessionSearch_Reset();
+        NetCommonDlg_CloseAndReset();
+        g_NetSession.modeKind = kNetOffline;
+        g_NetVersion = -1;
+    }
+    GameSessionRecord Room(const std::string& id, uint64_t owner, const char* name) {
+        NetRoomSetting setting;
+        setting.SetName(name, "");
+        setting.rule18 = kVersion;
+        GameSessionRecord room = FoundRoom(owner, setting);
+        room.sessionId = id;
+        return room;
+    }
+    // Frames (the network frame, then the controller's) until the state is
+    // one of those asked for, or the limit; whether it got there.
+    bool RunTo(std::initializer_list<int32_t> states, int32_t limit = 400) {
+        for (int32_t frame = 0; frame < limit; ++frame) {
+            for (int32_t s : states)
+                if (controller.State() == s) return true;
+            managers.Tick();
+            NetLobby_FrameStep();
+            controller.Update();
+            pads.Set({});
+        }
+        for (int32_t s : states)
+            if (controller.State() == s) return true;
+        return false;
+    }
+    // The player answers the message on screen.
+    void Answer() { NetCommonDlg_RequestClose(); }
+    void DecideCreate() { createMenu.result = 1; }
+    void DecideSearch() {
+        searchMenu.outcome = 2;
+        searchMenu.finished = true;
+    }
+
+    ScriptedManagers managers;
+    MenuPads pads;
+    NetRoomTaskFlow flow;
+    FakeCreateMenu createMenu;
+    FakeTextEntry text;
+    FakeSearchMenu searchMenu;
+    std::vector<int32_t> cues;
+    NetPlayerMatchController controller{flow, createMenu, text, searchMenu,
+                                        NetPmServices{[] { return std::vector<int32_t>(16, 1); },
+                                                      [] {
+                                                          NetRoomBuildContext c;
+                                                          c.s1 = 3;
+                                                          return c;
+                                                      },
+                                                      [this](int32_t cue) { cues.push_back(cue); }}};
+};
+
+TEST_F(PlayerMatchController, ARoomIsCreatedFromTheMenusAnswersAndEntered) {
+    controller.Open(kPmRequestNone, kPmRootCreate);
+    ASSERT_TRUE(RunTo({kPmCreateMenu})) << controller.State();
+    EXPECT_TRUE(createMenu.begun);
+    DecideCreate();
+    ASSERT_TRUE(RunTo({kPmCreating})) << controller.State();
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kPmRowCreateWait);
+    EXPECT_EQ(g_NetSession.modeKind, kNetModeRoom);
+    EXPECT_EQ(g_NetRoomSetting.rule0, 1) << "row 3's value";
+    EXPECT_EQ(g_NetRoomSetting.rule5, 3) << "the session value S1";
+    ASSERT_TRUE(RunTo({kPmInRoom})) << controller.State();
+    EXPECT_EQ(controller.Activity(), kPmActivityCreating);
+    EXPECT_TRUE(controller.Update()) << "the room runs on";
+}
+
+TEST_F(PlayerMatchController, ARoomThatCannotBeMadeLeavesWithItsMessage) {
+    managers.game.code = -985;
+    controller.Open(kPmRequestNone, kPmRootCreate);
+    ASSERT_TRUE(RunTo({kPmCreateMenu})) << controller.State();
+    DecideCreate();
+    ASSERT_TRUE(RunTo({kPmLeaving})) << controller.State();
+    EXPECT_EQ(controller.LeaveReason(), 3);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), 32);
+    ASSERT_TRUE(RunTo({kPmLeaving}, 5)) << "the message waits for the player";
+    Answer();
+    ASSERT_TRUE(RunTo({kPmDone})) << controller.State();
+    EXPECT_EQ(controller.ExitCode(), kPmExitToOnlineTop);
+    EXPECT_FALSE(controller.Update());
+}
+
+TEST_F(PlayerMatchController, AFoundRoomIsChosenFromTheListAndJoined) {
+    managers.searchCode = 1;
+    managers.rooms = {Room("501", 0x110000100000077ull, "Beta's room")};
+    controller.Open(kPmRequestNone, kPmRootSearch);
+    ASSERT_TRUE(RunTo({kPmSearchMenu})) << controller.State();
+    searchMenu.chosen = "Dusk";
+    DecideSearch();
+    ASSERT_TRUE(RunTo({kPmSearchPrepare})) << controller.State();
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kPmRowSearchWait);
+    ASSERT_TRUE(RunTo({kPmRoomList})) << controller.State();
+    ASSERT_TRUE(RunTo({kPmRoomList}, 3)) << controller.State();
+    for (int32_t frame = 0; frame < 40 && controller.RoomList().State() != kPmListRows; ++frame) controller.Update();
+    ASSERT_EQ(controller.RoomList().State(), kPmListRows);
+    controller.Update();
+    ASSERT_EQ(controller.RoomList().Rows().size(), 1u);
+    EXPECT_STREQ(controller.RoomList().Rows()[0].setting.name, "Beta's room");
+    controller.RoomList().Switch().MenuOut().Push(kPmEventDecide, 0);
+    ASSERT_TRUE(RunTo({kPmJoining})) << controller.State();
+    EXPECT_EQ(controller.ChosenEntry(), 0);
+    EXPECT_EQ(managers.joinTarget, "501");
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kPmRowJoinWait);
+    ASSERT_TRUE(RunTo({kPmInRoom})) << controller.State();
+}
+
+TEST_F(PlayerMatchController, CancelDuringTheSearchClosesTheMessageThenTheMenuReturns) {
+    managers.searchCode = 1;
+    managers.search.frames = 200;
+    controller.Open(kPmRequestNone, kPmRootSearch);
+    ASSERT_TRUE(RunTo({kPmSearchMenu})) << controller.State();
+    DecideSearch();
+    ASSERT_TRUE(RunTo({kPmSearching})) << controller.State();
+    for (int32_t frame = 0; frame < 30; ++frame) controller.Update();
+    ASSERT_TRUE(NetCommonDlg_IsShown());
+    pads.Set({pads.Cancel()});
+    controller.Update();
+    EXPECT_EQ(cues, std::vector<int32_t>{143});
+    EXPECT_EQ(controller.State(), kPmSearching) << "the message closes first";
+    searchMenu.begun = false;
+    searchMenu.finished = false;
+    searchMenu.outcome = 1;
+    ASSERT_TRUE(RunTo({kPmSearchMenu})) << controller.State();
+    EXPECT_FALSE(NetCommonDlg_IsShown());
+    EXPECT_TRUE(searchMenu.begun) << "the search menu opened again";
+}
+
+TEST_F(PlayerMatchController, AJoinCancelledWhileItRunsLeavesTheRoomItEndsIn) {
+    managers.searchCode = 1;
+    managers.rooms = {Room("501", 0x110000100000077ull, "Beta")};
+    managers.game.frames = 60;
+    controller.Open(kPmRequestNone, kPmRootSearch);
+    ASSERT_TRUE(RunTo({kPmSearchMenu})) << controller.State();
+    DecideSearch();
+    ASSERT_TRUE(RunTo({kPmRoomList})) << controller.State();
+    for (int32_t frame = 0; frame < 40 && controller.RoomList().State() != kPmListRows; ++frame) controller.Update();
+    controller.RoomList().Switch().MenuOut().Push(kPmEventDecide, 0);
+    ASSERT_TRUE(RunTo({kPmJoining})) << controller.State();
+    pads.Set({pads.Cancel()});
+    controller.Update();
+    searchMenu.outcome = 1;
+    searchMenu.finished = false;
+    bool wasInRoom = false;
+    for (int32_t frame = 0; frame < 400 && controller.State() != kPmSearchMenu; ++frame) {
+        managers.Tick();
+        controller.Update();
+        wasInRoom = wasInRoom || managers.gameInSession;
+    }
+    ASSERT_EQ(controller.State(), kPmSearchMenu) << "the menu opens again";
+    EXPECT_TRUE(wasInRoom) << "the join ended in the room after the cancel";
+    EXPECT_FALSE(managers.gameInSession) << "and that room was left before the menu opened";
+}
+
+TEST_F(PlayerMatchController, SearchErrorsAndJoinErrorsLeaveWithTheirMessages) {
+    struct Case {
+        const char* what;
+        int32_t searchCode, joinCode;
+        int32_t reason, row;
+        int32_t landing;  // the state the player lands in after the message
+    };
+    const Case cases[] = {
+        {"the service failed mid-search", -5, 0, 5, 34, kPmDone},
+        {"the join failed", 1, -985, 6, 35, kPmDone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NetLobbySteps_ResetAll();
+        NetSessionSearch_Reset();
+        managers.searchCode = 1;
+        managers.search.code = c.searchCode;
+        managers.game.code = c.joinCode;
+        managers.rooms = {Room("501", 0x110000100000077ull, "Beta")};
+        controller.Open(kPmRequestNone, kPmRootSearch);
+        searchMenu.finished = false;
+        ASSERT_TRUE(RunTo({kPmSearchMenu})) << controller.State();
+        DecideSearch();
+        ASSERT_TRUE(RunTo({kPmLeaving, kPmRoomList})) << controller.State();
+        if (controller.State() == kPmRoomList) {
+            for (int32_t frame = 0; frame < 40 && controller.RoomList().State() != kPmListRows; ++frame)
+                controller.Update();
+            controller.RoomList().Switch().MenuOut().Push(kPmEventDecide, 0);
+            ASSERT_TRUE(RunTo({kPmLeaving})) << controller.State();
+            EXPECT_EQ(controller.RoomList().EntryState(0), kPmEntryJoinFailed) << "the room is marked";
+        }
+        EXPECT_EQ(controller.LeaveReason(), c.reason);
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), c.row);
+        searchMenu.outcome = 1;
+        searchMenu.finished = false;
+        Answer();
+        ASSERT_TRUE(RunTo({c.landing})) << controller.State();
+        if (c.landing == kPmDone) EXPECT_EQ(controller.ExitCode(), kPmExitToOnlineTop);
+    }
+}
+
+TEST_F(PlayerMatchController, ATournamentSearchJoinsTheFirstRoomOrSaysNoneWasFound) {
+    managers.searchCode = 1;
+    managers.rooms = {Room("601", 0x110000100000078ull, "Cup"), Room("602", 0x110000100000079ull, "Cup 2")};
+    controller.Open(kPmRequestNone, kPmRootSearch, true);
+    ASSERT_TRUE(RunTo({kPmTournamentSearchMenu})) << controller.State();
+    DecideSearch();
+    ASSERT_TRUE(RunTo({kPmJoining, kPmRoomList, kPmNoRoom})) << controller.State();
+    EXPECT_EQ(controller.State(), kPmJoining) << "no list is shown";
+    EXPECT_EQ(managers.joinTarget, "601");
+    EXPECT_EQ(controller.Activity(), kPmActivityTournament);
+
+    NetLobbySteps_ResetAll();
+    NetSessionSearch_Reset();
+    managers.rooms = {};
+    controller.Open(kPmRequestNone, kPmRootSearch, true);
+    ASSERT_TRUE(RunTo({kPmTournamentSearchMenu})) << controller.State();
+    DecideSearch();
+    ASSERT_TRUE(RunTo({kPmNoRoom})) << controller.State();
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kPmRowNoRoom);
+    pads.Set({kPmReSearchButton});
+    controller.Update();
+    EXPECT_EQ(controller.State(), kPmReSearching) << "the re-search button searches again";
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kPmRowSearchWait);
+    EXPECT_EQ(cues.back(), kPmReSearchCue);
+}
+
+TEST_F(PlayerMatchController, TheExternalJoinAndTheOverlay) {
+    // A lobby given from outside is joined at once.
+    LaunchLobby_Request(0x01840000000004d2ull);
+    controller.Open(kPmRequestJoinLobby, kPmRootSearch);
+    ASSERT_TRUE(RunTo({kPmJoining})) << controller.State();
+    EXPECT_EQ(controller.Activity(), kPmActivityJoiningById);
+    EXPECT_STREQ(NetInviteJoin_Get().sessionId, "109212290963735762");
+    ASSERT_TRUE(RunTo({kPmInRoom})) << controller.State();
+
+    // An id that names no lobby is refused with system line 0 (the dialog's
+    // row 0 without the system table).
+    NetLobbySteps_ResetAll();
+    LaunchLobby_Request(12345);
+    controller.Open(kPmRequestJoinLobby, kPmRootSearch);
+    ASSERT_TRUE(RunTo({kPmLeaving})) << controller.State();
+    EXPECT_EQ(controller.LeaveReason(), 17);
+    EXPECT_EQ(controller.Activity(), kPmActivityAfterError);
+
+    // The overlay closes with nothing picked: back without a message.
+    controller.Open(kPmRequestNone, kPmRootOverlayJoin);
+    ASSERT_TRUE(RunTo({kPmDone})) << controller.State();
+    EXPECT_EQ(controller.ExitCode(), kPmExitBack);
+}
+
+TEST_F(PlayerMatchController, UnusedStatesLeaveWithMessage31AndTheMenusGoBack) {
+    for (int32_t state : {3, 9, 22, 23, 27, -1}) {
+        controller.Open(kPmRequestNone, kPmRootSearch);
+        controller.ForceState(state);
+        controller.Update();
+        EXPECT_EQ(controller.State(), kPmLeaving) << state;
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), 31) << state;
+        EXPECT_EQ(controller.Activity(), kPmActivityToOnlineTop);
+    }
+    // A cancelled menu and a close request end the visit back.
+    controller.Open(kPmRequestNone, kPmRootCreate);
+    ASSERT_TRUE(RunTo({kPmCreateMenu})) << controller.State();
+    createMenu.result = 2;
+    ASSERT_TRUE(RunTo({kPmDone})) << controller.State();
+    EXPECT_EQ(controller.ExitCode(), kPmExitBack);
+    controller.Open(kPmRequestNone, kPmRootSearch);
+    searchMenu.finished = false;
+    searchMenu.outcome = 1;
+    ASSERT_TRUE(RunTo({kPmSearchMenu})) << controller.State();
+    controller.RequestClose();
+    searchMenu.finished = true;
+    ASSERT_TRUE(RunTo({kPmDone})) << controller.State();
+    EXPECT_EQ(controller.ExitCode(), kPmExitBack);
+    EXPECT_TRUE(searchMenu.closeRequested);
+}
+
+TEST_F(PlayerMatchController, TheRequestToRefuseLeavesWithMessage170) {
+    controller.Open(kPmRequestRefuse, kPmRootSearch);
+    controller.Update();
+    EXPECT_EQ(controller.State(), kPmLeaving);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), 170);
+    Answer();
+    ASSERT_TRUE(RunTo({kPmDone})) << controller.State();
+    EXPECT_EQ(controller.ExitCode(), kPmExitBack) << "a tournament visit ends back";
+}
+
+}  // namespace
