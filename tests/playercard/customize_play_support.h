@@ -42,6 +42,11 @@ inline bool LeaveCustomize(GameRun& game) {
            game.StepUntil([] { return !SaveDataFlow_IsBusy() && MainMenu_State() == kMainMenuInput; }, 600);
 }
 
+// The single-player menu's pictures and the colour preview come from loader
+// threads, which a loaded machine leaves far behind the unpaced frames: the
+// waits for them allow this many frames.
+constexpr int64_t kThreadWaitFrames = 6000;
+
 // From the main menu, `placesUp` places above Single Player: Single Player,
 // where START on the grid's first fighter opens her colour select on her
 // favourite colour; true once its preview has loaded.
@@ -53,11 +58,11 @@ inline bool OpenSingleColourSelect(GameRun& game, int32_t placesUp) {
             const CSingleMenuCS* m = SingleMenu_Get();
             return m && m->outer == kSingleRunning && m->sub == kSingleGrid && m->phase == kSinglePhaseIdle;
         },
-        600);
+        kThreadWaitFrames);
     if (!idle) return false;
     Settle(game, 60);
     Key(game, "Return");
     return game.StepUntil([] { return SingleMenu_Get()->sub == kSingleColour; }, 120) &&
            game.StepUntil([] { return SingleMenu_Get()->shared.previews[0].state.load() == kSinglePreviewLoaded; },
-                          300);
+                          kThreadWaitFrames);
 }
