@@ -155,7 +155,7 @@ TEST_F(CharaSelectScreenshot, BothSidesChooseThenTheBattleDataLoadsAndTheBattleF
 // yet) and, for the watcher, side 1's (Ombrel in his first); player 1 picks
 // Ombrel with the machine's one pad (pad 0). A press on another pad moves
 // nothing on either machine, and both screens show the same two fighters as
-// they are picked.
+// they are picked; only player 1's shows a key guide, its own.
 TEST_F(CharaSelectScreenshot, ARoomBattlesSelectShowsThePicksOfTheOtherMachinesAlike) {
     struct Machine {
         const char* name;
@@ -196,6 +196,16 @@ TEST_F(CharaSelectScreenshot, ARoomBattlesSelectShowsThePicksOfTheOtherMachinesA
         const uint32_t left = Pixel(210, 172), right = Pixel(1080, 180);
         EXPECT_GT(Channel(left, 0), Channel(left, 16) + 100) << std::hex << left;
         EXPECT_GT(Channel(right, 0), Channel(right, 16) + 100) << std::hex << right;
+        // The key guide at the foot: player 1's own keys in its side's
+        // blue; none for the machine that only watches, whose pad picks
+        // nothing.
+        int32_t guide = 0;
+        for (int32_t y = 684; y < 716; ++y)
+            for (int32_t x = 300; x < 980; ++x) guide += Channel(Pixel(x, y), 0) > 150;
+        if (machine.localSide < 0)
+            EXPECT_EQ(guide, 0);
+        else
+            EXPECT_GT(guide, 200);
 
         // The room's word that side 0 decided; a pick the table cannot
         // select (as a damaged message could carry) leaves it choosing.
