@@ -13,6 +13,7 @@
 #include "charaselect/music_select.h"
 #include "charaselect/random_picks.h"
 #include "charaselect/select_keys.h"
+#include "charaselect/select_online_setup.h"
 #include "charaselect/select_records.h"
 #include "charaselect/select_services.h"
 #include "gfx/draw_list.h"
@@ -59,11 +60,15 @@ void Frame(int32_t x, int32_t y, int32_t w, int32_t h, int32_t thickness, uint32
     DrawList_AddSolidRect(nullptr, x + w - thickness, y, thickness, h, colour, layer, 0);
 }
 
+// A side played on another machine (a room battle's) says what its player
+// does, not which keys do it.
 const char* StateText(const CharaSelSideRecord& record) {
     if (record.isCpu) return "CPU";
+    const CharaSelOnlineSetup& online = g_CharaSelOnlineSetup;
+    const bool elsewhere = online.active && record.side != online.localSide;
     switch (record.state) {
-    case kSideChoosing: return "Choose a fighter";
-    case kSideColouring: return "Left / right: colour";
+    case kSideChoosing: return elsewhere ? "Choosing a fighter" : "Choose a fighter";
+    case kSideColouring: return elsewhere ? "Choosing a colour" : "Left / right: colour";
     default: return "Ready";
     }
 }
@@ -127,21 +132,26 @@ void CCharaSelectScene::DrawSide(int32_t side) {
     if (record.state != kSideChoosing && record.chara >= 0) state += "   colour " + std::to_string(record.color + 1);
     SysWin_DrawFont3Text(x + kPanelWidth / 2, kPanelTop + kPanelHeight - 32, state.c_str(), kWhite, kLayerText, 1);
     const std::vector<MusicSelectEntry>& music = g_MusicSelectList.entries;
-    if (record.state != kSideChoosing && !record.isCpu && size_t(record.music) < music.size())
+    // A room battle's music is the room's, not a side's to choose.
+    if (record.state != kSideChoosing && !record.isCpu && !CharaSelOnline_Active() &&
+        size_t(record.music) < music.size())
         SysWin_DrawFont3Text(x + kPanelWidth / 2, kPanelTop + kPanelHeight + 6,
                              ("Up / down: " + music[size_t(record.music)].name).c_str(), kWhite, kLayerText, 1);
     SysWin_DrawFont3Text(x + 12, kPanelTop + 16, side == 0 ? "1P" : "2P", kSideColours[side], kLayerText, 0);
     if (!record.isCpu) BtlPcInfo_DrawSelectPlate(side, x + kPanelWidth / 2, kSelectPlateTop, kLayerPlate);
 }
 
-// Each person at the keyboard sees its keys under the grid.
+// Each person at the keyboard sees its keys under the grid. In a room
+// battle only this machine's player picks, with the first player's keys
+// whichever side it plays, and a machine that only watches has none.
 void CCharaSelectScene::DrawKeyGuide() {
     int32_t y = kScreenHeight - 30;
+    const CharaSelOnlineSetup& online = g_CharaSelOnlineSetup;
     for (int32_t side = kCharaSelSides - 1; side >= 0; --side) {
-        if (g_CharaSelSides[side].isCpu) continue;
-        const std::string line = KeyConfig_GuideLine(side);
+        if (g_CharaSelSides[side].isCpu || (online.active && side != online.localSide)) continue;
+        const std::string line = KeyConfig_GuideLine(online.active ? 0 : side);
         if (line.empty()) continue;
-        const std::string text = (side == 0 ? "1P keys: " : "2P keys: ") + line;
+        const std::string text = (online.active ? "Your keys: " : side == 0 ? "1P keys: " : "2P keys: ") + line;
         SysWin_DrawFont3Text(kScreenWidth / 2, y, text.c_str(), kSideColours[side], kLayerText, 1);
         y -= 26;
     }

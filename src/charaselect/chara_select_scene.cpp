@@ -172,6 +172,7 @@ void CCharaSelectScene::Start(int32_t entered) {
     MusicSelect_Load(g_MusicSelectList);
     BtlPlayerName_ClearAll();
     StartSides(entered);
+    onlineHold_ = 0;
     phase = kCharaSelPhaseChoosing;
 }
 
@@ -208,7 +209,7 @@ void CCharaSelectScene::StepSide(int32_t side, bool dummyTurn) {
         if (record.state != kSideChoosing) PlaceCursor(record, record.chara);
         return;
     }
-    int32_t reader = side;
+    int32_t reader = CharaSelOnline_Active() ? 0 : side;
     if (DummyPickedByPlayer()) {
         // The dummy's side listens once the player's fighter is decided; the
         // player's side then only takes back to its colour while the dummy
@@ -228,7 +229,7 @@ void CCharaSelectScene::StepSide(int32_t side, bool dummyTurn) {
         const int32_t cell = CellAt(record.cursorRow, record.cursorColumn);
         if (input.decide && (cell == kSelectCellRandom || BtlCharaTbl_IsSelectable(cell))) {
             Pick(side, cell);
-        } else if (input.cancel && side == 0 && reader == side) {
+        } else if (input.cancel && side == 0 && reader == side && !CharaSelOnline_Active()) {
             phase = kCharaSelPhaseDone;
             Scene_Change(returnScene);
         }
@@ -247,7 +248,7 @@ void CCharaSelectScene::StepSide(int32_t side, bool dummyTurn) {
         }
         return;
     case kSideDecided:
-        if (input.cancel) {
+        if (input.cancel && !CharaSelOnline_Active()) {
             record.state = kSideColouring;
             record.decided = 0;
             repeat_ = false;
@@ -265,13 +266,17 @@ void CCharaSelectScene::StepChoosing() {
         const int32_t shown = record.state == kSideChoosing ? CellAt(record.cursorRow, record.cursorColumn) : record.chara;
         previews_[side].Request(BtlCharaTbl_IsSelectable(shown) ? shown : kCharaNone, record.color);
     }
-    if (phase != kCharaSelPhaseChoosing || !BothDecided()) return;
+    if (phase != kCharaSelPhaseChoosing || !BothDecided()) {
+        onlineHold_ = 0;
+        return;
+    }
     for (int32_t side = 0; side < kCharaSelSides; ++side) {
         g_BtlSelectSlots[side].chara = g_CharaSelSides[side].chara;
         g_BtlSelectSlots[side].color = g_CharaSelSides[side].color;
         g_BtlSelectSlots[side].option = g_CharaSelSides[side].variation;
         MusicSelect_Apply(g_MusicSelectList, g_CharaSelSides[side].music, g_BtlSelectSlots[side]);
     }
+    if (HandOverToRoom()) return;
     const int32_t kind = g_BtlModeInfo.playKind;
     if (kind == kPlayKindSkillTraining && CharaSel_Services().missionsBegin) {
         CharaSel_Services().missionsBegin(g_CharaSelSides[HumanSide()].chara);
@@ -301,6 +306,18 @@ void CCharaSelectScene::StepChoosing() {
     }
     select.Start(select.IndexOfStage(g_CharaSelWords.stage));
     phase = kCharaSelPhaseStage;
+}
+
+// The room loads the battle's data itself, for every member alike: the
+// select ends with the fighters in the select slots and its scene given.
+bool CCharaSelectScene::HandOverToRoom() {
+    CharaSelOnlineSetup& setup = g_CharaSelOnlineSetup;
+    if (!setup.active || setup.afterScene < 0) return false;
+    if (++onlineHold_ < kCharaSelOnlineHoldFrames) return true;
+    setup.finished = true;
+    phase = kCharaSelPhaseDone;
+    Scene_Change(setup.afterScene);
+    return true;
 }
 
 void CCharaSelectScene::StepStage() {

@@ -64,6 +64,9 @@ private:
     // dummyTurn: training played alone, with the player's fighter decided.
     void StepSide(int32_t side, bool dummyTurn);
     void StepChoosing();
+    // A room battle's select hands both decided fighters to the room once
+    // they have shown for the hold; false outside a room battle.
+    bool HandOverToRoom();
     void StepStage();
     void StepMissions();
     void StartLoading();
@@ -77,6 +80,8 @@ private:
     // Entered to repeat the last choice (a rematch): the last stage is kept,
     // unless a side takes its decision back.
     bool repeat_ = false;
+    // Frames both fighters of a room battle's select have shown decided.
+    int32_t onlineHold_ = 0;
 
     std::unique_ptr<CCharaSelLoadThread> loader_;
     CharaSelPreview previews_[2];

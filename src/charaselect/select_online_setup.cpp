@@ -45,3 +45,5 @@ bool CharaSelOnline_FollowRoom(int32_t side, CharaSelSideRecord* record) {
     g_BtlSelectSlots[side].color = record->color;
     return true;
 }
+
+bool CharaSelOnline_Active() { return g_CharaSelOnlineSetup.active; }

@@ -27,7 +27,16 @@ struct CharaSelOnlineSetup {
     // The local fighter's choice as last reported.
     CharaSelOnlineChoice sent;
     bool sentOnce = false;
+    // The scene the select hands over to once both fighters are decided
+    // and have shown so for kCharaSelOnlineHoldFrames (-1: the select's
+    // own way on to the battle); finished is set then, with both fighters
+    // in the select slots.
+    int32_t afterScene = -1;
+    bool finished = false;
 };
+// Frames a room battle's select shows both fighters decided before it hands
+// over: everyone sees the last pick land.
+constexpr int32_t kCharaSelOnlineHoldFrames = 30;
 extern CharaSelOnlineSetup g_CharaSelOnlineSetup;
 
 using CharaSelOnlineSender = void (*)(uint8_t side, uint8_t value1, uint8_t value2, bool decided);
@@ -44,3 +53,7 @@ void CharaSelOnline_ReportLocal(const CharaSelSideRecord (&sides)[kCharaSelSides
 // room says so. False, with nothing changed, for a side played here or
 // outside a room battle.
 bool CharaSelOnline_FollowRoom(int32_t side, CharaSelSideRecord* record);
+// In a room battle's select the side played here reads this machine's one
+// pad (pad 0), whichever side it plays, and a decided fighter is final: the
+// other machines may have taken it already.
+bool CharaSelOnline_Active();

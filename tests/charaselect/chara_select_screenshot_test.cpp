@@ -6,7 +6,8 @@
 // loads on the loader thread and the game moves on to the battle with the
 // records written. Two CPU sides fight on a random stage. In a room battle's
 // select a side played on another machine shows the room's pick: the
-// watcher's screen and player 1's show the same fighters.
+// watcher's screen and player 1's show the same fighters, and once both are
+// decided the select hands them to the room.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -152,8 +153,9 @@ TEST_F(CharaSelectScreenshot, BothSidesChooseThenTheBattleDataLoadsAndTheBattleF
 // A room battle's select on a machine that only watches and on player 1's:
 // the room holds side 0's pick (Kesra in his second colour, not decided
 // yet) and, for the watcher, side 1's (Ombrel in his first); player 1 picks
-// Ombrel with its own pad. A press on side 0's pad moves nothing on either
-// machine, and both screens show the same two fighters as they are picked.
+// Ombrel with the machine's one pad (pad 0). A press on another pad moves
+// nothing on either machine, and both screens show the same two fighters as
+// they are picked; only player 1's shows a key guide, its own.
 TEST_F(CharaSelectScreenshot, ARoomBattlesSelectShowsThePicksOfTheOtherMachinesAlike) {
     struct Machine {
         const char* name;
@@ -169,15 +171,16 @@ TEST_F(CharaSelectScreenshot, ARoomBattlesSelectShowsThePicksOfTheOtherMachinesA
         g_CharaSelOnlineSetup.localSide = machine.localSide;
         for (CharaSelOnlineChoice& side : g_CharaSelOnlineSetup.side) side.value1 = kCharaSelOnlineNoPick;
         scene.Start(kEnteredJust);
-        Frame(0, 6);
+        Frame(1, 6);
         EXPECT_EQ(g_CharaSelSides[0].state, kSideChoosing) << "nobody picked yet";
-        EXPECT_EQ(g_CharaSelSides[0].cursorColumn, 0) << "side 0's pad moves nothing";
+        EXPECT_EQ(g_CharaSelSides[0].cursorColumn, 0) << "pad 1 moves nothing";
+        EXPECT_EQ(g_CharaSelSides[1].cursorColumn, 0) << "pad 1 moves nothing";
         g_CharaSelOnlineSetup.side[0] = {0, 1, 0};
         if (machine.localSide < 0) g_CharaSelOnlineSetup.side[1] = {1, 0, 0};
-        Frame(0, 0, pads.Decide());
+        Frame(1, 0, pads.Decide());
         if (machine.localSide == 1) {
-            Frame(1, 6);
-            Frame(1, 0, pads.Decide());
+            Frame(0, 6);
+            Frame(0, 0, pads.Decide());
         }
         Frame();
         EXPECT_EQ(g_CharaSelSides[0].state, kSideColouring);
@@ -193,6 +196,16 @@ TEST_F(CharaSelectScreenshot, ARoomBattlesSelectShowsThePicksOfTheOtherMachinesA
         const uint32_t left = Pixel(210, 172), right = Pixel(1080, 180);
         EXPECT_GT(Channel(left, 0), Channel(left, 16) + 100) << std::hex << left;
         EXPECT_GT(Channel(right, 0), Channel(right, 16) + 100) << std::hex << right;
+        // The key guide at the foot: player 1's own keys in its side's
+        // blue; none for the machine that only watches, whose pad picks
+        // nothing.
+        int32_t guide = 0;
+        for (int32_t y = 684; y < 716; ++y)
+            for (int32_t x = 300; x < 980; ++x) guide += Channel(Pixel(x, y), 0) > 150;
+        if (machine.localSide < 0)
+            EXPECT_EQ(guide, 0);
+        else
+            EXPECT_GT(guide, 200);
 
         // The room's word that side 0 decided; a pick the table cannot
         // select (as a damaged message could carry) leaves it choosing.
@@ -210,6 +223,41 @@ TEST_F(CharaSelectScreenshot, ARoomBattlesSelectShowsThePicksOfTheOtherMachinesA
     size_t same = 0;
     for (size_t at = 0; at < screens[0].argb.size(); ++at) same += screens[0].argb[at] == screens[1].argb[at];
     EXPECT_GT(same, screens[0].argb.size() * 95 / 100) << "the two machines' screens differ";
+}
+
+// Player 1's select in a room battle whose side 0 the room holds decided:
+// cancel while choosing does not leave the select, a decided fighter is
+// final, and once both fighters have shown decided for the hold the select
+// ends in the room's scene with both in the select slots; the room loads
+// the battle itself.
+TEST_F(CharaSelectScreenshot, ARoomBattlesSelectHandsBothDecidedFightersToTheRoom) {
+    g_CharaSelOnlineSetup = CharaSelOnlineSetup();
+    g_CharaSelOnlineSetup.active = true;
+    g_CharaSelOnlineSetup.localSide = 1;
+    g_CharaSelOnlineSetup.afterScene = kSceneRoomWait;
+    g_CharaSelOnlineSetup.side[0] = {0, 1, 1};
+    scene.Start(kEnteredJust);
+    Frame(0, 0, pads.Cancel());
+    EXPECT_EQ(scene.phase, kCharaSelPhaseChoosing) << "a room battle's select is not left";
+    Frame(0, 6);
+    Frame(0, 0, pads.Decide());
+    Frame(0, 0, pads.Decide());
+    ASSERT_EQ(g_CharaSelSides[1].state, kSideDecided);
+    int32_t held = 1;
+    for (; held < 2 * kCharaSelOnlineHoldFrames && !g_CharaSelOnlineSetup.finished; ++held) {
+        Frame(0, 0, pads.Cancel());
+        EXPECT_EQ(g_CharaSelSides[1].state, kSideDecided) << "a decided fighter is final";
+    }
+    EXPECT_TRUE(g_CharaSelOnlineSetup.finished);
+    EXPECT_EQ(held, kCharaSelOnlineHoldFrames) << "both fighters show decided for the hold";
+    EXPECT_EQ(scene.phase, kCharaSelPhaseDone);
+    EXPECT_EQ(g_SceneState.scene, kSceneRoomWait);
+    EXPECT_EQ(g_BtlSelectSlots[0].chara, 0);
+    EXPECT_EQ(g_BtlSelectSlots[0].color, 1);
+    EXPECT_EQ(g_BtlSelectSlots[1].chara, 1);
+    EXPECT_EQ(g_BtlSelectSlots[1].color, 0);
+    scene.Release();
+    g_CharaSelOnlineSetup = CharaSelOnlineSetup();
 }
 
 TEST_F(CharaSelectScreenshot, TwoCpuSidesFightOnARandomStageWithoutAnyoneAsked) {

@@ -16,11 +16,13 @@
 // member killed outside the battle leaves the order on both other machines.
 // The players ready themselves in the room's wait from their pads; a member
 // waiting in the room watches the battle, and afterwards all three wait in
-// the room again.
+// the room again. A room whose battles go through character select shows
+// every member the players' picks as they make them.
 // The room wait's caption line follows the host from alone to ready.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -471,6 +473,128 @@ TEST_P(RoomBattle, TwoPlayersReadyAndTheWaitingMemberWatchesThenAllWaitInTheRoom
     ASSERT_EQ(watched.size(), 2u);
     EXPECT_GT(Alike(player[0], watched[0]), 0.9) << "the two VS screens differ";
     EXPECT_GT(Alike(player[1], watched[1]), 0.9) << "the two battle screens differ";
+}
+
+// The guest's pad in a battle's character select, which opens at a frame
+// no script knows: from `from` to `to`, over and over, the cursor right
+// twice, decide (the fighter), right twice (its colour), decide (final).
+// Whatever the frame the select opens at, the fighter is picked and its
+// colour stepped twice before it is decided.
+std::string SelectScript(int from, int to) {
+    std::string script;
+    const auto tap = [&script](int frame, const char* keys) {
+        script += std::to_string(frame) + " pad1 " + keys + "\n" + std::to_string(frame + 4) + " pad1\n";
+    };
+    for (int frame = from; frame < to; frame += 180) {
+        tap(frame, "right");
+        tap(frame + 30, "right");
+        tap(frame + 60, "a");
+        tap(frame + 90, "right");
+        tap(frame + 120, "right");
+        tap(frame + 150, "a");
+    }
+    return script;
+}
+
+// The lines of a log that start with `prefix`, in order.
+std::vector<std::string> LinesWith(const std::string& log, const std::string& prefix) {
+    std::vector<std::string> lines;
+    for (size_t at = log.find(prefix); at != std::string::npos; at = log.find(prefix, at + 1))
+        lines.push_back(log.substr(at, log.find('\n', at) - at));
+    return lines;
+}
+
+// A room of three whose host's rules send the battles through character
+// select: the two players pick their fighters there from their pads (the
+// host takes the one under its cursor, the guest moves first), and every
+// machine's select shows each pick as the room passes it on, the watcher's
+// both. All three then fight the battle of the fighters picked: every 60th
+// confirmed frame agrees, and each waits in the room again. Player 1 and
+// the watcher take a screenshot of the select once both fighters show
+// decided: the same picks on both screens.
+TEST_P(RoomBattle, PlayersPickTheirFightersInCharacterSelectAndTheWatcherSeesEachPick) {
+    if (GetParam() == RoomStorage::Postgres) GTEST_SKIP() << "the storage is the other tests' concern";
+    GameProcess host, guest, watcher;
+    const std::string match = std::string("--match ") + kMatch + " ";
+    const std::string shot = " talvorin.test.select.shot=15";
+    StartMember(host, HostService(), 1, "Alice",
+                match + "--no-draw --online-host --room-members 3" +
+                    PadOption(folder_.Path(), "host", ReadyScript(kReadyFrom, 6000)),
+                " TALVORIN_ROOM_RULES=select=1");
+    ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(180))) << host.Log();
+    StartMember(guest, JoinService(), 2, "Bob",
+                match + "--online-join" +
+                    PadOption(folder_.Path(), "guest", ReadyScript(2400, 2430) + SelectScript(2490, 6000)),
+                shot);
+    ASSERT_TRUE(guest.WaitForLog("online: the room's session holds the player", std::chrono::seconds(180)))
+        << LogExcerpt(host.Log()) << LogExcerpt(guest.Log());
+    StartMember(watcher, JoinService(), 3, "Carol", match + "--online-join", shot);
+    ASSERT_TRUE(watcher.WaitForLog("it stays in the room", std::chrono::seconds(180)))
+        << LogExcerpt(host.Log()) << LogExcerpt(watcher.Log());
+
+    SideRun runs[3];
+    GameProcess* members[3] = {&host, &guest, &watcher};
+    for (int i = 0; i < 3; ++i) {
+        runs[i].status = members[i]->Wait();
+        runs[i].log = members[i]->Log();
+        ReadLog(runs[i]);
+    }
+    const std::string chose = "online: character select chose fighters ";
+    const std::vector<std::string> chosen = LinesWith(runs[0].log, chose);
+    ASSERT_EQ(chosen.size(), 1u) << LogExcerpt(runs[0].log);
+    // The picks as the guest's own record of the room has them.
+    const std::vector<std::string> guestDecided = LinesWith(runs[1].log, "online: the room's select: side 1 decided on");
+    ASSERT_EQ(guestDecided.size(), 1u) << LogExcerpt(runs[1].log);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(members[i]->User().filename().string());
+        const std::string& log = runs[i].log;
+        ASSERT_EQ(runs[i].status, 0) << LogExcerpt(log);
+        EXPECT_EQ(LinesWith(log, chose), chosen) << "every member fights the same two";
+        // Each pick shows as it is made: a side picks, then decides, and
+        // the select ends with both decided before the battle.
+        for (int side = 0; side < 2; ++side) {
+            const std::string prefix = "online: the room's select: side " + std::to_string(side);
+            const size_t picks = log.find(prefix + " picks fighter");
+            const size_t decided = log.find(prefix + " decided on fighter");
+            ASSERT_NE(picks, std::string::npos) << LogExcerpt(log);
+            EXPECT_LT(picks, decided);
+            EXPECT_LT(decided, log.find(chose));
+        }
+        EXPECT_EQ(LinesWith(log, "online: the room's select: side 1 decided on"), guestDecided);
+        EXPECT_LT(log.find("goes through character select"), log.find(chose));
+        EXPECT_LT(log.find(chose), log.find("online: the match is over"));
+        EXPECT_NE(log.find("online: back in the room's wait"), std::string::npos) << LogExcerpt(log);
+        EXPECT_EQ(log.find("lobby: the session failed"), std::string::npos);
+        EXPECT_EQ(log.find("sent a room message of kind"), std::string::npos);
+        EXPECT_FALSE(runs[i].ending.empty()) << LogExcerpt(log);
+    }
+    // The battle is the picked fighters' on all three.
+    const std::string picked = chosen[0].substr(chose.size());
+    int chara[2] = {}, colour[2] = {};
+    ASSERT_EQ(std::sscanf(picked.c_str(), "%d and %d in colours %d and %d", &chara[0], &chara[1], &colour[0],
+                          &colour[1]),
+              4)
+        << picked;
+    const std::string fighters = "chara=" + std::to_string(chara[0]) + "/" + std::to_string(chara[1]) +
+                                 ",color=" + std::to_string(colour[0]) + "/" + std::to_string(colour[1]);
+    EXPECT_NE(guestDecided[0].find("fighter " + std::to_string(chara[1]) + " in colour " + std::to_string(colour[1])),
+              std::string::npos)
+        << guestDecided[0];
+    EXPECT_NE(colour[1], 1) << "the guest's colour is its pick, not its --match's";
+    EXPECT_NE(runs[0].log.find("online: the session's battle: " + fighters), std::string::npos)
+        << LogExcerpt(runs[0].log);
+    EXPECT_NE(runs[2].log.find("(" + fighters), std::string::npos) << LogExcerpt(runs[2].log);
+    for (int i = 1; i < 3; ++i) {
+        SCOPED_TRACE(members[i]->User().filename().string());
+        EXPECT_GT(ExpectSameConfirmedFrames(runs[i], runs[0]).frames, 5) << "too few frames compared";
+        EXPECT_EQ(runs[i].endChecksum, runs[0].endChecksum);
+        EXPECT_NE(runs[i].log.find("online: screenshot of the room's character select"), std::string::npos);
+    }
+    const std::vector<ImagePixels> player = Screenshots(guest);
+    const std::vector<ImagePixels> watched = Screenshots(watcher);
+    ASSERT_EQ(player.size(), 1u);
+    ASSERT_EQ(watched.size(), 1u);
+    EXPECT_GT(Alike(player[0], watched[0]), 0.9) << "the two selects differ";
 }
 
 // The host's room wait while the guest comes in and the host readies

@@ -7,7 +7,10 @@
 #include <cstring>
 
 #include "battle/loop/round_state.h"
+#include "battle/records/mode_info.h"
 #include "battle/records/net_session_state.h"
+#include "charaselect/select_online_setup.h"
+#include "charaselect/select_records.h"
 #include "net/lobby/lobby_client.h"
 #include "net/matchmaking/session_functions.h"
 #include "net/matchmaking/session_search.h"
@@ -21,6 +24,10 @@
 #include "platform/os/log.h"
 #include "services/lobby_data.h"
 #include "services/store_sdk.h"
+#include "shell/frame_step.h"
+#include "shell/hook_call.h"
+#include "shell/play_modes.h"
+#include "shell/scene_state.h"
 
 namespace {
 
@@ -45,21 +52,24 @@ std::string ReachFailure() {
 }
 
 // The host's room rules from TALVORIN_ROOM_RULES ("set=1,time=1,rotation=0":
-// the set rule 1-10, the time-limit rule 0-8, the rotation rule 0-4); a
-// text that names anything else, or a value out of its range, is refused
-// whole and the room keeps its defaults.
-void ApplyRoomRules() {
+// the set rule 1-10, the time-limit rule 0-8, the rotation rule 0-4, and
+// select=1 for battles through character select); a text that names
+// anything else, or a value out of its range, is refused whole and the room
+// keeps its defaults. The next match's kind the rules give.
+int32_t ApplyRoomRules() {
     const char* text = std::getenv("TALVORIN_ROOM_RULES");
-    if (!text || !*text) return;
+    if (!text || !*text) return kCommandRoomKeepFighters;
+    int32_t select = 0;
     struct Rule {
         const char* name;
         int32_t low, high;
-        int32_t NetRoomSetting::*word;
+        int32_t* word;
         int32_t value;
     };
-    Rule rules[] = {{"set", 1, 10, &NetRoomSetting::rule8, -1},
-                    {"time", 0, 8, &NetRoomSetting::rule10, -1},
-                    {"rotation", 0, 4, &NetRoomSetting::rule11, -1}};
+    Rule rules[] = {{"set", 1, 10, &g_NetRoomSetting.rule8, -1},
+                    {"time", 0, 8, &g_NetRoomSetting.rule10, -1},
+                    {"rotation", 0, 4, &g_NetRoomSetting.rule11, -1},
+                    {"select", 0, 1, &select, -1}};
     const std::string all = text;
     size_t at = 0;
     while (at <= all.size()) {
@@ -74,18 +84,33 @@ void ApplyRoomRules() {
         const auto [last, error] = std::from_chars(first, item.data() + item.size(), value);
         const bool whole = error == std::errc() && last == item.data() + item.size();
         if (!rule || !whole || value < rule->low || value > rule->high) {
-            Log_Line("online: TALVORIN_ROOM_RULES \"%s\" is not set=1-10, time=0-8, rotation=0-4: the room keeps "
-                     "its rules",
+            Log_Line("online: TALVORIN_ROOM_RULES \"%s\" is not set=1-10, time=0-8, rotation=0-4, select=0-1: the "
+                     "room keeps its rules",
                      text);
-            return;
+            return kCommandRoomKeepFighters;
         }
         rule->value = value;
         at = end + 1;
     }
     for (const Rule& rule : rules)
-        if (rule.value >= 0) g_NetRoomSetting.*rule.word = rule.value;
-    Log_Line("online: the room's rules: set %d, time limit %d, rotation %d", g_NetRoomSetting.rule8,
-             g_NetRoomSetting.rule10, g_NetRoomSetting.rule11);
+        if (rule.value >= 0) *rule.word = rule.value;
+    Log_Line("online: the room's rules: set %d, time limit %d, rotation %d%s", g_NetRoomSetting.rule8,
+             g_NetRoomSetting.rule10, g_NetRoomSetting.rule11, select ? ", through character select" : "");
+    return select ? kCommandRoomSelectFighters : kCommandRoomKeepFighters;
+}
+
+// The frame of a room battle's character select, counted from the first
+// that shows both fighters decided, that a test asks a screenshot of
+// (talvorin.test.select.shot; 0: none).
+int32_t SelectShotFrame() {
+    const char* text = std::getenv("talvorin.test.select.shot");
+    int32_t frame = 0;
+    if (text) std::from_chars(text, text + std::strlen(text), frame);
+    return std::clamp(frame, 0, kCharaSelOnlineHoldFrames - 1);
+}
+
+bool BothSidesDecided() {
+    return g_CharaSelSides[0].state == kSideDecided && g_CharaSelSides[1].state == kSideDecided;
 }
 
 }  // namespace
@@ -176,7 +201,9 @@ OnlineRoomStatus CommandLineRoom::Step() {
     if (stage_ == Stage::Done) {
         if (status_ != OnlineRoomStatus::Met) return status_;
         if (role_ == OnlineRoomRole::Host && frames_ % kCommandRoomMembersEveryFrames == 0) KnowRoomMembers(nullptr);
+        if (role_ == OnlineRoomRole::Host) TellNextMatch();
         StepInRoom();
+        StepSelect();
         return status_;
     }
     if (stage_ == Stage::Start) {
@@ -187,7 +214,7 @@ OnlineRoomStatus CommandLineRoom::Step() {
             NetRoomSearchCond_Current().memberLimit = members_;
             g_NetRoomSetting.Reset();
             g_NetRoomSetting.SetName("", StoreSdk_Lobby()->GetFriendPersonaName(localId_).c_str());
-            ApplyRoomRules();
+            nextMatchKind_ = ApplyRoomRules();
             NetLobbySteps_BeginCreate();
             stage_ = Stage::Creating;
         } else if (LaunchLobby_IsRequested()) {
@@ -425,6 +452,8 @@ bool CommandLineRoom::NextBattle(OnlineRoomBattle* out) {
         return false;
     const NetRoomLinkStart start = session->LinkStart();
     if (start.battleId == battleTold_) return false;
+    const bool selected = session->PlayOrder().nextMatchKind == kCommandRoomSelectFighters;
+    if (selected && !FightersChosen(start)) return false;
     battleTold_ = start.battleId;
     OnlineRoomBattle battle;
     battle.battleId = start.battleId;
@@ -434,6 +463,10 @@ bool CommandLineRoom::NextBattle(OnlineRoomBattle* out) {
     for (int32_t side = 0; side < 2; ++side) {
         battle.chara[side] = start.entries[side].set ? start.entries[side].character : -1;
         battle.colour[side] = start.entries[side].set ? start.entries[side].colour : -1;
+        if (selected) {
+            battle.chara[side] = g_BtlSelectSlots[side].chara;
+            battle.colour[side] = g_BtlSelectSlots[side].color;
+        }
         if (LobbyClient* client = StoreSdk_Lobby(); client && start.playerIds[side] != 0)
             battle.names[side] = client->GetFriendPersonaName(start.playerIds[side]);
     }
@@ -466,6 +499,75 @@ void CommandLineRoom::BattleOver() {
     const BtlRoundState& round = g_BtlRoundState;
     session->ReportBattleResult(round.matchDecided && (round.winner == 0 || round.winner == 1) ? round.winner : -1);
     session->EnterBattleReturn(kLobbyReturnToRoom);
+}
+
+// The host's rule for the room's battles reaches every member as the next
+// match's kind (kind 0 is every member's own already), told again whenever
+// one more member is linked, so that a member who came later holds it too.
+void CommandLineRoom::TellNextMatch() {
+    NetLobbyState* session = NetLobby_Default();
+    if (nextMatchKind_ == kCommandRoomKeepFighters || !session || session->Phase() != kLobbyInRoom) return;
+    int32_t linked = 0;
+    for (int32_t slot = 0; slot < session->MemberCount(); ++slot) linked += session->Slot(slot).linked != 0;
+    if (linked == linkedTold_) return;
+    linkedTold_ = linked;
+    session->SendNextMatch(nextMatchKind_, session->PlayOrder().ruleValues);
+}
+
+// The battle's select opens once, over the fighters the room's entries name
+// (where the cursors start); the battle waits until both fighters are
+// decided there, on every member alike: a player picks its own side, the
+// other follows the room's record.
+bool CommandLineRoom::FightersChosen(const NetRoomLinkStart& start) {
+    CharaSelOnlineSetup& setup = g_CharaSelOnlineSetup;
+    if (selectFor_ != start.battleId) {
+        selectFor_ = start.battleId;
+        BtlModeInfo_Reset();
+        g_BtlModeInfo.playKind = kPlayKindVersusPlayers;
+        for (int32_t side = 0; side < 2; ++side) {
+            BtlSelectSlot& slot = g_BtlSelectSlots[side];
+            slot.control = 0;
+            slot.chara = start.entries[side].set ? start.entries[side].character : 0;
+            slot.color = start.entries[side].set ? start.entries[side].colour : side;
+        }
+        setup.afterScene = kSceneRoomWait;
+        setup.finished = false;
+        choicesLogged_ = NetCharaSync().Reset();
+        decidedFrames_ = 0;
+        Log_Line("online: the room's battle %u goes through character select", start.battleId);
+        Scene_Change(kSceneCharaSelect);
+        return false;
+    }
+    if (!setup.active || !setup.finished) return false;
+    Log_Line("online: character select chose fighters %d and %d in colours %d and %d", g_BtlSelectSlots[0].chara,
+             g_BtlSelectSlots[1].chara, g_BtlSelectSlots[0].color, g_BtlSelectSlots[1].color);
+    return true;
+}
+
+// While the battle's select runs: each change of the room's record of the
+// choices is logged (every member logs the same ones), and the screenshot a
+// test asks for is taken once both fighters have shown decided its frames.
+void CommandLineRoom::StepSelect() {
+    NetLobbyState* session = NetLobby_Default();
+    if (!session || selectFor_ == 0 || selectFor_ == battleTold_ || g_SceneState.scene != kSceneCharaSelect) return;
+    const NetCharaSync choices = session->CharaChoices();
+    for (int32_t side = 0; side < 2; ++side) {
+        const NetCharaChoice& now = choices.side[side];
+        NetCharaChoice& logged = choicesLogged_.side[side];
+        if (now.value1 == logged.value1 && now.value2 == logged.value2 && now.decided == logged.decided) continue;
+        logged = now;
+        if (now.value1 == kCharaSelOnlineNoPick)
+            Log_Line("online: the room's select: side %d chooses", side);
+        else
+            Log_Line("online: the room's select: side %d %s fighter %u in colour %u", side,
+                     now.decided ? "decided on" : "picks", unsigned(now.value1), unsigned(now.value2));
+    }
+    decidedFrames_ = BothSidesDecided() ? decidedFrames_ + 1 : 0;
+    const int32_t shot = SelectShotFrame();
+    if (shot > 0 && decidedFrames_ == shot) {
+        Log_Line("online: screenshot of the room's character select");
+        Hook_Call(g_FrameServices.requestScreenshot);
+    }
 }
 
 bool CommandLineRoom::Waiting() const {

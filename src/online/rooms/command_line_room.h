@@ -39,12 +39,20 @@
 #include <vector>
 
 #include "net/matchmaking/online_room.h"
+#include "net/rooms/chara_sync.h"
 #include "online/rooms/room_list.h"
+
+struct NetRoomLinkStart;
 
 constexpr int32_t kCommandRoomHostWaitFrames = 3600;
 constexpr int32_t kCommandRoomSearchTries = 10;
 constexpr int32_t kCommandRoomSearchEveryFrames = 60;
 constexpr int32_t kCommandRoomEndpointWaitFrames = 600;
+// The next match's kinds of the command line's room: both sides keep the
+// fighters of their --match (the room's entries), or pick them in character
+// select (the host's rules say select=1).
+constexpr int32_t kCommandRoomKeepFighters = 0;
+constexpr int32_t kCommandRoomSelectFighters = 1;
 
 class CommandLineRoom final : public OnlineRoom {
 public:
@@ -91,6 +99,12 @@ private:
     void StepLobby();
     // Why the lobby controller's sequence failed.
     std::string StepFailure(const std::string& what) const;
+    // The host tells the members the next match's kind of its rules.
+    void TellNextMatch();
+    // A battle through character select: true once its fighters are chosen
+    // (the select opens on the first call of a battle).
+    bool FightersChosen(const NetRoomLinkStart& start);
+    void StepSelect();
 
     OnlineRoomRole role_;
     int32_t members_;
@@ -106,6 +120,14 @@ private:
     std::vector<uint64_t> known_;
     // The last battle NextBattle told of.
     uint32_t battleTold_ = 0;
+    // The host's next-match kind, and the linked members it was told to.
+    int32_t nextMatchKind_ = kCommandRoomKeepFighters;
+    int32_t linkedTold_ = 0;
+    // The battle whose character select was opened, the room's choices as
+    // last logged, and the frames both fighters have shown decided.
+    uint32_t selectFor_ = 0;
+    NetCharaSync choicesLogged_;
+    int32_t decidedFrames_ = 0;
 };
 
 // Hands the command line's room maker and the rooms' frame step to the

@@ -80,10 +80,14 @@ void NetLobbyState::RoomWaitStep() {
     WaitInputs(pad, linked);
 }
 
+// The host restarts the players' idle time when the room's time limit (its
+// idle-time class) changed, and tells every member so (kind 103): the new
+// limit counts from the change.
 void NetLobbyState::ApplyReceivedSetting() {
     if (!settingReceived_ || receivedSerial_ <= appliedSerial_) return;
     char name[kRoomNameBytes];
     std::memcpy(name, roomSetting_.name, sizeof name);
+    const int32_t timeLimit = roomSetting_.rule10;
     roomSetting_ = receivedSetting_;
     if (name[0] != 0) std::memcpy(roomSetting_.name, name, sizeof name);
     appliedSerial_ = receivedSerial_;
@@ -91,6 +95,8 @@ void NetLobbyState::ApplyReceivedSetting() {
     receivedSetting_.Reset();
     Log_Line("lobby: room setting %u applied (members %d)", appliedSerial_, roomSetting_.memberLimit);
     if (services_.apply_setting) services_.apply_setting(roomSetting_);
+    if (services_.room->own_index == hostIndex_ && roomSetting_.rule10 != timeLimit)
+        NetRoom_ResetIdleLimit(upkeep_, true, UpkeepSends());
 }
 
 // A question of the room screens that was answered: the leave question

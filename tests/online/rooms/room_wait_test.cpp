@@ -425,6 +425,34 @@ TEST(RoomWait, AnIdlePlayerIsWarnedOnEveryMachineAndLosesItsTurnAtFrame600) {
     }
 }
 
+// The owner changes the time limit while the first player idles, urged
+// already: the host's idle count starts again from the change and every
+// machine's warning goes back to 0; a change of another rule leaves the
+// count running.
+TEST(RoomWait, AChangedTimeLimitRestartsTheIdleCountOnEveryMachine) {
+    const RoomRules rules(3, 1, 0);
+    WaitingRoom seated;
+    seated.Press(1, Decide());
+    seated.Settle();
+    seated.Settle(400 - seated.Host().Upkeep().idleFrames[0]);
+    for (int m = 0; m < 3; ++m) ASSERT_EQ(seated.At(m).Upkeep().warning[0], 2) << m;
+
+    NetRoomSetting other = seated.Host().RoomSetting();
+    other.rule8 = 2;
+    ASSERT_TRUE(seated.Host().SendRoomSetting(other));
+    seated.Settle(10);
+    EXPECT_GT(seated.Host().Upkeep().idleFrames[0], 400) << "the time limit stayed";
+
+    // The room menu's change leaves the rules the host's idle limit reads.
+    NetRoomSetting changed = seated.Host().RoomSetting();
+    changed.rule10 = g_NetRoomSetting.rule10 = 2;
+    ASSERT_TRUE(seated.Host().SendRoomSetting(changed));
+    seated.Settle(10);
+    EXPECT_EQ(seated.Host().RoomSetting().rule10, 2);
+    EXPECT_LT(seated.Host().Upkeep().idleFrames[0], 10);
+    for (int m = 0; m < 3; ++m) EXPECT_EQ(seated.At(m).Upkeep().warning[0], 0) << m;
+}
+
 struct RecordingLog : NetRoomChatLog {
     void AddMemberEntry(uint16_t slot, int32_t category, int32_t item, uint8_t) override {
         lines.push_back({slot, category, item});
