@@ -539,6 +539,36 @@ GGPOErrorCode NetRollback_StartSpectating(const NetRollbackReq& request) {
     return GGPO_OK;
 }
 
+GGPOErrorCode NetRollback_AddSpectator(const NetRollbackPeer& peer) {
+    // Only the first player's session forwards the match to watchers.
+    if (!dynamic_cast<Peer2PeerBackend*>(ggpo_session) || g_glue.localHandle != 1 || !g_glue.tunnel)
+        return GGPO_ERRORCODE_INVALID_REQUEST;
+    NetRollbackSlot* empty = nullptr;
+    int32_t watchers = 0;
+    for (int32_t i = kPlayerRecords; i < kPlayerRecords + kNetRollbackMaxSpectators; ++i) {
+        NetRollbackSlot& slot = g_glue.slots[i];
+        if (slot.inUse) ++watchers;
+        else if (!empty) empty = &slot;
+    }
+    if (!empty || watchers >= kNetRollbackMaxSpectators) return GGPO_ERRORCODE_TOO_MANY_SPECTATORS;
+    GGPOPlayer player;
+    FillPlayer(player, GGPO_PLAYERTYPE_SPECTATOR, 0, peer);
+    int32_t handle = -1;
+    if (GGPOErrorCode added = ggpo_session->AddPlayer(player, &handle); added != GGPO_OK) {
+        Log_Line("rollback: a late watcher was refused (%d)", int32_t(added));
+        return added;
+    }
+    g_glue.tunnel->AllowPeer(peer.peerId);
+    empty->inUse = true;
+    empty->kind = kSlotSpectator;
+    empty->handle = handle;
+    empty->status = kSlotNone;
+    empty->progress = 0;
+    empty->peerId = peer.peerId;
+    FillAddress(*empty, uint16_t(peer.port));
+    return GGPO_OK;
+}
+
 bool NetRollback_Active() { return ggpo_session != nullptr; }
 
 void NetRollback_Poll(bool loadEnabled) {

@@ -324,6 +324,42 @@ TEST_F(NetRollbackTest, EventsMoveTheParticipantTable) {
     EXPECT_EQ(NetRollback_Slot(0).status, kSlotRunning);
 }
 
+// The first player's match takes watchers who come in late, each once, up
+// to the seven a room seats; no other session takes any.
+TEST_F(NetRollbackTest, OnlyTheFirstPlayersMatchTakesALateWatcherAndAtMostSeven) {
+    NetRollbackPeer host;
+    NetRollbackPeer_Set(host, "0.0.0.0", 3658, 2, 0x01100001);
+    NetRollbackPeer watchers[kNetRollbackMaxSpectators + 1];
+    for (uint32_t i = 0; i <= uint32_t(kNetRollbackMaxSpectators); ++i)
+        NetRollbackPeer_Set(watchers[i], "0.0.0.0", 3658, 10 + i, 0x01100001);
+    EXPECT_EQ(NetRollback_AddSpectator(watchers[1]), GGPO_ERRORCODE_INVALID_REQUEST) << "no session";
+
+    NetRollbackReq request;
+    NetRollbackReq_Set(request, 0, 0, 1, 0, host, watchers, 1);
+    ASSERT_EQ(NetRollbackStarter_Run(starter, &request), GGPO_OK);
+    ASSERT_EQ(NetRollback_AddSpectator(watchers[1]), GGPO_OK);
+    EXPECT_EQ(NetRollback_Slot(3).kind, kSlotSpectator);
+    EXPECT_EQ(NetRollback_Slot(3).handle, kGGPOSpectatorHandleBase + 1);
+    EXPECT_EQ(NetRollback_Slot(3).peerId, 0x011000010000000Bull);
+    EXPECT_EQ(NetRollback_AddSpectator(watchers[1]), GGPO_ERRORCODE_INVALID_REQUEST) << "the same watcher";
+    EXPECT_EQ(NetRollback_AddSpectator(host), GGPO_ERRORCODE_INVALID_REQUEST) << "the other player";
+    for (int32_t i = 2; i < kNetRollbackMaxSpectators; ++i) EXPECT_EQ(NetRollback_AddSpectator(watchers[i]), GGPO_OK);
+    EXPECT_EQ(NetRollback_AddSpectator(watchers[kNetRollbackMaxSpectators]), GGPO_ERRORCODE_TOO_MANY_SPECTATORS);
+    EXPECT_FALSE(NetRollback_Slot(kNetRollbackMaxSpectators + 2).inUse);
+
+    struct Case {
+        const char* name;
+        int32_t syncTest;
+        int32_t localIndex;
+    };
+    const Case others[] = {{"the second player", 0, 1}, {"a watcher", 0, 7}, {"a sync test", 1, 0}};
+    for (const Case& c : others) {
+        NetRollbackReq_Set(request, c.syncTest, c.localIndex, 1, 0, host, nullptr, 0);
+        ASSERT_EQ(NetRollbackStarter_Run(starter, &request), GGPO_OK) << c.name;
+        EXPECT_EQ(NetRollback_AddSpectator(watchers[1]), GGPO_ERRORCODE_INVALID_REQUEST) << c.name;
+    }
+}
+
 TEST_F(NetRollbackTest, TheLostRemoteIsReportedOnlyInTheBattleOfAnOnlineMatch) {
     NetRollbackPeer host;
     NetRollbackPeer_Set(host, "0.0.0.0", 3658, 1, 0);
