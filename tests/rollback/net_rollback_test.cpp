@@ -343,9 +343,32 @@ TEST_F(NetRollbackTest, OnlyTheFirstPlayersMatchTakesALateWatcherAndAtMostSeven)
     EXPECT_EQ(NetRollback_Slot(3).peerId, 0x011000010000000Bull);
     EXPECT_EQ(NetRollback_AddSpectator(watchers[1]), GGPO_ERRORCODE_INVALID_REQUEST) << "the same watcher";
     EXPECT_EQ(NetRollback_AddSpectator(host), GGPO_ERRORCODE_INVALID_REQUEST) << "the other player";
-    for (int32_t i = 2; i < kNetRollbackMaxSpectators; ++i) EXPECT_EQ(NetRollback_AddSpectator(watchers[i]), GGPO_OK);
+
+    // A watcher's line: it synchronises, and watches once the match runs;
+    // one who comes in after that watches once it has synchronised.
+    const GGPOSessionCallbacks callbacks = NetRollback_Callbacks();
+    const auto event = [&](GGPOEvent e) { callbacks.on_event(callbacks.context, e); };
+    event({GGPO_EVENTCODE_CONNECTED_TO_PEER, kGGPOSpectatorHandleBase + 1});
+    event({GGPO_EVENTCODE_SYNCHRONIZING_WITH_PEER, kGGPOSpectatorHandleBase + 1, 2, 5});
+    EXPECT_EQ(NetRollback_Slot(3).status, kSlotConnected);
+    EXPECT_EQ(NetRollback_Slot(3).progress, 40);
+    event({GGPO_EVENTCODE_SYNCHRONIZED_WITH_PEER, kGGPOSpectatorHandleBase + 1});
+    EXPECT_EQ(NetRollback_Slot(3).status, kSlotConnected) << "the match does not run yet";
+    event({GGPO_EVENTCODE_RUNNING, 0});
+    for (int32_t slot = 0; slot < 4; ++slot) EXPECT_EQ(NetRollback_Slot(slot).status, kSlotRunning) << slot;
+    ASSERT_EQ(NetRollback_AddSpectator(watchers[2]), GGPO_OK);
+    event({GGPO_EVENTCODE_CONNECTED_TO_PEER, kGGPOSpectatorHandleBase + 2});
+    EXPECT_EQ(NetRollback_Slot(4).status, kSlotConnected);
+    event({GGPO_EVENTCODE_SYNCHRONIZED_WITH_PEER, kGGPOSpectatorHandleBase + 2});
+    EXPECT_EQ(NetRollback_Slot(4).status, kSlotRunning);
+    EXPECT_EQ(NetRollback_Slot(4).progress, 100);
+
+    for (int32_t i = 3; i < kNetRollbackMaxSpectators; ++i) EXPECT_EQ(NetRollback_AddSpectator(watchers[i]), GGPO_OK);
     EXPECT_EQ(NetRollback_AddSpectator(watchers[kNetRollbackMaxSpectators]), GGPO_ERRORCODE_TOO_MANY_SPECTATORS);
     EXPECT_FALSE(NetRollback_Slot(kNetRollbackMaxSpectators + 2).inUse);
+    event({GGPO_EVENTCODE_DISCONNECTED_FROM_PEER, kGGPOSpectatorHandleBase + 2});
+    EXPECT_EQ(NetRollback_AddSpectator(watchers[kNetRollbackMaxSpectators]), GGPO_ERRORCODE_TOO_MANY_SPECTATORS)
+        << "a watcher who left keeps its seat";
 
     struct Case {
         const char* name;
