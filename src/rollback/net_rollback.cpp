@@ -79,6 +79,7 @@ struct GlueState {
     bool inRollback = false;
     bool stateLost = false;
     bool begun = false;  // the battle was set up for the session's first frame
+    bool running = false;  // the session said it runs
     // A watcher runs on after its host went away: said once.
     bool hostGoneTold = false;
     SavedChecksum saved[kChecksumRing];
@@ -195,7 +196,7 @@ void SetStatus(int32_t handle, int32_t status) {
 }
 
 void SetProgress(int32_t handle, int32_t progress) {
-    if (NetRollbackSlot* slot = SlotOfHandle(handle, g_glue.slotCount)) slot->progress = progress;
+    if (NetRollbackSlot* slot = SlotOfHandle(handle, kNetRollbackSlotCount)) slot->progress = progress;
 }
 
 void FillAddress(NetRollbackSlot& slot, uint16_t port) {
@@ -215,6 +216,7 @@ void ResetForStart(int32_t localHandle) {
     g_glue.inRollback = false;
     g_glue.stateLost = false;
     g_glue.begun = false;
+    g_glue.running = false;
     g_glue.hostGoneTold = false;
     g_glue.lastReported = 0;
     for (SavedChecksum& saved : g_glue.saved) saved = SavedChecksum();
@@ -371,9 +373,16 @@ bool OnEvent(void*, const GGPOEvent& event) {
     case GGPO_EVENTCODE_SYNCHRONIZING_WITH_PEER:
         SetProgress(event.player, event.total > 0 ? event.count * 100 / event.total : 0);
         break;
-    case GGPO_EVENTCODE_SYNCHRONIZED_WITH_PEER: SetProgress(event.player, 100); break;
+    case GGPO_EVENTCODE_SYNCHRONIZED_WITH_PEER:
+        SetProgress(event.player, 100);
+        // A watcher who came in while the match runs watches from now on.
+        if (g_glue.running) SetStatus(event.player, kSlotRunning);
+        break;
     case GGPO_EVENTCODE_RUNNING:
-        for (int32_t i = 0; i < g_glue.slotCount; ++i) g_glue.slots[i].status = kSlotRunning;
+        g_glue.running = true;
+        for (NetRollbackSlot& slot : g_glue.slots) {
+            if (slot.inUse) slot.status = kSlotRunning;
+        }
         break;
     case GGPO_EVENTCODE_DISCONNECTED_FROM_PEER:
         if (NetRollbackSlot* slot = SlotOfHandle(event.player, kNetRollbackSlotCount);
@@ -536,6 +545,36 @@ GGPOErrorCode NetRollback_StartSpectating(const NetRollbackReq& request) {
     g_glue.tunnel->AllowPeer(request.host.peerId);
     ggpo_session->SetDisconnectTimeout(kDisconnectTimeoutMs);
     ggpo_session->SetSyncTimeout(0);
+    return GGPO_OK;
+}
+
+GGPOErrorCode NetRollback_AddSpectator(const NetRollbackPeer& peer) {
+    // Only the first player's session forwards the match to watchers.
+    if (!dynamic_cast<Peer2PeerBackend*>(ggpo_session) || g_glue.localHandle != 1 || !g_glue.tunnel)
+        return GGPO_ERRORCODE_INVALID_REQUEST;
+    NetRollbackSlot* empty = nullptr;
+    int32_t watchers = 0;
+    for (int32_t i = kPlayerRecords; i < kPlayerRecords + kNetRollbackMaxSpectators; ++i) {
+        NetRollbackSlot& slot = g_glue.slots[i];
+        if (slot.inUse) ++watchers;
+        else if (!empty) empty = &slot;
+    }
+    if (!empty || watchers >= kNetRollbackMaxSpectators) return GGPO_ERRORCODE_TOO_MANY_SPECTATORS;
+    GGPOPlayer player;
+    FillPlayer(player, GGPO_PLAYERTYPE_SPECTATOR, 0, peer);
+    int32_t handle = -1;
+    if (GGPOErrorCode added = ggpo_session->AddPlayer(player, &handle); added != GGPO_OK) {
+        Log_Line("rollback: a late watcher was refused (%d)", int32_t(added));
+        return added;
+    }
+    g_glue.tunnel->AllowPeer(peer.peerId);
+    empty->inUse = true;
+    empty->kind = kSlotSpectator;
+    empty->handle = handle;
+    empty->status = kSlotNone;
+    empty->progress = 0;
+    empty->peerId = peer.peerId;
+    FillAddress(*empty, uint16_t(peer.port));
     return GGPO_OK;
 }
 

@@ -107,6 +107,13 @@ void NetRollback_SetTunnel(DatagramTunnel* tunnel);
 GGPOErrorCode NetRollback_StartSession(uint16_t port, const GGPOPlayer* players, int32_t spectatorCount,
                                        bool syncTest, int32_t frameDelay);
 GGPOErrorCode NetRollback_StartSpectating(const NetRollbackReq& request);
+// The first player's match takes a watcher who joins while it runs: the
+// session sends it the confirmed frames from the match's first, so it runs
+// the match from its start and catches up. Refused (and nothing changes)
+// without the first player's session, with kNetRollbackMaxSpectators
+// watchers already taken, for a party already in the session, or once the
+// match has run past the frames kept for a late watcher.
+GGPOErrorCode NetRollback_AddSpectator(const NetRollbackPeer& peer);
 // Whether a session is open.
 bool NetRollback_Active();
 // The session's poll with loading on or off for its duration.

@@ -324,6 +324,65 @@ TEST_F(NetRollbackTest, EventsMoveTheParticipantTable) {
     EXPECT_EQ(NetRollback_Slot(0).status, kSlotRunning);
 }
 
+// The first player's match takes watchers who come in late, each once, up
+// to the seven a room seats; no other session takes any.
+TEST_F(NetRollbackTest, OnlyTheFirstPlayersMatchTakesALateWatcherAndAtMostSeven) {
+    NetRollbackPeer host;
+    NetRollbackPeer_Set(host, "0.0.0.0", 3658, 2, 0x01100001);
+    NetRollbackPeer watchers[kNetRollbackMaxSpectators + 1];
+    for (uint32_t i = 0; i <= uint32_t(kNetRollbackMaxSpectators); ++i)
+        NetRollbackPeer_Set(watchers[i], "0.0.0.0", 3658, 10 + i, 0x01100001);
+    EXPECT_EQ(NetRollback_AddSpectator(watchers[1]), GGPO_ERRORCODE_INVALID_REQUEST) << "no session";
+
+    NetRollbackReq request;
+    NetRollbackReq_Set(request, 0, 0, 1, 0, host, watchers, 1);
+    ASSERT_EQ(NetRollbackStarter_Run(starter, &request), GGPO_OK);
+    ASSERT_EQ(NetRollback_AddSpectator(watchers[1]), GGPO_OK);
+    EXPECT_EQ(NetRollback_Slot(3).kind, kSlotSpectator);
+    EXPECT_EQ(NetRollback_Slot(3).handle, kGGPOSpectatorHandleBase + 1);
+    EXPECT_EQ(NetRollback_Slot(3).peerId, 0x011000010000000Bull);
+    EXPECT_EQ(NetRollback_AddSpectator(watchers[1]), GGPO_ERRORCODE_INVALID_REQUEST) << "the same watcher";
+    EXPECT_EQ(NetRollback_AddSpectator(host), GGPO_ERRORCODE_INVALID_REQUEST) << "the other player";
+
+    // A watcher's line: it synchronises, and watches once the match runs;
+    // one who comes in after that watches once it has synchronised.
+    const GGPOSessionCallbacks callbacks = NetRollback_Callbacks();
+    const auto event = [&](GGPOEvent e) { callbacks.on_event(callbacks.context, e); };
+    event({GGPO_EVENTCODE_CONNECTED_TO_PEER, kGGPOSpectatorHandleBase + 1});
+    event({GGPO_EVENTCODE_SYNCHRONIZING_WITH_PEER, kGGPOSpectatorHandleBase + 1, 2, 5});
+    EXPECT_EQ(NetRollback_Slot(3).status, kSlotConnected);
+    EXPECT_EQ(NetRollback_Slot(3).progress, 40);
+    event({GGPO_EVENTCODE_SYNCHRONIZED_WITH_PEER, kGGPOSpectatorHandleBase + 1});
+    EXPECT_EQ(NetRollback_Slot(3).status, kSlotConnected) << "the match does not run yet";
+    event({GGPO_EVENTCODE_RUNNING, 0});
+    for (int32_t slot = 0; slot < 4; ++slot) EXPECT_EQ(NetRollback_Slot(slot).status, kSlotRunning) << slot;
+    ASSERT_EQ(NetRollback_AddSpectator(watchers[2]), GGPO_OK);
+    event({GGPO_EVENTCODE_CONNECTED_TO_PEER, kGGPOSpectatorHandleBase + 2});
+    EXPECT_EQ(NetRollback_Slot(4).status, kSlotConnected);
+    event({GGPO_EVENTCODE_SYNCHRONIZED_WITH_PEER, kGGPOSpectatorHandleBase + 2});
+    EXPECT_EQ(NetRollback_Slot(4).status, kSlotRunning);
+    EXPECT_EQ(NetRollback_Slot(4).progress, 100);
+
+    for (int32_t i = 3; i < kNetRollbackMaxSpectators; ++i) EXPECT_EQ(NetRollback_AddSpectator(watchers[i]), GGPO_OK);
+    EXPECT_EQ(NetRollback_AddSpectator(watchers[kNetRollbackMaxSpectators]), GGPO_ERRORCODE_TOO_MANY_SPECTATORS);
+    EXPECT_FALSE(NetRollback_Slot(kNetRollbackMaxSpectators + 2).inUse);
+    event({GGPO_EVENTCODE_DISCONNECTED_FROM_PEER, kGGPOSpectatorHandleBase + 2});
+    EXPECT_EQ(NetRollback_AddSpectator(watchers[kNetRollbackMaxSpectators]), GGPO_ERRORCODE_TOO_MANY_SPECTATORS)
+        << "a watcher who left keeps its seat";
+
+    struct Case {
+        const char* name;
+        int32_t syncTest;
+        int32_t localIndex;
+    };
+    const Case others[] = {{"the second player", 0, 1}, {"a watcher", 0, 7}, {"a sync test", 1, 0}};
+    for (const Case& c : others) {
+        NetRollbackReq_Set(request, c.syncTest, c.localIndex, 1, 0, host, nullptr, 0);
+        ASSERT_EQ(NetRollbackStarter_Run(starter, &request), GGPO_OK) << c.name;
+        EXPECT_EQ(NetRollback_AddSpectator(watchers[1]), GGPO_ERRORCODE_INVALID_REQUEST) << c.name;
+    }
+}
+
 TEST_F(NetRollbackTest, TheLostRemoteIsReportedOnlyInTheBattleOfAnOnlineMatch) {
     NetRollbackPeer host;
     NetRollbackPeer_Set(host, "0.0.0.0", 3658, 1, 0);

@@ -73,9 +73,9 @@ TEST(Peer2PeerBackend, RefusesWhatItCannotTake) {
     second_remote.player_num = 2;
     second_remote.type = GGPO_PLAYERTYPE_REMOTE;
     second_remote.peer_id = 7;
-    GGPOPlayer late_spectator;
-    late_spectator.type = GGPO_PLAYERTYPE_SPECTATOR;
-    late_spectator.peer_id = 9;
+    GGPOPlayer other_player_watching;
+    other_player_watching.type = GGPO_PLAYERTYPE_SPECTATOR;
+    other_player_watching.peer_id = kPlayerIds[1];
     GGPONetworkStats stats;
     struct Case {
         const char* name;
@@ -90,7 +90,8 @@ TEST(Peer2PeerBackend, RefusesWhatItCannotTake) {
         {"input of another size", a.session->AddLocalInput(1, input, 2), GGPO_ERRORCODE_INVALID_REQUEST},
         {"player number 3", a.session->AddPlayer(third, &handle), GGPO_ERRORCODE_PLAYER_OUT_OF_RANGE},
         {"player 2 a second time", a.session->AddPlayer(second_remote, &handle), GGPO_ERRORCODE_INVALID_REQUEST},
-        {"a spectator once running", a.session->AddPlayer(late_spectator, &handle), GGPO_ERRORCODE_INVALID_REQUEST},
+        {"the other player as a spectator", a.session->AddPlayer(other_player_watching, &handle),
+         GGPO_ERRORCODE_INVALID_REQUEST},
         {"statistics of handle 0", a.session->GetNetworkStats(&stats, 0), GGPO_ERRORCODE_INVALID_PLAYER_HANDLE},
         {"frame delay of handle 5", a.session->SetFrameDelay(5, 1), GGPO_ERRORCODE_INVALID_PLAYER_HANDLE},
         {"the local player's input", a.session->AddLocalInput(1, input, kTestInputSize), GGPO_OK},

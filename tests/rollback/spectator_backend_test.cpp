@@ -101,8 +101,100 @@ TEST(SpectatorBackend, ASpectatorFurtherBehindThanItsBufferHasLostAFrame) {
     PlayWithoutWatching(match, SpectatorBackend::kFrameBufferSize + 16);
     ASSERT_GT(match.players[0].peer->LastConfirmedFrame(), SpectatorBackend::kFrameBufferSize);
     std::vector<std::array<uint8_t, 2 * kTestInputSize>> watched;
+    // The frames it held still run; the one that found no room never comes.
     EXPECT_EQ(Watch(match.spectator, watched), GGPO_ERRORCODE_GENERAL_FAILURE);
-    EXPECT_TRUE(watched.empty());
+    EXPECT_EQ(int32_t(watched.size()), SpectatorBackend::kFrameBufferSize);
+    PlayWithoutWatching(match, 5);
+    EXPECT_EQ(Watch(match.spectator, watched), GGPO_ERRORCODE_GENERAL_FAILURE);
+    EXPECT_EQ(int32_t(watched.size()), SpectatorBackend::kFrameBufferSize);
+}
+
+// The host takes the spectator ids it is asked to while the match runs.
+std::vector<GGPOErrorCode> AddSpectators(CounterGame& host, const std::vector<uint64_t>& ids) {
+    std::vector<GGPOErrorCode> results;
+    for (uint64_t id : ids) {
+        GGPOPlayer spectator;
+        spectator.type = GGPO_PLAYERTYPE_SPECTATOR;
+        spectator.peer_id = id;
+        int32_t handle = 0;
+        results.push_back(host.session->AddPlayer(spectator, &handle));
+    }
+    return results;
+}
+
+// A watcher who comes in while the match runs holds nobody up, is sent the
+// match from its first frame and, running a few frames more each tick than
+// the players, catches up with them.
+TEST(SpectatorBackend, ALateSpectatorRunsTheMatchFromItsFirstFrameAndCatchesUp) {
+    SessionMatch match;
+    match.pipe.SetFaultsBothWays(kPlayerIds[0], kPlayerIds[1], PipeFaults{.delay_ms = 30});
+    ASSERT_TRUE(match.RunUntilRunning());
+    PlayWithoutWatching(match, 400);
+    CounterGame& host = match.players[0];
+    GGPOPlayer late;
+    late.type = GGPO_PLAYERTYPE_SPECTATOR;
+    late.peer_id = kSpectatorId;
+    int32_t handle = 0;
+    ASSERT_EQ(host.session->AddPlayer(late, &handle), GGPO_OK);
+    EXPECT_EQ(handle, kGGPOSpectatorHandleBase);
+    EXPECT_FALSE(host.session->IsSynchronizing());
+    match.spectator.StartSpectator(match.pipe.End(kSpectatorId), kPlayerIds[0]);
+
+    const int32_t joined_at = host.state.frame;
+    int32_t caught_up_at = -1;
+    for (int32_t tick = 0; tick < 600; ++tick) {
+        match.Tick(SideInput(0, match.players[0].state.frame), SideInput(1, match.players[1].state.frame));
+        for (int32_t frame = 0; frame < 5 && match.spectator.Advance() == GGPO_OK; ++frame) {
+        }
+        if (caught_up_at < 0 && match.spectator.state.frame >= host.peer->LastConfirmedFrame()) caught_up_at = tick;
+    }
+    // The players never waited for the watcher's handshake.
+    EXPECT_GT(host.state.frame, joined_at + 590);
+    ASSERT_GE(caught_up_at, 0);
+    EXPECT_LT(caught_up_at, 200);
+    const std::vector<std::array<uint8_t, 2 * kTestInputSize>>& watched = match.spectator.frame_inputs;
+    ASSERT_GT(int32_t(watched.size()), joined_at + 500);
+    for (size_t frame = 0; frame < watched.size(); ++frame) ASSERT_EQ(watched[frame], host.frame_inputs[frame]) << frame;
+    const std::vector<GGPOEventCode> host_codes = host.EventCodes();
+    EXPECT_EQ(std::count(host_codes.begin(), host_codes.end(), GGPO_EVENTCODE_RUNNING), 1);
+    EXPECT_EQ(std::count(host_codes.begin(), host_codes.end(), GGPO_EVENTCODE_SYNCHRONIZED_WITH_PEER), 2);
+}
+
+TEST(SpectatorBackend, ARunningHostRefusesAPartyItHoldsAndSpectatorsPastItsLimit) {
+    SessionMatch match;
+    ASSERT_TRUE(match.RunUntilRunning());
+    PlayWithoutWatching(match, 30);
+    CounterGame& host = match.players[0];
+    std::vector<uint64_t> ids = {kPlayerIds[1], kSpectatorId, kSpectatorId};
+    for (uint64_t id = 10; ids.size() < size_t(kGGPOMaxSpectators) + 3; ++id) ids.push_back(id);
+    const std::vector<GGPOErrorCode> results = AddSpectators(host, ids);
+    EXPECT_EQ(results[0], GGPO_ERRORCODE_INVALID_REQUEST) << "the other player";
+    EXPECT_EQ(results[1], GGPO_OK);
+    EXPECT_EQ(results[2], GGPO_ERRORCODE_INVALID_REQUEST) << "the same spectator again";
+    for (size_t i = 3; i < results.size() - 1; ++i) EXPECT_EQ(results[i], GGPO_OK) << i;
+    EXPECT_EQ(results.back(), GGPO_ERRORCODE_TOO_MANY_SPECTATORS);
+}
+
+// A party the host never took gets nothing from it, however it asks.
+TEST(SpectatorBackend, APartyTheHostNeverTookIsNeverSynchronisedNorSentAFrame) {
+    SessionMatch match;
+    ASSERT_TRUE(match.RunUntilRunning());
+    match.spectator.StartSpectator(match.pipe.End(kSpectatorId), kPlayerIds[0]);
+    PlayWithoutWatching(match, 300);
+    EXPECT_TRUE(match.spectator.session->IsSynchronizing());
+    EXPECT_EQ(match.spectator.Advance(), GGPO_ERRORCODE_NOT_SYNCHRONIZED);
+    for (const GGPOEvent& event : match.players[0].events) EXPECT_LT(event.player, kGGPOSpectatorHandleBase);
+}
+
+// A late watcher runs the match from its start, so the host keeps the start
+// only so long; past that, a watcher who comes in is refused.
+TEST(SpectatorBackend, ASpectatorComingPastTheKeptFramesIsRefused) {
+    SessionMatch match;
+    ASSERT_TRUE(match.RunUntilRunning());
+    PlayWithoutWatching(match, Peer2PeerBackend::kLateSpectatorFrames + 8);
+    ASSERT_GT(match.players[0].peer->LastConfirmedFrame(), Peer2PeerBackend::kLateSpectatorFrames);
+    EXPECT_EQ(AddSpectators(match.players[0], {kSpectatorId}),
+              std::vector<GGPOErrorCode>{GGPO_ERRORCODE_INVALID_REQUEST});
 }
 
 TEST(SpectatorBackend, TakesNoPlayersAndNoPlayerSettings) {

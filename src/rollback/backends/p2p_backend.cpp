@@ -73,14 +73,42 @@ int32_t Peer2PeerBackend::Poll2Players() {
 }
 
 void Peer2PeerBackend::ForwardToSpectators(int32_t last_confirmed) {
-    if (num_spectators == 0) return;
-    while (next_spectator_frame <= last_confirmed) {
+    KeepConfirmedFrames(last_confirmed);
+    // A spectator gets frames once its handshake is over; one that joined
+    // late is sent as many as its queue of unacknowledged inputs takes, and
+    // the rest as it acknowledges them.
+    for (int32_t i = 0; i < num_spectators; ++i) {
+        UdpProtocol& endpoint = spectators[size_t(i)];
+        if (!endpoint.IsRunning()) continue;
+        int32_t& next = spectator_frames[size_t(i)];
+        bool queued = false;
+        while (next <= last_confirmed && endpoint.QueueInput(confirmed_inputs[size_t(next - confirmed_base)])) {
+            ++next;
+            queued = true;
+        }
+        if (queued) endpoint.FlushInputs();
+    }
+    // Past the late-join window only what a spectator still waits for stays.
+    if (confirmed_base + int32_t(confirmed_inputs.size()) <= kLateSpectatorFrames) return;
+    int32_t keep_from = last_confirmed + 1;
+    for (int32_t i = 0; i < num_spectators; ++i) {
+        const UdpProtocol& endpoint = spectators[size_t(i)];
+        if (endpoint.IsInitialized() && !endpoint.IsDisconnected())
+            keep_from = std::min(keep_from, spectator_frames[size_t(i)]);
+    }
+    while (!confirmed_inputs.empty() && confirmed_base < keep_from) {
+        confirmed_inputs.pop_front();
+        ++confirmed_base;
+    }
+}
+
+void Peer2PeerBackend::KeepConfirmedFrames(int32_t last_confirmed) {
+    for (int32_t frame = confirmed_base + int32_t(confirmed_inputs.size()); frame <= last_confirmed; ++frame) {
         GameInput input;
-        input.frame = next_spectator_frame;
+        input.frame = frame;
         input.size = input_size * kGGPOMaxPlayers;
-        sync.GetConfirmedInputs(input.bits, input.size, next_spectator_frame);
-        for (int32_t i = 0; i < num_spectators; ++i) spectators[size_t(i)].SendInput(input);
-        next_spectator_frame++;
+        sync.GetConfirmedInputs(input.bits, input.size, frame);
+        confirmed_inputs.push_back(input);
     }
 }
 
@@ -172,7 +200,7 @@ void Peer2PeerBackend::RaiseEvent(GGPOEventCode code, int32_t player) {
 }
 
 GGPOErrorCode Peer2PeerBackend::AddPlayer(const GGPOPlayer& player, int32_t* handle) {
-    if (player.type == GGPO_PLAYERTYPE_SPECTATOR) return AddSpectator(player.peer_id);
+    if (player.type == GGPO_PLAYERTYPE_SPECTATOR) return AddSpectator(player.peer_id, handle);
     const int32_t queue = player.player_num - 1;
     if (queue < 0 || queue >= kGGPOMaxPlayers) return GGPO_ERRORCODE_PLAYER_OUT_OF_RANGE;
     *handle = player.player_num;
@@ -191,20 +219,34 @@ GGPOErrorCode Peer2PeerBackend::AddRemotePlayer(int32_t queue, uint64_t peer_id)
     return GGPO_OK;
 }
 
-GGPOErrorCode Peer2PeerBackend::AddSpectator(uint64_t peer_id) {
+GGPOErrorCode Peer2PeerBackend::AddSpectator(uint64_t peer_id, int32_t* handle) {
     if (num_spectators == kGGPOMaxSpectators) return GGPO_ERRORCODE_TOO_MANY_SPECTATORS;
-    // Spectators must join before the game starts.
-    if (!synchronizing) return GGPO_ERRORCODE_INVALID_REQUEST;
+    // Its messages would reach the party's first endpoint only.
+    if (KnowsPeer(peer_id)) return GGPO_ERRORCODE_INVALID_REQUEST;
+    // A late spectator runs the match from its first frame, which must still be kept.
+    if (!synchronizing && confirmed_base > 0) return GGPO_ERRORCODE_INVALID_REQUEST;
     UdpProtocol& endpoint = spectators[size_t(num_spectators)];
     if (!endpoint.Init(&udp, poll, peer_id, local_connect_status.data(), input_size * kGGPOMaxPlayers)) {
         return GGPO_ERRORCODE_TOO_MANY_SPECTATORS;
     }
+    spectator_frames[size_t(num_spectators)] = 0;
+    if (handle) *handle = kGGPOSpectatorHandleBase + num_spectators;
     num_spectators++;
     endpoint.SetSyncTimeout(uint32_t(sync_timeout));
     endpoint.SetDisconnectTimeout(uint32_t(disconnect_timeout));
     endpoint.SetDisconnectNotifyStart(uint32_t(disconnect_notify_start));
     endpoint.Synchronize();
     return GGPO_OK;
+}
+
+bool Peer2PeerBackend::KnowsPeer(uint64_t peer_id) const {
+    for (const UdpProtocol& endpoint : endpoints) {
+        if (endpoint.HandlesMsg(peer_id)) return true;
+    }
+    for (int32_t i = 0; i < num_spectators; ++i) {
+        if (spectators[size_t(i)].HandlesMsg(peer_id)) return true;
+    }
+    return false;
 }
 
 GGPOErrorCode Peer2PeerBackend::PlayerHandleToQueue(int32_t player, int32_t* queue) const {

@@ -1,8 +1,15 @@
 // The peer-to-peer session between the two players, with up to 32
 // spectators. It is created synchronizing: each remote party added starts its
 // handshake, and the session reports RUNNING (and takes local input) once
-// every one of them has finished or been dropped. Spectators must join before
-// that.
+// every one of them has finished or been dropped.
+//
+// A spectator may also join once the session runs (a watcher who comes in
+// late): its handshake holds nobody up, and once it has finished the session
+// sends it every confirmed frame from the first, so the watcher runs the
+// match from its start and catches up. For that the session keeps the
+// confirmed inputs of its first kLateSpectatorFrames frames; past them no
+// spectator joins any more, and only the frames a spectator still waits for
+// are kept. A party already in the session never joins it a second time.
 //
 // Each poll it receives, runs the endpoints' timers, turns their events into
 // inputs and session events, rolls back when a late input showed a
@@ -17,6 +24,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <deque>
 
 #include "rollback/network/datagram_port.h"
 #include "rollback/network/rollback_proto.h"
@@ -31,6 +39,9 @@ public:
     // input_size: bytes of input per player, 1 to 17 (a spectator gets both
     // players' inputs in one record). Messages go through port; time-sync
     // recommendations go to schedule.
+    // Frames from the start during which a spectator may still join.
+    static constexpr int32_t kLateSpectatorFrames = 1 << 15;
+
     Peer2PeerBackend(const GGPOSessionCallbacks& callbacks, const char* game_name, DatagramPort* port,
                      int32_t input_size, FrameStallSchedule& schedule = TimeSync_DefaultSchedule());
     ~Peer2PeerBackend() override;
@@ -58,7 +69,9 @@ public:
 private:
     GGPOErrorCode PlayerHandleToQueue(int32_t player, int32_t* queue) const;
     GGPOErrorCode AddRemotePlayer(int32_t queue, uint64_t peer_id);
-    GGPOErrorCode AddSpectator(uint64_t peer_id);
+    GGPOErrorCode AddSpectator(uint64_t peer_id, int32_t* handle);
+    bool KnowsPeer(uint64_t peer_id) const;
+    void KeepConfirmedFrames(int32_t last_confirmed);
     void PollUdpProtocolEvents();
     int32_t Poll2Players();
     void ForwardToSpectators(int32_t last_confirmed);
@@ -82,7 +95,11 @@ private:
     int32_t input_size;
     bool synchronizing = true;
     int32_t next_recommended_sleep = 0;
-    int32_t next_spectator_frame = 0;
+    // The confirmed inputs of both players from frame confirmed_base on.
+    std::deque<GameInput> confirmed_inputs;
+    int32_t confirmed_base = 0;
+    // The next frame each spectator is sent.
+    std::array<int32_t, kGGPOMaxSpectators> spectator_frames{};
     int32_t disconnect_timeout = 5000;
     int32_t disconnect_notify_start = 750;
     int32_t sync_timeout = 5000;

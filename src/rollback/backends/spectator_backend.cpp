@@ -22,24 +22,19 @@ GGPOErrorCode SpectatorBackend::DoPoll(int32_t /*timeout*/, int32_t /*cause*/) {
 GGPOErrorCode SpectatorBackend::SyncInput(void* values, int32_t size, int32_t* disconnect_flags) {
     if (synchronizing) return GGPO_ERRORCODE_NOT_SYNCHRONIZED;
     if (size < 0) return GGPO_ERRORCODE_INVALID_REQUEST;
-    const GameInput& input = inputs[size_t(next_input_to_send % kFrameBufferSize)];
-    if (input.frame < next_input_to_send) return GGPO_ERRORCODE_PREDICTION_THRESHOLD;  // not here yet
-    if (input.frame > next_input_to_send) return GGPO_ERRORCODE_GENERAL_FAILURE;     // overwritten
+    if (inputs.empty()) {
+        return frame_lost ? GGPO_ERRORCODE_GENERAL_FAILURE            // the next frame found no room
+                          : GGPO_ERRORCODE_PREDICTION_THRESHOLD;      // not here yet
+    }
     std::memset(values, 0, size_t(size));
-    std::memcpy(values, input.bits, size_t(std::min(size, input_size * kGGPOMaxPlayers)));
+    std::memcpy(values, inputs.front().bits, size_t(std::min(size, input_size * kGGPOMaxPlayers)));
     if (disconnect_flags) *disconnect_flags = 0;
+    inputs.pop_front();
     next_input_to_send++;
     return GGPO_OK;
 }
 
-int32_t SpectatorBackend::FramesReady() const {
-    if (synchronizing) return 0;
-    int32_t ready = 0;
-    while (ready < kFrameBufferSize &&
-           inputs[size_t((next_input_to_send + ready) % kFrameBufferSize)].frame == next_input_to_send + ready)
-        ++ready;
-    return ready;
-}
+int32_t SpectatorBackend::FramesReady() const { return synchronizing ? 0 : int32_t(inputs.size()); }
 
 GGPOErrorCode SpectatorBackend::IncrementFrame() { return DoPoll(0, GGPO_ROLLBACK_FRAME_END); }
 
@@ -100,7 +95,14 @@ void SpectatorBackend::OnUdpProtocolEvent(const UdpProtocol::Event& event) {
         case UdpProtocol::Event::Input:
             host.SetLocalFrameNumber(event.input.frame);
             host.SendInputAck();
-            inputs[size_t(event.input.frame % kFrameBufferSize)] = event.input;
+            // The endpoint hands each frame once and in order; what comes
+            // after a frame lost would leave a gap.
+            if (frame_lost || event.input.frame != next_input_to_send + int32_t(inputs.size())) break;
+            if (int32_t(inputs.size()) == kFrameBufferSize) {
+                frame_lost = true;
+                break;
+            }
+            inputs.push_back(event.input);
             break;
         default:
             break;

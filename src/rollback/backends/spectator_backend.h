@@ -2,13 +2,16 @@
 // peer-to-peer session, which takes it as a spectator) and hands the game the
 // confirmed inputs of both players that the host forwards, frame by frame. It
 // never predicts and never rolls back; when the next frame has not arrived
-// SyncInput says so (PREDICTION_THRESHOLD) and the game waits. The last 1024
-// frames (about 17 seconds) are kept, so a watcher whose battle began later
-// than its host's, or whose frames are slow, can catch up (FramesReady); one
-// that falls further behind has lost a frame for good (GENERAL_FAILURE).
+// SyncInput says so (PREDICTION_THRESHOLD) and the game waits. Frames that
+// have come and not yet run are kept, up to kFrameBufferSize of them (about
+// nine minutes), so a watcher whose battle began later than its host's, one
+// that joined a match already running (the host sends it the match from its
+// first frame), or one whose frames are slow, can catch up (FramesReady);
+// one that falls further behind has lost a frame for good (GENERAL_FAILURE)
+// once it has run the frames it holds.
 #pragma once
-#include <array>
 #include <cstdint>
+#include <deque>
 
 #include "rollback/network/datagram_port.h"
 #include "rollback/network/rollback_proto.h"
@@ -18,7 +21,7 @@
 
 class SpectatorBackend : public GGPOSession, public Udp::Callbacks {
 public:
-    static constexpr int32_t kFrameBufferSize = 1024;
+    static constexpr int32_t kFrameBufferSize = 1 << 15;
 
     // input_size: bytes per player, as the host's session has it.
     SpectatorBackend(const GGPOSessionCallbacks& callbacks, const char* game_name, DatagramPort* port,
@@ -54,5 +57,7 @@ private:
     bool synchronizing = true;
     int32_t input_size;
     int32_t next_input_to_send = 0;
-    std::array<GameInput, kFrameBufferSize> inputs;
+    // The frames from next_input_to_send on that have come, in order.
+    std::deque<GameInput> inputs;
+    bool frame_lost = false;
 };

@@ -65,14 +65,17 @@ bool UdpProtocol::GetPeerConnectStatus(int32_t id, int32_t* frame) const {
 
 void UdpProtocol::SendInput(const GameInput& input) {
     if (!udp) return;
-    if (current_state == Running) {
-        timesync.RecordFrame(input.frame, local_frame_advantage, remote_frame_advantage);
-        // A full queue (a peer silent for two seconds of frames) drops the
-        // input; the session's prediction barrier keeps a live link far
-        // below it.
-        pending_output.push(input);
-    }
+    // A full queue (a peer silent for two seconds of frames) drops the
+    // input; the session's prediction barrier keeps a live link far below
+    // it.
+    QueueInput(input);
     SendPendingOutput();
+}
+
+bool UdpProtocol::QueueInput(const GameInput& input) {
+    if (!udp || current_state != Running || pending_output.full()) return false;
+    timesync.RecordFrame(input.frame, local_frame_advantage, remote_frame_advantage);
+    return pending_output.push(input);
 }
 
 void UdpProtocol::SendPendingOutput() {

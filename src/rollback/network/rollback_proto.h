@@ -82,6 +82,11 @@ public:
     bool GetPeerConnectStatus(int32_t id, int32_t* frame) const;
 
     void SendInput(const GameInput& input);
+    // Queues an input without sending it (FlushInputs or the next message
+    // carries it): false, with nothing queued, while the endpoint is not
+    // running or its queue of unacknowledged inputs is full.
+    bool QueueInput(const GameInput& input);
+    void FlushInputs() { SendPendingOutput(); }
     void SendInputAck();
     void OnMsg(const UdpMsg& msg);
     void Disconnect();
