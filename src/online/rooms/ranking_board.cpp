@@ -43,6 +43,8 @@ constexpr int32_t kRefetchLead = 12;
 constexpr int32_t kLookupWaitFrames = 20;
 constexpr int32_t kDialogLayer = 200, kLookupLayer = 900;
 constexpr int32_t kGuideMessage = 36, kGuideLayer = 113, kGuideStyle = 3;
+// A player's data shows over the ranking from this layer on.
+constexpr int32_t kPlayerDataLayer = 600;
 
 // Pad buttons the board reads.
 constexpr int32_t kButtonOwnRank = 0, kButtonListMode = 1, kButtonNextChara = 4, kButtonPrevChara = 5;
@@ -92,6 +94,20 @@ NetPlayerRef PlayerOf(uint64_t account) {
 int32_t CharaOrNone(int32_t chara) { return chara >= 0 && chara < kFirstFilterValue ? chara : -1; }
 
 }  // namespace
+
+int32_t NetRankingBoard_ViewKindOf(uint32_t origin) {
+    static constexpr int32_t kViewKinds[] = {2, 1, 0, 3, 4};
+    return origin < std::size(kViewKinds) ? kViewKinds[origin] : -1;
+}
+
+void NetBoardReplayRef::SetFromEntry(int32_t onBoard, const LeaderboardRankingEntry& entry,
+                                     const std::string& entryName) {
+    board = onBoard;
+    account = NpAccountIdRecord_FromId(entry.account.account_id, entry.account.platform);
+    score = entry.score;
+    second = entry.second;
+    name = entryName;
+}
 
 // --- catalogue ---
 
@@ -281,6 +297,8 @@ void NetRankingBoard::Clear() {
     ownKind = ownSub = 0;
     catalogue.Clear();
     lookup = NetRankingLookup{};
+    replayRef.Reset();
+    playerData.Reset();
 }
 
 void NetRankingBoard::Start(int32_t onGroup) {
@@ -397,6 +415,7 @@ bool NetRankingBoard::Update() {
         if (NetCommonDlg_Update()) return true;
         NetCommonDlg_Close();
         return Finish(0);
+    case kNetBoardPlayerData: StepPlayerData(); return true;
     case kNetBoardLookup: StepOwnRankLookup(); return true;
     case kNetBoardClosing:
         if (g_NetRankingScreen.screen.state != kNetBoardScreenClosed) return true;
@@ -499,8 +518,13 @@ bool NetRankingBoard::StepKeys() {
         if (cursor != old) MenuSound_Play(kMenuSoundMove);
         return true;
     }
-    // Opening a row's player data or replay: no screen for it yet.
-    if (PadState_CheckDecide(view, kPadTestPressed) && total > 0) return false;
+    // A filled ranking row opens its player's data; the replay board's rows
+    // open nothing yet.
+    if (PadState_CheckDecide(view, kPadTestPressed) && total > 0 && group == kNetBoardRanking &&
+        !AnyWindowRequesting() && CoveringSlot(top + 1) >= 0 && OpenRowDetail()) {
+        MenuSound_Play(kMenuSoundConfirm);
+        return true;
+    }
     if (Pressed(view, kButtonListMode) && !AnyWindowRequesting()) {
         MenuSound_Play(kMenuSoundConfirm);
         StartList(listMode == kNetListByRank ? kNetListAroundMe : kNetListByRank);
@@ -671,6 +695,50 @@ void NetRankingBoard::PollOwnEntry() {
     } else if (ownState == 2 && catalogue.Board(group, ownKind, ownSub) != CurrentBoard()) {
         ownState = 0;
     }
+}
+
+bool NetRankingBoard::OpenRowDetail() {
+    // The window done that holds the cursor's rank.
+    const int32_t r = cursor + 1;
+    int32_t slot = -1, index = 0;
+    if (listMode == kNetListAroundMe) {
+        if (slotState[size_t(curSlot)] == 2) {
+            slot = curSlot;
+            index = cursor;
+        }
+    } else {
+        for (const int32_t s : {prevSlot, curSlot, nextSlot})
+            if (slotState[size_t(s)] == 2 && Covers(s, r)) {
+                slot = s;
+                index = r - windows[size_t(s)].FirstRank();
+                break;
+            }
+    }
+    if (slot < 0 || index < 0 || index >= windows[size_t(slot)].Returned()) return false;
+    const LeaderboardRankingEntry& entry = windows[size_t(slot)].entries[size_t(index)];
+    // A placeholder row, or an entry of nobody, opens nothing.
+    NetBoardRow row;
+    if (!entry.account.valid || entry.account.account_id == 0 || !DecodeEntry(entry, kind, &row)) return false;
+    // The row decoded, so its details hold the whole layout.
+    const std::vector<uint8_t>& details = entry.gameData.info;
+    RankingDetails read;
+    RankingDetails_Read(kind, details.data(), details.size(), &read);
+    replayRef.Reset();
+    if (!read.name.empty()) replayRef.SetFromEntry(CurrentBoard(), entry, read.name);
+    g_NetRankingScreen.screen.caption.Finish();
+    playerData.Open(NpAccountIdRecord_FromId(entry.account.account_id, entry.account.platform),
+                    NetRankingBoard_ViewKindOf(read.origin), kPlayerDataLayer);
+    state = kNetBoardPlayerData;
+    return true;
+}
+
+void NetRankingBoard::StepPlayerData() {
+    if (playerData.Update()) return;
+    // Back on the row and page the player left; keys held through the view
+    // start their repeat afresh.
+    upRepeat = downRepeat = pageUpRepeat = pageDownRepeat = 0;
+    state = kNetBoardList;
+    g_NetRankingScreen.screen.caption.Show(kGuideMessage, kGuideLayer, true, kGuideStyle);
 }
 
 void NetRankingBoard::StartOwnRankLookup() {
@@ -859,13 +927,20 @@ void NetRankingBoard::Draw() {
     NetBoardListScreen& screen = g_NetRankingScreen.screen;
     screen.Draw();
     if (state == kNetBoardList) PrepareRows();
-    if (state >= kNetBoardFirstWindow && screen.state == kNetBoardScreenRunning) view.Draw(screen, display, tables);
+    // A player's data stands over the ranking's frame and titles; its rows
+    // and own place would show through the data's window and run into its
+    // key guide.
+    if (state >= kNetBoardFirstWindow && state != kNetBoardPlayerData && screen.state == kNetBoardScreenRunning)
+        view.Draw(screen, display, tables);
     switch (state) {
     case kNetBoardFirstWindow:
         g_NowLoading.Draw();
         display.listModeFlag = listMode == kNetListAroundMe ? 1 : 0;
         break;
     case kNetBoardError: NetCommonDlg_Draw(); break;
+    case kNetBoardPlayerData:
+        playerData.Draw();
+        break;
     case kNetBoardLookup:
         if (lookup.state == 1) g_NowLoading.Draw();
         if (lookup.state == 2) NetCommonDlg_Draw();

@@ -12,20 +12,26 @@
 // not. A row is decoded only from an entry its window returned and whose
 // details hold the whole layout; any other row shows placeholder 3.
 //
+// Decide on a filled ranking row with an account opens that player's data:
+// the player look-up fetches their online record and the board view shows
+// it over the ranking (the loading text while it comes, the no-data and
+// error pages when it fails); once the view has closed the list is back on
+// the same row and page. The replay board's rows open nothing yet.
+//
 // States (Update once a frame, false once finished):
 //   0 idle  1 waiting for the screen  2 first window  3 list  4 error
-//   dialog  8 own-rank lookup  10 closing  11 finished
-// Opening a row's player data or replay has no screen in this game yet:
-// decide on a row does nothing.
+//   dialog  5 a player's data  8 own-rank lookup  10 closing  11 finished
 //
 // Game thread only.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "net/stats/leaderboard_requests.h"
+#include "online/res/board_view/player_data_view.h"
 #include "online/screens/ranking/board_list_view.h"
 #include "online/screens/ranking/board_switchers.h"
 
@@ -51,6 +57,7 @@ enum NetRankingBoardState : int32_t {
     kNetBoardFirstWindow = 2,
     kNetBoardList = 3,
     kNetBoardError = 4,
+    kNetBoardPlayerData = 5,
     kNetBoardLookup = 8,
     kNetBoardClosing = 10,
     kNetBoardFinished = 11,
@@ -135,6 +142,24 @@ private:
     std::array<int32_t, kNetBoardWindows> countdown_{};
 };
 
+// The view kind the player look-up asks for from an entry's origin code
+// (the first word of its details): 0 -> 2, 1 -> 1, 2 -> 0, 3 and 4 stay;
+// -1 for any other code.
+int32_t NetRankingBoard_ViewKindOf(uint32_t origin);
+
+// The entry a row was opened on: its board, its account, its name and its
+// score and second word (on the replay board the upload time).
+struct NetBoardReplayRef {
+    std::string name;
+    int32_t board = -1;
+    NpAccountIdRecord account;
+    int64_t score = 0;
+    int32_t second = 0;
+
+    void Reset() { *this = NetBoardReplayRef{}; }
+    void SetFromEntry(int32_t onBoard, const LeaderboardRankingEntry& entry, const std::string& entryName);
+};
+
 struct NetRankingLookup {
     int32_t state = 0;  // 0 idle, 1 waiting, 2 message, 3 done
     bool failed = false;
@@ -197,6 +222,9 @@ public:
     NetFilterSwitcher rankingCharaTitle{true};
     NetIconSwitcher replaySortTitle;
     NetFilterSwitcher replayCharaTitle{false};
+    // The opened row's entry and its player's data over the list.
+    NetBoardReplayRef replayRef;
+    NetPlayerDataView playerData;
 
 private:
     void Clear();
@@ -212,6 +240,10 @@ private:
     void StepWindowsAround();
     bool StepKindChange();
     void PollOwnEntry();
+    // Opens the cursor row's player; false for a row without a fetched
+    // entry, a readable details block or an account.
+    bool OpenRowDetail();
+    void StepPlayerData();
     void StartOwnRankLookup();
     void StepOwnRankLookup();
     void JumpToRank(int32_t rank, uint64_t account);

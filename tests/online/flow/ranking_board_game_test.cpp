@@ -3,9 +3,11 @@
 // "Ranking" against a service whose boards were filled through the game's
 // own details writers (250 entries on the overall points board, the player
 // at rank 40), holding down, paging down past the fetched rows, the jump to
-// the player's own rank, the next category, back to the top menu on the same
-// row; then "Replay Board" with the uploaded replays and their dates. On
-// SQLite and on PostgreSQL.
+// the player's own rank, the next row's player data over the ranking (their
+// online record shared as the game's record upload shares it) with a turn of
+// its page and back to the same row, the next category, back to the top menu
+// on the same row; then "Replay Board" with the uploaded replays and their
+// dates. On SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +24,8 @@
 #include "files/byte_order.h"
 #include "lobby_service/board_storage.h"
 #include "net/lobby/lobby_wire.h"
+#include "net/net_record_codec.h"
+#include "net/stats/np_score.h"
 #include "lobby_service/lobby_server.h"
 #include "lobby_service/lobby_storage.h"
 #include "menu/main_menu.h"
@@ -29,6 +33,8 @@
 #include "net/postmatch/board_details.h"
 #include "net/postmatch/score_uploads.h"
 #include "online/flow/top_machine.h"
+#include "online/res/board_view/board_record.h"
+#include "online/res/board_view/board_view.h"
 #include "online/rooms/ranking_board.h"
 #include "online/rooms/root_menu_process.h"
 #include "pg_cluster.h"
@@ -43,6 +49,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int32_t kEntries = 250, kPlayerRank = 40;
+// The player behind the own rank, whose data the run opens: rank 41 is user
+// 41's.
+constexpr int32_t kOpenedUser = kPlayerRank + 1;
 // The top menu's rows that lead to the ranking (choice 10) and the replay
 // board (choice 12).
 constexpr int32_t kRankingRow = 4, kReplayRow = 6;
@@ -61,6 +70,25 @@ std::vector<int32_t> Words(const std::vector<uint8_t>& bytes) {
     return words;
 }
 
+// The opened player's online record as the game saves it: a name and card,
+// rank matches of both sample fighters (the second played more and scored
+// more), two room matches and a casual one.
+std::string OpenedPlayersRecord() {
+    NetOnlineData record;
+    std::snprintf(record.stats.header.name, sizeof record.stats.header.name, "Fighter %d", kOpenedUser);
+    for (int32_t& part : record.stats.header.cardWords) part = 1;
+    for (int32_t i = 0; i < 7; ++i) NetOnlineData_CountMatch(record, i < 2 ? 0 : 1, false, i % 2, false, i % 3 != 0);
+    NetOnlineData_SetPoints(record, 0, 640);
+    NetOnlineData_SetPoints(record, 1, 1380);
+    NetOnlineData_CountRoom(record, 1, true);
+    NetOnlineData_CountRoom(record, 1, false);
+    NetOnlineData_CountCasual(record, 0);
+    record.stats.rankLevel = 6;
+    std::vector<uint8_t> image(kNetSaveImageBytes);
+    NetOnlineData_SaveWrite(record, image.data());
+    return std::string(image.begin(), image.end());
+}
+
 // Users 2-250 with their names; the player (user 1) signs in itself.
 // Board 27: rank r held by user r + 1 before the player and r after it.
 // Board 30: five players' wins of their matches. Board 210: the replays,
@@ -77,12 +105,15 @@ void Seed(const std::string& storage) {
     }
     std::unique_ptr<BoardStorage> boards = BoardStorage_Open(storage, &error);
     ASSERT_TRUE(boards) << error;
-    const auto board = [&](int32_t number) {
+    const auto find = [&](const std::string& name) {
         uint64_t id = 0;
-        char name[16];
-        std::snprintf(name, sizeof name, "board%03d", number);
         EXPECT_EQ(boards->Find(name, &id), LobbyStatus::Ok);
         return id;
+    };
+    const auto board = [&](int32_t number) {
+        char name[16];
+        std::snprintf(name, sizeof name, "board%03d", number);
+        return find(name);
     };
     bool changed = false;
     const uint64_t points = board(27);
@@ -105,6 +136,17 @@ void Seed(const std::string& storage) {
                                  Words(RankingDetails_Write(1, d)), &changed),
                   LobbyStatus::Ok);
     }
+    // The opened player's record: an entry on the record's data board with
+    // the record shared and attached, as the record upload leaves it.
+    const uint64_t records = find("data_slot_01");
+    const std::string image = OpenedPlayersRecord();
+    uint64_t file = 0;
+    ASSERT_EQ(boards->Upload(records, UserOf(kOpenedUser), BoardUploadMethod::ForceUpdate, int32_t(kFirstUpload), 0, {},
+                             &changed),
+              LobbyStatus::Ok);
+    ASSERT_EQ(boards->Share(UserOf(kOpenedUser), NpScore_AttachedFileName(kNpDataSlotBoard + 1), 0, image, &file),
+              LobbyStatus::Ok);
+    ASSERT_EQ(boards->Attach(records, UserOf(kOpenedUser), file), LobbyStatus::Ok);
     const uint64_t replays = board(210);
     for (int32_t i = 0; i < kReplays; ++i) {
         ReplayDetails d;
@@ -218,16 +260,35 @@ TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu
         EXPECT_TRUE(board.tables.rows[0].ranking.marked) << "the player's own row";
         ShootKept(game, shots, "ranking_own_rank.png");
 
-        // Decide on a row: the player data viewer is not in the game yet, and
-        // the list stays.
-        game.Press("key J");
-        EXPECT_EQ(board.state, kNetBoardList);
-
-        // The list around the player: its 39 entries ahead and 49 behind.
-        // The key waits for the windows behind the page to come in.
+        // The next row's player: their data over the ranking, the profile
+        // first; a turn of the page; back to the same row and page. The key
+        // waits for the windows behind the page to come in.
         const auto windowsIn = [&] {
             return std::none_of(board.slotState.begin(), board.slotState.end(), [](int32_t s) { return s == 1; });
         };
+        game.Press("key S");
+        ASSERT_EQ(board.cursor, kPlayerRank);
+        const int32_t rowTop = board.top;
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return windowsIn() && board.display.rowFill == kNetFillReady; }, 600));
+        game.Press("key J");
+        ASSERT_EQ(board.state, kNetBoardPlayerData);
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return board.playerData.ViewState() == kNetBoardViewTabs; }, 900))
+            << "view " << board.playerData.ViewState() << " record " << board.playerData.RecordStatus();
+        EXPECT_EQ(board.playerData.RecordStatus(), kBoardRecordReady);
+        EXPECT_EQ(board.playerData.Tab(), kNetBoardTabProfile);
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        Shoot(game, shots, "ranking_player_data.png");
+        game.Press("key D");
+        EXPECT_EQ(board.playerData.Tab(), kNetBoardTabFighters);
+        for (int32_t i = 0; i < 10; ++i) game.Step();
+        Shoot(game, shots, "ranking_player_data_fighters.png");
+        game.Press("key K");
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return board.state == kNetBoardList; }, 300));
+        EXPECT_FALSE(board.playerData.Running());
+        EXPECT_EQ(board.cursor, kPlayerRank);
+        EXPECT_EQ(board.top, rowTop);
+
+        // The list around the player: its 39 entries ahead and 49 behind.
         ASSERT_TRUE(StepUntilPaced(game, windowsIn, 600));
         game.Press("key I");
         ASSERT_TRUE(StepUntilPaced(game, [&] { return BoardShowsList() && board.listMode == kNetListAroundMe &&

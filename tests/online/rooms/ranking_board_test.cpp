@@ -1,14 +1,18 @@
 // The ranking board's parts on their own: the catalogue of leaderboards by
 // kind and character, the board's request slots, the rows a page fills from
 // its windows (placeholders, short details blocks and indexes past what a
-// window returned), and a title's slide and fade.
+// window returned), decide on a row opening its player's data and back
+// returning to the same row, the view kind of an entry's origin code, and a
+// title's slide and fade.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 #include <vector>
 
+#include "../res/held_menu_pads.h"
 #include "net/postmatch/board_details.h"
+#include "online/res/board_view/board_view.h"
 #include "online/rooms/ranking_board.h"
 
 namespace {
@@ -113,6 +117,7 @@ protected:
         RankingDetails d;
         d.small1 = 1;
         d.valueB = 500000;
+        d.name = "Sable";
         std::vector<uint8_t> bytes = RankingDetails_Write(0, d);
         bytes.resize(detailsBytes);
         for (int32_t i = 0; i < returned; ++i) window.entries.push_back(Entry(first + i, 450000, bytes));
@@ -168,6 +173,60 @@ TEST_F(RankingRowsTest, RowsNoWindowCoversShortBlocksAndEntriesNeverReturnedAreP
         for (int32_t i = 0; i < board.tables.count; ++i)
             EXPECT_EQ(board.tables.rows[size_t(i)].state, i < c.filled ? kNetRowFilled : kNetRowUncovered) << i;
     }
+}
+
+TEST(RankingRowDetail, AnEntrysOriginCodeNamesTheViewKind) {
+    const std::pair<uint32_t, int32_t> cases[] = {{0, 2}, {1, 1}, {2, 0}, {3, 3}, {4, 4}, {5, -1}, {0xFFFFFFFFu, -1}};
+    for (const auto& [origin, viewKind] : cases) EXPECT_EQ(NetRankingBoard_ViewKindOf(origin), viewKind) << origin;
+}
+
+// Decide on the cursor's row with the list shown: only a filled row with an
+// account opens its player's data (with no service here the look-up ends
+// on the error page); back closes it on the same row and page.
+TEST_F(RankingRowsTest, DecideOpensAFilledRowsPlayerAndBackReturnsToTheSameRow) {
+    MenuPads pads;
+    const auto step = [&](std::initializer_list<int32_t> pressed) {
+        HeldMenuPads_Set(pads, pressed, 0);
+        board.Update();
+    };
+    // The own entry is in and one window holds the whole board, so the list
+    // asks the service for nothing.
+    board.ownState = 2;
+    board.total = 25;
+    board.state = kNetBoardList;
+    board.cursor = 22;
+    board.top = 20;
+    struct Case {
+        const char* what;
+        size_t detailsBytes;
+        bool noAccount;
+        bool opens;
+    } cases[] = {
+        {"a placeholder row: its details are short", 40, false, false},
+        {"an entry of nobody", 80, true, false},
+        {"a filled row", 80, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        board.slotState = {};
+        Window(board.curSlot, 1, 26, c.detailsBytes);
+        if (c.noAccount) board.windows[size_t(board.curSlot)].entries[22].account = NpAccountIdRecord{};
+        step({pads.Decide()});
+        ASSERT_EQ(board.state, c.opens ? kNetBoardPlayerData : kNetBoardList);
+        step({});
+    }
+    ASSERT_TRUE(board.playerData.Running());
+    EXPECT_EQ(board.replayRef.board, 27);
+    EXPECT_EQ(board.replayRef.account.account_id, 1023u) << "rank 23's entry";
+    EXPECT_EQ(board.replayRef.name, "Sable");
+    for (int32_t frame = 0; frame < 100 && board.playerData.ViewState() != kNetBoardViewSecondPage; ++frame) step({});
+    EXPECT_EQ(board.playerData.RecordStatus(), kBoardRecordSecondPage) << "the look-up's error page";
+    step({pads.Cancel()});
+    for (int32_t frame = 0; frame < 100 && board.state == kNetBoardPlayerData; ++frame) step({});
+    EXPECT_EQ(board.state, kNetBoardList);
+    EXPECT_FALSE(board.playerData.Running());
+    EXPECT_EQ(board.cursor, 22);
+    EXPECT_EQ(board.top, 20);
 }
 
 TEST_F(RankingRowsTest, AnEmptyListAChangeAndTheListAroundThePlayer) {

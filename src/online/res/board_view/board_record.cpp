@@ -1,6 +1,11 @@
 #include "online/res/board_view/board_record.h"
 
+#include <cstdio>
 #include <cstring>
+#include <iterator>
+
+#include "net/net_online_data.h"
+#include "online/dialogs/board_results.h"
 
 namespace {
 
@@ -48,4 +53,45 @@ std::string BoardRecord_FieldText(const char* field, size_t size) {
 
 int32_t BoardRecord_ProfilePicture(const BoardRecord& record) {
     return record.profileChara >= 0 && record.profileChara < kProfilePictures ? record.profileChara : -1;
+}
+
+BoardRecord BoardRecord_FromLookup(const NetBoardRecord& shown, const NetOnlineData& data, uint64_t account) {
+    BoardRecord record;
+    const bool known = shown.kind >= kBoardRecordNoData && shown.kind <= kBoardRecordReady;
+    record.status = known ? shown.kind : 0;
+    record.side = shown.words[0];
+    record.accountId = account;
+    if (record.status != kBoardRecordReady) return record;
+    std::snprintf(record.name, sizeof record.name, "%s", shown.name.c_str());
+    for (size_t i = 0; i < std::size(record.cardParts); ++i)
+        record.cardParts[i] = int16_t(data.stats.header.cardWords[i]);
+    record.profileChara = shown.ids[1];
+    const int32_t favourite = shown.ids[3];
+    record.favouriteChara = favourite;
+    record.favouriteValue = shown.ids[4];
+    if (favourite >= 0 && favourite < kNetSlots) record.favouriteParam = shown.charas[size_t(favourite)].param;
+    const NetStatsArea& stats = data.stats;
+    record.counters[0] = int32_t(stats.room[kNetSlotAll].matches);
+    record.counters[1] = int32_t(stats.room[kNetSlotAll].wins);
+    record.counters[2] = stats.rankLevel;
+    record.counters[3] = int32_t(NetOnlineData_TotalPlays(data, kNetSlotAll));
+    record.counters[4] = int32_t(stats.chara[kNetSlotAll].matches[kNetSlotAll]);
+    record.counters[5] = int32_t(stats.casual[kNetSlotAll]);
+    record.counters[6] = record.counters[0];
+    for (int32_t s = 0; s < kBoardCharaIds && s < kNetSlots; ++s) {
+        const NetBoardCharaRow& row = shown.charas[size_t(s)];
+        BoardCharaEntry& entry = record.entries[s];
+        entry.value = row.values[0];
+        for (int32_t o = 0; o < kBoardCharaIds && o < kNetSlots; ++o) {
+            entry.countA[o] = int32_t(row.counts[0][o]);
+            entry.countB[o] = int32_t(row.counts[1][o]);
+            entry.countC[o] = int32_t(row.counts[2][o]);
+        }
+        entry.countD = row.words[0];
+        entry.countE = row.words[1];
+        entry.nameEntry.word1 = entry.countA[kBoardTotalsId];
+        entry.nameEntry.word2 = entry.countB[kBoardTotalsId];
+        entry.param = row.param;
+    }
+    return record;
 }

@@ -12,6 +12,9 @@
 #include "net/net_profile.h"
 #include "online/dialogs/stat_lists.h"
 
+struct NetBoardRecord;
+struct NetOnlineData;
+
 constexpr int32_t kBoardCharaIds = 29;  // entries for ids 0-28
 constexpr int32_t kBoardTotalsId = 27;
 constexpr int32_t kBoardTextBytes = 64;
@@ -70,3 +73,14 @@ std::string BoardRecord_FieldText(const char* field, size_t size);
 // The profile character's picture index, or -1 when the record's index is
 // outside the 32 profile pictures 0-31.
 int32_t BoardRecord_ProfilePicture(const BoardRecord& record);
+
+// The view's record of a looked-up player (the player look-up's board result
+// record and the online data it fetched): the status is the board record's
+// kind (loading, no data, error or ready); a ready record takes the side,
+// name, main character (the profile picture) and favourite with its plays
+// from the board record, the card's parts from the data's profile, the
+// counters (0 room matches, 1 their wins, 2 the rank level, 3 every match
+// played, 4 rank matches, 5 casual matches, 6 room matches) and per
+// character its points, its matches, wins and this month's matches against
+// each opponent, its casual and room plays and its colour.
+BoardRecord BoardRecord_FromLookup(const NetBoardRecord& shown, const NetOnlineData& data, uint64_t account);

@@ -1,12 +1,16 @@
 // The board view's lists over a small character table: which characters a
-// list takes, how each sort orders them, the limits every record read gets
-// and the ids the record has no entry for.
+// list takes, how each sort orders them, the limits every record read gets,
+// the ids the record has no entry for, and the record made from a looked-up
+// player's data.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "board_view_fixture.h"
+#include "net/net_online_data.h"
+#include "online/dialogs/player_lookup.h"
 #include "online/res/board_view/board_lists.h"
 
 namespace {
@@ -228,3 +232,50 @@ TEST(BoardRecordLimits, OnlyProfilePicturesZeroToThirtyOneAreDrawn) {
 }
 
 }  // namespace
+
+// The view's record of a looked-up player: the look-up's kind is the status
+// (a kind the view does not know keeps it waiting), and a ready record
+// carries the fetched data's card, characters and counts.
+TEST(BoardRecordFromLookup, TheKindIsTheStatusAndAReadyRecordCarriesTheData) {
+    const std::pair<int32_t, int32_t> kinds[] = {{kNetLookupBoardLoading, kBoardRecordNoData},
+                                                 {kNetLookupBoardNoData, kBoardRecordFirstPage},
+                                                 {kNetLookupBoardError, kBoardRecordSecondPage},
+                                                 {0, 0},
+                                                 {7, 0}};
+    NetOnlineData data;
+    for (const auto& [kind, status] : kinds) {
+        NetBoardRecord shown;
+        shown.kind = kind;
+        EXPECT_EQ(BoardRecord_FromLookup(shown, data, 77).status, status) << kind;
+    }
+    std::snprintf(data.stats.header.name, sizeof data.stats.header.name, "%s", "Sable");
+    for (int32_t i = 0; i < kNetCardWords; ++i) data.stats.header.cardWords[i] = 3 + i;
+    // Character 1: three rank matches against 0 (two won), more points;
+    // character 0: one, and a casual match.
+    for (int32_t i = 0; i < 3; ++i) NetOnlineData_CountMatch(data, 1, false, 0, false, i < 2);
+    NetOnlineData_CountMatch(data, 0, false, 1, false, false);
+    NetOnlineData_SetPoints(data, 1, 900);
+    NetOnlineData_CountCasual(data, 0);
+    NetOnlineData_CountRoom(data, 1, true);
+    data.stats.rankLevel = 4;
+    const BoardRecord record = BoardRecord_FromLookup(NetLookup_BuildRecord(data, 0, false, true), data, 77);
+    EXPECT_EQ(record.status, kBoardRecordReady);
+    EXPECT_EQ(record.accountId, 77u);
+    EXPECT_STREQ(record.name, "Sable");
+    EXPECT_EQ(record.cardParts[0], 3);
+    EXPECT_EQ(record.cardParts[3], 6);
+    EXPECT_EQ(record.profileChara, 1) << "the main character";
+    EXPECT_EQ(record.favouriteChara, 1);
+    EXPECT_EQ(record.favouriteValue, 4) << "its rank and room plays";
+    const int32_t counters[kBoardCounters] = {1, 1, 4, 6, 4, 1, 1};
+    for (int32_t i = 0; i < kBoardCounters; ++i) EXPECT_EQ(record.counters[i], counters[i]) << i;
+    const BoardCharaEntry& second = record.entries[1];
+    EXPECT_EQ(second.value, 900);
+    EXPECT_EQ(second.countA[0], 3);
+    EXPECT_EQ(second.countB[0], 2);
+    EXPECT_EQ(second.countA[kBoardTotalsId], 3);
+    EXPECT_EQ(second.countE, 1) << "its room match";
+    EXPECT_EQ(second.nameEntry.word1, 3);
+    EXPECT_EQ(second.nameEntry.word2, 2);
+    EXPECT_EQ(record.entries[0].countD, 1) << "the casual match";
+}
