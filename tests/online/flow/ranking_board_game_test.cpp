@@ -277,11 +277,11 @@ TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu
         EXPECT_EQ(board.playerData.RecordStatus(), kBoardRecordReady);
         EXPECT_EQ(board.playerData.Tab(), kNetBoardTabProfile);
         for (int32_t i = 0; i < 20; ++i) game.Step();
-        Shoot(game, shots, "ranking_player_data.png");
+        ShootKept(game, shots, "ranking_player_data.png");
         game.Press("key D");
         EXPECT_EQ(board.playerData.Tab(), kNetBoardTabFighters);
         for (int32_t i = 0; i < 10; ++i) game.Step();
-        Shoot(game, shots, "ranking_player_data_fighters.png");
+        ShootKept(game, shots, "ranking_player_data_fighters.png");
         game.Press("key K");
         ASSERT_TRUE(StepUntilPaced(game, [&] { return board.state == kNetBoardList; }, 300));
         EXPECT_FALSE(board.playerData.Running());
