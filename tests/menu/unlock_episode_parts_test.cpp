@@ -222,13 +222,13 @@ TEST_F(EpisodeListTest, DecideOnAnAvailableRowSetsItsTalkAndClosesUnavailableRow
 TEST(RoomBattleStart, TheOtherMemberIsThePeerAtItsAddressWithTheOnlineLevel) {
     SystemSettingRecord record = SystemSetting_Live();
     record.SetByte(kSetNetLevel, 4);
-    NetRoomConnection peer;
+    NetRoomBattleConnection peer;
     peer.memberId = 20;
     peer.memberKey = peer.connectionKey = 9;
     const uint8_t address[4] = {192, 168, 0, 7};
     std::memcpy(peer.ipv4, address, 4);
     peer.port = 7000;
-    const std::vector<NetRoomConnection> connections = {peer};
+    const std::vector<NetRoomBattleConnection> connections = {peer};
 
     NetRoomBattleStart holder;
     ASSERT_TRUE(NetRoomBattle_BuildRequest(holder, {2, {10, 20}, 10}, connections, 1));
@@ -244,7 +244,7 @@ TEST(RoomBattleStart, TheOtherMemberIsThePeerAtItsAddressWithTheOnlineLevel) {
     // A count of 1 with one id holds no opponent; an opponent whose entry
     // does not match its connection gives no peer: no session either way.
     EXPECT_FALSE(NetRoomBattle_BuildRequest(holder, {1, {10}, 10}, connections, 0));
-    NetRoomConnection stale = peer;
+    NetRoomBattleConnection stale = peer;
     stale.connectionKey = 8;
     EXPECT_FALSE(NetRoomBattle_BuildRequest(holder, {2, {10, 20}, 10}, {stale}, 0));
     EXPECT_EQ(NetRoomBattle_StartRollback(holder, {2, {10, 20}, 10}, {stale}, 0), GGPO_ERRORCODE_INVALID_REQUEST);

@@ -66,7 +66,7 @@ void BM_RankingPageFrame(benchmark::State& state) {
     board->display.cursor = board->cursor;
     board->display.top = board->top;
     board->display.ownState = kNetOwnReady;
-    NetBoardRow& own = board->tables.own;
+    NetRankingRow& own = board->tables.own;
     own.state = kNetRowFilled;
     own.rank = own.ranking.rank = 40;
     own.ranking.player.present = own.ranking.player.idRef.present = true;

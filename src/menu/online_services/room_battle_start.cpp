@@ -7,32 +7,32 @@
 namespace {
 // A count of 1 still names two places: the room keeps the leaver's place
 // until it is refilled.
-int32_t RoomPlacesOf(const NetRoomMemberList& list) {
+int32_t RoomPlacesOf(const NetRoomBattleMembers& list) {
     const int32_t count = list.count == 1 ? 2 : int32_t(list.count);
     return count < int32_t(list.ids.size()) ? count : int32_t(list.ids.size());
 }
 
-int32_t RoomLocalIndex(const NetRoomMemberList& list, int32_t places) {
+int32_t RoomLocalIndex(const NetRoomBattleMembers& list, int32_t places) {
     for (int32_t i = 0; i < places; ++i)
         if (list.ids[size_t(i)] == list.localId) return i;
     return -1;
 }
 
-const NetRoomConnection* RoomMatchingConnection(const std::vector<NetRoomConnection>& connections, uint16_t id) {
-    for (const NetRoomConnection& c : connections)
+const NetRoomBattleConnection* RoomMatchingConnection(const std::vector<NetRoomBattleConnection>& connections, uint16_t id) {
+    for (const NetRoomBattleConnection& c : connections)
         if (c.memberId == id && c.memberKey == c.connectionKey) return &c;
     return nullptr;
 }
 }  // namespace
 
-bool NetRoomBattle_BuildRequest(NetRoomBattleStart& holder, const NetRoomMemberList& list,
-                                const std::vector<NetRoomConnection>& connections, int32_t pad) {
+bool NetRoomBattle_BuildRequest(NetRoomBattleStart& holder, const NetRoomBattleMembers& list,
+                                const std::vector<NetRoomBattleConnection>& connections, int32_t pad) {
     holder.starter = NetRollbackStarter{};
     NetRollbackReq_Clear(holder.request);
     const int32_t places = RoomPlacesOf(list);
     const int32_t opponentIndex = places > 0 && list.ids[0] == list.localId ? 1 : 0;
     if (opponentIndex >= places) return false;
-    const NetRoomConnection* opponent = RoomMatchingConnection(connections, list.ids[size_t(opponentIndex)]);
+    const NetRoomBattleConnection* opponent = RoomMatchingConnection(connections, list.ids[size_t(opponentIndex)]);
     if (!opponent) return false;
     char address[kRoomAddressTextBytes];
     std::snprintf(address, sizeof address, "%u.%u.%u.%u", opponent->ipv4[0], opponent->ipv4[1], opponent->ipv4[2],
@@ -44,8 +44,8 @@ bool NetRoomBattle_BuildRequest(NetRoomBattleStart& holder, const NetRoomMemberL
     return true;
 }
 
-GGPOErrorCode NetRoomBattle_StartRollback(NetRoomBattleStart& holder, const NetRoomMemberList& list,
-                                          const std::vector<NetRoomConnection>& connections, int32_t pad) {
+GGPOErrorCode NetRoomBattle_StartRollback(NetRoomBattleStart& holder, const NetRoomBattleMembers& list,
+                                          const std::vector<NetRoomBattleConnection>& connections, int32_t pad) {
     if (!NetRoomBattle_BuildRequest(holder, list, connections, pad)) return GGPO_ERRORCODE_INVALID_REQUEST;
     return NetRollbackStarter_Run(holder.starter, &holder.request);
 }

@@ -14,7 +14,7 @@
 
 constexpr int32_t kRoomAddressTextBytes = 18;
 
-struct NetRoomMemberList {
+struct NetRoomBattleMembers {
     uint16_t count = 0;
     std::vector<uint16_t> ids;  // what the list holds
     uint16_t localId = 0;
@@ -22,7 +22,7 @@ struct NetRoomMemberList {
 
 // A member's connection: its address (lowest byte first) when the member's
 // entry and its connection entry carry the same key.
-struct NetRoomConnection {
+struct NetRoomBattleConnection {
     uint16_t memberId = 0;
     uint64_t memberKey = 0;
     uint64_t connectionKey = 0;
@@ -38,9 +38,9 @@ struct NetRoomBattleStart {
 
 // Fills holder's request for the room; false (no peer entry, nothing to
 // start) without an opponent whose connection matches.
-bool NetRoomBattle_BuildRequest(NetRoomBattleStart& holder, const NetRoomMemberList& list,
-                                const std::vector<NetRoomConnection>& connections, int32_t pad);
+bool NetRoomBattle_BuildRequest(NetRoomBattleStart& holder, const NetRoomBattleMembers& list,
+                                const std::vector<NetRoomBattleConnection>& connections, int32_t pad);
 // Builds the request and starts the session from it; GGPO_ERRORCODE_INVALID_REQUEST
 // when there is nobody to play.
-GGPOErrorCode NetRoomBattle_StartRollback(NetRoomBattleStart& holder, const NetRoomMemberList& list,
-                                          const std::vector<NetRoomConnection>& connections, int32_t pad);
+GGPOErrorCode NetRoomBattle_StartRollback(NetRoomBattleStart& holder, const NetRoomBattleMembers& list,
+                                          const std::vector<NetRoomBattleConnection>& connections, int32_t pad);

@@ -679,7 +679,7 @@ void NetRankingBoard::PollOwnEntry() {
         }
         ownState = 1;
         display.ownState = kNetOwnLoading;
-        tables.own = NetBoardRow{};
+        tables.own = NetRankingRow{};
     } else if (ownState == 1 && !slots.Busy(kNetBoardOwnSlot)) {
         if (!slots.Finish(kNetBoardOwnSlot, &ownQuery)) {
             display.ownState = kNetOwnFailed;
@@ -717,7 +717,7 @@ bool NetRankingBoard::OpenRowDetail() {
     if (slot < 0 || index < 0 || index >= windows[size_t(slot)].Returned()) return false;
     const LeaderboardRankingEntry& entry = windows[size_t(slot)].entries[size_t(index)];
     // A placeholder row, or an entry of nobody, opens nothing.
-    NetBoardRow row;
+    NetRankingRow row;
     if (!entry.account.valid || entry.account.account_id == 0 || !DecodeEntry(entry, kind, &row)) return false;
     // The row decoded, so its details hold the whole layout.
     const std::vector<uint8_t>& details = entry.gameData.info;
@@ -831,7 +831,7 @@ void NetRankingBoard::JumpToRank(int32_t rank, uint64_t account) {
 
 // --- rows ---
 
-bool NetRankingBoard::DecodeEntry(const LeaderboardRankingEntry& entry, int32_t forKind, NetBoardRow* row) const {
+bool NetRankingBoard::DecodeEntry(const LeaderboardRankingEntry& entry, int32_t forKind, NetRankingRow* row) const {
     const std::vector<uint8_t>& bytes = entry.gameData.info;
     row->rank = entry.rank;
     if (group == kNetBoardReplay) {
@@ -872,7 +872,7 @@ bool NetRankingBoard::DecodeEntry(const LeaderboardRankingEntry& entry, int32_t 
     return true;
 }
 
-bool NetRankingBoard::FillRow(int32_t r, NetBoardRow* row, int32_t* fill) const {
+bool NetRankingBoard::FillRow(int32_t r, NetRankingRow* row, int32_t* fill) const {
     row->rank = r;
     const int32_t slot = CoveringSlot(r);
     const auto placeholder = [&](int32_t rowState, int32_t rowFill) {
@@ -909,7 +909,7 @@ int32_t NetRankingBoard::PrepareRows() {
     tables.table = NetBoardRow_TableOf(group, kind);
     int32_t fill = kNetFillReady;
     for (int32_t r = top + 1; tables.count < kNetBoardPageRows && r <= total; ++r) {
-        NetBoardRow row;
+        NetRankingRow row;
         FillRow(r, &row, &fill);
         tables.Append(row);
     }

@@ -251,8 +251,8 @@ private:
     void Clamp();
     bool AnyWindowRequesting() const;
     bool Covers(int32_t slot, int32_t r) const;
-    bool FillRow(int32_t r, NetBoardRow* row, int32_t* fill) const;
-    bool DecodeEntry(const LeaderboardRankingEntry& entry, int32_t forKind, NetBoardRow* row) const;
+    bool FillRow(int32_t r, NetRankingRow* row, int32_t* fill) const;
+    bool DecodeEntry(const LeaderboardRankingEntry& entry, int32_t forKind, NetRankingRow* row) const;
 };
 
 extern NetRankingBoard g_NetRankingBoard;

@@ -35,7 +35,7 @@ NetRoomJoinRules NetRoomJoinRules_Decode(const uint8_t* data, size_t size) {
 
 int32_t NetRoomJoin_LineClass(int32_t ping) { return NetLine_FrameClass(int64_t(ping) / int64_t(kNetLineGradeDivisor)); }
 
-bool NetRoomJoin_Check(const NetRoomJoinRules& rules, const NetRoomLine& line, const NetOnlineData& own,
+bool NetRoomJoin_Check(const NetRoomJoinRules& rules, const NetRoomLineState& line, const NetOnlineData& own,
                        uint64_t ownAccountId, int32_t* code) {
     int32_t result = kNetJoinRefusedSilently;
     if (rules.connectionLimit != 0) {

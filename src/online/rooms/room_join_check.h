@@ -35,7 +35,7 @@ enum NetRoomJoinCode : int32_t {
 
 // The line to a listed room's owner: the measurement state (1 measured) and
 // the measured round trip.
-struct NetRoomLine {
+struct NetRoomLineState {
     int32_t state = 0;
     int32_t ping = 0;
 };
@@ -59,7 +59,7 @@ NetRoomJoinRules NetRoomJoinRules_Decode(const uint8_t* data, size_t size);
 // The frame class (1-10) of a round trip, -1 when it has none.
 int32_t NetRoomJoin_LineClass(int32_t ping);
 // true when the player may join; code says why not (0 when it passed).
-bool NetRoomJoin_Check(const NetRoomJoinRules& rules, const NetRoomLine& line, const NetOnlineData& own,
+bool NetRoomJoin_Check(const NetRoomJoinRules& rules, const NetRoomLineState& line, const NetOnlineData& own,
                        uint64_t ownAccountId, int32_t* code);
 // The row a refusal opens: the ranked room's own rows when the online mode
 // word is 1. Code 1 gives the line-check wait's row; code 0 gives -1 (no

@@ -136,7 +136,7 @@ TEST_F(RankingRowsTest, APageSpanningTwoWindowsFillsFromTheDoneOneAndWaitsForThe
     EXPECT_EQ(board.PrepareRows(), kNetFillLoading);
     ASSERT_EQ(board.tables.count, kNetBoardPageRows);
     for (int32_t i = 0; i < kNetBoardPageRows; ++i) {
-        const NetBoardRow& row = board.tables.rows[size_t(i)];
+        const NetRankingRow& row = board.tables.rows[size_t(i)];
         EXPECT_EQ(row.rank, 21 + i);
         EXPECT_EQ(row.state, 21 + i <= 26 ? kNetRowFilled : kNetRowLoading) << i;
     }

@@ -24,7 +24,7 @@ NetOnlineData Record(uint64_t disconnects, uint64_t matches) {
 struct JoinCase {
     const char* name;
     NetRoomJoinRules rules;
-    NetRoomLine line;
+    NetRoomLineState line;
     uint64_t disconnects, matches;
     bool passed;
     int32_t code;
@@ -32,7 +32,7 @@ struct JoinCase {
 };
 
 TEST(CasualRoomJoinCheck, EachRefusalHasItsCodeAndRow) {
-    const NetRoomLine near{1, 16000};  // v 960: class 2
+    const NetRoomLineState near{1, 16000};  // v 960: class 2
     const JoinCase cases[] = {
         {"open room", {0, 0, 0, 0}, {0, 0}, 0, 0, true, 0, -1, -1},
         {"class 2 in a type-1 room", {1, 0, 0, 0}, near, 0, 0, true, 0, -1, -1},
@@ -95,7 +95,7 @@ TEST(CasualRoomJoinCheck, LobbyDataIsReadInFullOrCountsAsAnOpenRoom) {
     for (size_t size = 0; size < bytes.size(); ++size) {
         const NetRoomJoinRules cut = NetRoomJoinRules_Decode(bytes.data(), size);
         int32_t code = -5;
-        EXPECT_TRUE(NetRoomJoin_Check(cut, NetRoomLine{}, Record(30, 40), kOwnId, &code)) << size;
+        EXPECT_TRUE(NetRoomJoin_Check(cut, NetRoomLineState{}, Record(30, 40), kOwnId, &code)) << size;
         EXPECT_EQ(code, 0) << size;
     }
     EXPECT_EQ(NetRoomJoinRules_Decode(nullptr, 10).connectionLimit, 0);

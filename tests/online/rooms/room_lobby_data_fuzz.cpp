@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
-    NetRoomLine line;
+    NetRoomLineState line;
     line.state = data[0] & 3;
     line.ping = int32_t(data[0] >> 2) * 5000 - 1000;
     NetOnlineData own;

@@ -18,7 +18,7 @@
 class NetBoardListScreen;
 
 // Rows whose data is not there: the rank and a word instead of the name.
-enum NetBoardRowStatus : int32_t {
+enum NetBoardCellStatus : int32_t {
     kNetBoardRowReady = 0,
     kNetBoardRowEmpty = 1,
     kNetBoardRowLoading = 2,

@@ -9,7 +9,7 @@ namespace {
 constexpr int32_t kScrollBarScale = 1000;
 constexpr int32_t kReplayKinds = 10;
 
-void DrawRow(NetBoardListScreen& screen, int32_t kind, int32_t index, const NetBoardRow& row) {
+void DrawRow(NetBoardListScreen& screen, int32_t kind, int32_t index, const NetRankingRow& row) {
     const bool replay = screen.boardKind == kNetBoardReplay;
     if (row.state >= kNetRowNotAsked && row.state <= kNetRowUncovered) {
         // The status words stand in the rank and name columns.
@@ -39,7 +39,7 @@ void NetBoardRowTables::Reset() {
     rows = {};
 }
 
-void NetBoardRowTables::Append(const NetBoardRow& row) {
+void NetBoardRowTables::Append(const NetRankingRow& row) {
     if (count < kNetBoardPageRows) rows[size_t(count++)] = row;
 }
 

@@ -48,7 +48,7 @@ enum NetBoardOwnState : int32_t {
     kNetOwnFailed = 9,
 };
 
-struct NetBoardRow {
+struct NetRankingRow {
     int32_t state = 0;
     int32_t rank = 0;
     NetBoardRankEntry ranking;
@@ -58,12 +58,12 @@ struct NetBoardRow {
 struct NetBoardRowTables {
     // Every row gone and the table unset; the own place kept.
     void Reset();
-    void Append(const NetBoardRow& row);
+    void Append(const NetRankingRow& row);
 
     int32_t table = -1;
     int32_t count = 0;
-    std::array<NetBoardRow, kNetBoardPageRows> rows{};
-    NetBoardRow own;
+    std::array<NetRankingRow, kNetBoardPageRows> rows{};
+    NetRankingRow own;
 };
 
 // What the board logic publishes for the drawing each frame.
