@@ -28,6 +28,7 @@
 #include "online/res/subscreen/room_view_feed.h"
 #include "online/res/subscreen/subscreen_host.h"
 #include "online/rooms/lobby_session.h"
+#include "online/rooms/lobby_steps.h"
 #include "online/rooms/player_match_root_process.h"
 #include "online/rooms/root_menu_process.h"
 #include "online/screens/search/room_row_table.h"
@@ -112,7 +113,9 @@ int RunOwner(const fs::path& run, uint16_t port) {
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
     int failure = 0;
     const auto fail = [&](int code, const char* what) {
-        std::fprintf(stderr, "player A: %s (top %d, visit %d)\n", what, g_NetMenuTop.state, Visit().State());
+        std::fprintf(stderr, "player A: %s (top %d, visit %d, leave reason %d, failed step %d, error %d)\n", what,
+                     g_NetMenuTop.state, Visit().State(), Visit().LeaveReason(), NetLobbySteps_GetFailedStep(),
+                     NetLobbySteps_GetError());
         failure = code;
     };
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {

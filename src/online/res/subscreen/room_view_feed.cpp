@@ -25,12 +25,13 @@ NetRoomView NetRoomViewFeed_FromLobby(const NetLobbyState& lobby) {
     for (int32_t slot = 0; slot < kNetRoomMemberRows && slot < kNetRoomMembers; ++slot) {
         NetRoomLine& line = view.lines[size_t(slot)];
         line.slot = slot;
-        present[size_t(slot)] = lobby.IsOwnSlot(uint16_t(slot)) || lobby.Slot(slot).linked != 0;
+        const NetRoomMemberInfo profile = lobby.Profile(slot);
+        present[size_t(slot)] = lobby.IsOwnSlot(uint16_t(slot)) || lobby.Slot(slot).linked != 0 ||
+                                profile.state == kProfileFilled;
         if (!present[size_t(slot)]) {
             line.kind = slot < limit ? kRoomLineEmpty : kRoomLineBeyondLimit;
             continue;
         }
-        const NetRoomMemberInfo profile = lobby.Profile(slot);
         line.kind = kRoomLineMember;
         line.chara = profile.entry.set ? profile.entry.character : -1;
         line.player.present = 1;
