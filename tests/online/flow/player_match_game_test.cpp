@@ -2,7 +2,10 @@
 // a game process of their own against one lobby service: A from the main
 // menu to "Online", Player Match, create, and confirms the offered room name
 // (the store name); A's room screen shows. B from the main menu to
-// "Online", Player Match, search, confirms; B's list shows A's room with
+// "Online", Player Match, search, confirms before A's room exists: no room
+// is found and the message says so, answered it leads back to the search
+// menu; once A is in its room, B confirms again,
+// B's list shows A's room with
 // A's name, B decides and is in A's room; both room screens list both
 // members.
 //
@@ -22,6 +25,7 @@
 #include <thread>
 
 #include "lobby_service/lobby_server.h"
+#include "net/dialog/net_common_dialog.h"
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
 #include "online/flow/top_machine.h"
@@ -121,6 +125,9 @@ int RunOwner(const fs::path& run, uint16_t port) {
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         if (!WalkToPlayerMatch(game, kCreateChoice)) return fail(10, "the create menu did not open");
+        // The room is made once B has searched in vain.
+        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-found-none"); }, 30000))
+            return fail(15, "B's first search never ended");
         for (int32_t i = 0; i < 20; ++i) game.Step();
         // The title row confirms the menu with the offered name.
         game.Press("key J");
@@ -171,6 +178,23 @@ TEST(PlayerMatchGame, OnePlayerCreatesARoomAnotherFindsItAndJoinsAndBothSeeBothM
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         ASSERT_TRUE(WalkToPlayerMatch(game, kSearchChoice)) << "top " << g_NetMenuTop.state << " visit "
                                                              << Visit().State();
+        // Nobody's room yet: the search finds none, the list waits for a
+        // room it could show and then says none came; the message answered,
+        // the search menu is back.
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [] {
+            return Visit().State() == kPmRoomList && Visit().RoomList().State() == kPmListNothingShown &&
+                   NetCommonDlg_IsShown();
+        }, kRoomListNothingFrames + 300)) << "visit " << Visit().State() << " list " << Visit().RoomList().State();
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kPmRowNothingShown);
+        EXPECT_FALSE(NetSubScreen_IsInState(kNetSubQuerySearchResults)) << "no list window over nothing";
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        ShootKept(game, shots, "pm_no_room.png");
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [] { return Visit().State() == kPmSearchMenu; }, 600))
+            << "visit " << Visit().State();
+        Mark(run / "b-found-none");
         ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-in-room"); }, 30000))
             << "A never reached its room";
         for (int32_t i = 0; i < 20; ++i) game.Step();
