@@ -6,8 +6,9 @@
 // is found and the message says so, answered it leads back to the search
 // menu; once A is in its room, B confirms again,
 // B's list shows A's room with
-// A's name, B decides and is in A's room; both room screens list both
-// members.
+// A's name; B backs out of the list, the search menu and the player-match
+// menu to the top menu, goes in again, searches, decides and is in A's
+// room; both room screens list both members.
 //
 // A runs in a child process forked before anything else starts (the child
 // waits for the service's port on a pipe); B runs in the test's process.
@@ -80,9 +81,24 @@ fs::path PlayerFolder(const fs::path& run, const char* name) {
     return user;
 }
 
+// From the top menu: Player Match and the root menu's choice; true once the
+// visit's own menu (create or search) takes input.
+bool EnterPlayerMatch(GameRun& game, int32_t choice) {
+    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
+    while (window.mainCursor.row < kPlayerMatchRow) game.Press("key S");
+    game.Press("key J");
+    const NetPlayerMatchRootMenu& root = g_NetSubScreenHost.playerMatch.rootMenu;
+    if (!StepUntilPaced(game, [&] { return root.state == kPmRootChoosing; }, 900)) return false;
+    for (int32_t i = 0; i < 10; ++i) game.Step();
+    for (int32_t i = 0; i < choice; ++i) game.Press("key S");
+    game.Press("key J");
+    const int32_t menu = choice == kCreateChoice ? kPmCreateMenu : kPmSearchMenu;
+    return StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopPlayerMatch && Visit().State() == menu; },
+                          900);
+}
+
 // From the main menu through "Online" and the sign-in to the top menu, then
-// Player Match and the root menu's choice; true once the visit's own menu
-// (create or search) takes input.
+// into the player-match visit.
 bool WalkToPlayerMatch(GameRun& game, int32_t choice) {
     if (!game.WalkToMainMenu("key J")) return false;
     for (int32_t i = 0; i < 20; ++i) {
@@ -96,16 +112,7 @@ bool WalkToPlayerMatch(GameRun& game, int32_t choice) {
                         4000))
         return false;
     for (int32_t i = 0; i < 20; ++i) game.Step();
-    while (window.mainCursor.row < kPlayerMatchRow) game.Press("key S");
-    game.Press("key J");
-    const NetPlayerMatchRootMenu& root = g_NetSubScreenHost.playerMatch.rootMenu;
-    if (!StepUntilPaced(game, [&] { return root.state == kPmRootChoosing; }, 900)) return false;
-    for (int32_t i = 0; i < 10; ++i) game.Step();
-    for (int32_t i = 0; i < choice; ++i) game.Press("key S");
-    game.Press("key J");
-    const int32_t menu = choice == kCreateChoice ? kPmCreateMenu : kPmSearchMenu;
-    return StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopPlayerMatch && Visit().State() == menu; },
-                          900);
+    return EnterPlayerMatch(game, choice);
 }
 
 // Player A: creates the room, shows its room screen, waits for B in it.
@@ -209,6 +216,34 @@ TEST(PlayerMatchGame, OnePlayerCreatesARoomAnotherFindsItAndJoinsAndBothSeeBothM
         EXPECT_EQ(g_NetRoomRowTable.rows[0].members, 1);
         for (int32_t i = 0; i < 40; ++i) game.Step();
         ShootKept(game, shots, "host-search-results.png");
+
+        // Back from the list to the search menu, from there to the
+        // player-match menu, and from there to the top menu, on its row.
+        const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
+        game.Press("key K");
+        ASSERT_TRUE(StepUntilPaced(game, [] {
+            return Visit().State() == kPmSearchMenu && NetSubScreen_IsInState(kNetSubQueryClosed);
+        }, 600)) << "visit " << Visit().State() << " host " << g_NetSubScreenHost.state;
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        game.Press("key K");
+        ASSERT_TRUE(StepUntilPaced(game, [] {
+            return g_NetMenuTop.state == kNetTopPlayerMatchMenu &&
+                   g_NetSubScreenHost.playerMatch.rootMenu.state == kPmRootChoosing;
+        }, 600)) << "top " << g_NetMenuTop.state << " visit " << Visit().State();
+        game.Press("key K");
+        ASSERT_TRUE(StepUntilPaced(game, [&] {
+            return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain;
+        }, 600)) << "top " << g_NetMenuTop.state;
+        EXPECT_EQ(window.mainCursor.row, kPlayerMatchRow);
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        // In again: search, confirm, and A's room is chosen.
+        ASSERT_TRUE(EnterPlayerMatch(game, kSearchChoice)) << "top " << g_NetMenuTop.state;
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [&] {
+            return NetSubScreen_IsInState(kNetSubQuerySearchResults) && list.state == kPmResultInput;
+        }, 1500)) << "visit " << Visit().State() << " list " << Visit().RoomList().State();
+        for (int32_t i = 0; i < 20; ++i) game.Step();
 
         game.Press("key J");
         ASSERT_TRUE(StepUntilPaced(game, RoomScreenShown, 1500)) << "visit " << Visit().State();
