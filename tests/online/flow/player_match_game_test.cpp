@@ -249,6 +249,7 @@ TEST(PlayerMatchGame, OnePlayerCreatesARoomAnotherFindsItAndJoinsAndBothSeeBothM
         ASSERT_TRUE(StepUntilPaced(game, RoomScreenShown, 1500)) << "visit " << Visit().State();
         EXPECT_FALSE(NetLobby_Default()->IsHost()) << "B is a guest";
         ASSERT_TRUE(StepUntilPaced(game, [] { return MembersShown() == 2; }, 3000)) << MembersShown();
+        EXPECT_STREQ(NetRoomViewFeed_FromLobby(*NetLobby_Default()).title.name, kOwnerName) << "the room's name";
         for (int32_t i = 0; i < 60; ++i) game.Step();
         ShootKept(game, shots, "pm_room_joined.png");
         EXPECT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-saw-b"); }, 20000))

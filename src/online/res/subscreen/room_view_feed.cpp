@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "net/rooms/room_setting.h"
 #include "online/rooms/lobby_steps.h"
 
 namespace {
@@ -17,7 +18,9 @@ int32_t QueuePlace(const NetRoomBattleRecord& order, int32_t slot) {
 
 NetRoomView NetRoomViewFeed_FromLobby(const NetLobbyState& lobby) {
     NetRoomView view;
-    const NetRoomSetting setting = lobby.RoomSetting();
+    // Before the room's first setting message the setting is the one this
+    // machine made or found the room with.
+    const NetRoomSetting setting = lobby.AppliedSettingSerial() != 0 ? lobby.RoomSetting() : g_NetRoomSetting;
     const NetRoomBattleRecord order = lobby.PlayOrder();
     const int32_t limit = std::clamp(setting.memberLimit, 0, kNetRoomMemberRows);
     NetRecord_SetText(view.title.name, setting.name);

@@ -1,5 +1,6 @@
 // The room screen's view of a player-match room, read from the room's lobby
-// session: the room's name as its title, one member line for each slot this
+// session: the room's name as its title (from the setting the room made or
+// was found with until the session applies one of its own), one member line for each slot this
 // machine holds or has a link to (empty slots up to the room's member
 // limit), and the two seats of the next match from the order of play.
 //
