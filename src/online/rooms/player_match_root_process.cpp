@@ -6,6 +6,7 @@
 #include "net/lobby/lobby_client.h"
 #include "net/matchmaking/joined_room_members.h"
 #include "net/matchmaking/session_functions.h"
+#include "net/net_online_data.h"
 #include "net/online_link.h"
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/session_managers.h"
@@ -47,7 +48,7 @@ NetPmServices PmServices(const CPlayerMatchRootCreateMenuProcess& menu, NetPmRoo
 
 // The session layer the visit's rooms run on: the process's link for the
 // signed-in player, the session managers working for this visit, and the
-// player as the local member. false (logged) when the link cannot open.
+// player as the local member (and the account of the player's profile). false (logged) when the link cannot open.
 bool PmOpenSessionLayer(const void* visit) {
     const LobbyClient* client = StoreSdk_Lobby();
     if (!client) return false;
@@ -63,6 +64,8 @@ bool PmOpenSessionLayer(const void* visit) {
     local.account = NpAccountIdRecord_FromId(client->UserId(), kJoinedRoomPlatform);
     session.SetLocalMember(local, 0);
     g_NetSession.modeKind = kNetModeRoom;
+    // The profile the room's members get names the player by this account.
+    g_NetOnlineLocal.profile.accountId = client->UserId();
     NetLobbySteps_ResetAll();
     return true;
 }

@@ -27,6 +27,7 @@
 
 #include "lobby_service/lobby_server.h"
 #include "net/dialog/net_common_dialog.h"
+#include "net/net_online_data.h"
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
 #include "online/flow/top_machine.h"
@@ -98,8 +99,9 @@ bool EnterPlayerMatch(GameRun& game, int32_t choice) {
 }
 
 // From the main menu through "Online" and the sign-in to the top menu, then
-// into the player-match visit.
-bool WalkToPlayerMatch(GameRun& game, int32_t choice) {
+// into the player-match visit; the player's last online fighter is
+// `fighter` (the room shows each member's).
+bool WalkToPlayerMatch(GameRun& game, int32_t choice, int32_t fighter) {
     if (!game.WalkToMainMenu("key J")) return false;
     for (int32_t i = 0; i < 20; ++i) {
         const MainMenuTable* table = MainMenu_LoadedTable();
@@ -111,6 +113,9 @@ bool WalkToPlayerMatch(GameRun& game, int32_t choice) {
     if (!StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; },
                         4000))
         return false;
+    g_NetOnlineLocal.selection.set = 1;
+    g_NetOnlineLocal.selection.character = fighter;
+    g_NetOnlineLocal.selection.colour = 0;
     for (int32_t i = 0; i < 20; ++i) game.Step();
     return EnterPlayerMatch(game, choice);
 }
@@ -131,7 +136,7 @@ int RunOwner(const fs::path& run, uint16_t port) {
     };
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
-        if (!WalkToPlayerMatch(game, kCreateChoice)) return fail(10, "the create menu did not open");
+        if (!WalkToPlayerMatch(game, kCreateChoice, 0)) return fail(10, "the create menu did not open");
         // The room is made once B has searched in vain.
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-found-none"); }, 30000))
             return fail(15, "B's first search never ended");
@@ -183,7 +188,7 @@ TEST(PlayerMatchGame, OnePlayerCreatesARoomAnotherFindsItAndJoinsAndBothSeeBothM
     setenv("TALVORIN_PERSONA_NAME", "Searcher", 1);
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
-        ASSERT_TRUE(WalkToPlayerMatch(game, kSearchChoice)) << "top " << g_NetMenuTop.state << " visit "
+        ASSERT_TRUE(WalkToPlayerMatch(game, kSearchChoice, 1)) << "top " << g_NetMenuTop.state << " visit "
                                                              << Visit().State();
         // Nobody's room yet: the search finds none, the list waits for a
         // room it could show and then says none came; the message answered,
@@ -250,7 +255,7 @@ TEST(PlayerMatchGame, OnePlayerCreatesARoomAnotherFindsItAndJoinsAndBothSeeBothM
         EXPECT_FALSE(NetLobby_Default()->IsHost()) << "B is a guest";
         ASSERT_TRUE(StepUntilPaced(game, [] { return MembersShown() == 2; }, 3000)) << MembersShown();
         EXPECT_STREQ(NetRoomViewFeed_FromLobby(*NetLobby_Default()).title.name, kOwnerName) << "the room's name";
-        for (int32_t i = 0; i < 60; ++i) game.Step();
+        for (int32_t i = 0; i < 240; ++i) game.Step();
         ShootKept(game, shots, "pm_room_joined.png");
         EXPECT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-saw-b"); }, 20000))
             << "A's room screen never listed B";
