@@ -369,7 +369,7 @@ void NetMenuTop_EndRootMenu(int32_t result) {
     case kRootResultLinkLost: return BeginErrorExit(1);
     case kRootResultSignedOut: return BeginErrorExit(0);
     case kNetRootResultJoin:
-        Log_Line("online menus: a lobby join waits; the player match is not in this game yet; leaving");
+        Log_Line("online menus: a lobby join waits; joining it from the menus is not in this game yet; leaving");
         return BeginLeave();
     case kRootResultPlayerMatch: return BeginPlayerMatchMenu();
     case kRootResultRanking:
@@ -500,10 +500,10 @@ int32_t NetMenuTop_Update() {
     case kNetTopPadChoice: StepPadChoice(); return 0;
     case kNetTopSigningIn: StepSigningIn(); return 0;
     case kNetTopRootMenu:
-        // The player match a lobby join opens is not in this game yet: the
-        // top menu stands in for it.
+        // The player-match visit's join of a lobby asked at launch is not
+        // run from here yet: the top menu stands in for it.
         if (t.directRequest) {
-            Log_Line("online menus: the player match is not in this game yet; the top menu instead");
+            Log_Line("online menus: joining the asked lobby from the menus is not in this game yet; the top menu instead");
             t.directRequest = 0;
         }
         // The large picture follows the player's choice (the sign-in may
