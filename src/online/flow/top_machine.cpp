@@ -24,6 +24,10 @@
 #include "online/res/music_choice.h"
 #include "online/res/music_list.h"
 #include "online/res/subscreen/subscreen_host.h"
+#include "online/dialogs/menu_results.h"
+#include "online/res/subscreen/room_view_feed.h"
+#include "online/rooms/lobby_session.h"
+#include "online/rooms/player_match_root_process.h"
 #include "online/rooms/root_menu_process.h"
 #include "online/rows/chara_pair_pictures.h"
 #include "online/ui/net_header_anim.h"
@@ -52,6 +56,7 @@ constexpr int32_t kRootResultUnavailable = 15;
 constexpr int32_t kRootResultLinkLost = 16;
 constexpr int32_t kRootResultSignedOut = 17;
 constexpr int32_t kRootResultRanking = 10, kRootResultReplays = 11, kRootResultReplayBoard = 12;
+constexpr int32_t kRootResultPlayerMatch = 4;
 
 // Where the player's fighter stands beside the top menu's list: its feet
 // above the help box, right of the list and of the dialogs in the middle of
@@ -133,6 +138,80 @@ void BeginRootMenu() {
     // The fighter's large picture loaded with the menus comes in with them.
     NetCharaPicture_RequestEnter(NetCharaPicture_FirstReady());
     Enter(kNetTopRootMenu);
+}
+
+// The player-match root menu: two choices, search and create; the store
+// overlay's join of the third choice is not in this game. The visit's own
+// create and search menus then take the settings.
+void BeginPlayerMatchMenu() {
+    CPlayerMatchRootMenuConfig_Get().flags[kPmRootTwoChoiceMode] = 1;
+    NetSubScreen_OpenPlayerMatchMenu(&g_RootCaption, &g_RootPairPanel);
+    Enter(kNetTopPlayerMatchMenu);
+}
+
+// Which of the visit's screens the host was asked for since the visit's
+// room list or room began.
+struct PlayerMatchScreens {
+    bool results = false;
+    bool room = false;
+};
+PlayerMatchScreens g_PmScreens;
+
+void BeginPlayerMatch(int32_t rootChoice) {
+    g_PmScreens = PlayerMatchScreens();
+    NetPlayerMatchRootProcess_Get().Start(kPmRequestNone, rootChoice);
+    Enter(kNetTopPlayerMatch);
+}
+
+void EndPlayerMatchMenu() {
+    switch (g_NetSubScreenHost.playerMatch.rootMenu.outcome) {
+    case kPmRootSearchDone: return BeginPlayerMatch(kPmRootSearch);
+    case kPmRootCreateDone: return BeginPlayerMatch(kPmRootCreate);
+    case kPmRootThirdChoice: return BeginPlayerMatch(kPmRootOverlayJoin);
+    default: return BeginRootMenu();
+    }
+}
+
+// The host follows the visit: the search results while its room list shows
+// rooms (the list window closes by itself once a room is taken, and is
+// closed when the visit goes elsewhere), the room screen once it is in a
+// room, a guest's or the owner's.
+void FollowPlayerMatch(NetPlayerMatchController& visit) {
+    const int32_t state = visit.State();
+    const bool listing = state == kPmRoomList || state == kPmRoomChosen;
+    if (!listing) g_PmScreens.results = false;
+    if (listing && !g_PmScreens.results && visit.RoomList().State() == kPmListRows) {
+        g_PmScreens.results = true;
+        NetSubScreen_Request(false, &g_RootCaption, &g_RootPairPanel, kNetSubRequestSearchResults);
+    } else if (!listing && state != kPmJoining && NetSubScreen_IsInState(kNetSubQuerySearchResults)) {
+        NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestClose);
+    }
+    if (state != kPmInRoom) {
+        if (g_PmScreens.room && NetSubScreen_IsInState(kNetSubQueryRoom))
+            NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestClose);
+        g_PmScreens.room = false;
+        return;
+    }
+    if (g_PmScreens.room) return;
+    g_PmScreens.room = true;
+    const NetLobbyState* lobby = NetLobby_Default();
+    g_NetSubScreenHost.playerMatch.room.SetServices(NetRoomViewFeed_Services());
+    NetSubScreen_Request(false, &g_RootCaption, &g_RootPairPanel,
+                         lobby && lobby->IsHost() ? kNetSubRequestOwnRoom : kNetSubRequestRoom);
+    Log_Line("online menus: in the player-match room (%s)", lobby && lobby->IsHost() ? "its owner" : "a guest");
+}
+
+// One frame of the player-match visit: back to the player-match root menu
+// when it ends, or after its message to the top menu.
+void StepPlayerMatch() {
+    NetPlayerMatchRootProcess& visit = NetPlayerMatchRootProcess_Get();
+    const bool running = visit.Update();
+    if (running) FollowPlayerMatch(visit.Controller());
+    NetSubScreen_Update();
+    if (running) return;
+    CloseSubScreen();
+    if (visit.Result() == kPmRootLeft) return BeginRootMenu();
+    BeginPlayerMatchMenu();
 }
 
 // The session of a match that ended for network trouble is let go before
@@ -290,8 +369,9 @@ void NetMenuTop_EndRootMenu(int32_t result) {
     case kRootResultLinkLost: return BeginErrorExit(1);
     case kRootResultSignedOut: return BeginErrorExit(0);
     case kNetRootResultJoin:
-        Log_Line("online menus: a lobby join waits; the player match is not in this game yet; leaving");
+        Log_Line("online menus: a lobby join waits; joining it from the menus is not in this game yet; leaving");
         return BeginLeave();
+    case kRootResultPlayerMatch: return BeginPlayerMatchMenu();
     case kRootResultRanking:
         NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestRanking);
         return Enter(kNetTopRankingBoard);
@@ -420,10 +500,10 @@ int32_t NetMenuTop_Update() {
     case kNetTopPadChoice: StepPadChoice(); return 0;
     case kNetTopSigningIn: StepSigningIn(); return 0;
     case kNetTopRootMenu:
-        // The player match a lobby join opens is not in this game yet: the
-        // top menu stands in for it.
+        // The player-match visit's join of a lobby asked at launch is not
+        // run from here yet: the top menu stands in for it.
         if (t.directRequest) {
-            Log_Line("online menus: the player match is not in this game yet; the top menu instead");
+            Log_Line("online menus: joining the asked lobby from the menus is not in this game yet; the top menu instead");
             t.directRequest = 0;
         }
         // The large picture follows the player's choice (the sign-in may
@@ -454,6 +534,21 @@ int32_t NetMenuTop_Update() {
         // Left, or left after its error message: the top menu again.
         NetCommonDlg_Close();
         BeginRootMenu();
+        return 0;
+    case kNetTopPlayerMatchMenu:
+    case kNetTopPlayerMatch:
+        if (const int32_t code = NetMenuTop_ConnectionError(); code >= 0) {
+            CloseSubScreen();
+            NetPlayerMatchRootProcess_Get().Controller().Reset();
+            BeginErrorExit(code);
+            return 0;
+        }
+        if (t.state == kNetTopPlayerMatch) {
+            StepPlayerMatch();
+            return 0;
+        }
+        NetSubScreen_Update();
+        if (NetSubScreen_IsInState(kNetSubQueryClosed)) EndPlayerMatchMenu();
         return 0;
     case kNetTopRootNotice:
         if (NetCommonDlg_Update()) return 0;
@@ -507,7 +602,12 @@ void NetMenuTop_Draw() {
     case kNetTopRootMenu: g_RootMenu.Draw(); break;
     case kNetTopRankingBoard:
     case kNetTopReplayBoard:
-    case kNetTopReplayList: NetSubScreen_Draw(); break;
+    case kNetTopReplayList:
+    case kNetTopPlayerMatchMenu: NetSubScreen_Draw(); break;
+    case kNetTopPlayerMatch:
+        NetSubScreen_Draw();
+        NetPlayerMatchRootProcess_Get().Draw();
+        break;
     case kNetTopErrorWait: g_NowLoading.Draw(); break;
     default: break;
     }
@@ -539,8 +639,10 @@ void NetMenuTop_Reset() {
     NetCommonDlg_CloseAndReset();
     // The top menu lets go of a running upload, the boards of their requests.
     g_RootMenu.Reset();
-    // The screen open on the host goes too (a replay list as if backed out).
+    // The screen open on the host goes too (a replay list as if backed out),
+    // and so does a player-match visit with its room list.
     NetSubScreen_ResetAll();
+    NetPlayerMatchRootProcess_Get().Controller().Reset();
     g_RootCaption.Reset();
     // The fighter's pictures go with the visit.
     g_RootPairPanel.Clear();

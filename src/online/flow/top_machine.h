@@ -12,9 +12,15 @@
 // the player's own replays and the replay board run from the top menu
 // through the sub-screen host and lead back to it; a replay chosen in the
 // list leaves the online menus (through the disconnect and the fade-out) for
-// its playback, which comes back to them. The screens behind the other items
-// are not there yet: choosing one tells so and opens the top menu again;
-// leaving it goes back to the main menu.
+// its playback, which comes back to them. Player match opens the player-match
+// root menu on the host, whose choice (search or create) starts the
+// player-match visit (online/rooms/player_match_root_process.h): its room
+// list shows through the host's search results, and once the visit is in a
+// room the host shows the room screen, fed from the room's lobby session;
+// the visit's end leads back to the player-match root menu, or after a
+// message to the top menu. The screens behind the other items are not there
+// yet: choosing one tells so and opens the top menu again; leaving it goes
+// back to the main menu.
 //
 // Game thread only; the boot loader is the one other thread, and the
 // machine reads nothing of it but its state word.
@@ -35,6 +41,8 @@ enum NetMenuTopState : int32_t {
     kNetTopRootMenu = 12,
     kNetTopLeaving = 13,
     kNetTopFadeOut = 15,
+    kNetTopPlayerMatchMenu = 16,
+    kNetTopPlayerMatch = 17,
     kNetTopRankingBoard = 19,
     kNetTopReplayList = 20,
     kNetTopReplayBoard = 21,
@@ -115,9 +123,10 @@ void NetMenuTop_Draw();
 // What the end of the top menu (its process's result) leads to: left (13,
 // or 14 for any end it has no use for) and a lobby join the leave to the
 // main menu; network trouble (15 unavailable, 16 the link lost, 17 signed
-// out) the error exit with code 2, 1 or 0; the ranking (10), the replays
-// (11) and the replay board (12) their screen; any other chosen item, whose screen is not in this
-// game yet, the notice row and then the top menu again.
+// out) the error exit with code 2, 1 or 0; player match (4) its root menu;
+// the ranking (10), the replays (11) and the replay board (12) their screen;
+// any other chosen item, whose screen is not in this game yet, the notice
+// row and then the top menu again.
 void NetMenuTop_EndRootMenu(int32_t result);
 // The top menu the root-menu state runs.
 class NetRootMenuProcess;

@@ -475,8 +475,9 @@ void NetPlayerMatchController::StepJoining() {
 }
 
 void NetPlayerMatchController::BeginRoomSession(int32_t flags) {
+    const uint64_t hostId = services_.enterRoom ? services_.enterRoom((flags & kPmSessionHost) != 0) : 0;
     NetLobbyState* lobby = NetLobby_Default();
-    if (lobby) lobby->Start(flags, std::max(0, g_NetRoomSetting.memberLimit - kPmPlayingSeats));
+    if (lobby) lobby->Start(flags, std::max(0, g_NetRoomSetting.memberLimit - kPmPlayingSeats), hostId);
     cancelMode_ = kPmCancelNone;
     state_ = kPmEntering;
 }

@@ -86,6 +86,9 @@ struct NetPmServices {
     std::function<std::vector<int32_t>()> createRows;
     std::function<NetRoomBuildContext()> buildContext;
     std::function<void(int32_t)> cue;
+    // Entering the room just made (true) or joined, before its session
+    // starts: answers the host's account a guest's session names (0: none).
+    std::function<uint64_t(bool host)> enterRoom;
 };
 
 class NetPlayerMatchController {

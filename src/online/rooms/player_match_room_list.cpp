@@ -8,12 +8,15 @@
 #include "online/dialogs/menu_input.h"
 #include "online/rooms/session_data.h"
 #include "online/rooms/session_managers.h"
+#include "online/screens/search/room_row_table.h"
 
 namespace {
 
 // The rooms are shown only after the searching message stood this long.
 constexpr int32_t kPmListSearchingFrames = 20;
 constexpr int32_t kPmListLayer = 200;
+// The list window's answer that its decided room was taken.
+constexpr int32_t kPmWindowConfirmed = 2;
 
 const GameSessionRecord* PmListRoom(int32_t index) {
     if (index < 0 || size_t(index) >= NetSessionManagers_Get().SearchCount()) return nullptr;
@@ -79,6 +82,7 @@ void CNetworkPlayerMatchRoomList::Reset() {
     rows_.clear();
     count_ = -1;
     switch_.Close();
+    g_NetRoomRowTable.Clear();
 }
 
 void CNetworkPlayerMatchRoomList::Open(bool tournament) {
@@ -89,6 +93,7 @@ void CNetworkPlayerMatchRoomList::Open(bool tournament) {
     count_ = -1;
     result_ = kPmListNoResult;
     rows_.clear();
+    g_NetRoomRowTable.Clear();
     ShowRows();
 }
 
@@ -212,6 +217,21 @@ void CNetworkPlayerMatchRoomList::BuildRows() {
         row.pingMs = PmListPingOf(rooms_, entry.resultIndex);
         rows_.push_back(row);
     }
+    PublishRows();
+}
+
+// The rows as the list window draws them: name, owner and rules from the
+// room's setting, the members and the line as this list has them.
+void CNetworkPlayerMatchRoomList::PublishRows() {
+    g_NetRoomRowTable.Clear();
+    for (const NetPmRoomRow& row : rows_) {
+        NetRoomSearchRow shown;
+        NetRoomSearchRow_FromSetting(shown, row.resultIndex, row.setting);
+        shown.entryState = uint8_t(row.entryState);
+        if (row.full) shown.full = 1;
+        shown.pingMs = row.pingMs;
+        g_NetRoomRowTable.Append(shown);
+    }
 }
 
 void CNetworkPlayerMatchRoomList::ProcessEvents() {
@@ -237,6 +257,9 @@ void CNetworkPlayerMatchRoomList::ProcessEvents() {
         if (!inRange) return;
         if (cursor_ < count_) DecodeEntry(cursor_);
         Finish(kPmListChosen);
+        // The window closes on the taken room.
+        switch_.ResultOut().Push(kPmWindowConfirmed, 0);
+        switch_.RelayResultToMenu();
         return;
     case kCancelled: Finish(kPmListBack); return;
     case kRefreshed: RequestRefresh(); return;

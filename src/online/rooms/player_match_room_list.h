@@ -5,7 +5,10 @@
 // list waits until it has rooms, builds up to 32 rows from their settings
 // and reads the window's input as events through the search-result switch
 // (online/dialogs/search_result_relay.h): kind 0 moves the cursor to the
-// value, 1 decides, 3 cancels, 4 asks for a new search.
+// value, 1 decides, 3 cancels, 4 asks for a new search. The list window
+// (online/screens/player_match/search_result_list.h) reads the rows from the
+// room row table, which this list writes each frame it shows rows, and hears
+// through the same switch that its decided room was taken (kind 2).
 //
 // A found room's setting comes from another machine: the room list never
 // offers a room whose blocks do not read (broken hexadecimal, wrong part
@@ -129,12 +132,14 @@ private:
     void Collect();
     void ShowRows();
     void BuildRows();
+    void PublishRows();
     void ProcessEvents();
     void RequestRefresh();
     void Finish(int32_t result);
 
     CNetworkRoomList rooms_;
-    CPlayerMatchSearchResultSwitch switch_;
+    // The process-wide switch the list window pushes into.
+    CPlayerMatchSearchResultSwitch& switch_ = g_PlayerMatchSearchResultSwitch;
     std::vector<NetPmRoomRow> rows_;
     struct Entry {
         int32_t resultIndex = -1;

@@ -2,8 +2,16 @@
 
 #include <ctime>
 
+#include "battle/records/net_session_state.h"
 #include "net/lobby/lobby_client.h"
+#include "net/matchmaking/joined_room_members.h"
+#include "net/matchmaking/session_functions.h"
+#include "net/net_online_data.h"
+#include "net/online_link.h"
+#include "online/rooms/lobby_steps.h"
 #include "online/rooms/session_managers.h"
+#include "platform/os/log.h"
+#include "services/service_helpers.h"
 #include "services/net_user_cache.h"
 #include "services/store_sdk.h"
 #include "sound/sound_effect_manager.h"
@@ -29,24 +37,53 @@ NetRoomBuildContext PmBuildContext() {
     return context;
 }
 
-NetPmServices PmServices(const CPlayerMatchRootCreateMenuProcess& menu) {
+NetPmServices PmServices(const CPlayerMatchRootCreateMenuProcess& menu, NetPmRoomPeers& peers) {
     NetPmServices services;
     services.createRows = [&menu] { return PmCreateRows(menu); };
     services.buildContext = PmBuildContext;
     services.cue = [](int32_t cue) { SoundEffect_GetManager().PlayNormalSe(cue); };
+    services.enterRoom = [&peers](bool host) { return peers.Enter(host); };
     return services;
+}
+
+// The session layer the visit's rooms run on: the process's link for the
+// signed-in player, the session managers working for this visit, and the
+// player as the local member (and the account of the player's profile). false (logged) when the link cannot open.
+bool PmOpenSessionLayer(const void* visit) {
+    const LobbyClient* client = StoreSdk_Lobby();
+    if (!client) return false;
+    std::string error;
+    if (!NetLink_Open(client->UserId(), &error)) {
+        Log_Line("player match: the network could not be opened: %s", error.c_str());
+        return false;
+    }
+    NetSessionManagers_SetOwner(reinterpret_cast<uintptr_t>(visit));
+    CSessionManager& session = SessionManager_Get();
+    session.Signaling().Activate(&session);
+    SessionLocalMember local;
+    local.account = NpAccountIdRecord_FromId(client->UserId(), kJoinedRoomPlatform);
+    session.SetLocalMember(local, 0);
+    g_NetSession.modeKind = kNetModeRoom;
+    // The profile the room's members get names the player by this account.
+    g_NetOnlineLocal.profile.accountId = client->UserId();
+    NetLobbySteps_ResetAll();
+    return true;
 }
 
 }  // namespace
 
 NetPlayerMatchRootProcess::NetPlayerMatchRootProcess()
-    : controller_(flow_, createLink_, nameLink_, searchLink_, PmServices(createMenu_)) {}
+    : controller_(flow_, createLink_, nameLink_, searchLink_, PmServices(createMenu_, peers_)) {}
 
 void NetPlayerMatchRootProcess::Start(int32_t request, int32_t rootChoice, bool tournament) {
     NpMemberRecord self;
     NetLocalUser_Fill(&self);
     flow_ = NetRoomTaskFlow();
     flow_.personaName = self.onlineId;
+    // Without the link the visit's create, search and join steps fail and
+    // say so through their messages.
+    PmOpenSessionLayer(this);
+    peers_.Reset();
     controller_.Open(request, rootChoice, tournament);
     result_ = kPmRootRunning;
     running_ = true;
@@ -54,7 +91,10 @@ void NetPlayerMatchRootProcess::Start(int32_t request, int32_t rootChoice, bool 
 
 bool NetPlayerMatchRootProcess::Update() {
     if (!running_) return false;
-    if (controller_.Update()) return true;
+    const bool running = controller_.Update();
+    const int32_t state = controller_.State();
+    if (state == kPmEntering || state == kPmInRoom) peers_.Step();
+    if (running) return true;
     running_ = false;
     result_ = controller_.ExitCode() == kPmExitToOnlineTop ? kPmRootLeft : kPmRootBack;
     return false;

@@ -8,7 +8,9 @@
 // every frame and Draw after it; once Update returns false, Result says how
 // the visit ended: 2 back to the online top menu's cursor (cancelled, or
 // nothing to do), 3 left to the online top menu after a message. While it
-// runs Result is 1.
+// runs Result is 1. Start opens the session layer the rooms run on (the
+// process's link for the signed-in player); while the visit enters or is in
+// a room, the room's members become the link's peers.
 //
 // Game thread only; one process-wide instance.
 #pragma once
@@ -17,6 +19,7 @@
 #include "online/dialogs/ime_dialog.h"
 #include "online/res/player_match_tasks/menu_links.h"
 #include "online/rooms/player_match_controller.h"
+#include "online/rooms/player_match_room_peers.h"
 #include "online/screens/player_match/create_menu.h"
 #include "online/screens/player_match/search_menu.h"
 
@@ -41,6 +44,9 @@ private:
     NetRoomTextEntryLink nameLink_{nameEntry_};
     NetRoomSearchMenuLink searchLink_{searchMenu_};
     NetRoomTaskFlow flow_;
+    // The room's members made the link's peers while the visit is in a
+    // room (before the controller, whose services use it).
+    NetPmRoomPeers peers_;
     NetPlayerMatchController controller_;
     int32_t result_ = 0;
     bool running_ = false;

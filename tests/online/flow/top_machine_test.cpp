@@ -14,6 +14,7 @@
 #include "shell/scene_state.h"
 #include "online/flow/top_machine.h"
 #include "online/res/subscreen/subscreen_host.h"
+#include "online/rooms/player_match_root_process.h"
 #include "online/rooms/ranking_board.h"
 #include "replay/list/replay_list_scene.h"
 #include "services/online_status.h"
@@ -99,7 +100,7 @@ TEST_F(TopMachineTest, TheTopMenusEndLeavesTakesTheErrorExitOpensAScreenOrSaysTh
     const Case cases[] = {
         {13, kNetTopLeaving, -1},     {14, kNetTopLeaving, -1},     {18, kNetTopLeaving, -1},
         {15, kNetTopErrorUnwind, 2},  {16, kNetTopErrorUnwind, 1},  {17, kNetTopErrorUnwind, 0},
-        {3, kNetTopRootNotice, -1},   {8, kNetTopRootNotice, -1},   {11, kNetTopReplayList, -1},
+        {3, kNetTopRootNotice, -1},   {8, kNetTopRootNotice, -1},   {4, kNetTopPlayerMatchMenu, -1},   {11, kNetTopReplayList, -1},
         {10, kNetTopRankingBoard, -1}, {12, kNetTopReplayBoard, -1},
     };
     for (const Case& c : cases) {
@@ -129,6 +130,47 @@ TEST_F(TopMachineTest, TheTopMenusEndLeavesTakesTheErrorExitOpensAScreenOrSaysTh
         EXPECT_EQ(ReplayList_Current(), nullptr) << c.result;
         EXPECT_FALSE(ReplayList_ModeFlags().embedded) << c.result;
     }
+}
+
+// Player match opens the player-match root menu on the host; its choice
+// starts the visit with that choice, a cancel leads back to the top menu.
+TEST_F(TopMachineTest, PlayerMatchOpensItsRootMenuWhoseChoiceStartsTheVisit) {
+    struct Case {
+        const char* name;
+        int32_t outcome;
+        int32_t state;
+        int32_t firstVisitState;
+    };
+    const Case cases[] = {
+        {"search", kPmRootSearchDone, kNetTopPlayerMatch, kPmSearchMenu},
+        {"create", kPmRootCreateDone, kNetTopPlayerMatch, kPmCreateMenu},
+        {"cancelled", kPmRootCancelled, kNetTopRootMenu, 0},
+    };
+    for (const Case& c : cases) {
+        NetSubScreen_Begin();
+        g_NetMenuTop.state = kNetTopRootMenu;
+        NetMenuTop_EndRootMenu(4);
+        ASSERT_EQ(g_NetMenuTop.state, kNetTopPlayerMatchMenu) << c.name;
+        EXPECT_EQ(g_NetSubScreenHost.state, kNetSubPlayerMatch) << c.name;
+        NetPlayerMatchMenuScreen& screen = g_NetSubScreenHost.playerMatch;
+        EXPECT_TRUE(screen.IsShowing(kPmItemRootMenu)) << c.name;
+        EXPECT_TRUE(screen.rootMenu.twoChoices) << c.name << ": search and create only";
+        // The player's choice ends the root menu.
+        screen.rootMenu.outcome = c.outcome;
+        screen.Finish();
+        EXPECT_EQ(NetMenuTop_Update(), 0);
+        EXPECT_EQ(g_NetMenuTop.state, c.state) << c.name;
+        if (c.state == kNetTopPlayerMatch) {
+            NetPlayerMatchController& visit = NetPlayerMatchRootProcess_Get().Controller();
+            EXPECT_EQ(visit.State(), kPmOpen) << c.name;
+            EXPECT_EQ(NetMenuTop_Update(), 0);
+            EXPECT_EQ(visit.State(), c.firstVisitState) << c.name;
+        }
+        NetMenuTop_Reset();
+        EXPECT_EQ(NetPlayerMatchRootProcess_Get().Controller().State(), 0) << c.name << ": the reset ends the visit";
+        g_NetMenuTop = NetMenuTop{};
+    }
+    CPlayerMatchRootMenuConfig_Get().Reset();
 }
 
 TEST(OnlineSceneEntry, AReturnIsOfTheSessionsKindAndAnyOtherKindIsAFreshVisit) {

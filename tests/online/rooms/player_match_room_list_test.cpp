@@ -10,6 +10,7 @@
 #include "net/rooms/match_record.h"
 #include "online/rooms/room_words.h"
 #include "online/rooms/session_data.h"
+#include "online/screens/search/room_row_table.h"
 #include "found_room.h"
 #include "scripted_managers.h"
 
@@ -103,6 +104,39 @@ TEST_F(PlayerMatchRoomList, TheWindowsEventsOfOneFrame) {
         EXPECT_EQ(list.Cursor(), c.cursor);
     }
     EXPECT_STREQ(g_NetRoomSetting.name, "Alpha") << "the refresh left the decoded room as it was";
+}
+
+// The list window reads the rows from the room row table and talks through
+// the process-wide switch: its decide (through the relay) chooses, and the
+// list answers that the room was taken, which reaches the window's inbox.
+TEST_F(PlayerMatchRoomList, TheListWindowReadsTheRowTableAndHearsItsDecidedRoomTaken) {
+    managers.rooms = {Room(11, "Alpha"), Room(12, "Beta")};
+    list.Open(false);
+    Frames(3);
+    ASSERT_EQ(list.State(), kPmListRows);
+    list.Update();
+    ASSERT_EQ(g_NetRoomRowTable.count, 2);
+    EXPECT_STREQ(g_NetRoomRowTable.rows[0].name, "Alpha");
+    EXPECT_EQ(g_NetRoomRowTable.rows[0].resultIndex, 0);
+    EXPECT_STREQ(g_NetRoomRowTable.rows[1].name, "Beta");
+    EXPECT_EQ(g_NetRoomRowTable.rows[1].resultIndex, 1);
+    EXPECT_TRUE(g_NetRoomRowTable.rows[0].Choosable());
+
+    CPlayerMatchSearchResultSwitch& relay = g_PlayerMatchSearchResultSwitch;
+    EXPECT_EQ(&list.Switch(), &relay);
+    relay.MenuOut().Push(kPmEventCursor, 1);
+    relay.MenuOut().Push(kPmEventDecide, 1);
+    list.Update();
+    EXPECT_EQ(list.State(), kPmListFinished);
+    EXPECT_EQ(list.Result(), kPmListChosen);
+    EXPECT_EQ(list.Cursor(), 1);
+    int32_t kind = -1;
+    ASSERT_TRUE(relay.MenuIn().Pop(&kind, nullptr));
+    EXPECT_EQ(kind, 2) << "the window hears that its room was taken";
+    EXPECT_FALSE(relay.MenuIn().Pop(&kind, nullptr));
+
+    list.Reset();
+    EXPECT_EQ(g_NetRoomRowTable.count, 0) << "a reset list leaves no rows behind";
 }
 
 TEST_F(PlayerMatchRoomList, NothingFoundShowsItsMessageAndEndsBack) {

@@ -68,6 +68,10 @@ void NetSubScreen_Request(bool finishCaption, NetCaption* caption, NetCharaPairP
     }
 }
 
+void NetSubScreen_OpenPlayerMatchMenu(NetCaption* caption, NetCharaPairPanel* panel) {
+    OpenPlayerMatch(kPmOpenMenu, caption, panel);
+}
+
 void NetSubScreen_Update() {
     NetSubScreenHost& h = H();
     switch (h.state) {

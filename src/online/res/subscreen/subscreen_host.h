@@ -25,6 +25,10 @@
 //   6 not the rank match's leave step    7 a board (state 9)
 // Any other query answers false.
 //
+// The player-match root menu, the first screen of player matches, opens on
+// the same player-match screen by NetSubScreen_OpenPlayerMatchMenu (state
+// 8); it has no request code.
+//
 // A replay chosen in the list leaves the host in state 10 with the holder's
 // result 3: its owner reads it, starts the playback and takes the host out
 // of state 10 (a later update steps nothing, the list being gone).
@@ -96,6 +100,9 @@ extern NetSubScreenHost g_NetSubScreenHost;
 // (null: the host's own); the finish-caption flag closes a board's caption
 // (codes 7 and 9) before the call returns.
 void NetSubScreen_Request(bool finishCaption, NetCaption* caption, NetCharaPairPanel* panel, int32_t code);
+// The player-match root menu on the player-match screen, with the caller's
+// caption and panel (null: the host's own).
+void NetSubScreen_OpenPlayerMatchMenu(NetCaption* caption, NetCharaPairPanel* panel);
 void NetSubScreen_Update();
 void NetSubScreen_Draw();
 bool NetSubScreen_IsInState(int32_t query);
