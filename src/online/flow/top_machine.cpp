@@ -157,8 +157,12 @@ struct PlayerMatchScreens {
 };
 PlayerMatchScreens g_PmScreens;
 
+// The visit's menus, found rooms and room do not show the player's fighter:
+// the panel the player-match root menu showed slides out as the visit
+// begins, stepped by the visit's frames (StepPlayerMatch).
 void BeginPlayerMatch(int32_t rootChoice) {
     g_PmScreens = PlayerMatchScreens();
+    g_RootPairPanel.RequestClose();
     NetPlayerMatchRootProcess_Get().Start(kPmRequestNone, rootChoice);
     Enter(kNetTopPlayerMatch);
 }
@@ -182,7 +186,10 @@ void FollowPlayerMatch(NetPlayerMatchController& visit) {
     if (!listing) g_PmScreens.results = false;
     if (listing && !g_PmScreens.results && visit.RoomList().State() == kPmListRows) {
         g_PmScreens.results = true;
-        NetSubScreen_Request(false, &g_RootCaption, &g_RootPairPanel, kNetSubRequestSearchResults);
+        // The fighter's picture held beside the visit's menus stays off the
+        // found rooms and the room, which have their own layouts.
+        NetCharaPicture_RequestLeaveAll();
+        NetSubScreen_Request(false, &g_RootCaption, nullptr, kNetSubRequestSearchResults);
     } else if (!listing && state != kPmJoining && NetSubScreen_IsInState(kNetSubQuerySearchResults)) {
         NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestClose);
     }
@@ -195,8 +202,9 @@ void FollowPlayerMatch(NetPlayerMatchController& visit) {
     if (g_PmScreens.room) return;
     g_PmScreens.room = true;
     const NetLobbyState* lobby = NetLobby_Default();
+    NetCharaPicture_RequestLeaveAll();
     g_NetSubScreenHost.playerMatch.room.SetServices(NetRoomViewFeed_Services());
-    NetSubScreen_Request(false, &g_RootCaption, &g_RootPairPanel,
+    NetSubScreen_Request(false, &g_RootCaption, nullptr,
                          lobby && lobby->IsHost() ? kNetSubRequestOwnRoom : kNetSubRequestRoom);
     Log_Line("online menus: in the player-match room (%s)", lobby && lobby->IsHost() ? "its owner" : "a guest");
 }
@@ -204,6 +212,7 @@ void FollowPlayerMatch(NetPlayerMatchController& visit) {
 // One frame of the player-match visit: back to the player-match root menu
 // when it ends, or after its message to the top menu.
 void StepPlayerMatch() {
+    g_RootPairPanel.Update();
     NetPlayerMatchRootProcess& visit = NetPlayerMatchRootProcess_Get();
     const bool running = visit.Update();
     if (running) FollowPlayerMatch(visit.Controller());
@@ -362,6 +371,10 @@ void StepSigningIn() {
 // network trouble takes the error exit, and an item whose screen is not in
 // this game yet says so and opens the top menu again.
 void NetMenuTop_EndRootMenu(int32_t result) {
+    // The fighter's large picture stands beside the top menu only: every
+    // screen the menu leads to has its own layout under it. It comes in
+    // again with the top menu.
+    NetCharaPicture_RequestLeaveAll();
     switch (result) {
     case kNetRootResultLeft:
     case kNetRootResultOther: return BeginLeave();
