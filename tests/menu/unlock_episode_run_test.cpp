@@ -39,13 +39,14 @@ protected:
 // After the title the player goes on into the single-player menu, which
 // opens on the grid with the first fighter chosen: the cursor's frame on
 // its icon, its standing picture and name beside the grid. The grid is
-// taken 700 frames after the menu opens: its pictures come from a loader
-// thread, which a busy machine leaves far behind the unpaced frames.
+// taken 1500 frames after the menu opens: its pictures and texts come from
+// loader threads, which a busy machine leaves far behind the unpaced frames
+// (at 700 frames the name was sometimes still missing).
 TEST_F(UnlockEpisodeRun, TheNoticeRevealsItsMessageWithTheSecondLineImageOnTheSecondRowThenTheTitle) {
     Keys keys;
     keys.Press(1460, "Return");  // the title
     keys.Press(1600, "J");       // Single Player
-    ASSERT_EQ(RunGame("--mode unlock-notice --seed 1 --frames 2300 --screenshot-frames 700,760,1390,2290 --input '" +
+    ASSERT_EQ(RunGame("--mode unlock-notice --seed 1 --frames 3100 --screenshot-frames 700,760,1390,3090 --input '" +
                       WriteInput(keys, false) + "'"),
               0)
         << Log();
