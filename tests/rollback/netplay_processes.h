@@ -6,7 +6,9 @@
 // sides' ends are held against each other.
 #pragma once
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -34,7 +37,27 @@ constexpr const char* kPeopleMatch = "chara=0/1,color=0/1,control=human/human,st
 constexpr const char* kRankedPeopleMatch =
     "chara=0/1,color=0/1,control=human/human,stage=0,rounds=1,seed=20261215,wins=0/0,ranked=yes";
 
-inline uint16_t FreePort() { return RawUdpSocket().Endpoint().port; }
+// A UDP port that nothing held a moment before, below the kernel's
+// ephemeral range (32768 and up): a port the kernel hands to a bind of port
+// 0 (a lobby client, another test's game) could otherwise be taken between
+// this check and the game's own bind, which then fails.
+inline uint16_t FreePort() {
+    static std::mt19937 pick(std::random_device{}());
+    std::uniform_int_distribution<int> ports(20000, 32000);
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const uint16_t port = uint16_t(ports(pick));
+        const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+        if (fd < 0) break;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_ANY);
+        const bool free = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        close(fd);
+        if (free) return port;
+    }
+    return RawUdpSocket().Endpoint().port;
+}
 
 inline std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
