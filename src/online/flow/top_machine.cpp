@@ -27,7 +27,9 @@
 #include "online/dialogs/menu_results.h"
 #include "online/res/subscreen/room_view_feed.h"
 #include "online/rooms/lobby_session.h"
+#include "online/rooms/lobby_steps.h"
 #include "online/rooms/player_match_root_process.h"
+#include "online/rooms/room_entry_process.h"
 #include "online/rooms/root_menu_process.h"
 #include "online/rows/chara_pair_pictures.h"
 #include "online/ui/net_header_anim.h"
@@ -57,6 +59,10 @@ constexpr int32_t kRootResultLinkLost = 16;
 constexpr int32_t kRootResultSignedOut = 17;
 constexpr int32_t kRootResultRanking = 10, kRootResultReplays = 11, kRootResultReplayBoard = 12;
 constexpr int32_t kRootResultPlayerMatch = 4;
+// The top menu's first row, casual match.
+constexpr int32_t kRootResultCasualMatch = 3;
+// The room visit's kind: the player hosts the room.
+constexpr int32_t kRoomEntryHosts = 0;
 
 // Where the player's fighter stands beside the top menu's list: its feet
 // above the help box, right of the list and of the dialogs in the middle of
@@ -72,6 +78,7 @@ NetCaption g_RootCaption;
 NetCharaPanelPictures g_RootPairPictures;
 NetCharaPairPanel g_RootPairPanel(&g_RootPairPictures);
 NetRootMenuProcess g_RootMenu;
+NetRoomEntryProcess g_RoomEntry;
 
 NetMenuTop& T() { return g_NetMenuTop; }
 
@@ -221,6 +228,38 @@ void StepPlayerMatch() {
     CloseSubScreen();
     if (visit.Result() == kPmRootLeft) return BeginRootMenu();
     BeginPlayerMatchMenu();
+}
+
+// A casual match: the room visit, its panel first; the fighter's panel the
+// top menu showed slides out as it begins.
+void BeginCasualRoom() {
+    g_RootPairPanel.RequestClose();
+    g_RoomEntry.networkState = NetMenuTop_NetworkState;
+    g_RoomEntry.room.SetServices(NetRoomProcess_GameServices());
+    g_RoomEntry.StartForKind(kRoomEntryHosts, &g_RootCaption, &g_RootPairPanel);
+    Log_Line("online menus: the casual match's room panel opens");
+    Enter(kNetTopCasualRoom);
+}
+
+// One frame of the room visit; its end leads to the top menu, network
+// trouble to the error exit.
+void StepCasualRoom() {
+    g_RootPairPanel.Update();
+    if (g_RoomEntry.Update()) return;
+    const int32_t result = g_RoomEntry.result;
+    Log_Line("online menus: the room visit ended with result %d", result);
+    switch (result) {
+    case 8: return BeginErrorExit(2);
+    case 9: return BeginErrorExit(1);
+    case 10: return BeginErrorExit(0);
+    case kNetEntryResultBattle:
+        // The room's battle is not in this game yet: the opponent is let go
+        // of and the top menu opens again.
+        if (NetManager* manager = NetManager_Current()) manager->Reset();
+        NetLobby_BeginLeave();
+        return BeginRootMenu();
+    default: return BeginRootMenu();
+    }
 }
 
 // The session of a match that ended for network trouble is let go before
@@ -385,6 +424,7 @@ void NetMenuTop_EndRootMenu(int32_t result) {
         Log_Line("online menus: a lobby join waits; joining it from the menus is not in this game yet; leaving");
         return BeginLeave();
     case kRootResultPlayerMatch: return BeginPlayerMatchMenu();
+    case kRootResultCasualMatch: return BeginCasualRoom();
     case kRootResultRanking:
         NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestRanking);
         return Enter(kNetTopRankingBoard);
@@ -408,6 +448,8 @@ void NetMenuTop_EndRootMenu(int32_t result) {
 NetRootMenuProcess& NetMenuTop_RootMenu() { return g_RootMenu; }
 
 NetCharaPairPanel& NetMenuTop_PairPanel() { return g_RootPairPanel; }
+
+NetRoomEntryProcess& NetMenuTop_RoomEntry() { return g_RoomEntry; }
 
 int32_t NetMenuTop_NetworkState() {
     if (const NetService* service = NetLink_Service()) return service->GetState();
@@ -563,6 +605,7 @@ int32_t NetMenuTop_Update() {
         NetSubScreen_Update();
         if (NetSubScreen_IsInState(kNetSubQueryClosed)) EndPlayerMatchMenu();
         return 0;
+    case kNetTopCasualRoom: StepCasualRoom(); return 0;
     case kNetTopRootNotice:
         if (NetCommonDlg_Update()) return 0;
         NetCommonDlg_Close();
@@ -621,6 +664,7 @@ void NetMenuTop_Draw() {
         NetSubScreen_Draw();
         NetPlayerMatchRootProcess_Get().Draw();
         break;
+    case kNetTopCasualRoom: g_RoomEntry.Draw(); break;
     case kNetTopErrorWait: g_NowLoading.Draw(); break;
     default: break;
     }
@@ -656,6 +700,12 @@ void NetMenuTop_Reset() {
     // and so does a player-match visit with its room list.
     NetSubScreen_ResetAll();
     NetPlayerMatchRootProcess_Get().Controller().Reset();
+    // A room visit lets go of its room.
+    if (t.state == kNetTopCasualRoom) {
+        if (NetManager* manager = NetManager_Current()) manager->Reset();
+        NetLobby_BeginLeave();
+    }
+    g_RoomEntry.Reset();
     g_RootCaption.Reset();
     // The fighter's pictures go with the visit.
     g_RootPairPanel.Clear();

@@ -18,8 +18,10 @@
 // list shows through the host's search results, and once the visit is in a
 // room the host shows the room screen, fed from the room's lobby session;
 // the visit's end leads back to the player-match root menu, or after a
-// message to the top menu. The screens behind the other items are not there
-// yet: choosing one tells so and opens the top menu again; leaving it goes
+// message to the top menu. Casual match runs a visit to a casual match room
+// (online/rooms/room_entry_process.h): its panel, the room the player hosts
+// and its wait for an opponent; its end leads back to the top menu (the
+// battle a room's opponent brings is not in this game yet). The screens behind the other items are not there yet: choosing one tells so and opens the top menu again; leaving it goes
 // back to the main menu.
 //
 // Game thread only; the boot loader is the one other thread, and the
@@ -43,6 +45,7 @@ enum NetMenuTopState : int32_t {
     kNetTopFadeOut = 15,
     kNetTopPlayerMatchMenu = 16,
     kNetTopPlayerMatch = 17,
+    kNetTopCasualRoom = 18,
     kNetTopRankingBoard = 19,
     kNetTopReplayList = 20,
     kNetTopReplayBoard = 21,
@@ -123,7 +126,8 @@ void NetMenuTop_Draw();
 // What the end of the top menu (its process's result) leads to: left (13,
 // or 14 for any end it has no use for) and a lobby join the leave to the
 // main menu; network trouble (15 unavailable, 16 the link lost, 17 signed
-// out) the error exit with code 2, 1 or 0; player match (4) its root menu;
+// out) the error exit with code 2, 1 or 0; casual match (3) a room visit;
+// player match (4) its root menu;
 // the ranking (10), the replays (11) and the replay board (12) their screen;
 // any other chosen item, whose screen is not in this game yet, the notice
 // row and then the top menu again.
@@ -136,6 +140,9 @@ NetRootMenuProcess& NetMenuTop_RootMenu();
 // it is reset.
 class NetCharaPairPanel;
 NetCharaPairPanel& NetMenuTop_PairPanel();
+// The casual match rooms' visit the machine runs.
+class NetRoomEntryProcess;
+NetRoomEntryProcess& NetMenuTop_RoomEntry();
 // Stops the machine: the boot loader joined, the network operation and the
 // common dialog back to rest.
 void NetMenuTop_Reset();

@@ -60,6 +60,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The top menu's row of the online settings, whose screen is not in the
+// game yet.
+constexpr int32_t kOnlineSettingsRow = 3;
+
 // Frames run undrawn, as the game's --no-draw does, except a screenshot's.
 void Shoot(GameRun& game) {
     g_FrameLoop.skipAlways = kSkipNone;
@@ -274,8 +278,9 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         NetMatchEntry_SetLocal(g_NetOnlineLocal, fighter, 1, 0, -1, 0, 0, 0);
         NetMenuTop_PairPanel().Open();
         for (int32_t i = 0; i < 10; ++i) game.Step();
-        // The first choice's screen is not in the game yet: a notice says
+        // The online settings' screen is not in the game yet: a notice says
         // so, and the top menu opens again on the same row.
+        for (int32_t row = 1; row <= kOnlineSettingsRow; ++row) game.Press("key S");
         game.Press("key J");
         ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state == kNetTopRootNotice && NetCommonDlg_IsShown(); }, 240))
             << "state " << g_NetMenuTop.state;
@@ -283,6 +288,8 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         Shoot(game);  // 0008: the notice
         game.Press("key J");
         ASSERT_TRUE(game.StepUntil([&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; }, 240));
+        EXPECT_EQ(window.mainCursor.row, kOnlineSettingsRow);
+        for (int32_t row = kOnlineSettingsRow; row > 0; --row) game.Press("key W");
         EXPECT_EQ(window.mainCursor.row, 0);
         for (int32_t i = 0; i < 10; ++i) game.Step();
         for (int32_t row = 1; row < kNetWinRows; ++row) {

@@ -100,7 +100,7 @@ TEST_F(TopMachineTest, TheTopMenusEndLeavesTakesTheErrorExitOpensAScreenOrSaysTh
     const Case cases[] = {
         {13, kNetTopLeaving, -1},     {14, kNetTopLeaving, -1},     {18, kNetTopLeaving, -1},
         {15, kNetTopErrorUnwind, 2},  {16, kNetTopErrorUnwind, 1},  {17, kNetTopErrorUnwind, 0},
-        {3, kNetTopRootNotice, -1},   {8, kNetTopRootNotice, -1},   {4, kNetTopPlayerMatchMenu, -1},   {11, kNetTopReplayList, -1},
+        {3, kNetTopCasualRoom, -1},   {8, kNetTopRootNotice, -1},   {4, kNetTopPlayerMatchMenu, -1},   {11, kNetTopReplayList, -1},
         {10, kNetTopRankingBoard, -1}, {12, kNetTopReplayBoard, -1},
     };
     for (const Case& c : cases) {

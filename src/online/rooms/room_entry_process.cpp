@@ -1,0 +1,62 @@
+#include "online/rooms/room_entry_process.h"
+
+#include "net/dialog/net_common_dialog.h"
+
+void NetRoomEntryProcess::Reset() {
+    state = kNetEntryIdle;
+    startKind = -1;
+    result = pendingResult = 0;
+    room.Reset();
+    caption_ = nullptr;
+    pairPanel_ = nullptr;
+}
+
+void NetRoomEntryProcess::StartForKind(int32_t kind, NetCaption* withCaption, NetCharaPairPanel* withPairPanel) {
+    startKind = kind;
+    result = pendingResult = kNetEntryResultRunning;
+    const int32_t side = kind == 0 ? 0 : kind == 1 ? 1 : -1;
+    room.Begin(side, withCaption, withPairPanel);
+    caption_ = nullptr;
+    pairPanel_ = nullptr;
+    state = kNetEntryRunning;
+}
+
+bool NetRoomEntryProcess::Update() {
+    switch (state) {
+        case kNetEntryRunning: {
+            const int32_t lost = NetRoomEntry_NetworkResult(networkState ? networkState() : 0);
+            if (lost != 0) {
+                pendingResult = lost;
+                room.RequestClose();
+                state = kNetEntryWindingDown;
+                return true;
+            }
+            if (room.Update()) return true;
+            const int32_t mapped = NetRoomEntry_ResultFor(room.endKind, room.endSubKind);
+            // An end this process does not know: the visit runs on.
+            if (mapped == 0) return true;
+            NetCommonDlg_Close();
+            pendingResult = mapped;
+            BeginFinish();
+            return true;
+        }
+        case kNetEntryWindingDown:
+            room.Update();
+            // The panel closes down before the menus go on.
+            if (room.state == kNetRoomProcPanel && !room.PanelIdle()) return true;
+            BeginFinish();
+            return true;
+        case kNetEntryFinishing:
+            if (stepShared) stepShared();
+            result = pendingResult;
+            state = kNetEntryFinished;
+            return true;
+        default: return false;
+    }
+}
+
+void NetRoomEntryProcess::BeginFinish() {
+    if (NetCaption* taken = room.TakeCaption()) caption_ = taken;
+    if (NetCharaPairPanel* taken = room.TakePairPanel()) pairPanel_ = taken;
+    state = kNetEntryFinishing;
+}

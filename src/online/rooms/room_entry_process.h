@@ -1,0 +1,74 @@
+// The online menus' outer process of a visit to a casual or rank match room
+// (online/rooms/room_process.h; not a player-match room): it starts the
+// room visit, tests the network every frame before the visit runs, winds
+// the visit down when the network is lost, and once the visit has ended
+// hands the shared caption and pair panel back and reports one result.
+//
+// Results, read once Update returns false:
+//   2 the room battle goes ahead      3-5 the training wait (sub-kinds 0-2)
+//   6 the room panel was left         7 ended after a message
+//   8 the network unavailable         9 the link lost     10 signed out
+//
+// States: 0 idle, 1 running, 2 winding down after a network loss, 3
+// finishing (the caption and pair panel step once more), 4 finished.
+//
+// Game thread only.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "online/rooms/room_process.h"
+
+enum NetRoomEntryProcState : int32_t {
+    kNetEntryIdle = 0,
+    kNetEntryRunning = 1,
+    kNetEntryWindingDown = 2,
+    kNetEntryFinishing = 3,
+    kNetEntryFinished = 4,
+};
+
+constexpr int32_t kNetEntryResultRunning = 1;
+constexpr int32_t kNetEntryResultBattle = 2;
+constexpr int32_t kNetEntryResultPanelLeft = 6;
+constexpr int32_t kNetEntryResultAfterMessage = 7;
+
+class NetRoomEntryProcess {
+public:
+    NetRoomEntryProcess() { Reset(); }
+    NetRoomEntryProcess(const NetRoomEntryProcess&) = delete;
+    NetRoomEntryProcess& operator=(const NetRoomEntryProcess&) = delete;
+
+    void Reset();
+    // A visit for kind 0 (the player hosts) or 1 (the player joins); any
+    // other kind has no side.
+    void StartForKind(int32_t kind, NetCaption* withCaption, NetCharaPairPanel* withPairPanel);
+    // One frame; false once finished (and while idle).
+    bool Update();
+    // The held caption is drawn by its owner; this draws the visit.
+    void Draw() { room.Draw(); }
+
+    // The message row of the visit's ending, and its reason tests.
+    int32_t GetEndDialogRow() const { return room.EndDialogRow(); }
+    bool HasEndReason() const { return room.endReason != kNetRoomEndNone; }
+
+    NetCaption* Caption() const { return caption_; }
+    NetCharaPairPanel* PairPanel() const { return pairPanel_; }
+
+    int32_t state = kNetEntryIdle;
+    int32_t startKind = -1;
+    int32_t result = 0;
+    int32_t pendingResult = 0;
+    NetRoomProcess room;
+    // The online menus' network state (1 link lost, 2 signed out, 3
+    // unavailable; 0 usable). Empty: always usable.
+    std::function<int32_t()> networkState;
+    // Steps the caption and pair panel once while finishing (empty:
+    // nothing).
+    std::function<void()> stepShared;
+
+private:
+    void BeginFinish();
+
+    NetCaption* caption_ = nullptr;
+    NetCharaPairPanel* pairPanel_ = nullptr;
+};

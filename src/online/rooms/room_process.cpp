@@ -1,0 +1,307 @@
+#include "online/rooms/room_process.h"
+
+#include "battle/records/net_session_state.h"
+#include "input/pad_state.h"
+#include "net/dialog/net_common_dialog.h"
+#include "net/lobby/lobby_client.h"
+#include "net/matchmaking/joined_room_members.h"
+#include "net/matchmaking/session_functions.h"
+#include "net/net_manager.h"
+#include "net/online_link.h"
+#include "online/dialogs/menu_input.h"
+#include "online/rooms/lobby_steps.h"
+#include "online/rooms/session_managers.h"
+#include "platform/os/log.h"
+#include "scene/now_loading.h"
+#include "services/service_helpers.h"
+#include "services/store_sdk.h"
+#include "sound/sound_effect_manager.h"
+
+namespace {
+
+constexpr int32_t kWrapFrames = 60;
+// The owner the session managers work for while a room visit runs.
+const char kRoomSessionOwner = 0;
+// The room's session layer could not open: the hosting fails.
+bool g_HostingFailed = false;
+
+// The session layer a casual or rank room runs on: the process's link for
+// the signed-in player, the session managers working for the room process,
+// the player as the local member, and the one-on-one lobby of the rank
+// match as the room. false (logged) when the link cannot open.
+bool OpenRoomSession(const void* owner) {
+    const LobbyClient* client = StoreSdk_Lobby();
+    if (!client) return false;
+    std::string error;
+    if (!NetLink_Open(client->UserId(), &error)) {
+        Log_Line("casual room: the network could not be opened: %s", error.c_str());
+        return false;
+    }
+    NetSessionManagers_SetOwner(reinterpret_cast<uintptr_t>(owner));
+    CSessionManager& session = SessionManager_Get();
+    session.Signaling().Activate(&session);
+    SessionLocalMember local;
+    local.account = NpAccountIdRecord_FromId(client->UserId(), kJoinedRoomPlatform);
+    session.SetLocalMember(local, 0);
+    g_NetSession.modeKind = kNetModeRanked;
+    NetLobbySteps_ResetAll();
+    return true;
+}
+
+// The connect step of the network manager; without one (no link) it has
+// failed as the service would.
+NetRoomConnectPoll PollManager() {
+    NetRoomConnectPoll poll;
+    const NetManager* manager = NetManager_Current();
+    if (!manager) {
+        poll.phase = kNetFailed;
+        poll.errorCode = kNetErrLobbyService;
+        return poll;
+    }
+    poll.phase = manager->state;
+    poll.subResult = manager->end_reason;
+    poll.errorCode = manager->state == kNetFailed ? manager->error_code : 0;
+    return poll;
+}
+
+}  // namespace
+
+NetRoomProcessServices NetRoomProcess_GameServices() {
+    NetRoomProcessServices services;
+    services.beginHosting = [] {
+        g_HostingFailed = !OpenRoomSession(&kRoomSessionOwner);
+        if (g_HostingFailed) return;
+        NetLobbySteps_BeginCreate();
+        Log_Line("casual room: making the room's lobby");
+    };
+    services.stepOperation = [] {
+        if (g_HostingFailed) return int32_t(kNetRoomOpFailed);
+        if (NetLobbySteps_Update()) return int32_t(kNetRoomOpRunning);
+        return NetLobbySteps_Get().state == kLobbyFinished ? int32_t(kNetRoomOpDone) : int32_t(kNetRoomOpFailed);
+    };
+    services.beginConnect = [](int32_t side) {
+        if (NetManager* manager = NetManager_Current()) manager->Start(side == 0 ? 0 : 1, 0);
+        Log_Line("casual room: %s", side == 0 ? "the room waits for an opponent" : "joining the room's owner");
+    };
+    services.pollConnect = PollManager;
+    services.resetSession = [] {
+        if (NetManager* manager = NetManager_Current()) manager->Reset();
+        NetLobby_BeginLeave();
+        g_HostingFailed = false;
+    };
+    services.sessionIdle = [] { return !NetLobby_IsBusyCore(); };
+    services.cancelPressed = [] {
+        PadState view;
+        PadState_GetPad(view, NetMenuInput_OwnerPad(), 0);
+        return PadState_CheckCancel(view, kPadTestPressed) != 0;
+    };
+    services.cue = [](int32_t cue) { SoundEffect_GetManager().PlayNormalSe(cue); };
+    services.joinWaiting = LaunchLobby_IsRequested;
+    return services;
+}
+
+void NetRoomProcess::Reset() {
+    state = kNetRoomProcIdle;
+    frameCounter = 0;
+    side = -1;
+    closeRequests[0] = closeRequests[1] = 0;
+    caption_ = nullptr;
+    pairPanel_ = nullptr;
+    mode = kNetRoomModeHost;
+    endReason = kNetRoomEndNone;
+    endKind = kNetRoomEndPanelLeft;
+    endSubKind = 0;
+    connection = NetRoomConnection();
+    panel.Reset();
+}
+
+void NetRoomProcess::Begin(int32_t withSide, NetCaption* withCaption, NetCharaPairPanel* withPairPanel) {
+    Reset();
+    side = withSide;
+    caption_ = withCaption;
+    pairPanel_ = withPairPanel;
+    panel.joinWaiting = services_.joinWaiting;
+    g_NowLoading.Restart();
+    state = kNetRoomProcLoading;
+}
+
+NetCaption* NetRoomProcess::TakeCaption() {
+    NetCaption* taken = caption_;
+    caption_ = nullptr;
+    return taken;
+}
+
+NetCharaPairPanel* NetRoomProcess::TakePairPanel() {
+    NetCharaPairPanel* taken = pairPanel_;
+    pairPanel_ = nullptr;
+    return taken;
+}
+
+bool NetRoomProcess::CancelPressed() {
+    if (!services_.cancelPressed || !services_.cancelPressed()) return false;
+    Cue(kNetRoomCueBack);
+    Leave();
+    return true;
+}
+
+bool NetRoomProcess::Update() {
+    switch (state) {
+        case kNetRoomProcLoading:
+            g_NowLoading.Update();
+            panel.Open(side, services_.settingWord ? services_.settingWord() : 8);
+            state = kNetRoomProcPanel;
+            return true;
+        case kNetRoomProcPanel: StepPanel(); return true;
+        case kNetRoomProcHosting: StepHosting(); return true;
+        case kNetRoomProcAfterAttempt: StepAfterAttempt(); return true;
+        case kNetRoomProcConnecting: StepConnection(); return true;
+        case kNetRoomProcLeaving: StepLeaving(); return true;
+        case kNetRoomProcEndMessage: StepEndMessage(); return true;
+        case kNetRoomProcFinished: return false;
+        default: return true;
+    }
+}
+
+void NetRoomProcess::StepPanel() {
+    if (closeRequests[0]) panel.RequestAbort();
+    if (panel.Update()) return;
+    OnPanelResult();
+}
+
+// The panel's start hosts the room; its second exit, an abort or a lobby
+// join end the visit quietly; a panel that aborted by itself ends it with
+// its message.
+void NetRoomProcess::OnPanelResult() {
+    switch (panel.result) {
+        case kNetPanelResultFirstExit: return StartHosting();
+        case kNetPanelResultSecondExit:
+        case kNetPanelResultJoin:
+        case kNetPanelResultAbort: return Finish(kNetRoomEndPanelLeft);
+        default: return EndWithReason(kNetRoomEndCancelled);
+    }
+}
+
+void NetRoomProcess::StartHosting() {
+    mode = kNetRoomModeHost;
+    if (!TrainingWait()) NetCommonDlg_Open(kNetRoomRowLooking, kNetRoomDialogLayer, 0);
+    if (services_.beginHosting) services_.beginHosting();
+    frameCounter = 0;
+    state = kNetRoomProcHosting;
+}
+
+void NetRoomProcess::StepHosting() {
+    NetCommonDlg_Update();
+    if (CancelPressed()) return;
+    const int32_t status = StepOperation();
+    if (status == kNetRoomOpRunning) return;
+    if (status != kNetRoomOpDone) return EndWithReason(kNetRoomEndOperation);
+    BeginConnection();
+}
+
+void NetRoomProcess::BeginConnection() {
+    connection = NetRoomConnection();
+    if (services_.beginConnect) services_.beginConnect(side == 0 ? 0 : 1);
+    frameCounter = 0;
+    state = kNetRoomProcConnecting;
+}
+
+// The wait in the room: the connect step's phase gives the connection state
+// (online/rooms/room_visit_outcome.h), which decides the visit's way on.
+void NetRoomProcess::StepConnection() {
+    NetCommonDlg_Update();
+    if (connection.state == kNetConnectWaiting) {
+        frameCounter = (frameCounter + 1) % kWrapFrames;
+        // The host may give up waiting for an opponent.
+        if (mode == kNetRoomModeHost && CancelPressed()) return;
+        const NetRoomConnectPoll poll = services_.pollConnect ? services_.pollConnect() : NetRoomConnectPoll();
+        NetRoomConnection_Poll(connection, poll.phase, poll.subResult, poll.errorCode, TrainingWait());
+        return;
+    }
+    switch (connection.state) {
+        case kNetConnectConnected: return Finish(kNetRoomEndBattle);
+        // Nobody came, or a player who asked was turned away: the room
+        // waits again once the session has settled.
+        case kNetConnectNoOpponent:
+        case kNetConnectRefused: return AfterAttempt();
+        case kNetConnectFailed: return EndWithReason(NetRoomConnection_EndReason(connection));
+        default: return Leave();
+    }
+}
+
+void NetRoomProcess::AfterAttempt() {
+    NetCommonDlg_Update();
+    frameCounter = 0;
+    state = kNetRoomProcAfterAttempt;
+}
+
+void NetRoomProcess::StepAfterAttempt() {
+    frameCounter = (frameCounter + 1) % kWrapFrames;
+    NetCommonDlg_Update();
+    if (mode == kNetRoomModeHost && CancelPressed()) return;
+    if (!SessionIdle()) return;
+    BeginConnection();
+}
+
+// The ending's message: the session let go of, the reason's row on screen.
+void NetRoomProcess::EndWithReason(int32_t reason) {
+    endKind = kNetRoomEndPanelLeft;
+    if (services_.resetSession) services_.resetSession();
+    const NetRoomVisitEnd end = NetRoomVisit_End(reason, side, connection.reason, TrainingWait());
+    endReason = end.reason;
+    frameCounter = 0;
+    if (end.row < 0) {
+        endKind = end.endKind;
+        state = kNetRoomProcFinished;
+        return;
+    }
+    NetCommonDlg_Close();
+    NetCommonDlg_Open(end.row, kNetRoomDialogLayer, 0);
+    if (end.row == kNetRoomRowSetupTimeout) Cue(kNetRoomCueBack);
+    Log_Line("casual room: the visit ends with reason %d (row %d)", endReason, end.row);
+    state = kNetRoomProcEndMessage;
+}
+
+void NetRoomProcess::StepEndMessage() {
+    if (NetCommonDlg_Update()) return;
+    if (!SessionIdle()) return;
+    NetCommonDlg_Close();
+    endKind = kNetRoomEndAfterMessage;
+    state = kNetRoomProcFinished;
+}
+
+// Back to the panel: the room left, its message while the session settles.
+void NetRoomProcess::Leave() {
+    NetCommonDlg_Close();
+    NetCommonDlg_Open(kNetRoomRowLeaving, kNetRoomDialogLayer, 0);
+    endKind = kNetRoomEndPanelLeft;
+    if (services_.resetSession) services_.resetSession();
+    frameCounter = 0;
+    state = kNetRoomProcLeaving;
+}
+
+void NetRoomProcess::StepLeaving() {
+    frameCounter = (frameCounter + 1) % kWrapFrames;
+    NetCommonDlg_Update();
+    if (!SessionIdle()) return;
+    NetCommonDlg_Close();
+    panel.Reopen();
+    state = kNetRoomProcPanel;
+}
+
+void NetRoomProcess::Finish(int32_t kind) {
+    endKind = kind;
+    state = kNetRoomProcFinished;
+}
+
+void NetRoomProcess::Draw() {
+    switch (state) {
+        case kNetRoomProcLoading: g_NowLoading.Draw(); break;
+        case kNetRoomProcPanel: panel.Draw(); break;
+        case kNetRoomProcHosting:
+        case kNetRoomProcAfterAttempt:
+        case kNetRoomProcConnecting:
+        case kNetRoomProcLeaving:
+        case kNetRoomProcEndMessage: NetCommonDlg_Draw(); break;
+        default: break;
+    }
+}

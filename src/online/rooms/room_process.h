@@ -1,0 +1,167 @@
+// One visit to a casual or rank match room (the rooms the rank setting
+// panel hosts or lists, not the player-match rooms): the room panel first,
+// then the session work its start leads to, the wait in the room while the
+// connection to an opponent is set up, and the endings with their message.
+//
+// The panel's start hosts a room: its lobby is made and the room waits for
+// an opponent (the room list of the side that joins, and the training wait,
+// are not in this game yet). The panel's second exit, an abort and a lobby
+// join asked through the store end the visit quietly (end kind 0); a panel
+// that reports its abort by itself ends it with reason 1 and its message.
+// The side (0 the host, 1 a guest) picks the messages' rows.
+//
+// States:
+//   2  loading: the now-loading screen, then the panel opens
+//   3  the panel (online/rooms/room_panel_process.h)
+//   10 hosting: the room's lobby is made (a cancel leaves)
+//   12 after an attempt: the session settles, then the room waits again
+//   13 the wait in the room: the connect step's phases
+//   15 leaving the room: once the session is idle, the panel again
+//   20 the ending's message: once answered and the session idle, finished
+//   22 finished: the end kind (0 the panel was left, 1 the battle goes
+//      ahead, 2 the training wait, 3 after a message) and its reason
+//
+// What it runs of the session (the room's lobby, the connect step, the
+// cancel pad) comes through NetRoomProcessServices, so tests drive it with
+// fakes; NetRoomProcess_GameServices are the game's.
+//
+// Game thread only.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "online/rooms/room_panel_process.h"
+#include "online/rooms/room_visit_outcome.h"
+
+class NetCharaPairPanel;
+struct NetCaption;
+
+enum NetRoomProcessState : int32_t {
+    kNetRoomProcIdle = 0,
+    kNetRoomProcLoading = 2,
+    kNetRoomProcPanel = 3,
+    kNetRoomProcHosting = 10,
+    kNetRoomProcAfterAttempt = 12,
+    kNetRoomProcConnecting = 13,
+    kNetRoomProcLeaving = 15,
+    kNetRoomProcEndMessage = 20,
+    kNetRoomProcFinished = 22,
+};
+
+enum NetRoomMode : int32_t { kNetRoomModeHost = 0, kNetRoomModeList = 1, kNetRoomModeTraining = 2 };
+
+enum NetRoomEndKind : int32_t {
+    kNetRoomEndPanelLeft = 0,
+    kNetRoomEndBattle = 1,
+    kNetRoomEndTraining = 2,
+    kNetRoomEndAfterMessage = 3,
+};
+
+// The common dialog's rows and layer of a visit.
+constexpr int32_t kNetRoomRowLooking = 14;
+constexpr int32_t kNetRoomRowLeaving = 17;
+constexpr int32_t kNetRoomDialogLayer = 200;
+// The message that is closed with the cancel cue.
+constexpr int32_t kNetRoomRowSetupTimeout = 20;
+constexpr int32_t kNetRoomCueBack = 143;
+
+// A session operation's answer: still running, done, failed.
+enum NetRoomOpStatus : int32_t { kNetRoomOpRunning = 1, kNetRoomOpDone = 0, kNetRoomOpFailed = -1 };
+
+// The connect step as the room's wait reads it: its phase (9 connected, 10
+// ended with a sub-result, 11 failed), its sub-result and its error code.
+struct NetRoomConnectPoll {
+    int32_t phase = 0;
+    int32_t subResult = 0;
+    int32_t errorCode = 0;
+};
+
+struct NetRoomProcessServices {
+    // Makes the room's lobby (the host's session operation).
+    std::function<void()> beginHosting;
+    // The running session operation (empty: done).
+    std::function<int32_t()> stepOperation;
+    // Starts the connect step for the side (0 the host waits, 1 the guest
+    // joins).
+    std::function<void(int32_t side)> beginConnect;
+    std::function<NetRoomConnectPoll()> pollConnect;
+    // Lets go of the whole session: the room left, the connect step reset.
+    std::function<void()> resetSession;
+    // The session has nothing more to do (empty: idle).
+    std::function<bool()> sessionIdle;
+    // The playing pad's cancel this frame (empty: never).
+    std::function<bool()> cancelPressed;
+    std::function<void(int32_t cue)> cue;
+    // A lobby join asked through the store that the running session cannot
+    // drop (null: none).
+    bool (*joinWaiting)() = nullptr;
+    // The online setting word that gives the panel its kind (empty: 8).
+    std::function<int32_t()> settingWord;
+    // The player waits for a match while training (empty: no); its match
+    // ends the visit without a message.
+    std::function<bool()> trainingWait;
+};
+NetRoomProcessServices NetRoomProcess_GameServices();
+
+class NetRoomProcess {
+public:
+    NetRoomProcess() { Reset(); }
+    NetRoomProcess(const NetRoomProcess&) = delete;
+    NetRoomProcess& operator=(const NetRoomProcess&) = delete;
+
+    void SetServices(NetRoomProcessServices with) { services_ = std::move(with); }
+    void Reset();
+    // A fresh visit for the side (0 the host, 1 a guest), with the caption and
+    // pair panel it holds until it ends.
+    void Begin(int32_t withSide, NetCaption* withCaption, NetCharaPairPanel* withPairPanel);
+    // One frame; false once finished.
+    bool Update();
+    void Draw();
+    // Both close requests (a lost network): the panel is aborted.
+    void RequestClose() { closeRequests[0] = closeRequests[1] = 1; }
+
+    // The caption and pair panel the visit holds, taken: null once taken.
+    NetCaption* TakeCaption();
+    NetCharaPairPanel* TakePairPanel();
+
+    // The message row of the ending's reason.
+    int32_t EndDialogRow() const { return NetRoomVisit_EndRow(endReason, side, connection.reason); }
+    bool PanelIdle() const { return panel.IsIdle(); }
+
+    int32_t state = kNetRoomProcIdle;
+    int32_t side = -1;
+    int32_t frameCounter = 0;
+    uint8_t closeRequests[2] = {};
+    int32_t mode = kNetRoomModeHost;
+    int32_t endReason = kNetRoomEndNone;
+    int32_t endKind = kNetRoomEndPanelLeft;
+    int32_t endSubKind = 0;
+    NetRoomConnection connection;
+    NetRoomPanelProcess panel;
+
+private:
+    void StepPanel();
+    void OnPanelResult();
+    void StartHosting();
+    void StepHosting();
+    void StepAfterAttempt();
+    void AfterAttempt();
+    void BeginConnection();
+    void StepConnection();
+    void StepLeaving();
+    void StepEndMessage();
+    void EndWithReason(int32_t reason);
+    void Leave();
+    void Finish(int32_t kind);
+    bool CancelPressed();
+    bool SessionIdle() const { return !services_.sessionIdle || services_.sessionIdle(); }
+    bool TrainingWait() const { return services_.trainingWait && services_.trainingWait(); }
+    int32_t StepOperation() { return services_.stepOperation ? services_.stepOperation() : kNetRoomOpDone; }
+    void Cue(int32_t cue) {
+        if (services_.cue) services_.cue(cue);
+    }
+
+    NetRoomProcessServices services_;
+    NetCaption* caption_ = nullptr;
+    NetCharaPairPanel* pairPanel_ = nullptr;
+};

@@ -1,0 +1,302 @@
+// A visit to a casual or rank match room (the rooms the rank setting panel
+// hosts, not the player-match rooms) over fake session services and
+// scripted menu pads, and the room entry process around it: the panel's
+// ways out, the hosting and the wait for an opponent, every connect step
+// outcome with its message row and result, the cancel that leaves the room
+// and opens the panel again, and a network lost while the panel shows.
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "net/dialog/net_common_dialog.h"
+#include "net/net_manager.h"
+#include "online/rooms/room_entry_process.h"
+#include "online/screens/boards/board_windows.h"
+#include "online/ui/net_header_anim.h"
+#include "replay/save/net_save_block.h"
+#include "shell/scene_state.h"
+#include "support/menu_cues.h"
+#include "support/menu_pads.h"
+
+namespace {
+
+// The session as the fakes play it: the operation answers after a few
+// frames, the connect step reports what the case says.
+struct FakeSession {
+    int32_t operationFrames = 3;
+    int32_t operationStatus = kNetRoomOpDone;
+    NetRoomConnectPoll connect;
+    int32_t busyFrames = 0;
+    bool cancel = false;
+    int32_t network = 0;
+    std::vector<std::string> calls;
+    std::vector<int32_t> cues;
+};
+FakeSession g_session;
+
+NetRoomProcessServices FakeServices() {
+    NetRoomProcessServices services;
+    services.beginHosting = [] { g_session.calls.push_back("host"); };
+    services.stepOperation = [] {
+        if (g_session.operationFrames > 0) {
+            --g_session.operationFrames;
+            return int32_t(kNetRoomOpRunning);
+        }
+        return g_session.operationStatus;
+    };
+    services.beginConnect = [](int32_t side) { g_session.calls.push_back("connect " + std::to_string(side)); };
+    services.pollConnect = [] { return g_session.connect; };
+    services.resetSession = [] {
+        g_session.calls.push_back("reset");
+        g_session.busyFrames = 2;
+    };
+    services.sessionIdle = [] {
+        if (g_session.busyFrames == 0) return true;
+        --g_session.busyFrames;
+        return false;
+    };
+    services.cancelPressed = [] { return g_session.cancel; };
+    services.cue = [](int32_t cue) { g_session.cues.push_back(cue); };
+    return services;
+}
+
+class CasualRoomVisit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_SceneState.scene = kSceneOnlineMenu;
+        NetSaveData_Reset();
+        NetQuickFadeWindow_ClaimManager();
+        NetHeaderAnim::Instance().state = 0;
+        NetCommonDlg_CloseAndReset();
+        g_session = FakeSession();
+        entry.room.SetServices(FakeServices());
+        entry.networkState = [] { return g_session.network; };
+    }
+    void TearDown() override {
+        NetCommonDlg_CloseAndReset();
+        NetQuickFadeWindow_ReleaseManager();
+        NetSaveData_Reset();
+        g_SceneState.scene = 0;
+    }
+    void Frame(std::initializer_list<int32_t> pressed = {}) {
+        pads.Set(pressed);
+        entry.Update();
+    }
+    // Frames until the panel takes input.
+    void UntilPanelInput() {
+        for (int32_t frame = 0; frame < 150 && entry.room.panel.host.panel.state != 4; ++frame) Frame();
+        ASSERT_EQ(entry.room.state, kNetRoomProcPanel);
+        ASSERT_EQ(entry.room.panel.host.panel.state, 4);
+    }
+    // The panel started, frames until the room waits for an opponent.
+    void UntilWaiting() {
+        UntilPanelInput();
+        Frame({kNetRoomPanelStartButton});
+        for (int32_t frame = 0; frame < 150 && entry.room.state != kNetRoomProcConnecting; ++frame) Frame();
+        ASSERT_EQ(entry.room.state, kNetRoomProcConnecting);
+    }
+    // Frames until the entry has finished; its result.
+    int32_t UntilFinished() {
+        for (int32_t frame = 0; frame < 300 && entry.state != kNetEntryFinished; ++frame) {
+            // Messages are answered as a player would.
+            if (entry.room.state == kNetRoomProcEndMessage && NetCommonDlg_IsShown()) NetCommonDlg_RequestClose();
+            Frame();
+        }
+        EXPECT_FALSE(entry.Update());
+        return entry.state == kNetEntryFinished ? entry.result : -1;
+    }
+
+    NetRoomEntryProcess entry;
+    MenuPads pads;
+    MenuCueRecorder cues;
+};
+
+TEST_F(CasualRoomVisit, TheHostsPanelStartMakesTheRoomAndItWaitsForAnOpponent) {
+    entry.StartForKind(0, nullptr, nullptr);
+    EXPECT_EQ(entry.room.side, 0);
+    EXPECT_EQ(entry.result, kNetEntryResultRunning);
+    UntilWaiting();
+    EXPECT_EQ(g_session.calls, (std::vector<std::string>{"host", "connect 0"}));
+    EXPECT_EQ(entry.room.connection.state, kNetConnectWaiting);
+    // While the connect step runs, the room waits.
+    for (int32_t frame = 0; frame < 100; ++frame) Frame();
+    EXPECT_EQ(entry.room.state, kNetRoomProcConnecting);
+    EXPECT_EQ(entry.state, kNetEntryRunning);
+    // The opponent connected: the battle goes ahead, without a message.
+    g_session.connect.phase = kNetInMatch;
+    EXPECT_EQ(UntilFinished(), kNetEntryResultBattle);
+    EXPECT_EQ(entry.room.endKind, kNetRoomEndBattle);
+    EXPECT_FALSE(entry.HasEndReason());
+}
+
+// How each end of the connect step ends the host's visit: its message row
+// and the entry's result.
+struct ConnectCase {
+    const char* name;
+    int32_t phase;
+    int32_t subResult;
+    int32_t errorCode;
+    int32_t row;     // -1: no message
+    int32_t result;
+};
+
+TEST_F(CasualRoomVisit, EachFailedConnectionEndsWithItsRowAndResult) {
+    const ConnectCase cases[] = {
+        {"no match record", kNetEnded, 2, 0, 188, kNetEntryResultAfterMessage},
+        {"the room vanished", kNetEnded, 3, 0, 189, kNetEntryResultAfterMessage},
+        {"declined", kNetEnded, 4, 0, 19, kNetEntryResultAfterMessage},
+        {"the set-up timed out", kNetEnded, 5, 0, 20, kNetEntryResultAfterMessage},
+        {"the join timed out", kNetEnded, 6, 0, 21, kNetEntryResultAfterMessage},
+        {"the lobby refused: timed out", kNetFailed, 0, kNetErrLobbyRefused, 193, kNetEntryResultAfterMessage},
+        {"the service failed", kNetFailed, 0, kNetErrLobbyService, 187, kNetEntryResultAfterMessage},
+        {"the host's join wait ran out", kNetFailed, 0, kNetErrJoinTimeout, 187, kNetEntryResultAfterMessage},
+    };
+    for (const ConnectCase& c : cases) {
+        SetUp();
+        entry.StartForKind(0, nullptr, nullptr);
+        UntilWaiting();
+        g_session.connect = {c.phase, c.subResult, c.errorCode};
+        Frame();
+        Frame();
+        EXPECT_EQ(entry.room.state, kNetRoomProcEndMessage) << c.name;
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), c.row) << c.name;
+        EXPECT_EQ(entry.GetEndDialogRow(), c.row) << c.name;
+        EXPECT_EQ(g_session.calls.back(), "reset") << c.name << ": the session is let go of";
+        EXPECT_EQ(UntilFinished(), c.result) << c.name;
+        EXPECT_EQ(entry.room.endKind, kNetRoomEndAfterMessage) << c.name;
+    }
+}
+
+TEST_F(CasualRoomVisit, TheSetupTimeoutsMessageComesWithTheBackCue) {
+    entry.StartForKind(0, nullptr, nullptr);
+    UntilWaiting();
+    g_session.connect = {kNetEnded, 5, 0};
+    Frame();
+    Frame();
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowSetupTimeout);
+    EXPECT_EQ(g_session.cues, std::vector<int32_t>{kNetRoomCueBack});
+}
+
+TEST_F(CasualRoomVisit, NobodyCameAndTheRoomWaitsAgain) {
+    entry.StartForKind(0, nullptr, nullptr);
+    UntilWaiting();
+    g_session.connect = {kNetEnded, 0, 0};
+    Frame();
+    Frame();
+    EXPECT_EQ(entry.room.state, kNetRoomProcAfterAttempt);
+    g_session.connect = NetRoomConnectPoll();
+    Frame();
+    EXPECT_EQ(entry.room.state, kNetRoomProcConnecting);
+    EXPECT_EQ(g_session.calls, (std::vector<std::string>{"host", "connect 0", "connect 0"}));
+}
+
+TEST_F(CasualRoomVisit, AHostsCancelLeavesTheRoomAndOpensThePanelAgain) {
+    entry.StartForKind(0, nullptr, nullptr);
+    UntilWaiting();
+    g_session.cancel = true;
+    Frame();
+    g_session.cancel = false;
+    EXPECT_EQ(g_session.cues, std::vector<int32_t>{kNetRoomCueBack});
+    EXPECT_EQ(entry.room.state, kNetRoomProcLeaving);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowLeaving);
+    EXPECT_EQ(g_session.calls.back(), "reset");
+    // Once the session is idle, the panel again; the entry runs on.
+    for (int32_t frame = 0; frame < 5; ++frame) Frame();
+    EXPECT_EQ(entry.room.state, kNetRoomProcPanel);
+    EXPECT_EQ(entry.state, kNetEntryRunning);
+    UntilPanelInput();
+    // Left by its second exit, the visit ends quietly.
+    Frame({pads.Cancel()});
+    EXPECT_EQ(UntilFinished(), kNetEntryResultPanelLeft);
+    EXPECT_FALSE(entry.HasEndReason());
+}
+
+TEST_F(CasualRoomVisit, AFailedHostingEndsWithTheRoomsMessage) {
+    const struct {
+        int32_t side;
+        int32_t row;
+    } cases[] = {{0, 187}, {1, 18}};
+    for (const auto& c : cases) {
+        SetUp();
+        g_session.operationStatus = kNetRoomOpFailed;
+        entry.StartForKind(c.side, nullptr, nullptr);
+        UntilPanelInput();
+        Frame({kNetRoomPanelStartButton});
+        for (int32_t frame = 0; frame < 150 && entry.room.state != kNetRoomProcEndMessage; ++frame) Frame();
+        EXPECT_EQ(entry.room.endReason, kNetRoomEndOperation) << c.side;
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), c.row) << c.side;
+        EXPECT_EQ(UntilFinished(), kNetEntryResultAfterMessage) << c.side;
+    }
+}
+
+// The network test comes before the visit's frame, in the order 8, 9, 10;
+// the panel is aborted and closes before the entry finishes.
+TEST_F(CasualRoomVisit, ALostNetworkAbortsThePanelAndGivesItsResult) {
+    const struct {
+        int32_t network;
+        int32_t result;
+    } cases[] = {{3, 8}, {1, 9}, {2, 10}};
+    for (const auto& c : cases) {
+        SetUp();
+        entry.StartForKind(0, nullptr, nullptr);
+        UntilPanelInput();
+        g_session.network = c.network;
+        Frame();
+        EXPECT_EQ(entry.state, kNetEntryWindingDown) << c.network;
+        EXPECT_EQ(entry.room.closeRequests[0], 1);
+        EXPECT_EQ(UntilFinished(), c.result) << c.network;
+        EXPECT_TRUE(entry.room.PanelIdle()) << "the panel closed first";
+    }
+}
+
+TEST_F(CasualRoomVisit, ALostNetworkOnTheFirstFrameEndsBeforeTheVisitRuns) {
+    entry.StartForKind(0, nullptr, nullptr);
+    g_session.network = 3;
+    Frame();
+    EXPECT_EQ(entry.state, kNetEntryWindingDown);
+    EXPECT_EQ(UntilFinished(), 8);
+    EXPECT_TRUE(g_session.calls.empty()) << "no room was made";
+}
+
+TEST_F(CasualRoomVisit, TheCaptionAndPairPanelComeBackWhenTheVisitEnds) {
+    NetCaption* caption = reinterpret_cast<NetCaption*>(0x10);
+    NetCharaPairPanel* pairPanel = reinterpret_cast<NetCharaPairPanel*>(0x20);
+    int32_t stepped = 0;
+    entry.stepShared = [&] { ++stepped; };
+    entry.StartForKind(0, caption, pairPanel);
+    EXPECT_EQ(entry.Caption(), nullptr) << "the visit holds them";
+    UntilPanelInput();
+    Frame({pads.Cancel()});
+    UntilFinished();
+    EXPECT_EQ(entry.Caption(), caption);
+    EXPECT_EQ(entry.PairPanel(), pairPanel);
+    EXPECT_EQ(entry.room.TakeCaption(), nullptr);
+    EXPECT_EQ(stepped, 1);
+}
+
+TEST_F(CasualRoomVisit, AnIdleOrFinishedEntryDoesNothing) {
+    EXPECT_FALSE(entry.Update());
+    EXPECT_EQ(entry.state, kNetEntryIdle);
+    entry.StartForKind(0, nullptr, nullptr);
+    UntilPanelInput();
+    Frame({pads.Cancel()});
+    UntilFinished();
+    const int32_t result = entry.result;
+    EXPECT_FALSE(entry.Update());
+    EXPECT_EQ(entry.result, result);
+    EXPECT_EQ(entry.state, kNetEntryFinished);
+}
+
+TEST_F(CasualRoomVisit, KindsGiveTheSides) {
+    const int32_t kinds[] = {0, 1, 2, -1};
+    const int32_t sides[] = {0, 1, -1, -1};
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        entry.StartForKind(kinds[i], nullptr, nullptr);
+        EXPECT_EQ(entry.room.side, sides[i]) << kinds[i];
+        EXPECT_EQ(entry.startKind, kinds[i]);
+    }
+}
+
+}  // namespace
