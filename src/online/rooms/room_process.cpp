@@ -79,6 +79,9 @@ NetRoomProcessServices NetRoomProcess_GameServices() {
         if (NetLobbySteps_Update()) return int32_t(kNetRoomOpRunning);
         return NetLobbySteps_Get().state == kLobbyFinished ? int32_t(kNetRoomOpDone) : int32_t(kNetRoomOpFailed);
     };
+    // The network manager runs its connect step once the link has begun a
+    // match session with the opponent; until the room's lobby session
+    // names one, the room waits.
     services.beginConnect = [](int32_t side) {
         if (NetManager* manager = NetManager_Current()) manager->Start(side == 0 ? 0 : 1, 0);
         Log_Line("casual room: %s", side == 0 ? "the room waits for an opponent" : "joining the room's owner");

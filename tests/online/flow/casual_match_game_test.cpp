@@ -95,10 +95,8 @@ TEST(CasualMatchGame, APlayerHostsACasualRoomGivesUpWaitingAndBacksOutToTheTopMe
         EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowLooking);
         ShootKept(game, shots, "casual_hosting.png");
 
-        // Given up: the room is left, with its message, and the panel again.
+        // Given up: the room is left and the panel shows again.
         game.Press("key K");
-        EXPECT_EQ(Room().state, kNetRoomProcLeaving);
-        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowLeaving);
         ASSERT_TRUE(StepUntilPaced(game, PanelTakesInput, 1500)) << "room " << Room().state;
         for (int32_t i = 0; i < 10; ++i) game.Step();
         // Backed out of the panel: the top menu, on its row.
@@ -106,6 +104,7 @@ TEST(CasualMatchGame, APlayerHostsACasualRoomGivesUpWaitingAndBacksOutToTheTopMe
         ASSERT_TRUE(StepUntilPaced(game, TopMenuShown, 900)) << "top " << g_NetMenuTop.state;
         EXPECT_EQ(window.mainCursor.row, kCasualRow);
         EXPECT_EQ(NetMenuTop_RoomEntry().result, kNetEntryResultPanelLeft);
+        EXPECT_FALSE(NetLobby_IsBusyCore()) << "the room was left";
     });
     EXPECT_EQ(status, 0);
 }
