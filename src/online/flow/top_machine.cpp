@@ -61,8 +61,9 @@ constexpr int32_t kRootResultRanking = 10, kRootResultReplays = 11, kRootResultR
 constexpr int32_t kRootResultPlayerMatch = 4;
 // The top menu's first row, casual match.
 constexpr int32_t kRootResultCasualMatch = 3;
-// The room visit's kind: the player hosts the room.
-constexpr int32_t kRoomEntryHosts = 0;
+// The room visit's kind: the player looks for a room first (the room list
+// hosts one on request).
+constexpr int32_t kRoomEntryLooks = 1;
 
 // Where the player's fighter stands beside the top menu's list: its feet
 // above the help box, right of the list and of the dialogs in the middle of
@@ -236,7 +237,7 @@ void BeginCasualRoom() {
     g_RootPairPanel.RequestClose();
     g_RoomEntry.networkState = NetMenuTop_NetworkState;
     g_RoomEntry.room.SetServices(NetRoomProcess_GameServices());
-    g_RoomEntry.StartForKind(kRoomEntryHosts, &g_RootCaption, &g_RootPairPanel);
+    g_RoomEntry.StartForKind(kRoomEntryLooks, &g_RootCaption, &g_RootPairPanel);
     Log_Line("online menus: the casual match's room panel opens");
     Enter(kNetTopCasualRoom);
 }

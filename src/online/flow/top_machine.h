@@ -19,9 +19,10 @@
 // room the host shows the room screen, fed from the room's lobby session;
 // the visit's end leads back to the player-match root menu, or after a
 // message to the top menu. Casual match runs a visit to a casual match room
-// (online/rooms/room_entry_process.h): its panel, the room the player hosts
-// and its wait for an opponent; its end leads back to the top menu (the
-// battle a room's opponent brings is not in this game yet). The screens behind the other items are not there yet: choosing one tells so and opens the top menu again; leaving it goes
+// (online/rooms/room_entry_process.h): its panel, the room list, the room
+// the player picks there or hosts, and the wait for the opponent; its end
+// leads back to the top menu (the connection to the opponent and the battle
+// are not in this game yet). The screens behind the other items are not there yet: choosing one tells so and opens the top menu again; leaving it goes
 // back to the main menu.
 //
 // Game thread only; the boot loader is the one other thread, and the

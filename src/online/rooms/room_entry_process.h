@@ -34,7 +34,7 @@ constexpr int32_t kNetEntryResultAfterMessage = 7;
 
 class NetRoomEntryProcess {
 public:
-    NetRoomEntryProcess() { Reset(); }
+    explicit NetRoomEntryProcess(NetLineMeasure& measure = NetLineMeasure_Link()) : room(measure) { Reset(); }
     NetRoomEntryProcess(const NetRoomEntryProcess&) = delete;
     NetRoomEntryProcess& operator=(const NetRoomEntryProcess&) = delete;
 

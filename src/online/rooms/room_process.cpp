@@ -9,7 +9,10 @@
 #include "net/net_manager.h"
 #include "net/online_link.h"
 #include "online/dialogs/menu_input.h"
+#include "net/matchmaking/session_search.h"
+#include "net/net_online_data.h"
 #include "online/rooms/lobby_steps.h"
+#include "online/rooms/room_search.h"
 #include "online/rooms/session_managers.h"
 #include "platform/os/log.h"
 #include "scene/now_loading.h"
@@ -24,6 +27,17 @@ constexpr int32_t kWrapFrames = 60;
 const char kRoomSessionOwner = 0;
 // The room's session layer could not open: the hosting fails.
 bool g_HostingFailed = false;
+// The lobby join of a found room (not through an invitation's player
+// session).
+constexpr int32_t kJoinFoundRoom = 0;
+
+bool MenuCancelPressed() {
+    PadState view;
+    PadState_GetPad(view, NetMenuInput_OwnerPad(), 0);
+    return PadState_CheckCancel(view, kPadTestPressed) != 0;
+}
+
+void PlayCue(int32_t cue) { SoundEffect_GetManager().PlayNormalSe(cue); }
 
 // The session layer a casual or rank room runs on: the process's link for
 // the signed-in player, the session managers working for the room process,
@@ -46,6 +60,61 @@ bool OpenRoomSession(const void* owner) {
     g_NetSession.modeKind = kNetModeRanked;
     NetLobbySteps_ResetAll();
     return true;
+}
+
+// The search for rooms: the session layer is prepared, then the rank-match
+// lobbies are searched.
+bool g_SearchPreparing = false;
+
+int32_t StepRoomSearch() {
+    if (g_HostingFailed) return kNetRoomOpFailed;
+    if (g_SearchPreparing) {
+        if (NetLobbySteps_Update()) return kNetRoomOpRunning;
+        if (NetLobbySteps_Get().state == kLobbyFailed) return kNetRoomOpFailed;
+        g_SearchPreparing = false;
+        NetSessionSearch_Reset();
+        NetSessionSearch_Restart(0);
+        return kNetRoomOpRunning;
+    }
+    if (NetSessionSearch_Update()) return kNetRoomOpRunning;
+    return NetSessionSearch_Get().result < 0 ? kNetRoomOpFailed : kNetRoomOpDone;
+}
+
+const GameSessionRecord* FoundRoom(int32_t index) {
+    return index < 0 ? nullptr : NetSessionManagers_Get().SearchResult(size_t(index));
+}
+
+NetRoomListServices ListServices() {
+    NetRoomListServices services;
+    services.beginSearch = [] {
+        g_HostingFailed = !OpenRoomSession(&kRoomSessionOwner);
+        if (g_HostingFailed) return;
+        NetLobbySteps_BeginPrepare();
+        g_SearchPreparing = true;
+        Log_Line("casual room: looking for rooms");
+    };
+    services.stepSearch = StepRoomSearch;
+    services.rules = [](int32_t index) {
+        const GameSessionRecord* room = FoundRoom(index);
+        return room ? NetRoomJoinRules_Decode(room->customData1.data(), room->customData1Size) : NetRoomJoinRules();
+    };
+    services.owner = [](int32_t index) {
+        const GameSessionRecord* room = FoundRoom(index);
+        return room ? room->owner : uint64_t(0);
+    };
+    services.ownRecord = [] { return g_NetOnlineLocal; };
+    services.ownAccount = [] {
+        const LobbyClient* client = StoreSdk_Lobby();
+        return client ? client->UserId() : uint64_t(0);
+    };
+    services.cancelPressed = MenuCancelPressed;
+    services.alternativePressed = [] {
+        PadState view;
+        PadState_GetPad(view, NetMenuInput_OwnerPad(), 0);
+        return (view.buttons[kNetListAltButton] & kPadPressed) != 0;
+    };
+    services.cue = PlayCue;
+    return services;
 }
 
 // The connect step of the network manager; without one (no link) it has
@@ -90,15 +159,21 @@ NetRoomProcessServices NetRoomProcess_GameServices() {
     services.resetSession = [] {
         if (NetManager* manager = NetManager_Current()) manager->Reset();
         NetLobby_BeginLeave();
-        g_HostingFailed = false;
+        g_HostingFailed = g_SearchPreparing = false;
+        NetSessionSearch_RequestStop();
     };
     services.sessionIdle = [] { return !NetLobby_IsBusyCore(); };
-    services.cancelPressed = [] {
-        PadState view;
-        PadState_GetPad(view, NetMenuInput_OwnerPad(), 0);
-        return PadState_CheckCancel(view, kPadTestPressed) != 0;
+    services.beginJoin = [](int32_t index) {
+        const GameSessionRecord* room = FoundRoom(index);
+        g_HostingFailed = room == nullptr;
+        if (!room) return;
+        NetSessionManagers_Get().SetJoinTarget(room->sessionId);
+        NetLobbySteps_BeginJoin(kJoinFoundRoom);
+        Log_Line("casual room: joining the room of %llu", static_cast<unsigned long long>(room->owner));
     };
-    services.cue = [](int32_t cue) { SoundEffect_GetManager().PlayNormalSe(cue); };
+    services.cancelPressed = MenuCancelPressed;
+    services.cue = PlayCue;
+    services.list = ListServices();
     services.joinWaiting = LaunchLobby_IsRequested;
     return services;
 }
@@ -116,6 +191,7 @@ void NetRoomProcess::Reset() {
     endSubKind = 0;
     connection = NetRoomConnection();
     panel.Reset();
+    list.Reset();
 }
 
 void NetRoomProcess::Begin(int32_t withSide, NetCaption* withCaption, NetCharaPairPanel* withPairPanel) {
@@ -155,7 +231,9 @@ bool NetRoomProcess::Update() {
             state = kNetRoomProcPanel;
             return true;
         case kNetRoomProcPanel: StepPanel(); return true;
+        case kNetRoomProcListing: StepList(); return true;
         case kNetRoomProcHosting: StepHosting(); return true;
+        case kNetRoomProcJoining: StepJoining(); return true;
         case kNetRoomProcAfterAttempt: StepAfterAttempt(); return true;
         case kNetRoomProcConnecting: StepConnection(); return true;
         case kNetRoomProcLeaving: StepLeaving(); return true;
@@ -171,12 +249,12 @@ void NetRoomProcess::StepPanel() {
     OnPanelResult();
 }
 
-// The panel's start hosts the room; its second exit, an abort or a lobby
+// The panel's start hosts the room or opens the room list; its second exit, an abort or a lobby
 // join end the visit quietly; a panel that aborted by itself ends it with
 // its message.
 void NetRoomProcess::OnPanelResult() {
     switch (panel.result) {
-        case kNetPanelResultFirstExit: return StartHosting();
+        case kNetPanelResultFirstExit: return side == 0 ? StartHosting() : OpenList();
         case kNetPanelResultSecondExit:
         case kNetPanelResultJoin:
         case kNetPanelResultAbort: return Finish(kNetRoomEndPanelLeft);
@@ -190,6 +268,38 @@ void NetRoomProcess::StartHosting() {
     if (services_.beginHosting) services_.beginHosting();
     frameCounter = 0;
     state = kNetRoomProcHosting;
+}
+
+void NetRoomProcess::OpenList() {
+    mode = kNetRoomModeList;
+    list.SetServices(services_.list);
+    list.Open(caption_);
+    state = kNetRoomProcListing;
+}
+
+void NetRoomProcess::StepList() {
+    list.Update();
+    if (list.state != kNetRoomListClosed) return;
+    switch (list.endKind) {
+        case kNetRoomListEndJoin:
+            if (services_.beginJoin) services_.beginJoin(list.joinIndex);
+            frameCounter = 0;
+            state = kNetRoomProcJoining;
+            return;
+        case kNetRoomListEndHost:
+            // The player hosts instead: the host's messages from now on.
+            side = 0;
+            return StartHosting();
+        default: return Leave();
+    }
+}
+
+void NetRoomProcess::StepJoining() {
+    NetCommonDlg_Update();
+    const int32_t status = StepOperation();
+    if (status == kNetRoomOpRunning) return;
+    if (status != kNetRoomOpDone) return EndWithReason(kNetRoomEndJoinFailed);
+    BeginConnection();
 }
 
 void NetRoomProcess::StepHosting() {
@@ -300,7 +410,9 @@ void NetRoomProcess::Draw() {
     switch (state) {
         case kNetRoomProcLoading: g_NowLoading.Draw(); break;
         case kNetRoomProcPanel: panel.Draw(); break;
+        case kNetRoomProcListing: list.Draw(); break;
         case kNetRoomProcHosting:
+        case kNetRoomProcJoining:
         case kNetRoomProcAfterAttempt:
         case kNetRoomProcConnecting:
         case kNetRoomProcLeaving:

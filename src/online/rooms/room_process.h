@@ -3,17 +3,21 @@
 // then the session work its start leads to, the wait in the room while the
 // connection to an opponent is set up, and the endings with their message.
 //
-// The panel's start hosts a room: its lobby is made and the room waits for
-// an opponent (the room list of the side that joins, and the training wait,
-// are not in this game yet). The panel's second exit, an abort and a lobby
-// join asked through the store end the visit quietly (end kind 0); a panel
-// that reports its abort by itself ends it with reason 1 and its message.
-// The side (0 the host, 1 a guest) picks the messages' rows.
+// The panel's start leads by the visit's side: 0 hosts a room (its lobby is
+// made and the room waits for an opponent), 1 looks for one in the room
+// list (online/rooms/room_list_process.h), whose alternative button hosts a
+// room instead; a room picked there is joined and the room waits for its
+// owner. (The training wait is not in this game yet.) The panel's second
+// exit, an abort and a lobby join asked through the store end the visit
+// quietly (end kind 0); a panel that reports its abort by itself ends it
+// with reason 1 and its message. The side picks the messages' rows.
 //
 // States:
 //   2  loading: the now-loading screen, then the panel opens
 //   3  the panel (online/rooms/room_panel_process.h)
+//   4  the room list
 //   10 hosting: the room's lobby is made (a cancel leaves)
+//   11 joining the room picked in the list
 //   12 after an attempt: the session settles, then the room waits again
 //   13 the wait in the room: the connect step's phases
 //   15 leaving the room: once the session is idle, the panel again
@@ -30,6 +34,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "online/rooms/room_list_process.h"
 #include "online/rooms/room_panel_process.h"
 #include "online/rooms/room_visit_outcome.h"
 
@@ -40,7 +45,9 @@ enum NetRoomProcessState : int32_t {
     kNetRoomProcIdle = 0,
     kNetRoomProcLoading = 2,
     kNetRoomProcPanel = 3,
+    kNetRoomProcListing = 4,
     kNetRoomProcHosting = 10,
+    kNetRoomProcJoining = 11,
     kNetRoomProcAfterAttempt = 12,
     kNetRoomProcConnecting = 13,
     kNetRoomProcLeaving = 15,
@@ -79,6 +86,8 @@ struct NetRoomConnectPoll {
 struct NetRoomProcessServices {
     // Makes the room's lobby (the host's session operation).
     std::function<void()> beginHosting;
+    // Joins found room `index` (the guest's session operation).
+    std::function<void(int32_t index)> beginJoin;
     // The running session operation (empty: done).
     std::function<int32_t()> stepOperation;
     // Starts the connect step for the side (0 the host waits, 1 the guest
@@ -100,12 +109,15 @@ struct NetRoomProcessServices {
     // The player waits for a match while training (empty: no); its match
     // ends the visit without a message.
     std::function<bool()> trainingWait;
+    // What the room list runs.
+    NetRoomListServices list;
 };
 NetRoomProcessServices NetRoomProcess_GameServices();
 
 class NetRoomProcess {
 public:
-    NetRoomProcess() { Reset(); }
+    // measure: how the room list measures the line to a room's owner.
+    explicit NetRoomProcess(NetLineMeasure& measure = NetLineMeasure_Link()) : list(measure) { Reset(); }
     NetRoomProcess(const NetRoomProcess&) = delete;
     NetRoomProcess& operator=(const NetRoomProcess&) = delete;
 
@@ -138,11 +150,15 @@ public:
     int32_t endSubKind = 0;
     NetRoomConnection connection;
     NetRoomPanelProcess panel;
+    NetRoomListProcess list;
 
 private:
     void StepPanel();
     void OnPanelResult();
     void StartHosting();
+    void OpenList();
+    void StepList();
+    void StepJoining();
     void StepHosting();
     void StepAfterAttempt();
     void AfterAttempt();

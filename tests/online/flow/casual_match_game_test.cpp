@@ -1,8 +1,9 @@
 // The casual match road in the running game, as a person walks it against
 // the lobby service (the rooms the rank setting panel hosts, not the
 // player-match rooms): from the main menu to "Online", Casual Match, and the
-// room panel shows; its start makes the player's room on the service and the
-// room waits for an opponent with its message; the player gives up waiting,
+// room panel shows; its start looks for rooms, finds none and says so; the
+// list's button makes the player's room on the service instead and the room
+// waits for an opponent with its message; the player gives up waiting,
 // the room is left with its message and the panel shows again; backed out
 // of it, the top menu is back on its row.
 #include <gtest/gtest.h>
@@ -81,11 +82,19 @@ TEST(CasualMatchGame, APlayerHostsACasualRoomGivesUpWaitingAndBacksOutToTheTopMe
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         ASSERT_TRUE(WalkToTopMenu(game)) << "top " << g_NetMenuTop.state;
         ASSERT_TRUE(OpenPanel(game, kCasualRow)) << "top " << g_NetMenuTop.state << " room " << Room().state;
-        EXPECT_EQ(Room().side, 0) << "the player hosts";
+        EXPECT_EQ(Room().side, 1) << "the player looks for a room first";
         ShootKept(game, shots, "casual_panel.png");
 
-        // The start row: the room is made and waits for an opponent.
+        // The start row: the room list looks for rooms and finds none; its
+        // button hosts a room instead, which is made and waits for an
+        // opponent.
         game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [] {
+            return Room().state == kNetRoomProcListing && Room().list.state == kNetRoomListEmpty;
+        }, 1500)) << "room " << Room().state << " list " << Room().list.state;
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowNoRoom);
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        game.Press("key Return");
         ASSERT_TRUE(StepUntilPaced(game, [] { return Room().state == kNetRoomProcConnecting; }, 1500))
             << "room " << Room().state << " failed step " << NetLobbySteps_GetFailedStep() << " error "
             << NetLobbySteps_GetError() << " end row " << (Room().state == kNetRoomProcEndMessage ? Room().EndDialogRow() : 0);

@@ -1,24 +1,33 @@
 // A visit to a casual or rank match room (the rooms the rank setting panel
-// hosts, not the player-match rooms) over fake session services and
-// scripted menu pads, and the room entry process around it: the panel's
-// ways out, the hosting and the wait for an opponent, every connect step
-// outcome with its message row and result, the cancel that leaves the room
-// and opens the panel again, and a network lost while the panel shows.
+// hosts or lists, not the player-match rooms) over fake session services,
+// scripted search results and line measurements and scripted menu pads, and
+// the room entry process around it: the panel's ways out, the hosting and
+// the wait for an opponent, every connect step outcome with its message row
+// and result, the cancel that leaves the room and opens the panel again, a
+// network lost while the panel shows; the room list of the joining side:
+// no room yet, a room picked and joined, every refusal with its row, a
+// failed join, and the list's button that hosts a room instead.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "net/dialog/net_common_dialog.h"
 #include "net/net_manager.h"
+#include "net/net_online_data.h"
+#include "net/rooms/room_setting.h"
 #include "online/rooms/room_entry_process.h"
+#include "online/rooms/session_steps.h"
 #include "online/screens/boards/board_windows.h"
 #include "online/ui/net_header_anim.h"
 #include "replay/save/net_save_block.h"
 #include "shell/scene_state.h"
 #include "support/menu_cues.h"
 #include "support/menu_pads.h"
+#include "scripted_managers.h"
 
 namespace {
 
@@ -30,14 +39,63 @@ struct FakeSession {
     NetRoomConnectPoll connect;
     int32_t busyFrames = 0;
     bool cancel = false;
+    bool alternative = false;
     int32_t network = 0;
+    int32_t searchFrames = 2;
+    int32_t searchStatus = kNetRoomOpDone;
+    NetOnlineData own;
     std::vector<std::string> calls;
     std::vector<int32_t> cues;
 };
 FakeSession g_session;
 
+// Each measurement answers at once with the value set for its owner (none:
+// it fails).
+class FixedLineMeasure final : public NetLineMeasure {
+public:
+    void Start(uint64_t owner) override { current = owner; }
+    bool Running() override { return false; }
+    bool Result(int32_t* value) override {
+        const auto found = values.find(current);
+        if (found == values.end()) return false;
+        *value = found->second;
+        return true;
+    }
+    std::map<uint64_t, int32_t> values;
+    uint64_t current = 0;
+};
+
+ScriptedManagers* g_managers = nullptr;
+
+NetRoomListServices FakeListServices() {
+    NetRoomListServices services;
+    services.beginSearch = [] {
+        g_session.calls.push_back("search");
+        g_session.searchFrames = 2;
+    };
+    services.stepSearch = [] {
+        if (g_session.searchFrames > 0) {
+            --g_session.searchFrames;
+            return int32_t(kNetRoomOpRunning);
+        }
+        return g_session.searchStatus;
+    };
+    services.rules = [](int32_t index) {
+        const GameSessionRecord& room = g_managers->rooms[size_t(index)];
+        return NetRoomJoinRules_Decode(room.customData1.data(), room.customData1Size);
+    };
+    services.owner = [](int32_t index) { return g_managers->rooms[size_t(index)].owner; };
+    services.ownRecord = [] { return g_session.own; };
+    services.ownAccount = [] { return g_managers->ownId; };
+    services.cancelPressed = [] { return g_session.cancel; };
+    services.alternativePressed = [] { return g_session.alternative; };
+    return services;
+}
+
 NetRoomProcessServices FakeServices() {
     NetRoomProcessServices services;
+    services.beginJoin = [](int32_t index) { g_session.calls.push_back("join " + std::to_string(index)); };
+    services.list = FakeListServices();
     services.beginHosting = [] { g_session.calls.push_back("host"); };
     services.stepOperation = [] {
         if (g_session.operationFrames > 0) {
@@ -71,6 +129,10 @@ protected:
         NetHeaderAnim::Instance().state = 0;
         NetCommonDlg_CloseAndReset();
         g_session = FakeSession();
+        g_managers = &managers;
+        managers.searchCode = 1;
+        managers.rooms.clear();
+        measure.values.clear();
         entry.room.SetServices(FakeServices());
         entry.networkState = [] { return g_session.network; };
     }
@@ -108,7 +170,9 @@ protected:
         return entry.state == kNetEntryFinished ? entry.result : -1;
     }
 
-    NetRoomEntryProcess entry;
+    ScriptedManagers managers;
+    FixedLineMeasure measure;
+    NetRoomEntryProcess entry{measure};
     MenuPads pads;
     MenuCueRecorder cues;
 };
@@ -213,22 +277,15 @@ TEST_F(CasualRoomVisit, AHostsCancelLeavesTheRoomAndOpensThePanelAgain) {
     EXPECT_FALSE(entry.HasEndReason());
 }
 
-TEST_F(CasualRoomVisit, AFailedHostingEndsWithTheRoomsMessage) {
-    const struct {
-        int32_t side;
-        int32_t row;
-    } cases[] = {{0, 187}, {1, 18}};
-    for (const auto& c : cases) {
-        SetUp();
-        g_session.operationStatus = kNetRoomOpFailed;
-        entry.StartForKind(c.side, nullptr, nullptr);
-        UntilPanelInput();
-        Frame({kNetRoomPanelStartButton});
-        for (int32_t frame = 0; frame < 150 && entry.room.state != kNetRoomProcEndMessage; ++frame) Frame();
-        EXPECT_EQ(entry.room.endReason, kNetRoomEndOperation) << c.side;
-        EXPECT_EQ(NetCommonDlg_CurrentRow(), c.row) << c.side;
-        EXPECT_EQ(UntilFinished(), kNetEntryResultAfterMessage) << c.side;
-    }
+TEST_F(CasualRoomVisit, AFailedHostingEndsWithTheHostsMessage) {
+    g_session.operationStatus = kNetRoomOpFailed;
+    entry.StartForKind(0, nullptr, nullptr);
+    UntilPanelInput();
+    Frame({kNetRoomPanelStartButton});
+    for (int32_t frame = 0; frame < 150 && entry.room.state != kNetRoomProcEndMessage; ++frame) Frame();
+    EXPECT_EQ(entry.room.endReason, kNetRoomEndOperation);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), 187);
+    EXPECT_EQ(UntilFinished(), kNetEntryResultAfterMessage);
 }
 
 // The network test comes before the visit's frame, in the order 8, 9, 10;
@@ -297,6 +354,168 @@ TEST_F(CasualRoomVisit, KindsGiveTheSides) {
         EXPECT_EQ(entry.room.side, sides[i]) << kinds[i];
         EXPECT_EQ(entry.startKind, kinds[i]);
     }
+}
+
+// A found rank-match lobby of owner: its room information with the
+// connection limit, the ratio filter (which also asks for this data
+// version) and the access rule naming roomId.
+GameSessionRecord RankRoom(uint64_t owner, int32_t limit = 0, bool ratio = false, int32_t access = 0,
+                           uint64_t roomId = 0) {
+    const NetRoomInfo kept = g_NetRoomInfo;
+    g_NetRoomInfo.Reset();
+    g_NetRoomInfo.connectionLimit = limit;
+    g_NetRoomInfo.lobbyFlag = ratio ? 1 : 0;
+    g_NetRoomInfo.lobbyWord1 = NetSession_LocalDataVersion();
+    g_NetRoomInfo.avoidPreviousOpponent = access;
+    g_NetRoomInfo.previousOpponent = roomId;
+    g_NetRoomInfo.owner = owner;
+    std::vector<uint8_t> bytes;
+    NetRoomInfo_Encode(&bytes);
+    g_NetRoomInfo = kept;
+    GameSessionRecord room;
+    room.sessionId = std::to_string(owner);
+    room.owner = owner;
+    room.maxMembers = 2;
+    room.members.push_back({owner, ""});
+    std::copy(bytes.begin(), bytes.end(), room.customData1.begin());
+    room.customData1Size = uint16_t(bytes.size());
+    room.filled = true;
+    return room;
+}
+
+class CasualRoomList : public CasualRoomVisit {
+protected:
+    // The joining side's panel started: frames until the list has searched
+    // and shows its rooms (or says there are none).
+    void UntilListed() {
+        entry.StartForKind(1, nullptr, nullptr);
+        UntilPanelInput();
+        Frame({kNetRoomPanelStartButton});
+        for (int32_t frame = 0; frame < 150 && entry.room.state != kNetRoomProcListing; ++frame) Frame();
+        ASSERT_EQ(entry.room.state, kNetRoomProcListing);
+        for (int32_t frame = 0; frame < 10 && List().state == kNetRoomListFetching; ++frame) Frame();
+    }
+    // Frames until the list takes input on its rooms.
+    void UntilRoomsTakeInput() {
+        for (int32_t frame = 0; frame < 120 && List().view.state != kNetListInput; ++frame) Frame();
+        ASSERT_EQ(List().state, kNetRoomListShown);
+        ASSERT_EQ(List().view.state, kNetListInput);
+    }
+    NetRoomListProcess& List() { return entry.room.list; }
+};
+
+TEST_F(CasualRoomList, NoRoomYetSaysSoSearchesAgainAndCancelLeavesForThePanel) {
+    UntilListed();
+    EXPECT_EQ(List().state, kNetRoomListEmpty);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowNoRoom);
+    for (int32_t frame = 0; frame < kNetRoomListResearchFrames + 5; ++frame) Frame();
+    EXPECT_EQ(std::count(g_session.calls.begin(), g_session.calls.end(), "search"), 2) << "searched again";
+    g_session.cancel = true;
+    Frame();
+    g_session.cancel = false;
+    EXPECT_EQ(List().endKind, kNetRoomListEndBack);
+    for (int32_t frame = 0; frame < 10; ++frame) Frame();
+    EXPECT_EQ(entry.room.state, kNetRoomProcPanel) << "back at the panel";
+}
+
+TEST_F(CasualRoomList, TheListsButtonHostsARoomInstead) {
+    UntilListed();
+    g_session.alternative = true;
+    Frame();
+    g_session.alternative = false;
+    EXPECT_EQ(entry.room.state, kNetRoomProcHosting);
+    EXPECT_EQ(entry.room.side, 0) << "the host's messages from now on";
+    EXPECT_EQ(g_session.calls.back(), "host");
+}
+
+TEST_F(CasualRoomList, ARoomPickedIsJoinedAndTheRoomWaitsForItsOwner) {
+    const uint64_t owner = managers.ownId + 5;
+    managers.rooms = {RankRoom(owner)};
+    measure.values[owner] = 100;
+    UntilListed();
+    UntilRoomsTakeInput();
+    ASSERT_EQ(List().table.count, 1);
+    EXPECT_EQ(List().table.entries[0].info.idsB[0], uint32_t(owner)) << "the row names the room's owner";
+    EXPECT_EQ(List().table.entries[0].info.idsC[0], uint32_t(owner >> 32));
+    Frame({pads.Decide()});
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetJoinRowJoining);
+    EXPECT_EQ(entry.room.state, kNetRoomProcJoining);
+    for (int32_t frame = 0; frame < 10 && entry.room.state != kNetRoomProcConnecting; ++frame) Frame();
+    EXPECT_EQ(entry.room.state, kNetRoomProcConnecting);
+    EXPECT_EQ(g_session.calls, (std::vector<std::string>{"search", "join 0", "connect 1"}));
+}
+
+TEST_F(CasualRoomList, AFailedJoinEndsWithItsMessage) {
+    const uint64_t owner = managers.ownId + 5;
+    managers.rooms = {RankRoom(owner)};
+    measure.values[owner] = 100;
+    g_session.operationStatus = kNetRoomOpFailed;
+    UntilListed();
+    UntilRoomsTakeInput();
+    Frame({pads.Decide()});
+    for (int32_t frame = 0; frame < 10 && entry.room.state != kNetRoomProcEndMessage; ++frame) Frame();
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), 104);
+    EXPECT_EQ(UntilFinished(), kNetEntryResultAfterMessage);
+}
+
+// The refusals: a room whose rules shut the player out says why, and once
+// the message is answered the rooms show again.
+struct RefusalCase {
+    const char* name;
+    int32_t limit;
+    bool ratio;
+    int32_t access;
+    bool ownId;      // the access rule names the player's account
+    int32_t line;    // the measured line; -1 none
+    bool poor;       // the player often leaves matches
+    int32_t row;
+};
+
+TEST_F(CasualRoomList, ARoomWhoseRulesShutThePlayerOutIsRefusedWithItsRow) {
+    const RefusalCase cases[] = {
+        {"the line is too long for the room", 1, false, 0, false, 50000, false, 84},
+        {"no class fits the line at all", 4, false, 0, false, 264000, false, 84},
+        {"the room turns away players who leave", 0, true, 0, false, 100, true, 86},
+        {"the player's own room", 0, false, 1, true, 100, false, 87},
+    };
+    for (const RefusalCase& c : cases) {
+        SetUp();
+        const uint64_t owner = managers.ownId + 5;
+        managers.rooms = {RankRoom(owner, c.limit, c.ratio, c.access, c.ownId ? managers.ownId : 0)};
+        if (c.line >= 0) measure.values[owner] = c.line;
+        if (c.poor) {
+            g_session.own.disconnects = 30;
+            g_session.own.matches = 40;
+        }
+        UntilListed();
+        UntilRoomsTakeInput();
+        // Measured before the pick.
+        for (int32_t frame = 0; frame < 20; ++frame) Frame();
+        Frame({pads.Decide()});
+        EXPECT_EQ(List().state, kNetRoomListRefused) << c.name;
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), c.row) << c.name;
+        EXPECT_EQ(entry.room.state, kNetRoomProcListing) << c.name << ": the list goes on";
+        NetCommonDlg_RequestClose();
+        for (int32_t frame = 0; frame < 60 && List().state == kNetRoomListRefused; ++frame) Frame();
+        EXPECT_EQ(List().state, kNetRoomListShown) << c.name;
+        EXPECT_TRUE(std::find(g_session.calls.begin(), g_session.calls.end(), "join 0") == g_session.calls.end())
+            << c.name;
+    }
+}
+
+TEST_F(CasualRoomList, ALineNeverMeasuredIsWaitedForThenRefused) {
+    const uint64_t owner = managers.ownId + 5;
+    managers.rooms = {RankRoom(owner, 2)};
+    UntilListed();
+    UntilRoomsTakeInput();
+    Frame({pads.Decide()});
+    EXPECT_EQ(List().state, kNetRoomListLineWait);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), 82);
+    for (int32_t frame = 0; frame < kNetJoinLineWaitFrames - 2; ++frame) Frame();
+    EXPECT_EQ(List().state, kNetRoomListLineWait) << "still checking";
+    for (int32_t frame = 0; frame < 3; ++frame) Frame();
+    EXPECT_EQ(List().state, kNetRoomListRefused);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetJoinRowLineNeverMeasured);
 }
 
 }  // namespace

@@ -1,0 +1,210 @@
+#include "online/rooms/room_list_process.h"
+
+#include "net/dialog/net_common_dialog.h"
+#include "net/net_online_data.h"
+#include "online/rooms/room_process.h"
+
+namespace {
+
+constexpr int32_t kCueDecide = 156;
+// The account a row shows: this store's platform mark.
+constexpr int32_t kRowPlatformKind = 0;
+
+}  // namespace
+
+void NetRoomListProcess::Reset() {
+    state = kNetRoomListIdle;
+    endKind = 0;
+    joinIndex = -1;
+    retryCount = 0;
+    frames = 0;
+    searchFailed_ = false;
+    roomList.Reset();
+    view.Reset();
+    view.Clear();
+    table.ResetEntries();
+    caption_ = nullptr;
+}
+
+void NetRoomListProcess::Open(NetCaption* caption) {
+    Reset();
+    caption_ = caption;
+    NetCommonDlg_Open(kNetRoomRowLooking, kNetRoomDialogLayer, 0);
+    StartSearch();
+    state = kNetRoomListFetching;
+}
+
+void NetRoomListProcess::StartSearch() {
+    frames = 0;
+    if (services_.beginSearch) services_.beginSearch();
+}
+
+// A search has ended: the rooms it found are measured and shown once one
+// may be; without any, the list waits for one to open.
+void NetRoomListProcess::StepSearch() {
+    const int32_t status = services_.stepSearch ? services_.stepSearch() : kNetRoomOpDone;
+    if (status == kNetRoomOpRunning) return;
+    if (status != kNetRoomOpDone) {
+        searchFailed_ = true;
+        return Refuse(kNetRoomRowSearchFailed);
+    }
+    roomList.Begin(kRoomListRank);
+    NetCommonDlg_Close();
+    NetCommonDlg_Open(kNetRoomRowNoRoom, kNetRoomDialogLayer, 0);
+    frames = 0;
+    state = kNetRoomListEmpty;
+}
+
+void NetRoomListProcess::Update() {
+    const bool dialogOpen = NetCommonDlg_Update();
+    switch (state) {
+        case kNetRoomListFetching:
+            if (Pressed(services_.cancelPressed)) return Close(kNetRoomListEndBack);
+            return StepSearch();
+        case kNetRoomListEmpty:
+            if (Pressed(services_.cancelPressed)) return Close(kNetRoomListEndBack);
+            if (Pressed(services_.alternativePressed)) return Close(kNetRoomListEndHost);
+            roomList.Update();
+            if (!roomList.DisplayRows().empty()) {
+                NetCommonDlg_Close();
+                BuildRows();
+                view.Attach(&table, caption_, nullptr);
+                view.RequestRestart();
+                state = kNetRoomListShown;
+                return;
+            }
+            // Nobody's room yet: the search runs again now and then.
+            if (++frames >= kNetRoomListResearchFrames) {
+                StartSearch();
+                state = kNetRoomListFetching;
+            }
+            return;
+        case kNetRoomListShown: return StepShown();
+        case kNetRoomListLineWait:
+            roomList.Update();
+            TryJoin(joinIndex);
+            return;
+        case kNetRoomListRefused:
+            if (dialogOpen) return;
+            NetCommonDlg_Close();
+            // After a failed search the player is back at the panel.
+            if (searchFailed_) return Close(kNetRoomListEndBack);
+            BackToRooms();
+            return;
+        default: return;
+    }
+}
+
+void NetRoomListProcess::StepShown() {
+    roomList.Update();
+    BuildRows();
+    switch (view.Update()) {
+        case kNetListDecided:
+            Cue(kCueDecide);
+            retryCount = 0;
+            return TryJoin(view.selectedId);
+        case kNetListCancelled: return Close(kNetRoomListEndBack);
+        default: break;
+    }
+    if (view.state == kNetListClosed || view.state == kNetListRowsOut) {
+        if (view.closeReason == kNetListReasonAltButton) Close(kNetRoomListEndHost);
+    }
+}
+
+void NetRoomListProcess::BackToRooms() {
+    joinIndex = -1;
+    retryCount = 0;
+    ResumeRows();
+    state = roomList.DisplayRows().empty() ? kNetRoomListEmpty : kNetRoomListShown;
+    if (state == kNetRoomListEmpty) NetCommonDlg_Open(kNetRoomRowNoRoom, kNetRoomDialogLayer, 0);
+}
+
+// The rows held after a pick take input again.
+void NetRoomListProcess::ResumeRows() {
+    if (view.state != kNetListHolding) return;
+    view.RequestResume();
+    view.RequestRestart();
+}
+
+void NetRoomListProcess::BuildRows() {
+    table.ClearEntries();
+    for (const NetRoomListRow& row : roomList.DisplayRows()) {
+        NetListEntry entry;
+        entry.words[kNetListWordId] = row.entry;
+        // A full or closed room cannot be picked; one whose line is still
+        // checked or does not fit can, and the join check says why it is
+        // refused.
+        entry.words[kNetListWordLocked] = row.dimmed && !row.lineMark ? 1 : 0;
+        entry.words[kNetListWordChara] = -1;
+        entry.words[kNetListWordStatusStyle] = -1;
+        // The number is the line's round trip in milliseconds (0 while it
+        // is not measured).
+        const bool measured = row.entry < kRoomListMeasured && roomList.LineAt(row.entry).result == 1;
+        entry.words[kNetListWordNumber] = measured ? roomList.LineAt(row.entry).value * 2 / 1000 : 0;
+        const uint64_t owner = services_.owner ? services_.owner(row.entry) : 0;
+        entry.info.bytes[0] = owner != 0 ? 1 : 0;
+        entry.info.ids[0] = entry.info.ids[1] = kRowPlatformKind;
+        entry.info.idsB[0] = uint32_t(owner);
+        entry.info.idsC[0] = uint32_t(owner >> 32);
+        table.Append(entry);
+    }
+}
+
+bool NetRoomListProcess::CanJoin(int32_t index, int32_t* code) const {
+    const NetRoomJoinRules rules = services_.rules ? services_.rules(index) : NetRoomJoinRules();
+    NetRoomLineState line;
+    if (index >= 0 && index < kRoomListMeasured && roomList.LineAt(index).result == 1) {
+        line.state = 1;
+        line.ping = roomList.LineAt(index).value;
+    }
+    const NetOnlineData own = services_.ownRecord ? services_.ownRecord() : NetOnlineData();
+    return NetRoomJoin_Check(rules, line, own, services_.ownAccount ? services_.ownAccount() : 0, code);
+}
+
+void NetRoomListProcess::TryJoin(int32_t index) {
+    int32_t code = kNetJoinRefusedSilently;
+    if (CanJoin(index, &code)) {
+        NetCommonDlg_Close();
+        NetCommonDlg_Open(kNetJoinRowJoining, kNetRoomDialogLayer, 0);
+        joinIndex = index;
+        roomList.SetChosen(index);
+        return Close(kNetRoomListEndJoin);
+    }
+    if (code == kNetJoinLineNotMeasured) {
+        if (state != kNetRoomListLineWait) {
+            NetCommonDlg_Open(NetRoomJoin_RefusalRow(code, 0), kNetRoomDialogLayer, 0);
+            joinIndex = index;
+            retryCount = 0;
+            state = kNetRoomListLineWait;
+            return;
+        }
+        if (++retryCount >= kNetJoinLineWaitFrames) Refuse(kNetJoinRowLineNeverMeasured);
+        return;
+    }
+    const int32_t row = NetRoomJoin_RefusalRow(code, services_.onlineMode ? services_.onlineMode() : 0);
+    // A room whose access rule this game does not know is not joined, and
+    // nothing is said.
+    if (row < 0) return ResumeRows();
+    Refuse(row);
+}
+
+void NetRoomListProcess::Refuse(int32_t row) {
+    NetCommonDlg_Close();
+    NetCommonDlg_Open(row, kNetRoomDialogLayer, 0);
+    state = kNetRoomListRefused;
+}
+
+void NetRoomListProcess::Close(int32_t kind) {
+    endKind = kind;
+    if (kind != kNetRoomListEndJoin) {
+        NetCommonDlg_Close();
+        if (view.state != kNetListIdle && view.state != kNetListClosed) view.Close(kNetListReasonCancel);
+    }
+    state = kNetRoomListClosed;
+}
+
+void NetRoomListProcess::Draw() {
+    if (state == kNetRoomListIdle) return;
+    view.DrawIfLive();
+    NetCommonDlg_Draw();
+}
