@@ -11,7 +11,16 @@ constexpr int32_t kExitAborted = 4;
 constexpr int32_t kPanelShownState = 2;
 constexpr int32_t kPanelAbortedState = 8;
 
+// The outcome word of the connection row and its choices.
+constexpr size_t kOutcomeConnection = 5;
+constexpr int32_t kConnectionChoices = 5;
+
 }  // namespace
+
+int32_t NetRoomPanel_ConnectionLevel(const NetRoomPanel& panel) {
+    const int32_t choice = panel.outcome[kOutcomeConnection];
+    return choice >= 1 && choice < kConnectionChoices ? kConnectionChoices - choice : 0;
+}
 
 int32_t NetRoomPanel_KindFor(int32_t settingWord) {
     return (settingWord >= 0 && settingWord <= 7) || settingWord == 9 ? settingWord : 8;

@@ -38,6 +38,10 @@ constexpr int32_t kNetPanelResultCancelled = 6;
 // other value 8.
 int32_t NetRoomPanel_KindFor(int32_t settingWord);
 
+// The line the panel's connection row asks of an opponent, as a room's
+// connection limit: 0 any, then 4 down to 1 for ever better lines.
+int32_t NetRoomPanel_ConnectionLevel(const NetRoomPanel& panel);
+
 // The panel with its open mode, the decision it was left with and its kind.
 // States: 0 idle, 1 open, 2 decided. Decision: -1 none, 0 first exit, 1
 // second exit.

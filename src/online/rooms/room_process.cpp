@@ -11,6 +11,7 @@
 #include "online/dialogs/menu_input.h"
 #include "net/matchmaking/session_search.h"
 #include "net/net_online_data.h"
+#include "net/rooms/room_setting.h"
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/room_search.h"
 #include "online/rooms/session_managers.h"
@@ -137,6 +138,7 @@ NetRoomConnectPoll PollManager() {
 
 NetRoomProcessServices NetRoomProcess_GameServices() {
     NetRoomProcessServices services;
+    services.publishSettings = [](int32_t connectionLimit) { g_NetRoomInfo.connectionLimit = connectionLimit; };
     services.beginHosting = [] {
         g_HostingFailed = !OpenRoomSession(&kRoomSessionOwner);
         if (g_HostingFailed) return;
@@ -265,6 +267,7 @@ void NetRoomProcess::OnPanelResult() {
 void NetRoomProcess::StartHosting() {
     mode = kNetRoomModeHost;
     if (!TrainingWait()) NetCommonDlg_Open(kNetRoomRowLooking, kNetRoomDialogLayer, 0);
+    if (services_.publishSettings) services_.publishSettings(NetRoomPanel_ConnectionLevel(panel.host.panel));
     if (services_.beginHosting) services_.beginHosting();
     frameCounter = 0;
     state = kNetRoomProcHosting;
@@ -324,8 +327,8 @@ void NetRoomProcess::StepConnection() {
     NetCommonDlg_Update();
     if (connection.state == kNetConnectWaiting) {
         frameCounter = (frameCounter + 1) % kWrapFrames;
-        // The host may give up waiting for an opponent.
-        if (mode == kNetRoomModeHost && CancelPressed()) return;
+        // The player may give up waiting: the room is left.
+        if (CancelPressed()) return;
         const NetRoomConnectPoll poll = services_.pollConnect ? services_.pollConnect() : NetRoomConnectPoll();
         NetRoomConnection_Poll(connection, poll.phase, poll.subResult, poll.errorCode, TrainingWait());
         return;

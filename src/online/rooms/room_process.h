@@ -19,7 +19,7 @@
 //   10 hosting: the room's lobby is made (a cancel leaves)
 //   11 joining the room picked in the list
 //   12 after an attempt: the session settles, then the room waits again
-//   13 the wait in the room: the connect step's phases
+//   13 the wait in the room: the connect step's phases (a cancel leaves)
 //   15 leaving the room: once the session is idle, the panel again
 //   20 the ending's message: once answered and the session idle, finished
 //   22 finished: the end kind (0 the panel was left, 1 the battle goes
@@ -84,6 +84,9 @@ struct NetRoomConnectPoll {
 };
 
 struct NetRoomProcessServices {
+    // Publishes the panel's answers as the room's rules before the room is
+    // made: the line the room asks of its players (a connection limit).
+    std::function<void(int32_t connectionLimit)> publishSettings;
     // Makes the room's lobby (the host's session operation).
     std::function<void()> beginHosting;
     // Joins found room `index` (the guest's session operation).

@@ -5,12 +5,20 @@
 // list's button makes the player's room on the service instead and the room
 // waits for an opponent with its message; the player gives up waiting,
 // the room is left with its message and the panel shows again; backed out
-// of it, the top menu is back on its row.
+// of it, the top menu is back on its row. Two players: A hosts a room that
+// turns away players who often leave matches; B's room list shows A's
+// room, B (who often leaves) is refused with its message and stays in the
+// list, then with a good record picks it again, joins and waits in it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "lobby_service/lobby_server.h"
+#include "net/lobby/lobby_wire.h"
+#include "net/net_online_data.h"
+#include "net/rooms/room_setting.h"
+#include "online/rooms/session_steps.h"
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
 #include "net/dialog/net_common_dialog.h"
@@ -39,6 +47,22 @@ bool PanelTakesInput() {
     return g_NetMenuTop.state == kNetTopCasualRoom && Room().state == kNetRoomProcPanel &&
            Room().panel.host.panel.state == 4;
 }
+
+void Mark(const fs::path& file) { std::ofstream(file) << "1\n"; }
+
+// A player's own user folder below the run folder, signed in to the service
+// on port as player number.
+fs::path Player(const fs::path& run, const char* folder, uint16_t port, int number, const char* name) {
+    const fs::path user = run / folder;
+    fs::create_directories(user);
+    g_KeptScreenshotsRun = user;
+    setenv("TALVORIN_LOBBY_SERVICE", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
+    setenv("TALVORIN_USER_NUMBER", std::to_string(number).c_str(), 1);
+    setenv("TALVORIN_PERSONA_NAME", name, 1);
+    return user;
+}
+
+bool RoomWaits() { return g_NetMenuTop.state == kNetTopCasualRoom && Room().state == kNetRoomProcConnecting; }
 
 // From the main menu through "Online" and the sign-in to the top menu.
 bool WalkToTopMenu(GameRun& game) {
@@ -71,12 +95,7 @@ TEST(CasualMatchGame, APlayerHostsACasualRoomGivesUpWaitingAndBacksOutToTheTopMe
     std::string error;
     LobbyServer server;
     ASSERT_TRUE(server.Start(LobbyServerConfig{"127.0.0.1", 0, (run / "lobby.db").string()}, &error)) << error;
-    const fs::path user = run / "a";
-    fs::create_directories(user);
-    g_KeptScreenshotsRun = user;
-    setenv("TALVORIN_LOBBY_SERVICE", ("127.0.0.1:" + std::to_string(server.Port())).c_str(), 1);
-    setenv("TALVORIN_USER_NUMBER", "1", 1);
-    setenv("TALVORIN_PERSONA_NAME", "Casual Host", 1);
+    const fs::path user = Player(run, "a", uint16_t(server.Port()), 1, "Casual Host");
     const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
@@ -116,6 +135,97 @@ TEST(CasualMatchGame, APlayerHostsACasualRoomGivesUpWaitingAndBacksOutToTheTopMe
         EXPECT_FALSE(NetLobby_IsBusyCore()) << "the room was left";
     });
     EXPECT_EQ(status, 0);
+}
+
+// Player A, in a child process: hosts from the empty room list as soon as
+// B has reached its panel, with a room that turns away players who often
+// leave matches; waits in it until B is done.
+int RunHost(const fs::path& run, uint16_t port) {
+    const fs::path user = Player(run, "a", port, 1, "Casual Host");
+    int failure = 0;
+    const auto fail = [&](int code, const char* what) {
+        std::fprintf(stderr, "player A: %s (top %d, room %d, list %d)\n", what, g_NetMenuTop.state, Room().state,
+                     Room().list.state);
+        failure = code;
+    };
+    const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        if (!WalkToTopMenu(game)) return fail(10, "the top menu did not open");
+        if (!OpenPanel(game, kCasualRow)) return fail(11, "the panel did not open");
+        game.Press("key J");
+        if (!StepUntilPaced(game, [] { return Room().list.state == kNetRoomListEmpty; }, 3000))
+            return fail(12, "the room list did not come up empty");
+        // The room's rules: no player who often leaves matches.
+        g_NetRoomInfo.lobbyFlag = 1;
+        g_NetRoomInfo.lobbyWord1 = NetSession_LocalDataVersion();
+        game.Press("key Return");
+        if (!StepUntilPaced(game, RoomWaits, 3000)) return fail(13, "the room was not made");
+        Mark(run / "a-hosts");
+        StepUntilPaced(game, [&] { return fs::exists(run / "b-done"); }, 60000);
+    });
+    return failure ? failure : status;
+}
+
+TEST(CasualMatchGame, APlayerPicksAnotherPlayersRoomFromTheRoomListIsRefusedForItsRulesThenJoinsIt) {
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
+    fs::create_directories(shots);
+    const fs::path run = KeptScreenshots_Start(shots).parent_path();
+    std::string error;
+    LobbyServer server;
+    const pid_t host = ForkPlayerBesideService(
+        server, run / "lobby.db", [&](uint16_t port) { return port ? RunHost(run, port) : 2; }, &error);
+    ASSERT_GE(host, 0);
+    ASSERT_NE(server.Port(), 0) << error;
+    const uint16_t port = uint16_t(server.Port());
+
+    const fs::path user = Player(run, "b", port, 2, "Casual Guest");
+    const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        ASSERT_TRUE(WalkToTopMenu(game)) << "top " << g_NetMenuTop.state;
+        ASSERT_TRUE(OpenPanel(game, kCasualRow)) << "top " << g_NetMenuTop.state << " room " << Room().state;
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-hosts"); }, 60000)) << "A never hosted";
+        // B often leaves matches: A's room turns B away.
+        g_NetOnlineLocal.disconnects = 30;
+        g_NetOnlineLocal.matches = 40;
+        game.Press("key J");
+        NetRoomListProcess& list = Room().list;
+        ASSERT_TRUE(StepUntilPaced(game, [&] {
+            return list.state == kNetRoomListShown && list.view.state == kNetListInput;
+        }, 3000)) << "room " << Room().state << " list " << list.state;
+        ASSERT_EQ(list.table.count, 1);
+        const uint64_t hostId = kLobbyUserIdBase | 1;
+        EXPECT_EQ(list.table.entries[0].info.idsB[0], uint32_t(hostId)) << "A's room";
+        for (int32_t i = 0; i < 40; ++i) game.Step();
+        ShootKept(game, shots, "casual_room_list.png");
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return list.state == kNetRoomListRefused && NetCommonDlg_IsShown(); },
+                                   600))
+            << "list " << list.state;
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), 86);
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        ShootKept(game, shots, "casual_refused.png");
+        // Answered, the list again; with a good record the room is joined.
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [&] {
+            return list.state == kNetRoomListShown && list.view.state == kNetListInput;
+        }, 600)) << "list " << list.state;
+        g_NetOnlineLocal.disconnects = 0;
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, RoomWaits, 3000)) << "room " << Room().state << " list " << list.state;
+        EXPECT_EQ(NetLobbySteps_Get().state, kLobbyFinished) << "B is in A's room";
+        Mark(run / "b-done");
+        // Given up: back to the panel and the top menu.
+        game.Press("key K");
+        ASSERT_TRUE(StepUntilPaced(game, PanelTakesInput, 1500)) << "room " << Room().state;
+        game.Press("key K");
+        ASSERT_TRUE(StepUntilPaced(game, TopMenuShown, 900)) << "top " << g_NetMenuTop.state;
+    });
+    EXPECT_EQ(status, 0);
+    Mark(run / "b-done");
+    int hostStatus = 0;
+    ASSERT_EQ(waitpid(host, &hostStatus, 0), host);
+    ASSERT_TRUE(WIFEXITED(hostStatus));
+    EXPECT_EQ(WEXITSTATUS(hostStatus), 0) << "player A's run (its reason is in the log above)";
 }
 
 }  // namespace

@@ -3,12 +3,16 @@
 // while the game's frames run on virtual time, and a screenshot of the next
 // frame kept under a name.
 #pragma once
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
 
+#include "lobby_service/lobby_server.h"
 #include "shell/frame_step.h"
 #include "support/game_run.h"
 #include "support/kept_screenshots.h"
@@ -29,4 +33,32 @@ inline void ShootKept(GameRun& game, const std::filesystem::path& shots, const s
     game.Step();
     g_FrameLoop.skipAlways = kSkipDrawAndPace;
     KeptScreenshots_Keep(shots, name);
+}
+
+// A second player in a child process forked before anything else starts:
+// the child waits on a pipe for the port of the lobby service, which then
+// starts on SQLite at db in this process, and runs `player`(port) as its
+// exit status. The child's id (-1 when it could not fork); error tells why
+// the service did not start (server is then not running).
+inline pid_t ForkPlayerBesideService(LobbyServer& server, const std::filesystem::path& db,
+                                     const std::function<int(uint16_t)>& player, std::string* error) {
+    int portPipe[2];
+    if (pipe(portPipe) != 0) return -1;
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        close(portPipe[1]);
+        uint16_t port = 0;
+        const bool got = read(portPipe[0], &port, sizeof port) == ssize_t(sizeof port);
+        _exit(got ? player(port) : 2);
+    }
+    close(portPipe[0]);
+    const bool started = server.Start(LobbyServerConfig{"127.0.0.1", 0, db.string()}, error);
+    const uint16_t port = started ? uint16_t(server.Port()) : 0;
+    // A port of 0 tells the child that there is no service; a child that
+    // reads nothing ends with 2.
+    const ssize_t written = write(portPipe[1], &port, sizeof port);
+    (void)written;
+    close(portPipe[1]);
+    return child;
 }

@@ -44,6 +44,7 @@ struct FakeSession {
     int32_t searchFrames = 2;
     int32_t searchStatus = kNetRoomOpDone;
     NetOnlineData own;
+    int32_t published = -1;
     std::vector<std::string> calls;
     std::vector<int32_t> cues;
 };
@@ -94,6 +95,7 @@ NetRoomListServices FakeListServices() {
 
 NetRoomProcessServices FakeServices() {
     NetRoomProcessServices services;
+    services.publishSettings = [](int32_t limit) { g_session.published = limit; };
     services.beginJoin = [](int32_t index) { g_session.calls.push_back("join " + std::to_string(index)); };
     services.list = FakeListServices();
     services.beginHosting = [] { g_session.calls.push_back("host"); };
@@ -183,6 +185,7 @@ TEST_F(CasualRoomVisit, TheHostsPanelStartMakesTheRoomAndItWaitsForAnOpponent) {
     EXPECT_EQ(entry.result, kNetEntryResultRunning);
     UntilWaiting();
     EXPECT_EQ(g_session.calls, (std::vector<std::string>{"host", "connect 0"}));
+    EXPECT_EQ(g_session.published, 0) << "the room asks any line of its players";
     EXPECT_EQ(entry.room.connection.state, kNetConnectWaiting);
     // While the connect step runs, the room waits.
     for (int32_t frame = 0; frame < 100; ++frame) Frame();
@@ -344,6 +347,16 @@ TEST_F(CasualRoomVisit, AnIdleOrFinishedEntryDoesNothing) {
     EXPECT_FALSE(entry.Update());
     EXPECT_EQ(entry.result, result);
     EXPECT_EQ(entry.state, kNetEntryFinished);
+}
+
+TEST_F(CasualRoomVisit, ThePanelsConnectionRowIsTheRoomsConnectionLimit) {
+    const int32_t choices[] = {0, 1, 2, 3, 4, 5, -1};
+    const int32_t limits[] = {0, 4, 3, 2, 1, 0, 0};
+    NetRoomPanel& panel = entry.room.panel.host.panel;
+    for (size_t i = 0; i < std::size(choices); ++i) {
+        panel.outcome[5] = choices[i];
+        EXPECT_EQ(NetRoomPanel_ConnectionLevel(panel), limits[i]) << choices[i];
+    }
 }
 
 TEST_F(CasualRoomVisit, KindsGiveTheSides) {
