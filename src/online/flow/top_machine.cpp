@@ -242,6 +242,12 @@ void BeginCasualRoom() {
     Enter(kNetTopCasualRoom);
 }
 
+// The room a visit ended in (a battle, or network trouble) is left.
+void LeaveCasualRoom() {
+    if (NetManager* manager = NetManager_Current()) manager->Reset();
+    NetLobby_BeginLeave();
+}
+
 // One frame of the room visit; its end leads to the top menu, network
 // trouble to the error exit.
 void StepCasualRoom() {
@@ -250,14 +256,13 @@ void StepCasualRoom() {
     const int32_t result = g_RoomEntry.result;
     Log_Line("online menus: the room visit ended with result %d", result);
     switch (result) {
-    case 8: return BeginErrorExit(2);
-    case 9: return BeginErrorExit(1);
-    case 10: return BeginErrorExit(0);
+    case 8: LeaveCasualRoom(); return BeginErrorExit(2);
+    case 9: LeaveCasualRoom(); return BeginErrorExit(1);
+    case 10: LeaveCasualRoom(); return BeginErrorExit(0);
     case kNetEntryResultBattle:
         // The room's battle is not in this game yet: the opponent is let go
         // of and the top menu opens again.
-        if (NetManager* manager = NetManager_Current()) manager->Reset();
-        NetLobby_BeginLeave();
+        LeaveCasualRoom();
         return BeginRootMenu();
     default: return BeginRootMenu();
     }
@@ -702,10 +707,7 @@ void NetMenuTop_Reset() {
     NetSubScreen_ResetAll();
     NetPlayerMatchRootProcess_Get().Controller().Reset();
     // A room visit lets go of its room.
-    if (t.state == kNetTopCasualRoom) {
-        if (NetManager* manager = NetManager_Current()) manager->Reset();
-        NetLobby_BeginLeave();
-    }
+    if (t.state == kNetTopCasualRoom) LeaveCasualRoom();
     g_RoomEntry.Reset();
     g_RootCaption.Reset();
     // The fighter's pictures go with the visit.

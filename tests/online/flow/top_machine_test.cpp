@@ -16,6 +16,8 @@
 #include "online/res/subscreen/subscreen_host.h"
 #include "online/rooms/player_match_root_process.h"
 #include "online/rooms/ranking_board.h"
+#include "online/rooms/room_entry_process.h"
+#include "online/screens/boards/board_windows.h"
 #include "replay/list/replay_list_scene.h"
 #include "services/online_status.h"
 #include "services/webapi_request.h"
@@ -53,6 +55,42 @@ TEST_F(TopMachineTest, ABeginTheMachineCannotServeFailsAndKeepsFailing) {
         g_NetMenuBoot.state = kNetBootIdle;
         g_NetMenuTop = NetMenuTop{};
     }
+}
+
+// A casual match's room visit: a network lost while it runs takes the error
+// exit with the state's code; the reset ends the visit.
+TEST_F(TopMachineTest, ANetworkLostInACasualRoomVisitTakesTheErrorExit) {
+    struct Case {
+        const char* name;
+        bool fault;
+        int32_t link;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {"the service faulted", true, 0, 2},
+        {"the link went down", false, kNetStatusLost, 1},
+    };
+    // The room panel opens and closes as on the online menus' scene.
+    g_SceneState.scene = kSceneOnlineMenu;
+    NetQuickFadeWindow_ClaimManager();
+    for (const Case& c : cases) {
+        g_NetMenuTop.state = kNetTopRootMenu;
+        NetMenuTop_EndRootMenu(3);
+        ASSERT_EQ(g_NetMenuTop.state, kNetTopCasualRoom) << c.name;
+        EXPECT_EQ(NetMenuTop_RoomEntry().state, kNetEntryRunning) << c.name;
+        EXPECT_EQ(NetMenuTop_RoomEntry().room.side, 1) << c.name << ": the room list first";
+        NetOnlineStatus_Get().serviceFault = c.fault;
+        NetOnlineStatus_Get().linkStatus = c.link;
+        for (int32_t frame = 0; frame < 300 && g_NetMenuTop.state == kNetTopCasualRoom; ++frame) NetMenuTop_Update();
+        EXPECT_EQ(g_NetMenuTop.state, kNetTopErrorUnwind) << c.name;
+        EXPECT_EQ(g_NetMenuTop.errorCode, c.code) << c.name;
+        NetOnlineStatus_Get() = NetOnlineStatus{};
+        NetMenuTop_Reset();
+        EXPECT_EQ(NetMenuTop_RoomEntry().state, kNetEntryIdle) << c.name;
+        g_NetMenuTop = NetMenuTop{};
+    }
+    NetQuickFadeWindow_ReleaseManager();
+    g_SceneState.scene = 0;
 }
 
 TEST_F(TopMachineTest, AnUnknownStateFails) {
