@@ -8,13 +8,17 @@
 // of it, the top menu is back on its row. Two players: A hosts a room that
 // turns away players who often leave matches; B's room list shows A's
 // room, B (who often leaves) is refused with its message and stays in the
-// list, then with a good record picks it again, joins and waits in it.
+// list, then with a good record picks it again, joins and waits in it; on
+// SQLite, and on PostgreSQL through two service processes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 #include "lobby_service/lobby_server.h"
+#include "pg_cluster.h"
 #include "net/lobby/lobby_wire.h"
 #include "net/net_online_data.h"
 #include "net/rooms/room_setting.h"
@@ -166,17 +170,38 @@ int RunHost(const fs::path& run, uint16_t port) {
     return failure ? failure : status;
 }
 
-TEST(CasualMatchGame, APlayerPicksAnotherPlayersRoomFromTheRoomListIsRefusedForItsRulesThenJoinsIt) {
-    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
+// The lobby service on SQLite, or two service processes on one PostgreSQL
+// database with A and B on different ones (skipped where PostgreSQL is not
+// installed).
+class CasualMatchRoomList : public testing::TestWithParam<bool> {};
+
+TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesThenJoinsIt) {
+    const bool postgres = GetParam();
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / (postgres ? "postgres" : "sqlite");
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     std::string error;
-    LobbyServer server;
-    const pid_t host = ForkPlayerBesideService(
-        server, run / "lobby.db", [&](uint16_t port) { return port ? RunHost(run, port) : 2; }, &error);
+    bool missing = false;
+    std::unique_ptr<PgCluster> cluster;
+    std::vector<std::unique_ptr<LobbyServer>> services;
+    const pid_t host = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunHost(run, port) : 2; },
+                                                [&]() -> uint16_t {
+        const std::string storage =
+            PgCluster_TestStorage(postgres, (run / "lobby.db").string(), &cluster, &error, &missing);
+        if (storage.empty()) return 0;
+        for (int i = 0; i < (postgres ? 2 : 1); ++i) {
+            services.push_back(std::make_unique<LobbyServer>());
+            if (!services.back()->Start(LobbyServerConfig{"127.0.0.1", 0, storage}, &error)) return 0;
+        }
+        return uint16_t(services.front()->Port());
+    });
     ASSERT_GE(host, 0);
-    ASSERT_NE(server.Port(), 0) << error;
-    const uint16_t port = uint16_t(server.Port());
+    if (services.empty() || services.back()->Port() == 0) {
+        waitpid(host, nullptr, 0);
+        if (missing) GTEST_SKIP() << "skipped: " << error;
+        FAIL() << error;
+    }
+    const uint16_t port = uint16_t(services.back()->Port());
 
     const fs::path user = Player(run, "b", port, 2, "Casual Guest");
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
@@ -227,5 +252,8 @@ TEST(CasualMatchGame, APlayerPicksAnotherPlayersRoomFromTheRoomListIsRefusedForI
     ASSERT_TRUE(WIFEXITED(hostStatus));
     EXPECT_EQ(WEXITSTATUS(hostStatus), 0) << "player A's run (its reason is in the log above)";
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, CasualMatchRoomList, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Postgres" : "Sqlite"; });
 
 }  // namespace

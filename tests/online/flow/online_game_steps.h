@@ -12,7 +12,6 @@
 #include <string>
 #include <thread>
 
-#include "lobby_service/lobby_server.h"
 #include "shell/frame_step.h"
 #include "support/game_run.h"
 #include "support/kept_screenshots.h"
@@ -36,12 +35,12 @@ inline void ShootKept(GameRun& game, const std::filesystem::path& shots, const s
 }
 
 // A second player in a child process forked before anything else starts:
-// the child waits on a pipe for the port of the lobby service, which then
-// starts on SQLite at db in this process, and runs `player`(port) as its
-// exit status. The child's id (-1 when it could not fork); error tells why
-// the service did not start (server is then not running).
-inline pid_t ForkPlayerBesideService(LobbyServer& server, const std::filesystem::path& db,
-                                     const std::function<int(uint16_t)>& player, std::string* error) {
+// the child waits on a pipe for the port that `startServices` (run in this
+// process after the fork) answers, and runs `player`(port) as its exit
+// status; a port of 0 (no service) reaches it too. The child's id, -1 when
+// it could not fork.
+inline pid_t ForkPlayerBesideServices(const std::function<int(uint16_t)>& player,
+                                      const std::function<uint16_t()>& startServices) {
     int portPipe[2];
     if (pipe(portPipe) != 0) return -1;
     const pid_t child = fork();
@@ -53,10 +52,8 @@ inline pid_t ForkPlayerBesideService(LobbyServer& server, const std::filesystem:
         _exit(got ? player(port) : 2);
     }
     close(portPipe[0]);
-    const bool started = server.Start(LobbyServerConfig{"127.0.0.1", 0, db.string()}, error);
-    const uint16_t port = started ? uint16_t(server.Port()) : 0;
-    // A port of 0 tells the child that there is no service; a child that
-    // reads nothing ends with 2.
+    const uint16_t port = startServices();
+    // A child that reads nothing ends with 2.
     const ssize_t written = write(portPipe[1], &port, sizeof port);
     (void)written;
     close(portPipe[1]);
