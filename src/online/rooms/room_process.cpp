@@ -26,8 +26,9 @@ namespace {
 constexpr int32_t kWrapFrames = 60;
 // The owner the session managers work for while a room visit runs.
 const char kRoomSessionOwner = 0;
-// The room's session layer could not open: the hosting fails.
-bool g_HostingFailed = false;
+// The room's session layer could not open, or the room to join was
+// gone: the operation fails.
+bool g_SessionStepFailed = false;
 // The lobby join of a found room (not through an invitation's player
 // session).
 constexpr int32_t kJoinFoundRoom = 0;
@@ -68,7 +69,7 @@ bool OpenRoomSession(const void* owner) {
 bool g_SearchPreparing = false;
 
 int32_t StepRoomSearch() {
-    if (g_HostingFailed) return kNetRoomOpFailed;
+    if (g_SessionStepFailed) return kNetRoomOpFailed;
     if (g_SearchPreparing) {
         if (NetLobbySteps_Update()) return kNetRoomOpRunning;
         if (NetLobbySteps_Get().state == kLobbyFailed) return kNetRoomOpFailed;
@@ -88,8 +89,8 @@ const GameSessionRecord* FoundRoom(int32_t index) {
 NetRoomListServices ListServices() {
     NetRoomListServices services;
     services.beginSearch = [] {
-        g_HostingFailed = !OpenRoomSession(&kRoomSessionOwner);
-        if (g_HostingFailed) return;
+        g_SessionStepFailed = !OpenRoomSession(&kRoomSessionOwner);
+        if (g_SessionStepFailed) return;
         NetLobbySteps_BeginPrepare();
         g_SearchPreparing = true;
         Log_Line("casual room: looking for rooms");
@@ -140,13 +141,13 @@ NetRoomProcessServices NetRoomProcess_GameServices() {
     NetRoomProcessServices services;
     services.publishSettings = [](int32_t connectionLimit) { g_NetRoomInfo.connectionLimit = connectionLimit; };
     services.beginHosting = [] {
-        g_HostingFailed = !OpenRoomSession(&kRoomSessionOwner);
-        if (g_HostingFailed) return;
+        g_SessionStepFailed = !OpenRoomSession(&kRoomSessionOwner);
+        if (g_SessionStepFailed) return;
         NetLobbySteps_BeginCreate();
         Log_Line("casual room: making the room's lobby");
     };
     services.stepOperation = [] {
-        if (g_HostingFailed) return int32_t(kNetRoomOpFailed);
+        if (g_SessionStepFailed) return int32_t(kNetRoomOpFailed);
         if (NetLobbySteps_Update()) return int32_t(kNetRoomOpRunning);
         return NetLobbySteps_Get().state == kLobbyFinished ? int32_t(kNetRoomOpDone) : int32_t(kNetRoomOpFailed);
     };
@@ -161,13 +162,13 @@ NetRoomProcessServices NetRoomProcess_GameServices() {
     services.resetSession = [] {
         if (NetManager* manager = NetManager_Current()) manager->Reset();
         NetLobby_BeginLeave();
-        g_HostingFailed = g_SearchPreparing = false;
+        g_SessionStepFailed = g_SearchPreparing = false;
         NetSessionSearch_RequestStop();
     };
     services.sessionIdle = [] { return !NetLobby_IsBusyCore(); };
     services.beginJoin = [](int32_t index) {
         const GameSessionRecord* room = FoundRoom(index);
-        g_HostingFailed = room == nullptr;
+        g_SessionStepFailed = room == nullptr;
         if (!room) return;
         NetSessionManagers_Get().SetJoinTarget(room->sessionId);
         NetLobbySteps_BeginJoin(kJoinFoundRoom);
