@@ -181,6 +181,7 @@ TEST_F(BoardViewPictures, TheProfileWithTheCardCountsAndFavouriteFighter) {
     EXPECT_GT(Bright(113, 195, 200, 220), 20) << "the player's id";
     EXPECT_EQ(Bright(200, 180, 234, 240), 0) << "the id ends before the profile picture begins";
     EXPECT_GT(Bright(240, 140, 440, 430), 1000) << "the profile picture";
+    EXPECT_GT(Bright(300, 92, 1000, 96), 1000) << "the window's top rule, just under the header band";
     EXPECT_GT(Bright(600, 365, 1060, 450), 30) << "the counts";
 }
 
