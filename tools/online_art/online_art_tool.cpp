@@ -492,26 +492,30 @@ std::vector<std::string> StageNames(const fs::path& file) {
 
 // The profile pictures a player chooses from (prof_chrNNN.png, 32 of them):
 // an upright plate in the picture's hue falling to dark, a soft halo and
-// the picture's emblem large in the middle, a gold rim and its number.
+// the picture's emblem large in the middle, a gold rim and its number. The
+// plate keeps the picture's left 46 columns clear: the board view draws the
+// player's id there, beside the picture.
 void WriteProfilePictures(const fs::path& game) {
     constexpr int32_t kPictures = 32, kWidth = 256, kHeight = 320;
     constexpr int32_t kEmblems = 11;
+    constexpr double kClearLeft = 46;
     const fs::path folder = game / "grpdat" / "Network" / "new" / "prof_chr";
     fs::create_directories(folder);
     for (int32_t n = 0; n < kPictures; ++n) {
         ArtCanvas canvas(kWidth, kHeight);
         cairo_t* cr = canvas.Cr();
-        const Box plate{6, 6, kWidth - 12.0, kHeight - 12.0};
+        const Box plate{kClearLeft, 6, kWidth - kClearLeft - 6, kHeight - 12.0};
+        const double middle = plate.x + plate.w / 2;
         Art_RoundedRect(cr, plate.x, plate.y, plate.w, plate.h, 22);
         FillFalling(cr, plate, Hue(n / 3 + n));
-        cairo_pattern_t* halo = cairo_pattern_create_radial(kWidth / 2.0, 140, 10, kWidth / 2.0, 140, 120);
+        cairo_pattern_t* halo = cairo_pattern_create_radial(middle, 140, 10, middle, 140, 100);
         cairo_pattern_add_color_stop_rgba(halo, 0, 1, 1, 1, 0.45);
         cairo_pattern_add_color_stop_rgba(halo, 1, 1, 1, 1, 0);
-        Circle(cr, kWidth / 2.0, 140, 120);
+        Circle(cr, middle, 140, 100);
         cairo_set_source(cr, halo);
         cairo_fill(cr);
         cairo_pattern_destroy(halo);
-        SpriteFigure(cr, {58, 46, 140, 140}, n % kEmblems);
+        SpriteFigure(cr, {middle - 60, 60, 120, 120}, n % kEmblems);
         Art_RoundedRect(cr, plate.x, plate.y, plate.w, plate.h, 22);
         Art_SetColour(cr, kGold);
         cairo_set_line_width(cr, 4);

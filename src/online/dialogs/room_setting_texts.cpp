@@ -42,7 +42,7 @@ const RuleRow kRows[kRoomSettingListRows] = {
     {kRoomSettingShownName, kWordName, kFromCreate, kCreateNameRow, nullptr, 0},
     {kRoomSettingShownName, kWordComment, kFromCreate, kCreateCommentRow, nullptr, 0},
     {kRoomSettingShownText, kWordFlag, kFromRoomList, 1, RoomSetting_MapOne, 1},           // room type
-    {kRoomSettingShownText, kWordRule0, kFromRoomList, 2, RoomSetting_MapReverse, 1},      // rounds
+    {kRoomSettingShownText, kWordRule0, kFromRoomList, kNetRoomListRoundsGroup, RoomSetting_MapReverse, 1},  // rounds
     {kRoomSettingShownIcon, kWordRule1, kFromRoomList, 4, RoomSetting_MapIcon, 0},         // rank mark
     {kRoomSettingShownIcon, kWordRule2, kFromRoomList, 6, RoomSetting_MapIcon, 0},         // region mark
     {kRoomSettingShownText, kWordRule11, kFromRoomList, 9, RoomSetting_MapFour, 1},        // play order
@@ -93,7 +93,6 @@ int32_t RoomSetting_MapFour(int32_t value) { return value >= 1 && value <= 4 ? v
 int32_t RoomSetting_MapNine(int32_t value) { return value >= 0 && value <= 8 && value != 4 ? value : 4; }
 int32_t RoomSetting_MapTen(int32_t value) { return value >= 1 && value <= 10 ? value : 0; }
 int32_t RoomSetting_MapIcon(int32_t value) { return value >= 1 && value <= 9 ? value : 0; }
-int32_t RoomSetting_MapReverse(int32_t value) { return value >= 1 && value <= 4 ? 5 - value : 0; }
 int32_t RoomSetting_MapOne(int32_t value) { return value == 1 ? 1 : 0; }
 
 int32_t CRoomSettingString::RowValue(const NetRoomSetting& setting, int32_t row) {

@@ -15,16 +15,18 @@
 #pragma once
 #include <cstdint>
 
+#include "online/res/room_list_setting.h"
+
 struct NetRoomSetting;
 
-// Rule value -> text index, one mapping per row kind.
+// Rule value -> text index, one mapping per row kind (the rounds row's,
+// RoomSetting_MapReverse, is the room-list setting table's).
 int32_t RoomSetting_MapWatch(int32_t value);     // 0, 2, 3 kept; else 1
 int32_t RoomSetting_MapThree(int32_t value);     // 0, 1, 3 kept; else 2
 int32_t RoomSetting_MapFour(int32_t value);      // 1-4 kept; else 0
 int32_t RoomSetting_MapNine(int32_t value);      // 0-3, 5-8 kept; else 4
 int32_t RoomSetting_MapTen(int32_t value);       // 1-10 kept; else 0
 int32_t RoomSetting_MapIcon(int32_t value);      // 1-9 kept; else 0
-int32_t RoomSetting_MapReverse(int32_t value);   // 1-4 give 4-1; else 0
 int32_t RoomSetting_MapOne(int32_t value);       // 1 gives 1; else 0
 
 constexpr int32_t kRoomSettingListRows = 14;

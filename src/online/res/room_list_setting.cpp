@@ -27,3 +27,5 @@ const char* NetRoomListSettingTexts::Text(int32_t group, int32_t entry) const {
     const char* text = Group(group).Cell(entry);
     return text ? text : "";
 }
+
+int32_t RoomSetting_MapReverse(int32_t value) { return value >= 1 && value <= 4 ? 5 - value : 0; }

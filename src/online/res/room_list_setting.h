@@ -43,3 +43,9 @@ private:
 };
 
 extern NetRoomListSettingTexts g_NetRoomListSettings;
+
+// The rounds rule's group, and the rule value as an index of its value
+// texts (entry index + 1): 1-4 give 4-1, any other value 0. The room
+// screens' rule list and the room info window both show rounds this way.
+constexpr int32_t kNetRoomListRoundsGroup = 2;
+int32_t RoomSetting_MapReverse(int32_t value);

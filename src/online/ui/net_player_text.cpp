@@ -1,7 +1,11 @@
 #include "online/ui/net_player_text.h"
 
+#include <climits>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "files/code_page.h"
 #include "gfx/bm_font.h"
 #include "net/lobby/lobby_client.h"
 #include "online/ui/net_font.h"
@@ -56,6 +60,27 @@ void EndPlayerText() {
     NetFont_SetSystemTextMode(true);
 }
 
+// Cuts the name at a character's end, with "..." after it, so that it
+// measures at most maxWidth in the font in force; a name that fits stays
+// whole, one whose first character does not fit leaves the dots alone, and
+// a room too narrow for the dots leaves nothing.
+void CutToWidth(char* name, size_t size, int32_t maxWidth) {
+    if (NetFont_MeasureText(name) <= maxWidth) return;
+    const CBMFont* font = BMFont_Get(0);
+    const int32_t kind = font ? font->kind : -1;
+    static constexpr char kDots[] = "...";
+    std::string cut;
+    std::string best = NetFont_MeasureText(kDots) <= maxWidth ? kDots : "";
+    for (size_t used = 0; name[used];) {
+        used += Text_CharLength(kind, name + used);
+        cut.assign(name, used);
+        cut += kDots;
+        if (NetFont_MeasureText(cut.c_str()) > maxWidth) break;
+        best = cut;
+    }
+    std::snprintf(name, size, "%s", best.c_str());
+}
+
 // The large style: 30 pixels by the slot in force, then the large slot,
 // drawn with the bitmap font.
 int32_t DrawLarge(int32_t x, int32_t y, const char* text, int32_t layer) {
@@ -103,12 +128,18 @@ uint32_t NetMenu_PlayerIdColourAlpha(const NetPlayerIdRef& record, uint32_t alph
 
 int32_t NetMenu_DrawPlayerIdText(int32_t x, int32_t y, const NetPlayerIdRef& record, uint32_t colour,
                                  int32_t layer) {
+    return NetMenu_DrawPlayerIdTextWithin(x, y, record, colour, layer, INT32_MAX);
+}
+
+int32_t NetMenu_DrawPlayerIdTextWithin(int32_t x, int32_t y, const NetPlayerIdRef& record, uint32_t colour,
+                                       int32_t layer, int32_t maxWidth) {
     if (!record.present) return 0;
     NetFont_SetColour(NetMenu_PlayerIdColour(record, colour));
     char name[kNetTextBuffer] = {};
     NetMenu_FormatAccountId(name, &record.accountId);
     NetFont_SetLiteralMode(true);
     NetFont_SetFont(IdFontSlot());
+    if (record.kind == kNetPlayerTextNormal) CutToWidth(name, sizeof name, maxWidth);
     int32_t width = 0;
     if (record.kind == kNetPlayerTextNormal) width = NetFont_DrawTaggedText(x, y, name, layer);
     if (record.kind == kNetPlayerTextLarge) width = DrawLarge(x, y, name, layer);

@@ -38,6 +38,10 @@ int32_t NetMenu_NameColumnWidth();
 // The id's display name in the record's colour; the drawn width for kinds 0
 // and 1, 0 for an absent record or another kind.
 int32_t NetMenu_DrawPlayerIdText(int32_t x, int32_t y, const NetPlayerIdRef& record, uint32_t colour, int32_t layer);
+// The same with a normal-size name longer than maxWidth pixels cut short
+// with "..." so that it ends within maxWidth.
+int32_t NetMenu_DrawPlayerIdTextWithin(int32_t x, int32_t y, const NetPlayerIdRef& record, uint32_t colour,
+                                       int32_t layer, int32_t maxWidth);
 int32_t NetMenu_DrawPlayerIdAlpha(int32_t x, int32_t y, const NetPlayerIdRef& record, uint32_t alpha, int32_t layer);
 // Nothing unless the player is present: the platform mark at (x, y - 4),
 // then the id text at (x + 34, y), both in white with the alpha (0-255).

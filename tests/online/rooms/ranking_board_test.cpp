@@ -296,4 +296,20 @@ TEST(BoardTitles, AChangeSlidesTheOldTitleOutAndTheNewOneInAndAnEmptyFilterClose
     EXPECT_EQ(title.State(), 7);
 }
 
+// The ranking's character filter shows its window (with the L1/R1 hints)
+// under a name only: none over an empty filter, none for the replay board's.
+TEST(BoardTitles, TheCharacterFiltersWindowStandsOnlyUnderAName) {
+    const struct {
+        bool withWindow;
+        int32_t shown;
+        bool guide;
+    } cases[] = {{true, 27, true}, {true, 3, true}, {true, -1, false}, {false, 27, false}};
+    for (const auto& c : cases) {
+        NetFilterSwitcher title(c.withWindow);
+        title.Open(c.shown);
+        EXPECT_EQ(title.KeyGuide() != nullptr, c.guide) << c.withWindow << " " << c.shown;
+        title.Reset();
+    }
+}
+
 }  // namespace

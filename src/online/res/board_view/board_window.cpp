@@ -1,5 +1,6 @@
 #include "online/res/board_view/board_window.h"
 
+#include "gfx/bm_font.h"
 #include "online/res/resource_record.h"
 #include "online/ui/net_font.h"
 #include "online/ui/net_player_text.h"
@@ -162,7 +163,12 @@ void NetBoardWindow_DrawNameRight(const std::string& name) {
 }
 
 void NetBoardWindow_DrawPlayerId(const NetPlayerIdRef& id) {
-    NetMenu_DrawPlayerIdText(kNetBoardIdX, kNetBoardIdY, id, 0xFFFFFFFFu, g_layerBase + kWindowTextLayer);
+    // 18 pixels high, and cut short before the profile picture to its right.
+    NetFont_SetFont(BMFont_SlotForJapanese18());
+    NetFont_SetDrawSize(kNetBoardIdHeight);
+    NetMenu_DrawPlayerIdTextWithin(kNetBoardIdX, kNetBoardIdY, id, 0xFFFFFFFFu, g_layerBase + kWindowTextLayer,
+                                   kNetBoardIdRight - kNetBoardIdX);
+    NetFont_SetScale(100, 100);
 }
 
 NetBoardLiteralTexts::NetBoardLiteralTexts() : kept_(NetFont_LiteralSwitches()) { NetFont_SetLiteralMode(true); }

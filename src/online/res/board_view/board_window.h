@@ -40,6 +40,9 @@ constexpr int32_t kNetBoardPageLineX = 160, kNetBoardPageLineY = 626;
 constexpr int32_t kNetBoardNameRight = 1080, kNetBoardNameY = 104;
 constexpr uint32_t kNetBoardNameColour = 0xFF64FFFFu;
 constexpr int32_t kNetBoardIdX = 113, kNetBoardIdY = 195;
+// The id's height, and where it ends at the latest: the profile picture's
+// plate stands from x 238 (the picture from 192, its left columns clear).
+constexpr int32_t kNetBoardIdHeight = 18, kNetBoardIdRight = 230;
 
 void NetBoardWindow_SetLayerBase(int32_t base);
 int32_t NetBoardWindow_LayerBase();

@@ -123,7 +123,9 @@ void NetRoomSearchResultVisual::DrawRoomRow(int32_t slot, int32_t index, const N
     if (slot < 0 || slot >= kNetSearchResultRows || index < 0 || !row) return;
     const int32_t slide = RowSlide();
     const int32_t rowY = kNetRoomRowPitch * index + ScrollOffset();
-    const NetRoomRowValues values = NetRoomSearchRow_Values(*row);
+    NetRoomRowValues values = NetRoomSearchRow_Values(*row);
+    // The owner's id ends before the first face.
+    values.ownerIdEnd = kNetSearchResultFaceX - kNetSearchResultFaceGap;
     rows[size_t(slot)].Draw(kNetSearchResultRowX + slide, kNetSearchResultRowY + rowY, slide, rowY, values, selected);
     // The members' faces in slot order, the owner's first.
     const uint32_t colour = values.disabled ? kNetRoomRowGrey : kNetSheetWhite;

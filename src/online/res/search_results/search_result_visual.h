@@ -61,6 +61,8 @@ constexpr int32_t kNetSearchResultWidthExtra = 451;
 constexpr int32_t kNetSearchResultFaceX = 610;
 constexpr int32_t kNetSearchResultFaceY = 142;
 constexpr int32_t kNetSearchResultFaceStep = 27;
+// The room the owner's id leaves before the first face.
+constexpr int32_t kNetSearchResultFaceGap = 6;
 
 class NetRoomSearchResultVisual {
 public:

@@ -114,7 +114,11 @@ public:
     void Update() override;
     void Draw() override {}
     void Reset() override;
-    const NetSharedPatternWindow* KeyGuide() const override { return hasWindow_ ? &window : nullptr; }
+    // The window with its L1/R1 hints stands only under a filter's name:
+    // none while the filter stands empty.
+    const NetSharedPatternWindow* KeyGuide() const override {
+        return hasWindow_ && value != -1 ? &window : nullptr;
+    }
 
     CPowPosMover visibility;
     NetSharedPatternWindow window{NetSortWindowKind::Ranking};

@@ -20,6 +20,7 @@ enum LineShown : int32_t {
     kShownText,    // the text of the value
     kShownIcon,    // the icon sheet's sprite of the value
     kShownMarked,  // the sprite of the value, then its text 40 pixels on
+    kShownRounds,  // the rounds text, mapped as the room screens' rule list maps it
 };
 
 struct InfoLine {
@@ -30,7 +31,7 @@ struct InfoLine {
 
 // Lines 0-12; line 13 is the note.
 constexpr InfoLine kLines[kNetRoomInfoNoteLine] = {
-    {0, kShownChoice, 1},  {1, kShownText, 2},   {2, kShownIcon, 4},    {3, kShownIcon, 0},  {4, kShownText, 6},
+    {0, kShownChoice, 1},  {1, kShownRounds, kNetRoomListRoundsGroup},   {2, kShownIcon, 4},    {3, kShownIcon, 0},  {4, kShownText, 6},
     {5, kShownText, 5},    {6, kShownChoice, 12}, {7, kShownText, 3},   {8, kShownText, 8},  {9, kShownText, 11},
     {10, kShownText, 10},  {13, kShownMarked, 7}, {12, kShownText, 9},
 };
@@ -107,6 +108,7 @@ const char* NetRoomInfo_LineValueText(int32_t line, int32_t value) {
     switch (info.shown) {
     case kShownChoice: return g_NetRoomListSettings.Text(info.group, value == 0 ? 1 : value == 1 ? 2 : 0);
     case kShownIcon: return "";
+    case kShownRounds: return g_NetRoomListSettings.Text(info.group, RoomSetting_MapReverse(value) + 1);
     default: break;
     }
     // Entry v + 1 is value v's text; a group holds 32 entries at most.

@@ -52,7 +52,8 @@ void NetRoomRowPanel::DrawOwner(int32_t baseX, int32_t rowY, const NetRoomRowVal
     if (!room.owner.present) return;
     NetMenu_DrawPlatformIcon(nullptr, baseX + kRowOwnerIconX, rowY + kRowOwnerIconY, room.owner.platformKind,
                              room.owner.platformType, kNetSheetWhite, kNetRoomRowLayer);
-    NetMenu_DrawPlayerIdText(baseX + kRowOwnerIdX, rowY + kRowOwnerIdY, room.owner.idRef, kNetSheetWhite, kNetRoomRowLayer);
+    NetMenu_DrawPlayerIdTextWithin(baseX + kRowOwnerIdX, rowY + kRowOwnerIdY, room.owner.idRef, kNetSheetWhite,
+                                   kNetRoomRowLayer, room.ownerIdEnd - kRowOwnerIdX);
 }
 
 void NetRoomRowPanel::DrawName(int32_t baseX, int32_t rowY, const NetRoomRowValues& room) {

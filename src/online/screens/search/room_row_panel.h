@@ -11,6 +11,7 @@
 //
 // Game thread only.
 #pragma once
+#include <climits>
 #include <cstdint>
 
 #include "net/net_profile.h"
@@ -38,6 +39,9 @@ struct NetRoomRowValues {
     const char* name = "";
     int32_t members = 0;
     int32_t capacity = 0;
+    // How far right of the row's base x the owner's id may reach; a longer
+    // id is cut short (a list that draws more beside it sets it).
+    int32_t ownerIdEnd = INT32_MAX;
 };
 
 class NetRoomRowPanel {

@@ -2,7 +2,7 @@
 // background of the staged sample game with the online resources loaded
 // the way the game loads them: the ranking's wins page (category 1) with
 // its header band, guide caption, category and character titles, page
-// dots, rule, eight players (the first with 450,000 wins of 500,000
+// dots (the category's plate below the band), rule, eight players (the first with 450,000 wins of 500,000
 // matches, 90 %), the cursor, the own place and the scroll bar
 // (ranking-board.png); and the replay board with its sort icon, replays of
 // two players each, the winner's mark and the dates (replay-board.png).
@@ -198,6 +198,21 @@ TEST_F(BoardScreenPicture, TheRankingsWinsPage) {
     }
     EXPECT_GT(Bright(1212, 200, 1224, 560), 100);
     EXPECT_GT(Bright(1040, 30, 1180, 60), 40) << "the character filter's name";
+    // The category's plate stands below the header band (its gold rule at
+    // y 89): the screen drawn over the background alone leaves the band's
+    // rows as the background has them, between the title and the filter.
+    Shoot([&] {
+        NetNetworkBg_Draw(NetBgView_Instance());
+        screen.Draw();
+    });
+    const ImagePixels withScreen = Picture();
+    Shoot([&] { NetNetworkBg_Draw(NetBgView_Instance()); });
+    const ImagePixels bare = Picture();
+    int32_t covered = 0;
+    for (int32_t y = 60; y < 90; ++y)
+        for (int32_t x = 470; x < 920; ++x)
+            covered += withScreen.argb[size_t(y) * 1280 + size_t(x)] != bare.argb[size_t(y) * 1280 + size_t(x)];
+    EXPECT_EQ(covered, 0) << "pixels of the header band's rows under the category's plate";
 }
 
 TEST_F(BoardScreenPicture, TheReplayBoard) {

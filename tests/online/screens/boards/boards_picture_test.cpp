@@ -157,10 +157,12 @@ TEST_F(BoardsPicture, TheRankingBoardsWindowsOverTheOnlineBackground) {
         bar.Draw();
         NetRankingSortWindow_Draw(sort);
     });
-    // The index plate's gold rule across its top, the bar under it and the
+    // The index plate's gold rule across its top, below where the header
+    // band ends (y 89) and nothing of it above, the bar under it and the
     // sort plate in the top right corner with its hints; the middle of the
     // screen is the background alone.
-    EXPECT_GT(Bright(230, 70, 1050, 78), 800) << "index plate";
+    EXPECT_GT(Bright(230, 90, 1050, 98), 800) << "index plate";
+    EXPECT_EQ(Bright(230, 60, 920, 90), 0) << "the index plate above the header band's end";
     EXPECT_GT(Bright(230, 150, 1050, 162), 800) << "separator bar";
     EXPECT_GT(Bright(930, 30, 975, 72), 40) << "L1 hint";
     EXPECT_GT(Bright(1218, 30, 1262, 72), 40) << "R1 hint";

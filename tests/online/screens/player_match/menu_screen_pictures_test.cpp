@@ -2,13 +2,17 @@
 // played with the menu pad: the list of eight found rooms with the cursor
 // moved down onto the room of nine members and its rules in the info window
 // (pm_search_results.png), the same room's rules turned to their second
-// page with the seventh line (the note) alone (pm_room_info_page2.png), and the root
-// menu with its choices beside the search preview (pm_root_menu.png).
+// page with the seventh line (the note) alone (pm_room_info_page2.png), a
+// room whose owner's long name is cut before the members' faces
+// (pm_search_results_long_owner.png), and the root menu with its choices
+// beside the search preview (pm_root_menu.png); and the key guides the
+// settings menus show.
 #include <gtest/gtest.h>
 
 #include "../../res/held_menu_pads.h"
 #include "net/dialog/net_common_dialog.h"
 #include "online/dialogs/search_result_relay.h"
+#include "online/res/caption.h"
 #include "online/screens/boards/board_windows.h"
 #include "online/screens/player_match/menu_screen.h"
 #include "online/ui/net_header_anim.h"
@@ -104,6 +108,46 @@ TEST_F(MenuScreenPicture, FoundRoomsWithTheHighlightedRoomsRulesOnTwoPages) {
     Keep("pm_room_info_page2.png");
     EXPECT_GT(PictureTest_White(picture, 928, 245, 1180, 275), 100) << "the seventh line, the note";
     EXPECT_LT(PictureTest_White(picture, 928, 280, 1100, 600), 10) << "nothing under it";
+}
+
+// A room whose owner's name is longer than the row has room for: the name
+// is cut before the members' faces, and nothing of it stands beyond them.
+TEST_F(MenuScreenPicture, ALongOwnersNameEndsBeforeTheMembersFaces) {
+    NetMenu_SetPersonaLookup([](uint64_t) { return std::string("Wilhelmina Ravenscroft"); });
+    g_NetRoomRowTable.Append(FoundRoom(0));
+    screen.Open(kPmOpenResults, nullptr, nullptr);
+    for (int32_t i = 0; i < 60 && screen.results.state != kPmResultInput; ++i) Frame();
+    ASSERT_EQ(screen.results.state, kPmResultInput);
+    Frames(30);
+    Keep("pm_search_results_long_owner.png");
+    NetMenu_SetPersonaLookup(FoundRoomOwnerOf);
+    // The owner's id line of the first row: the id from x 516, one face at
+    // x 610.
+    EXPECT_GT(PictureTest_White(picture, 516, 160, 600, 182), 40) << "the owner's name";
+    EXPECT_EQ(PictureTest_White(picture, 604, 160, 610, 182), 0) << "a gap before the first face";
+    EXPECT_EQ(PictureTest_White(picture, 645, 160, 775, 182), 0) << "nothing of the name past the face";
+}
+
+// The shipped key guides of the creation and search menus (caption messages
+// 9 and 8) name the keys those menus answer, in both languages, and none
+// they do not.
+TEST_F(MenuScreenPicture, TheSettingsMenusKeyGuidesNameTheKeysTheyAnswerAndNoOther) {
+    const struct {
+        const char* menu;
+        int32_t message;
+    } menus[] = {{"create", 9}, {"search", 8}};
+    const char* const answered[] = {"%DPAD_V%", "%DPAD_H%", "%OK%", "%START%", "%CANCEL%"};
+    const char* const unanswered[] = {"%TRIANGLE%", "%SQUARE%", "%SELECT%", "%L1%", "%R1%"};
+    for (const int32_t language : {1, 0}) {
+        ASSERT_TRUE(FoundRoomsPictures_UseLanguage(language));
+        for (const auto& m : menus) {
+            const std::string guide = NetCaption_GetMessageText(m.message);
+            for (const char* key : answered)
+                EXPECT_NE(guide.find(key), std::string::npos) << m.menu << " " << key << " in " << language;
+            for (const char* key : unanswered)
+                EXPECT_EQ(guide.find(key), std::string::npos) << m.menu << " " << key << " in " << language;
+        }
+    }
 }
 
 TEST_F(MenuScreenPicture, TheRootMenuBesideTheSearchPreview) {

@@ -168,6 +168,19 @@ TEST_F(RoomViewsTest, TheRulesThatDifferShowSixToAPageWithTheNoteWhileSomeAreAtT
     }
 }
 
+// The rounds line says what the room screens' rule list says for the same
+// rule: values 1-4 are entries 5-2 of the rounds texts, anything else (the
+// creation menu's default among them) entry 1.
+TEST_F(RoomViewsTest, TheRoundsLineShowsTheRoundsAsTheRoomScreensDo) {
+    constexpr int32_t kRoundsLine = 1;
+    const struct {
+        int32_t value;
+        const char* text;
+    } cases[] = {{1, "V2.4"}, {2, "V2.3"}, {4, "V2.1"}, {7, "V2.0"}, {-3, "V2.0"}};
+    for (const auto& c : cases) EXPECT_STREQ(NetRoomInfo_LineValueText(kRoundsLine, c.value), c.text) << c.value;
+    EXPECT_STREQ(NetRoomInfo_LineLabel(kRoundsLine), "L2");
+}
+
 // Left and right turn the pages with the cursor cue; a press past the last
 // page wraps to the first, and a room of one page plays nothing.
 TEST_F(RoomViewsTest, LeftAndRightTurnThePagesWithTheCursorCue) {
@@ -356,6 +369,43 @@ TEST_F(RoomViewsTest, AnOwnerThatIsNotValidLeavesOutTheMarkAndTheId) {
         glyphs = Queued();
         EXPECT_EQ(Shows("OWNER"), present);
         EXPECT_TRUE(Shows(kHostileName)) << "the rest of the row is drawn";
+    }
+    NetMenu_SetPersonaLookup(nullptr);
+}
+
+// A row that has something beside the owner's id (the found rooms' member
+// faces) cuts a longer id short, dots and all, so that it ends in time; a
+// shorter one and a row without the limit show it whole.
+TEST_F(RoomViewsTest, AnOwnersIdTooLongForItsRoomIsCutShortWithDots) {
+    constexpr int32_t kIdX = 516;
+    const struct {
+        const char* name;
+        int32_t idEnd;
+        const char* shown;
+    } cases[] = {
+        {"ABCDEFGHIJKLMNOPQRST", kIdX + 90, "ABCDEF..."},
+        {"ABCDEFGHIJKLMNOPQRST", INT32_MAX, "ABCDEFGHIJKLMNOPQRST"},
+        {"OWNER", kIdX + 90, "OWNER"},
+        {"ABCDEFGHIJ", kIdX + 35, "..."},
+        {"ABCDEFGHIJ", kIdX + 20, ""},
+    };
+    NetRoomRowPanel panel;
+    for (const auto& c : cases) {
+        static const char* name = nullptr;
+        name = c.name;
+        NetMenu_SetPersonaLookup([](uint64_t) { return std::string(name); });
+        NetRoomRowValues row = SampleRow();
+        row.ownerIdEnd = c.idEnd;
+        Forget();
+        panel.DrawOwner(0, 0, row);
+        std::string shown;
+        int32_t end = 0;
+        for (const QueuedGlyph& glyph : Queued()) {
+            shown += glyph.c;
+            end = std::max(end, glyph.x + glyph.width);
+        }
+        EXPECT_EQ(shown, c.shown) << c.name << " within " << c.idEnd;
+        if (c.idEnd != INT32_MAX) EXPECT_LE(end, c.idEnd) << c.name;
     }
     NetMenu_SetPersonaLookup(nullptr);
 }
