@@ -113,29 +113,39 @@ bool AddLiveEffects(Fight& fight, int32_t count) {
     return fight.battle.Save(fight.start);
 }
 
-// Arguments: frames rolled back, live effects added to the fight.
+// Arguments: frames rolled back, live effects added to the fight. Beside it
+// in the same iterations, as "every_frame_hashed": the same rollback with
+// the checksum of each save, as the session took it before it hashed only
+// the frames a match compares.
 void BM_Rollback(benchmark::State& state) {
     Fight fight;
     if (!fight.ready) return state.SkipWithError("the battle did not reach the fight");
     if (!AddLiveEffects(fight, int32_t(state.range(1)))) return state.SkipWithError("the effects were not created");
     state.counters["live_effects"] = double(g_BtlEffectList.count);
+    const auto rollback = [&](bool hashEveryFrame) {
+        fight.battle.Load(fight.start);
+        for (int64_t frame = 0; frame < state.range(0); ++frame) {
+            fight.battle.Step();
+            const size_t bytes = BtlState_Save(true, fight.buffer.data(), fight.buffer.size());
+            benchmark::DoNotOptimize(bytes);
+            if (hashEveryFrame) benchmark::DoNotOptimize(BtlState_SharedChecksum(fight.buffer.data(), bytes));
+        }
+    };
     BenchReference reference;
+    BenchReference everyFrameHashed;
     for (auto _ : state) {
-        reference.Measure([&] {
-            fight.battle.Load(fight.start);
-            for (int64_t frame = 0; frame < state.range(0); ++frame) {
-                fight.battle.Step();
-                benchmark::DoNotOptimize(BtlState_Save(true, fight.buffer.data(), fight.buffer.size()));
-            }
-        });
+        reference.Measure([&] { rollback(false); });
         fight.battle.Load(fight.start);
         reference.Reference([&] {
             for (int64_t frame = 0; frame < state.range(0); ++frame) fight.battle.Step();
         });
+        everyFrameHashed.Measure([&] { rollback(true); });
         state.SetIterationTime(reference.LastSeconds());
     }
     reference.Report(state, "updates_only");
     state.counters["share_of_frame"] = reference.MedianSeconds() / kFrameSeconds;
+    state.counters["every_frame_hashed_ratio_to_updates_only"] =
+        everyFrameHashed.MedianSeconds() / reference.ReferenceMedianSeconds();
 }
 BENCHMARK(BM_Rollback)
     ->ArgNames({"frames", "effects"})
