@@ -1,17 +1,18 @@
 // What the battle-state snapshot costs in a real match: the sample fighters'
 // CPU-versus-CPU fight, 240 frames into the round's fight. One save plus one
-// load of that frame; rollbacks of 8 and 15 frames (a load, then that many
-// steps each followed by the save the session takes of every frame), as the
-// fight stands and with 64 more live effects (spirit orbs in flight, a busy
-// screen's worth); and the sync
-// test's pace, reported as frames per second (each frame: a save, a step, a
-// load, the step again and the saves of both results) and beside the two
-// steps alone. The first benchmark prints each block's size.
+// load of that frame, and the checksum the session compares; rollbacks of 8
+// and 15 frames (a load, then that many steps each followed by the save the
+// session takes of every frame), as the fight stands and with 64 more live
+// effects (spirit orbs in flight, a busy screen's worth); and the sync test's
+// pace, reported as frames per second (each frame: a save, a step, a load,
+// the step again and the saves of both results) and beside the two steps
+// alone. The first benchmark prints each block's size.
 //
 // Each figure has its reference measured in the same iterations, turn about,
-// so that a busy machine slows both alike: the save and load beside two
-// plain copies of the snapshot's bytes, a rollback beside the same frames
-// updated with no save at all (and beside the 16.7 ms of a frame).
+// so that a busy machine slows both alike: the save and load (and the
+// checksum) beside two plain copies of the snapshot's bytes, a rollback
+// beside the same frames updated with no save at all (and beside the 16.7 ms
+// of a frame).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -74,6 +75,26 @@ void BM_SnapshotSaveAndLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_SnapshotSaveAndLoad)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The checksum two machines compare, of the same snapshot beside the same
+// two copies: what a save paid on top when the session hashed every frame
+// it saved (each frame a rollback runs again among them), where a match
+// compares every sixtieth.
+void BM_SnapshotChecksum(benchmark::State& state) {
+    Fight fight;
+    if (!fight.ready) return state.SkipWithError("the battle did not reach the fight");
+    const size_t total = BtlState_Save(true, fight.buffer.data(), fight.buffer.size());
+    BenchReference reference;
+    PlainCopies copies(fight.buffer.data(), total);
+    for (auto _ : state) {
+        reference.Measure([&] { benchmark::DoNotOptimize(BtlState_SharedChecksum(fight.buffer.data(), total)); });
+        reference.Reference([&] { copies.Twice(); });
+        state.SetIterationTime(reference.LastSeconds());
+    }
+    reference.Report(state, "two_copies");
+    state.counters["snapshot_bytes"] = double(total);
+}
+BENCHMARK(BM_SnapshotChecksum)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // Adds `count` spirit orbs of side 1's fighter, spread along the stage in
 // front of it and in flight, and saves the fight again as its start.
 bool AddLiveEffects(Fight& fight, int32_t count) {
@@ -92,29 +113,39 @@ bool AddLiveEffects(Fight& fight, int32_t count) {
     return fight.battle.Save(fight.start);
 }
 
-// Arguments: frames rolled back, live effects added to the fight.
+// Arguments: frames rolled back, live effects added to the fight. Beside it
+// in the same iterations, as "every_frame_hashed": the same rollback with
+// the checksum of each save, as the session took it before it hashed only
+// the frames a match compares.
 void BM_Rollback(benchmark::State& state) {
     Fight fight;
     if (!fight.ready) return state.SkipWithError("the battle did not reach the fight");
     if (!AddLiveEffects(fight, int32_t(state.range(1)))) return state.SkipWithError("the effects were not created");
     state.counters["live_effects"] = double(g_BtlEffectList.count);
+    const auto rollback = [&](bool hashEveryFrame) {
+        fight.battle.Load(fight.start);
+        for (int64_t frame = 0; frame < state.range(0); ++frame) {
+            fight.battle.Step();
+            const size_t bytes = BtlState_Save(true, fight.buffer.data(), fight.buffer.size());
+            benchmark::DoNotOptimize(bytes);
+            if (hashEveryFrame) benchmark::DoNotOptimize(BtlState_SharedChecksum(fight.buffer.data(), bytes));
+        }
+    };
     BenchReference reference;
+    BenchReference everyFrameHashed;
     for (auto _ : state) {
-        reference.Measure([&] {
-            fight.battle.Load(fight.start);
-            for (int64_t frame = 0; frame < state.range(0); ++frame) {
-                fight.battle.Step();
-                benchmark::DoNotOptimize(BtlState_Save(true, fight.buffer.data(), fight.buffer.size()));
-            }
-        });
+        reference.Measure([&] { rollback(false); });
         fight.battle.Load(fight.start);
         reference.Reference([&] {
             for (int64_t frame = 0; frame < state.range(0); ++frame) fight.battle.Step();
         });
+        everyFrameHashed.Measure([&] { rollback(true); });
         state.SetIterationTime(reference.LastSeconds());
     }
     reference.Report(state, "updates_only");
     state.counters["share_of_frame"] = reference.MedianSeconds() / kFrameSeconds;
+    state.counters["every_frame_hashed_ratio_to_updates_only"] =
+        everyFrameHashed.MedianSeconds() / reference.ReferenceMedianSeconds();
 }
 BENCHMARK(BM_Rollback)
     ->ArgNames({"frames", "effects"})

@@ -28,6 +28,7 @@ public:
     // The last measured call's seconds, for the benchmark's manual time.
     double LastSeconds() const { return measured_.empty() ? 0.0 : measured_.back(); }
     double MedianSeconds() const { return Median(measured_); }
+    double ReferenceMedianSeconds() const { return Median(reference_); }
 
     // Counters "<name>_us" (the reference's median), "ratio_to_<name>" (the
     // median of measured over reference, iteration by iteration) and

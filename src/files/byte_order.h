@@ -14,49 +14,51 @@ constexpr uint32_t Le_Tag(const char (&text)[5]) {
            uint32_t(uint8_t(text[3])) << 24;
 }
 
-inline uint16_t Le_ReadU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-
-inline uint32_t Le_ReadU32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+// Each load and store is one access of the whole word, swapped where the
+// machine's order differs: written byte by byte, GCC vectorises the loops of
+// a snapshot's arrays into byte shuffles and then stores every byte alone.
+namespace byte_order {
+template <std::endian Order, typename T>
+inline T Swapped(T value) {
+    if constexpr (Order == std::endian::native) return value;
+    if constexpr (sizeof(T) == 2)
+        return T(__builtin_bswap16(value));
+    else if constexpr (sizeof(T) == 4)
+        return T(__builtin_bswap32(value));
+    else
+        return T(__builtin_bswap64(value));
 }
+template <std::endian Order, typename T>
+inline T Load(const uint8_t* p) {
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    return Swapped<Order>(value);
+}
+template <std::endian Order, typename T>
+inline void Store(uint8_t* p, T value) {
+    value = Swapped<Order>(value);
+    std::memcpy(p, &value, sizeof value);
+}
+}  // namespace byte_order
+
+inline uint16_t Le_ReadU16(const uint8_t* p) { return byte_order::Load<std::endian::little, uint16_t>(p); }
+
+inline uint32_t Le_ReadU32(const uint8_t* p) { return byte_order::Load<std::endian::little, uint32_t>(p); }
 
 inline int32_t Le_ReadI32(const uint8_t* p) { return int32_t(Le_ReadU32(p)); }
 
-inline void Le_WriteU16(uint8_t* p, uint16_t value) {
-    p[0] = uint8_t(value);
-    p[1] = uint8_t(value >> 8);
-}
+inline void Le_WriteU16(uint8_t* p, uint16_t value) { byte_order::Store<std::endian::little>(p, value); }
 
-inline void Le_WriteU32(uint8_t* p, uint32_t value) {
-    p[0] = uint8_t(value);
-    p[1] = uint8_t(value >> 8);
-    p[2] = uint8_t(value >> 16);
-    p[3] = uint8_t(value >> 24);
-}
+inline void Le_WriteU32(uint8_t* p, uint32_t value) { byte_order::Store<std::endian::little>(p, value); }
 
-inline uint16_t Be_ReadU16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
+inline uint16_t Be_ReadU16(const uint8_t* p) { return byte_order::Load<std::endian::big, uint16_t>(p); }
 
-inline uint32_t Be_ReadU32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
+inline uint32_t Be_ReadU32(const uint8_t* p) { return byte_order::Load<std::endian::big, uint32_t>(p); }
 
-inline uint64_t Be_ReadU64(const uint8_t* p) { return uint64_t(Be_ReadU32(p)) << 32 | Be_ReadU32(p + 4); }
+inline uint64_t Be_ReadU64(const uint8_t* p) { return byte_order::Load<std::endian::big, uint64_t>(p); }
 
-// One 16-bit store: written as two bytes, GCC keeps both byte stores in the
-// loops of a snapshot's arrays.
-inline void Be_WriteU16(uint8_t* p, uint16_t value) {
-    if constexpr (std::endian::native == std::endian::little) value = __builtin_bswap16(value);
-    std::memcpy(p, &value, sizeof value);
-}
+inline void Be_WriteU16(uint8_t* p, uint16_t value) { byte_order::Store<std::endian::big>(p, value); }
 
-inline void Be_WriteU32(uint8_t* p, uint32_t value) {
-    p[0] = uint8_t(value >> 24);
-    p[1] = uint8_t(value >> 16);
-    p[2] = uint8_t(value >> 8);
-    p[3] = uint8_t(value);
-}
+inline void Be_WriteU32(uint8_t* p, uint32_t value) { byte_order::Store<std::endian::big>(p, value); }
 
-inline void Be_WriteU64(uint8_t* p, uint64_t value) {
-    Be_WriteU32(p, uint32_t(value >> 32));
-    Be_WriteU32(p + 4, uint32_t(value));
-}
+inline void Be_WriteU64(uint8_t* p, uint64_t value) { byte_order::Store<std::endian::big>(p, value); }

@@ -99,8 +99,9 @@ private:
         vector_ = nullptr;
         capacity_ = pos_;
     }
-    // A vector grows to hold n more bytes; a fixed buffer fails.
-    bool Grow(size_t n) {
+    // A vector grows to hold n more bytes; a fixed buffer fails. Kept out
+    // of line, so that each field's write inlines into its caller.
+    [[gnu::noinline]] bool Grow(size_t n) {
         if (!vector_ || n > vector_->max_size() - pos_) {
             Fail();
             return false;

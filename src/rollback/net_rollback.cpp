@@ -83,6 +83,9 @@ struct GlueState {
     // A watcher runs on after its host went away: said once.
     bool hostGoneTold = false;
     SavedChecksum saved[kChecksumRing];
+    // Whether each save is checksummed, or only those of the frames a match
+    // between two machines reports.
+    bool everyChecksum = true;
     int32_t lastReported = 0;
     FrameNote notes[kChecksumRing];
     int32_t lastFactsReported = 0;
@@ -218,6 +221,7 @@ void ResetForStart(int32_t localHandle) {
     g_glue.begun = false;
     g_glue.running = false;
     g_glue.hostGoneTold = false;
+    g_glue.everyChecksum = true;
     g_glue.lastReported = 0;
     for (SavedChecksum& saved : g_glue.saved) saved = SavedChecksum();
     g_glue.lastFactsReported = 0;
@@ -322,11 +326,17 @@ bool OnSave(void*, uint8_t** buffer, int32_t* length, int32_t* checksum, int32_t
         Log_Line("rollback: the battle state of frame %d did not fit its buffer", frame);
         return false;
     }
-    const uint32_t sum = g_glue.battle.checksum(taken, written);
     *buffer = taken;
     *length = int32_t(written);
-    *checksum = int32_t(sum);
-    if (frame >= 0) g_glue.saved[frame % kChecksumRing] = {frame, sum};
+    // A match between two machines compares the checksums of every
+    // kNetRollbackChecksumInterval-th confirmed frame only: the others (each
+    // frame a rollback runs again among them) are not hashed, a pass over
+    // every byte of the snapshot. The sync test compares every frame's.
+    if (g_glue.everyChecksum || (frame >= 0 && frame % kNetRollbackChecksumInterval == 0)) {
+        const uint32_t sum = g_glue.battle.checksum(taken, written);
+        *checksum = int32_t(sum);
+        if (frame >= 0) g_glue.saved[frame % kChecksumRing] = {frame, sum};
+    }
     return true;
 }
 
@@ -486,6 +496,7 @@ GGPOErrorCode NetRollback_StartSession(uint16_t, const GGPOPlayer* players, int3
     if (!syncTest && !g_glue.tunnel) return GGPO_ERRORCODE_INVALID_REQUEST;
     spectatorCount = std::clamp(spectatorCount, 0, kNetRollbackMaxSpectators);
     ResetForStart(-1);
+    g_glue.everyChecksum = syncTest;
     const GGPOSessionCallbacks callbacks = NetRollback_Callbacks();
     const GGPOErrorCode created =
         syncTest ? ggpo_start_synctest(&ggpo_session, callbacks, kNetRollbackGameName)
