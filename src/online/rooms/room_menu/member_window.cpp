@@ -5,7 +5,6 @@
 #include "input/pad_state.h"
 #include "net/dialog/net_common_dialog.h"
 #include "online/dialogs/menu_input.h"
-#include "online/ui/net_list_cursor.h"
 #include "online/flow/network_tables.h"
 #include "online/res/online_csv.h"
 #include "online/res/resource_record.h"
@@ -65,7 +64,6 @@ void PlayerMatchMemberWindow::Open(int32_t openMode) {
     cursorBuilt = true;
     frame.height = kMemberWindowHeight;
     frame.top = kMemberWindowTop;
-    upHeld_ = downHeld_ = 0;
 }
 
 void PlayerMatchMemberWindow::OpenCardDirect(int32_t position) {
@@ -165,16 +163,13 @@ void PlayerMatchMemberWindow::Update() {
     }
     KeepOnMember();
     PadState pad;
-    NetMenuInput_Read(pad);
+    NetMenuInput_ReadLocked(pad);
     if (result != kMemberWindowRunning || !frame.IsOpen()) return;
     if (selectable) {
-        const uint8_t dir = pad.dir.dir;
-        upHeld_ = dir == 8 ? upHeld_ + 1 : 0;
-        downHeld_ = dir == 2 ? downHeld_ + 1 : 0;
-        bool repeating = false;
+        // The menu pad's direction repeats by itself.
         const int32_t before = row;
-        if (upHeld_ > 0 && NetKeyRepeat_Check(upHeld_, &repeating)) MoveCursor(-1);
-        if (downHeld_ > 0 && NetKeyRepeat_Check(downHeld_, &repeating)) MoveCursor(1);
+        if (pad.dir.dir == 8) MoveCursor(-1);
+        if (pad.dir.dir == 2) MoveCursor(1);
         if (row != before) MemberCue(kRoomMenuCueCursor);
         if (PadState_CheckDecide(pad, kPadTestPressed)) {
             if (mode == kMemberWindowRemoval) {

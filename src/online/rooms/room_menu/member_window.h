@@ -74,8 +74,6 @@ private:
     void DrawRows();
 
     const NetRoomMenuRoom& room_;
-    int32_t upHeld_ = 0;
-    int32_t downHeld_ = 0;
     bool cardShown_ = false;
     uint64_t cardAccount_ = 0;
 };
