@@ -9,6 +9,8 @@
 #include "input/pad_state.h"
 #include "net/dialog/net_common_dialog.h"
 #include "net/matchmaking/session_functions.h"
+#include "net/net_service.h"
+#include "net/online_link.h"
 #include "online/dialogs/menu_input.h"
 #include "online/rooms/invite_join.h"
 #include "online/rooms/lobby_session.h"
@@ -155,8 +157,11 @@ void NetPlayerMatchController::Draw() {
 void NetPlayerMatchController::StepRoomMenu() {
     NetOverlayMenu_ResetPanels();
     const int32_t entry = NetOverlayMenu_Update(true, true, 1, false);
-    const CGameSessionJoinedRoomManager& joined = SessionManager_Get().JoinedRoom();
-    const bool removed = joined.State() == kJoinedRoomFailed && joined.Error() == kRoomRequestGone;
+    bool removed = false;
+    if (NetService* service = NetLink_Service()) {
+        NetRoomLockHold hold(service->Room());
+        removed = service->Room().state == kNetRoomFailed && service->Room().error == kRoomRequestGone;
+    }
     if (entry != kOverlayResultLeave && !removed) return;
     NetOverlayMenu_Reset();
     ReturnToRoot();

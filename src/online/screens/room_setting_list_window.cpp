@@ -12,19 +12,26 @@
 namespace {
 
 constexpr int32_t kApplyButton = 8;
-constexpr int32_t kCaptionId = 0;
+// The key guide "select, change, back".
+constexpr int32_t kCaptionId = 5;
 constexpr int32_t kTitleCell = 44;
 // The create-setting table row each list row takes its label and option
-// texts from, its option count, and its first option.
+// texts from (the rows the room's rules window shows the same rule with),
+// its option count, its first option, its text kind and the icon id of its
+// first option (0: no icons).
 struct ListRowSpec {
     int32_t tableRow;
     int32_t options;
     int32_t initial;
+    int32_t textKind;
+    int32_t firstIcon;
 };
 constexpr ListRowSpec kListRows[kSettingListSettingRows] = {
-    {4, 2, 0}, {6, 5, 0}, {7, 10, 0}, {8, 10, 0}, {9, 5, 0}, {10, 11, 0},
-    {11, 3, 1}, {12, 11, 0}, {13, 3, 1}, {14, 4, 2}, {15, 2, 0}, {16, 9, 4},
+    {4, 2, 0, 5, 0},   {6, 5, 0, 6, 0},    {7, 10, 0, 7, 2},  {8, 10, 0, 8, 2},  {13, 5, 0, 13, 0}, {9, 11, 0, 9, 0},
+    {18, 3, 1, 17, 12}, {10, 11, 0, 0, 0}, {14, 3, 1, 14, 0}, {15, 4, 2, 15, 0}, {11, 2, 0, 11, 0}, {12, 9, 4, 12, 0},
 };
+// The list's place: centred, below the header.
+constexpr int32_t kListKind = 0;
 // The apply and cancel texts of the player-match table.
 constexpr int32_t kApplyText = 70, kCancelText = 71;
 
@@ -92,7 +99,9 @@ void NetSettingListWindow::Close() {
     list.Clear();
 }
 
-void NetSettingListWindow::Open(int32_t atLayer) { OpenWith(NetSettingListWindow_CurrentSetting(), atLayer); }
+void NetSettingListWindow::Open(int32_t atLayer) {
+    OpenWith(source ? source() : NetSettingListWindow_CurrentSetting(), atLayer);
+}
 
 void NetSettingListWindow::OpenWith(const NetRoomSetting& setting, int32_t atLayer) {
     Close();
@@ -103,21 +112,24 @@ void NetSettingListWindow::OpenWith(const NetRoomSetting& setting, int32_t atLay
     for (int32_t r = 0; r < kSettingListSettingRows; ++r) {
         const ListRowSpec& spec = kListRows[r];
         const char* values[11] = {};
+        int32_t icons[11] = {};
         for (int32_t v = 0; v < spec.options; ++v) {
             const char* cell = g_NetMenuRes.Text(kNetPlayerMatchCreateSetting, spec.tableRow, v + 1);
             values[v] = cell ? cell : "";
+            icons[v] = spec.firstIcon ? spec.firstIcon + v : 0;
         }
         const char* label = g_NetMenuRes.Text(kNetPlayerMatchCreateSetting, spec.tableRow, 0);
-        NetItemListEntry& entry = list.AddRow(label ? label : "", values, nullptr, spec.options, spec.initial, 0, false);
-        entry.initial = spec.initial;
-        entry.current = LoadRow(r, setting);
+        NetItemListEntry& entry = list.AddRow(label ? label : "", values, spec.firstIcon ? icons : nullptr, spec.options,
+                                              spec.initial, spec.textKind, false);
+        // The room's value is the one a changed row is told from.
+        entry.current = entry.initial = LoadRow(r, setting);
     }
     for (const int32_t text : {kApplyText, kCancelText}) {
         const char* label = g_NetMenuRes.Text(kNetPlayerMatchText, text);
         list.AddRow(label ? label : "", nullptr, nullptr, 0, 0, 0, true);
     }
     const char* title = g_NetMenuRes.Text(kNetPlayerMatchText, kTitleCell);
-    list.Open(1, &panel, kCaptionId, title ? title : "", layer);
+    list.Open(kListKind, &panel, kCaptionId, title ? title : "", layer);
     ApplyRules();
     state = kSettingListOpening;
 }

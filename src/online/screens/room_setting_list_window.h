@@ -13,6 +13,7 @@
 // request, 7 closed (result 0 none, 1 apply, 2 cancel).
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "net/rooms/room_setting.h"
 #include "online/dialogs/room_setting_dialog.h"
@@ -68,6 +69,8 @@ public:
     int32_t pendingResult = kSettingListNone;
     bool hiddenWordA = false;
     int32_t layer = 0;
+    // Where Open takes the room's setting from (empty: the current room's).
+    std::function<NetRoomSetting()> source;
     NetItemList list;
     mutable NetItemListPanel panel;
 

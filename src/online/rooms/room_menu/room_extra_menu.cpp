@@ -34,6 +34,7 @@ void MenuCue(int32_t cue) { SoundEffect_GetManager().PlayNormalSe(cue); }
 
 PlayerMatchExtraMenu::PlayerMatchExtraMenu(NetRoomMenuRoom room)
     : memberWindow(room_), settingDialog(settingList), trainingWait(room_), room_(std::move(room)) {
+    settingList.source = [this] { return room_.setting ? room_.setting() : NetRoomSetting(); };
     Reset();
     ShowAllRows();
 }
@@ -175,6 +176,12 @@ int32_t PlayerMatchExtraMenu::TakeResult() {
 void PlayerMatchExtraMenu::ForgetDialog() {
     if (dialogSerial != 0 && NetCommonDlg_IsCurrentSerial(dialogSerial)) NetCommonDlg_Close();
     dialogSerial = 0;
+}
+
+bool PlayerMatchExtraMenu::Locked() const {
+    return IsBusy() || trainingPending || watchPending || settingPending || invitePending || padScreen ||
+           keyboardScreen || !settingWindow.frame.IsClosed() || memberWindow.IsOpen() ||
+           memberWindow.CardAccount() != 0;
 }
 
 bool PlayerMatchExtraMenu::IsBusy() const { return NetCommonDlg_IsOpen() || memberWindow.kick.active; }

@@ -71,7 +71,9 @@ public:
 
     // NetRoomExtraMenu.
     bool IsOpen() const override { return !frame.IsClosed(); }
-    bool Locked() const override { return IsBusy(); }
+    // Kept open while anything it opened runs, so that the open button
+    // (also the setting list's apply) does not close it.
+    bool Locked() const override;
     void Open() override;
     void Close() override;
     void Reset() override;

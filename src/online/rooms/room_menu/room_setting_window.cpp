@@ -12,12 +12,12 @@ namespace {
 
 constexpr int32_t kRulesTitleCell = 11;
 constexpr int32_t kRulesCreatedCell = 33;
-constexpr size_t kRulesCaptionKey = 13;
 constexpr int32_t kLabelX = 365;
 constexpr int32_t kValueRight = 915;
 constexpr int32_t kIconX = 883;
 constexpr int32_t kRowsY = 96;
-constexpr int32_t kRowPitch = 40;
+// 38 rather than 40 apart, so the fourteenth row stays inside the banner.
+constexpr int32_t kRowPitch = 38;
 
 const char* Create(int32_t row, int32_t cell) { return g_NetMenuRes.Text(kNetPlayerMatchCreateSetting, row, cell); }
 const char* Search(int32_t row, int32_t cell) { return g_NetMenuRes.Text(kNetPlayerMatchSearchSetting, row, cell); }
@@ -104,9 +104,9 @@ NetRoomRulesRow CPlayerMatchRoomSetingWindow::Row(int32_t r, const NetRoomSettin
 }
 
 void CPlayerMatchRoomSetingWindow::Draw(const NetRoomSetting& setting, uint64_t ownerJoinTime) const {
-    const char* caption =
-        kRulesCaptionKey < g_NetworkTables.oldKey.texts.size() ? g_NetworkTables.oldKey.texts[kRulesCaptionKey] : nullptr;
-    frame.Draw(g_NetMenuRes.Text(kNetPlayerMatchText, kRulesTitleCell), caption, kExtraStyleBanner);
+    // The banner carries no text of its own, since the rows fill it: the
+    // title stands in its bottom caption bar.
+    frame.Draw(nullptr, g_NetMenuRes.Text(kNetPlayerMatchText, kRulesTitleCell), kExtraStyleBanner);
     if (!frame.IsOpen()) return;
     const int32_t layer = frame.layer + 1;
     NetFont_SetColour(0xFFFFFFFFu);
