@@ -290,10 +290,13 @@ TEST(RoomMemberWindow, AMemberWhoLeavesUnderTheQuestionIsNotRemovedAndAYesRemove
 
     room.members = 3;
     kick.Start(1, 1126);
+    EXPECT_EQ(PadInputLock_Current(), 1126) << "the question takes the input";
     kick.dialog.result = kDlgResultAccepted;
     kick.Update();
     EXPECT_TRUE(kick.removed);
     EXPECT_EQ(room.removed, std::vector<uint64_t>{1001});
+    kick.Reset();
+    EXPECT_LE(PadInputLock_Current(), 0) << "and gives it back once done";
     // Choosing oneself shows row 76 and removes nobody.
     kick.Start(0, 1126);
     EXPECT_EQ(kick.state, kKickSelfChoice);

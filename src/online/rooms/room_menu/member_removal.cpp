@@ -33,6 +33,9 @@ std::string PlayerMatchKickProcess::Question(const std::string& name) {
 }
 
 void PlayerMatchKickProcess::Reset() {
+    // The question lets go of its input level too, or every menu beneath
+    // it would stay deaf.
+    dialog.Reset();
     memberSerial = 0;
     state = kKickIdle;
     layer = 0;

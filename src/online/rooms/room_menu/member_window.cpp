@@ -166,10 +166,10 @@ void PlayerMatchMemberWindow::Update() {
     NetMenuInput_ReadLocked(pad);
     if (result != kMemberWindowRunning || !frame.IsOpen()) return;
     if (selectable) {
-        // The menu pad's direction repeats by itself.
+        // The menu pad's entered direction: a press, then its key repeat.
         const int32_t before = row;
-        if (pad.dir.dir == 8) MoveCursor(-1);
-        if (pad.dir.dir == 2) MoveCursor(1);
+        if (pad.dir.newDir == 8) MoveCursor(-1);
+        if (pad.dir.newDir == 2) MoveCursor(1);
         if (row != before) MemberCue(kRoomMenuCueCursor);
         if (PadState_CheckDecide(pad, kPadTestPressed)) {
             if (mode == kMemberWindowRemoval) {

@@ -40,9 +40,10 @@ struct TrainingWords {
 }  // namespace
 
 bool NetRoomMenu_StepDialog(int32_t* answer) {
+    // The step that answers the dialog ends it: its result is read after.
+    if (NetCommonDlg_Update()) return true;
     if (const CSceneMessageDlg* dialog = NetCommonDlg_Scene())
         if (answer) *answer = dialog->result;
-    if (NetCommonDlg_Update()) return true;
     NetCommonDlg_Close();
     return false;
 }
@@ -106,8 +107,8 @@ NetRoomMenuRoom NetRoomMenuRoom_FromLobby() {
         }
         const JoinedRoomEntry& entry = members.Entry(at);
         const int32_t line = GameSessionRoom_SendNoticeLocked(entry.account, entry.join_time, 0);
-        Log_Line("room menu: the removal notice goes to a member (line %d)", line);
-        return line != 0;
+        Log_Line("room menu: the removal notice goes to a member%s", line == kNoticeFailed ? " (refused)" : "");
+        return line != kNoticeFailed;
     };
     room.sendEntryRequest = [](uint8_t argument) {
         NetLobbyState* lobby = NetLobby_Default();
