@@ -13,8 +13,9 @@
 // Then the room menu: A presses its button and the menu opens; A reads the
 // rules (row 3) and changes one (row 4), which B's room then has; B's own
 // row 4 changes nothing, and B asks to watch (row 10); A removes B (row 6)
-// and B is back in its search menu; A leaves by row 11 and is back in its
-// create menu.
+// and B is back in its search menu; A opens the pad and the keyboard
+// settings (rows 8 and 9) and comes back from them, and leaves by row 11:
+// A is back in its create menu.
 //
 // A runs in a child process forked before anything else starts (the child
 // waits for the service's port on a pipe); B runs in the test's process.
@@ -229,12 +230,27 @@ int RunOwner(const fs::path& run, uint16_t port) {
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-removed"); }, 6000))
             return fail(30, "B was not removed");
 
-        // A leaves by the menu's last row.
+        // Rows 8 and 9: the pad and the keyboard settings open over the room
+        // and, cancelled, give the menu back.
         for (int32_t i = 0; i < 30; ++i) game.Step();
-        if (!RoomMenu().frame.IsOpen() && !OpenRoomMenu(game)) return fail(31, "the room menu did not open to leave");
-        game.Press("key W");
-        if (MenuRow() != kRowLeave) return fail(32, "up from the first row did not reach the last");
-        game.Press("key J");
+        if (!RoomMenu().frame.IsOpen() && !OpenRoomMenu(game)) return fail(31, "the room menu did not open again");
+        for (const int32_t row : {kRowPadSettings, kRowKeySettings}) {
+            DecideRow(game, row);
+            const auto screenUp = [] { return RoomMenu().padScreen || RoomMenu().keyboardScreen; };
+            if (!screenUp()) return fail(35, "a settings screen did not open");
+            for (int32_t i = 0; i < 30; ++i) game.Step();
+            ShootKept(game, shots, row == kRowPadSettings ? "pm_room_pad_settings.png" : "pm_room_key_settings.png");
+            // Back is cancel on the pad page and START (Return) on the
+            // keyboard page.
+            for (int32_t i = 0; i < 10 && screenUp(); ++i) {
+                game.Press(row == kRowPadSettings ? "key K" : "key Return");
+                StepUntilPaced(game, [&] { return !screenUp(); }, 30);
+            }
+            if (screenUp()) return fail(36, "a settings screen did not close");
+            if (!RoomMenu().frame.IsOpen()) return fail(37, "the menu did not come back from a settings screen");
+        }
+        // A leaves by the menu's last row.
+        DecideRow(game, kRowLeave);
         if (!StepUntilPaced(game, NetCommonDlg_IsShown, 60)) return fail(33, "the leave question did not show");
         for (int32_t i = 0; i < 12; ++i) game.Step();
         game.Press("key J");
