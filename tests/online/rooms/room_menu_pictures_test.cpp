@@ -91,7 +91,8 @@ protected:
         NetMenu_SetPersonaLookup(MemberName);
         menu = std::make_unique<PlayerMatchExtraMenu>(PictureRoom());
         menu->SetPanels(kExtraMenuLayer, kExtraWindowLayer);
-        menu->hidden[kRowSelect] = 1;
+        menu->unavailable[kRowSelect] = menu->unavailable[kRowCards] = 1;
+        menu->hidden = menu->unavailable;
     }
     void TearDown() override {
         menu.reset();
@@ -135,8 +136,8 @@ TEST_F(RoomMenuPicture, TheMenuWithItsRowsOverTheRoom) {
     OpenOnRow(kRowRules);
     Frames(10);
     Keep("room_menu.png");
-    // Eleven rows stand centred on y 360; text lies inside the window.
-    EXPECT_EQ(menu->frame.height, 11 * kRoomMenuRowPitch);
+    // Ten rows stand centred on y 360; text lies inside the window.
+    EXPECT_EQ(menu->frame.height, 10 * kRoomMenuRowPitch);
     EXPECT_GT(OnlinePictures_Bright(picture, 540, 190, 740, 530), 10);
 }
 

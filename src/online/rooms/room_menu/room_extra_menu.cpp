@@ -206,11 +206,7 @@ bool PlayerMatchExtraMenu::RowGrey(int32_t row) const {
 }
 
 void PlayerMatchExtraMenu::HideAfterWatchRequest() {
-    // Row 7 keeps what the room chose for it (its window is not part of the
-    // game, so the room hides it).
-    const uint8_t select = hidden[kRowSelect];
-    hidden.fill(0);
-    hidden[kRowSelect] = select;
+    hidden = unavailable;
     for (const int32_t row : {kRowMembers, kRowInvite, kRowWatch}) hidden[size_t(row)] = 1;
     const bool ownerRows = NetRoomMenu_Ask(room_.isOwner) && ((room_.flags ? room_.flags() : 0) & kRoomFlagNoOwnerRows) == 0;
     hidden[kRowChangeRules] = hidden[kRowRemove] = ownerRows ? 0 : 1;
@@ -449,7 +445,9 @@ PlayerMatchExtraMenu& PlayerMatchExtraMenu_Get() {
 void PlayerMatchExtraMenu_Install() {
     PlayerMatchExtraMenu& menu = PlayerMatchExtraMenu_Get();
     menu.SetPanels(kExtraMenuLayer, kExtraWindowLayer);
-    // The select window of row 7 is not part of the game: the row stays hidden.
-    menu.hidden[kRowSelect] = 1;
+    // The select window of row 7 and the player cards of row 1 are not part
+    // of the game yet: the room never offers those rows.
+    menu.unavailable[kRowCards] = menu.unavailable[kRowSelect] = 1;
+    menu.hidden = menu.unavailable;
     NetOverlayMenu_SetMenu(&menu);
 }

@@ -128,6 +128,8 @@ public:
     std::unique_ptr<CPadSetCS> padScreen;
     std::unique_ptr<CKeyboardSetCS> keyboardScreen;
     std::array<uint8_t, kRoomMenuRows> hidden{};
+    // Rows the room never offers, hidden whatever the situation.
+    std::array<uint8_t, kRoomMenuRows> unavailable{};
     int32_t context = 0;
 
 private:
