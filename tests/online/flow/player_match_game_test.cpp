@@ -17,6 +17,8 @@
 // settings (rows 8 and 9) and comes back from them, and leaves by row 11:
 // A is back in its create menu.
 //
+// The lobby service keeps its data on SQLite, or on PostgreSQL.
+//
 // A runs in a child process forked before anything else starts (the child
 // waits for the service's port on a pipe); B runs in the test's process.
 // They meet through marker files in the run's folder.
@@ -29,10 +31,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "lobby_service/lobby_server.h"
+#include "pg_cluster.h"
 #include "net/dialog/net_common_dialog.h"
 #include "net/net_online_data.h"
 #include "menu/main_menu.h"
@@ -262,7 +266,12 @@ int RunOwner(const fs::path& run, uint16_t port) {
     return failure ? failure : status;
 }
 
-TEST(PlayerMatchGame, OnePlayerCreatesARoomAnotherFindsItAndJoinsAndBothSeeBothMembers) {
+// The lobby service on SQLite, or on a PostgreSQL database (skipped where
+// PostgreSQL is not installed).
+enum class PmStorage { Sqlite, Postgres };
+class PlayerMatchGame : public testing::TestWithParam<PmStorage> {};
+
+TEST_P(PlayerMatchGame, OnePlayerCreatesARoomAnotherFindsItAndJoinsAndBothSeeBothMembers) {
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
@@ -278,11 +287,20 @@ TEST(PlayerMatchGame, OnePlayerCreatesARoomAnotherFindsItAndJoinsAndBothSeeBothM
     }
     close(portPipe[0]);
     std::string error;
+    bool missing = false;
+    std::unique_ptr<PgCluster> cluster;
+    const std::string storage = PgCluster_TestStorage(GetParam() == PmStorage::Postgres, (run / "lobby.db").string(),
+                                                      &cluster, &error, &missing);
     LobbyServer server;
-    const bool started = server.Start(LobbyServerConfig{"127.0.0.1", 0, (run / "lobby.db").string()}, &error);
+    const bool started = !storage.empty() && server.Start(LobbyServerConfig{"127.0.0.1", 0, storage}, &error);
     const uint16_t port = started ? uint16_t(server.Port()) : 0;
     ASSERT_EQ(write(portPipe[1], &port, sizeof port), ssize_t(sizeof port));
     close(portPipe[1]);
+    if (missing) {
+        int ownerStatus = 0;
+        waitpid(owner, &ownerStatus, 0);
+        GTEST_SKIP() << "skipped: " << error;
+    }
     ASSERT_TRUE(started) << error;
 
     const fs::path user = PlayerFolder(run, "b");
@@ -404,5 +422,10 @@ TEST(PlayerMatchGame, OnePlayerCreatesARoomAnotherFindsItAndJoinsAndBothSeeBothM
     ASSERT_TRUE(WIFEXITED(ownerStatus));
     EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "player A's run (its reason is in the log above)";
 }
+
+INSTANTIATE_TEST_SUITE_P(Storage, PlayerMatchGame, testing::Values(PmStorage::Sqlite, PmStorage::Postgres),
+                         [](const testing::TestParamInfo<PmStorage>& info) {
+                             return info.param == PmStorage::Sqlite ? "Sqlite" : "Postgres";
+                         });
 
 }  // namespace
