@@ -247,6 +247,33 @@ TEST_F(RoomMenuTest, AConfirmedWatchRequestGoesToTheOwnerAndLeavesTheWatchersRow
     EXPECT_EQ(menu.hidden, guest) << "a guest loses the owner's rows too";
 }
 
+// Row 11 asks with row 73 for the owner and 74 for a guest; yes ends the
+// menu with the leave entry (kind 4), taken once.
+TEST_F(RoomMenuTest, AConfirmedLeaveEndsTheMenuWithTheLeaveEntry) {
+    for (const auto& [self, row] : std::vector<std::pair<int32_t, int32_t>>{{0, kRoomMenuRowLeaveOwner},
+                                                                            {1, kRoomMenuRowLeaveGuest}}) {
+        room.self = self;
+        menu.Reset();
+        OpenFully();
+        menu.cursor.SetRow(kRowLeave);
+        pads.Set({pads.Decide()});
+        menu.Update();
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), row) << self;
+        for (int32_t i = 0; i < 30 && menu.result == kRoomMenuRunning; ++i) {
+            if (CSceneMessageDlg* dialog = NetCommonDlg_Scene()) {
+                dialog->Close(1);
+                dialog->result = kDlgResultAccepted;
+            }
+            pads.Set({});
+            menu.Update();
+        }
+        EXPECT_EQ(menu.GetResult(), kOverlayResultLeave) << self;
+        EXPECT_EQ(menu.TakeResult(), kOverlayResultLeave);
+        EXPECT_EQ(menu.TakeResult(), -1) << "taken once";
+        menu.Hide();
+    }
+}
+
 // The member window with one to nine members, and none: the cursor goes
 // over the listed members only, reaches the ninth, and its searches end.
 TEST(RoomMemberWindow, TheCursorReachesEveryListedMemberAndStopsWithNone) {
