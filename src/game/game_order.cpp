@@ -13,6 +13,7 @@
 #include "online/flow/online_flow_shell_hooks.h"
 #include "online/res/online_res_shell_hooks.h"
 #include "online/screens/boards/boards_shell_hooks.h"
+#include "online/rooms/room_menu/room_menu_shell_hooks.h"
 #include "online/rooms/rooms_shell_hooks.h"
 #include "online/rows/rows_shell_hooks.h"
 #include "playercard/playercard_shell_hooks.h"
@@ -51,12 +52,13 @@ const ShellOrder& Game_ShellOrder() {
     static const ShellHooks onlineBoards = OnlineBoards_ShellHooks();
     static const ShellHooks battleRelease = Game_BattleReleaseHooks();
     static const ShellHooks rooms = OnlineRooms_ShellHooks();
+    static const ShellHooks roomMenu = RoomMenu_ShellHooks();
     static const ShellHooks onlineFlow = OnlineFlow_ShellHooks();
     static const ShellHooks onlineRows = OnlineRows_ShellHooks();
 
     static const ShellOrder order = {
         .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &battle, &rollback, &charaselect, &flow, &boot, &replay, &menu, &tutorial, &training,
-                       &playercard, &stats, &onlineRes, &onlineBoards, &battleRelease, &loaders, &rooms, &onlineFlow, &onlineRows},
+                       &playercard, &stats, &onlineRes, &onlineBoards, &battleRelease, &loaders, &rooms, &roomMenu, &onlineFlow, &onlineRows},
 
         // Start-up.
         .startDevice = {&gfx},
@@ -78,11 +80,11 @@ const ShellOrder& Game_ShellOrder() {
         // handed over their entries. The online resources hand the replay
         // list their load, the boards' windows hand the online resources
         // their builds over its patterns, and the online rooms hand the network layer the
-        // command line's room. The online flow registers the online scene,
+        // command line's room and the room menu goes to their overlay. The online flow registers the online scene,
         // gives the main menu its "Online" target and the wake-up its network
         // tables. The board rows hand the player cards the online sides'
         // name colours and rank icons once the cards took their services.
-        .loadGlobalResources = {&stats, &tutorial, &menu, &replay, &playercard, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &training, &onlineRes, &onlineBoards, &battleRelease, &rooms, &onlineFlow, &onlineRows},
+        .loadGlobalResources = {&stats, &tutorial, &menu, &replay, &playercard, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &training, &onlineRes, &onlineBoards, &battleRelease, &rooms, &roomMenu, &onlineFlow, &onlineRows},
         // Each frame.
         // The save flow's dialog lies over whatever the scene queued. The
         // online battle asks for its screenshots first; the room wait's

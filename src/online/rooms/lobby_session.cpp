@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "battle/records/net_session_state.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
 #include "input/pad_state.h"
@@ -661,6 +662,8 @@ NetLobbyState* NetLobby_Default() {
             };
             // The room is played from the online menus' pad.
             services.pad = [] {
+                // While the room menu shows over the room it has the pad.
+                if (g_NetSession.roomOverlayOpen) return NetRoomPad();
                 PadState view;
                 NetMenuInput_ReadLocked(view);
                 NetRoomPad pad;

@@ -149,6 +149,8 @@ void NetOverlayMenu_Draw() {
 void NetOverlayMenu_BattleStep() {
     if (g_NetSession.modeKind != kNetModeRoom) return;
     const bool longHold = Hook_Ask(BtlPauseMenu_Services().holdToPauseOption, false);
+    // The battle is one of the menu's hosts: its layers are the battle's.
+    NetOverlayMenu_ResetPanels();
     NetOverlayMenu_Update(false, true, longHold ? kOverlayHoldLong : 1, true);
     NetOverlayMenu_Draw();
 }

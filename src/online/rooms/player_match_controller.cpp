@@ -9,10 +9,13 @@
 #include "input/pad_state.h"
 #include "net/dialog/net_common_dialog.h"
 #include "net/matchmaking/session_functions.h"
+#include "net/net_service.h"
+#include "net/online_link.h"
 #include "online/dialogs/menu_input.h"
 #include "online/rooms/invite_join.h"
 #include "online/rooms/lobby_session.h"
 #include "online/rooms/lobby_steps.h"
+#include "online/rooms/overlay_menu.h"
 #include "online/rooms/room_search.h"
 #include "online/rooms/room_words.h"
 #include "online/rooms/session_managers.h"
@@ -113,7 +116,7 @@ bool NetPlayerMatchController::Update() {
         NetCommonDlg_Close();
         state_ = kPmInRoom;
         break;
-    case kPmInRoom: break;
+    case kPmInRoom: StepRoomMenu(); break;
     case kPmRoomList: StepRoomList(); break;
     case kPmRoomChosen: StepRoomChosen(); break;
     case kPmBackToMenu: StepBackToMenu(); break;
@@ -143,8 +146,25 @@ void NetPlayerMatchController::Draw() {
     case kPmRoomList:
     case kPmReSearching:
     case kPmLeaving: NetCommonDlg_Draw(); return;
+    case kPmInRoom: NetOverlayMenu_Draw(); return;
     default: return;
     }
+}
+
+// The room menu over the room screen, opened by a press of its button: its
+// leave row goes back to the player-match menu, and so does a removal by
+// the room's owner (the joined room ends with the removal's code).
+void NetPlayerMatchController::StepRoomMenu() {
+    NetOverlayMenu_ResetPanels();
+    const int32_t entry = NetOverlayMenu_Update(true, true, 1, false);
+    bool removed = false;
+    if (NetService* service = NetLink_Service()) {
+        NetRoomLockHold hold(service->Room());
+        removed = service->Room().state == kNetRoomFailed && service->Room().error == kRoomRequestGone;
+    }
+    if (entry != kOverlayResultLeave && !removed) return;
+    NetOverlayMenu_Reset();
+    ReturnToRoot();
 }
 
 // The leave sequence: the message, the network parts reset, then state 25

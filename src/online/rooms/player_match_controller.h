@@ -151,6 +151,7 @@ private:
     void StepRoomChosen();
     void StepBackToMenu();
     void StepLeaving();
+    void StepRoomMenu();
 
     NetRoomTaskFlow& flow_;
     NetRoomCreateTask createTask_;

@@ -7,6 +7,7 @@
 #include "net/matchmaking/joined_room_members.h"
 #include "net/matchmaking/session_functions.h"
 #include "net/net_online_data.h"
+#include "net/net_service.h"
 #include "net/online_link.h"
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/session_managers.h"
@@ -60,6 +61,9 @@ bool PmOpenSessionLayer(const void* visit) {
     NetSessionManagers_SetOwner(reinterpret_cast<uintptr_t>(visit));
     CSessionManager& session = SessionManager_Get();
     session.Signaling().Activate(&session);
+    // The owner's removal notice fails this machine's room (the joined room
+    // writes it into the link's room state).
+    if (NetService* service = NetLink_Service()) session.JoinedRoom().SetRoomState(&service->Room());
     SessionLocalMember local;
     local.account = NpAccountIdRecord_FromId(client->UserId(), kJoinedRoomPlatform);
     session.SetLocalMember(local, 0);

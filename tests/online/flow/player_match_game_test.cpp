@@ -10,6 +10,15 @@
 // menu to the top menu, goes in again, searches, decides and is in A's
 // room; both room screens list both members.
 //
+// Then the room menu: A presses its button and the menu opens; A reads the
+// rules (row 3) and changes one (row 4), which B's room then has; B's own
+// row 4 changes nothing, and B asks to watch (row 10); A removes B (row 6)
+// and B is back in its search menu; A opens the pad and the keyboard
+// settings (rows 8 and 9) and comes back from them, and leaves by row 11:
+// A is back in its create menu.
+//
+// The lobby service keeps its data on SQLite, or on PostgreSQL.
+//
 // A runs in a child process forked before anything else starts (the child
 // waits for the service's port on a pipe); B runs in the test's process.
 // They meet through marker files in the run's folder.
@@ -22,10 +31,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "lobby_service/lobby_server.h"
+#include "pg_cluster.h"
 #include "net/dialog/net_common_dialog.h"
 #include "net/net_online_data.h"
 #include "menu/main_menu.h"
@@ -36,6 +47,7 @@
 #include "online/rooms/lobby_session.h"
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/player_match_root_process.h"
+#include "online/rooms/room_menu/room_extra_menu.h"
 #include "online/rooms/root_menu_process.h"
 #include "online/screens/search/room_row_table.h"
 #include "shell/frame_step.h"
@@ -71,6 +83,30 @@ bool RoomScreenShown() {
 }
 
 void Mark(const fs::path& file) { std::ofstream(file) << "1\n"; }
+
+PlayerMatchExtraMenu& RoomMenu() { return PlayerMatchExtraMenu_Get(); }
+
+int32_t MenuRow() { return RoomMenu().cursor.top + RoomMenu().cursor.row; }
+
+// The room menu's button (pad button 8, the Return key); true once the menu
+// takes input.
+bool OpenRoomMenu(GameRun& game) {
+    game.Press("key Return");
+    return StepUntilPaced(game, [] { return RoomMenu().frame.IsOpen(); }, 120);
+}
+
+// Down the menu's rows to `row` and decide on it.
+void DecideRow(GameRun& game, int32_t row) {
+    for (int32_t i = 0; i < kRoomMenuRows && MenuRow() != row; ++i) game.Press("key S");
+    game.Press("key J");
+    for (int32_t i = 0; i < 4; ++i) game.Step();
+}
+
+// Back in the visit's own menu (the create menu for the owner, the search
+// menu for the member who searched), the room left behind.
+bool AtVisitMenu(int32_t menu) {
+    return g_NetMenuTop.state == kNetTopPlayerMatch && Visit().State() == menu && !NetLobby_IsBusyCore();
+}
 
 // A player's own user folder below the run folder, where its screenshots
 // are kept from.
@@ -153,13 +189,89 @@ int RunOwner(const fs::path& run, uint16_t port) {
         for (int32_t i = 0; i < 60; ++i) game.Step();
         if (!RoomScreenShown()) return fail(14, "the room screen went away");
         Mark(run / "a-saw-b");
-        // Stay in the room until B has seen both members.
+        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-in-room"); }, 20000))
+            return fail(16, "B never settled in the room");
+
+        // The room menu over the room screen; the rules, then the owner's
+        // change of the first rule, applied with the menu's button.
+        if (!OpenRoomMenu(game)) return fail(20, "the room menu did not open");
+        DecideRow(game, kRowRules);
+        if (!StepUntilPaced(game, [] { return RoomMenu().settingWindow.frame.IsOpen(); }, 60))
+            return fail(21, "the rules window did not open");
+        ShootKept(game, shots, "pm_room_rules.png");
+        game.Press("key K");
+        if (!StepUntilPaced(game, [] { return RoomMenu().settingWindow.frame.IsClosed(); }, 60))
+            return fail(22, "the rules window did not close");
+        const int32_t before = NetLobby_Default()->RoomSetting().rule1;
+        DecideRow(game, kRowChangeRules);
+        if (!StepUntilPaced(game, [] { return RoomMenu().settingList.state == kSettingListInput; }, 120))
+            return fail(23, "the owner's setting list did not open");
+        game.Press("key D");
+        game.Press("key Return");
+        if (!StepUntilPaced(game, [] { return !RoomMenu().settingPending; }, 1200))
+            return fail(24, "the setting change did not end");
+        if (!StepUntilPaced(game, [&] { return NetLobby_Default()->RoomSetting().rule1 != before; }, 600))
+            return fail(25, "the owner's room did not take its new rule");
+        std::ofstream(run / "a-changed") << NetLobby_Default()->RoomSetting().rule1 << "\n";
+
+        // B asks to watch; then A removes B.
+        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-asked"); }, 20000))
+            return fail(26, "B never asked to watch");
+        if (!RoomMenu().frame.IsOpen() && !OpenRoomMenu(game)) return fail(27, "the room menu did not open again");
+        DecideRow(game, kRowRemove);
+        if (!StepUntilPaced(game, [] { return RoomMenu().memberWindow.frame.IsOpen(); }, 60))
+            return fail(28, "the removal list did not open");
+        game.Press("key S");
+        game.Press("key J");
+        if (!StepUntilPaced(game, [] { return RoomMenu().memberWindow.kick.state == kKickAsking; }, 60))
+            return fail(29, ("the removal question did not open (row " + std::to_string(RoomMenu().memberWindow.row) +
+                             ", removal state " + std::to_string(RoomMenu().memberWindow.kick.state) + ")")
+                                .c_str());
+        for (int32_t i = 0; i < 12; ++i) game.Step();
+        ShootKept(game, shots, "pm_room_remove_ask.png");
+        game.Press("key A");
+        game.Press("key J");
+        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-removed"); }, 6000))
+            return fail(30, "B was not removed");
+
+        // Rows 8 and 9: the pad and the keyboard settings open over the room
+        // and, cancelled, give the menu back.
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        if (!RoomMenu().frame.IsOpen() && !OpenRoomMenu(game)) return fail(31, "the room menu did not open again");
+        for (const int32_t row : {kRowPadSettings, kRowKeySettings}) {
+            DecideRow(game, row);
+            const auto screenUp = [] { return RoomMenu().padScreen || RoomMenu().keyboardScreen; };
+            if (!screenUp()) return fail(35, "a settings screen did not open");
+            for (int32_t i = 0; i < 30; ++i) game.Step();
+            ShootKept(game, shots, row == kRowPadSettings ? "pm_room_pad_settings.png" : "pm_room_key_settings.png");
+            // Back is cancel on the pad page and START (Return) on the
+            // keyboard page.
+            for (int32_t i = 0; i < 10 && screenUp(); ++i) {
+                game.Press(row == kRowPadSettings ? "key K" : "key Return");
+                StepUntilPaced(game, [&] { return !screenUp(); }, 30);
+            }
+            if (screenUp()) return fail(36, "a settings screen did not close");
+            if (!RoomMenu().frame.IsOpen()) return fail(37, "the menu did not come back from a settings screen");
+        }
+        // A leaves by the menu's last row.
+        DecideRow(game, kRowLeave);
+        if (!StepUntilPaced(game, NetCommonDlg_IsShown, 60)) return fail(33, "the leave question did not show");
+        for (int32_t i = 0; i < 12; ++i) game.Step();
+        game.Press("key J");
+        if (!StepUntilPaced(game, [] { return AtVisitMenu(kPmCreateMenu); }, 3000))
+            return fail(34, "A did not get back to the create menu");
+        Mark(run / "a-left");
         StepUntilPaced(game, [&] { return fs::exists(run / "b-done"); }, 20000);
     });
     return failure ? failure : status;
 }
 
-TEST(PlayerMatchGame, OnePlayerCreatesARoomAnotherFindsItAndJoinsAndBothSeeBothMembers) {
+// The lobby service on SQLite, or on a PostgreSQL database (skipped where
+// PostgreSQL is not installed).
+enum class PmStorage { Sqlite, Postgres };
+class PlayerMatchGame : public testing::TestWithParam<PmStorage> {};
+
+TEST_P(PlayerMatchGame, OnePlayerCreatesARoomAnotherFindsItAndJoinsAndBothSeeBothMembers) {
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
@@ -175,11 +287,20 @@ TEST(PlayerMatchGame, OnePlayerCreatesARoomAnotherFindsItAndJoinsAndBothSeeBothM
     }
     close(portPipe[0]);
     std::string error;
+    bool missing = false;
+    std::unique_ptr<PgCluster> cluster;
+    const std::string storage = PgCluster_TestStorage(GetParam() == PmStorage::Postgres, (run / "lobby.db").string(),
+                                                      &cluster, &error, &missing);
     LobbyServer server;
-    const bool started = server.Start(LobbyServerConfig{"127.0.0.1", 0, (run / "lobby.db").string()}, &error);
+    const bool started = !storage.empty() && server.Start(LobbyServerConfig{"127.0.0.1", 0, storage}, &error);
     const uint16_t port = started ? uint16_t(server.Port()) : 0;
     ASSERT_EQ(write(portPipe[1], &port, sizeof port), ssize_t(sizeof port));
     close(portPipe[1]);
+    if (missing) {
+        int ownerStatus = 0;
+        waitpid(owner, &ownerStatus, 0);
+        GTEST_SKIP() << "skipped: " << error;
+    }
     ASSERT_TRUE(started) << error;
 
     const fs::path user = PlayerFolder(run, "b");
@@ -257,8 +378,41 @@ TEST(PlayerMatchGame, OnePlayerCreatesARoomAnotherFindsItAndJoinsAndBothSeeBothM
         EXPECT_STREQ(NetRoomViewFeed_FromLobby(*NetLobby_Default()).title.name, kOwnerName) << "the room's name";
         for (int32_t i = 0; i < 240; ++i) game.Step();
         ShootKept(game, shots, "pm_room_joined.png");
-        EXPECT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-saw-b"); }, 20000))
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-saw-b"); }, 20000))
             << "A's room screen never listed B";
+        Mark(run / "b-in-room");
+
+        // A's new rule reaches B's room.
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-changed"); }, 30000)) << "A changed nothing";
+        int32_t changed = -1;
+        std::ifstream(run / "a-changed") >> changed;
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return NetLobby_Default()->RoomSetting().rule1 == changed; }, 600))
+            << "B's room has rule " << NetLobby_Default()->RoomSetting().rule1 << ", A's " << changed;
+        const uint32_t serial = NetLobby_Default()->AppliedSettingSerial();
+        // B's menu: the rules show; B's own change opens nothing.
+        ASSERT_TRUE(OpenRoomMenu(game)) << "B's room menu did not open";
+        DecideRow(game, kRowRules);
+        EXPECT_TRUE(StepUntilPaced(game, [] { return RoomMenu().settingWindow.frame.IsOpen(); }, 60));
+        game.Press("key K");
+        ASSERT_TRUE(StepUntilPaced(game, [] { return RoomMenu().settingWindow.frame.IsClosed(); }, 60));
+        DecideRow(game, kRowChangeRules);
+        EXPECT_FALSE(RoomMenu().settingPending) << "a guest's row 4 opens no list";
+        for (int32_t i = 0; i < 60; ++i) game.Step();
+        EXPECT_EQ(NetLobby_Default()->AppliedSettingSerial(), serial) << "no new rules after a guest's row 4";
+        // B asks to watch.
+        DecideRow(game, kRowWatch);
+        ASSERT_TRUE(StepUntilPaced(game, NetCommonDlg_IsShown, 60)) << "the watch question did not show";
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kRoomMenuRowWatch);
+        for (int32_t i = 0; i < 12; ++i) game.Step();
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [] { return RoomMenu().frame.IsClosed(); }, 120));
+        EXPECT_TRUE(RoomMenu().hidden[kRowWatch]) << "the asked row goes";
+        Mark(run / "b-asked");
+        // A removes B: B is back at the player-match menu.
+        ASSERT_TRUE(StepUntilPaced(game, [] { return AtVisitMenu(kPmSearchMenu); }, 6000))
+            << "top " << g_NetMenuTop.state << " visit " << Visit().State();
+        Mark(run / "b-removed");
+        EXPECT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-left"); }, 20000)) << "A never left";
         Mark(run / "b-done");
     });
     EXPECT_EQ(status, 0);
@@ -268,5 +422,10 @@ TEST(PlayerMatchGame, OnePlayerCreatesARoomAnotherFindsItAndJoinsAndBothSeeBothM
     ASSERT_TRUE(WIFEXITED(ownerStatus));
     EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "player A's run (its reason is in the log above)";
 }
+
+INSTANTIATE_TEST_SUITE_P(Storage, PlayerMatchGame, testing::Values(PmStorage::Sqlite, PmStorage::Postgres),
+                         [](const testing::TestParamInfo<PmStorage>& info) {
+                             return info.param == PmStorage::Sqlite ? "Sqlite" : "Postgres";
+                         });
 
 }  // namespace

@@ -1,0 +1,130 @@
+#include "online/rooms/room_menu/room_menu_room.h"
+
+#include "battle/records/net_session_state.h"
+#include "net/dialog/net_common_dialog.h"
+#include "net/matchmaking/session_functions.h"
+#include "net/matchmaking/session_manager.h"
+#include "net/rooms/room_message.h"
+#include "online/rooms/lobby_session.h"
+#include "platform/os/log.h"
+#include "scene/scene_message_dlg.h"
+#include "services/store_sdk.h"
+
+namespace {
+
+// The room phase in which the rules may change (the room wait) and the
+// words the menu reports for it.
+constexpr int32_t kLobbyRoomWaitPhase = 19;
+constexpr int32_t kRulesPhaseOpen = 0, kRulesPhaseBusy = 2;
+constexpr uint16_t kMsgEntryRequest = 5;
+constexpr uint16_t kMsgWatchRequest = 155;
+
+bool SlotPresent(const NetLobbyState& lobby, uint16_t slot) {
+    return lobby.IsOwnSlot(slot) || lobby.Slot(slot).linked != 0 || lobby.Profile(slot).state == kProfileFilled;
+}
+
+uint64_t JoinTime(uint64_t account) {
+    const JoinedRoomMemberList members = SessionManager_Get().JoinedRoom().Members();
+    const int32_t at = members.Find(account);
+    return at >= 0 ? members.Entry(at).join_time : 0;
+}
+
+// The training wait's words: this build's room answers no training request,
+// so they only keep what the wait set.
+struct TrainingWords {
+    bool pending = false;
+    bool sent = false;
+    bool answered = false;
+} g_trainingWords;
+
+}  // namespace
+
+bool NetRoomMenu_StepDialog(int32_t* answer) {
+    // The step that answers the dialog ends it: its result is read after.
+    if (NetCommonDlg_Update()) return true;
+    if (const CSceneMessageDlg* dialog = NetCommonDlg_Scene())
+        if (answer) *answer = dialog->result;
+    NetCommonDlg_Close();
+    return false;
+}
+
+NetRoomMenuRoom NetRoomMenuRoom_FromLobby() {
+    NetRoomMenuRoom room;
+    room.order = [] {
+        NetRoomMenuOrder order;
+        const NetLobbyState* lobby = NetLobby_Default();
+        if (!lobby) return order;
+        for (uint16_t slot = 0; slot < kRoomMenuPositions && slot < kNetRoomMembers; ++slot)
+            if (SlotPresent(*lobby, slot)) order.ids[size_t(order.count++)] = slot;
+        return order;
+    };
+    room.member = [](uint16_t slot) {
+        NetRoomMenuMember member;
+        const NetLobbyState* lobby = NetLobby_Default();
+        if (!lobby || slot >= kNetRoomMembers || !SlotPresent(*lobby, slot)) return member;
+        const NetRoomMemberInfo profile = lobby->Profile(slot);
+        member.local = lobby->IsOwnSlot(slot);
+        member.account = profile.accountId;
+        member.readable = member.account != 0 || member.local;
+        member.serial = member.readable ? uint16_t(slot + 1) : 0;
+        member.value = profile.valueC;
+        member.joinTime = JoinTime(profile.accountId);
+        member.profileState = profile.state;
+        member.memberState = member.local || lobby->Slot(slot).linked != 0 ? kRoomMenuProfileComplete : 0;
+        member.platform = 1;
+        member.name = profile.name;
+        return member;
+    };
+    room.isOwner = [] {
+        const NetLobbyState* lobby = NetLobby_Default();
+        return lobby && lobby->IsHost();
+    };
+    room.phase = [] {
+        const NetLobbyState* lobby = NetLobby_Default();
+        return lobby && lobby->Phase() == kLobbyRoomWaitPhase && lobby->MatchSubState() == kLobbySubNone
+                   ? kRulesPhaseOpen
+                   : kRulesPhaseBusy;
+    };
+    room.modeKind = [] { return g_NetSession.modeKind; };
+    room.setting = [] {
+        const NetLobbyState* lobby = NetLobby_Default();
+        return lobby && lobby->AppliedSettingSerial() != 0 ? lobby->RoomSetting() : g_NetRoomSetting;
+    };
+    room.sendSetting = [](const NetRoomSetting& setting) {
+        NetLobbyState* lobby = NetLobby_Default();
+        return lobby && lobby->SendRoomSetting(setting);
+    };
+    room.sendWatchRequest = [] {
+        NetLobbyState* lobby = NetLobby_Default();
+        return lobby && lobby->SendToHost(RoomMessage(kMsgWatchRequest));
+    };
+    room.removeMember = [](const NetRoomMenuMember& member) {
+        const JoinedRoomMemberList members = SessionManager_Get().JoinedRoom().Members();
+        const int32_t at = members.Find(member.account);
+        if (at < 0) {
+            Log_Line("room menu: the member to remove is no longer in the room");
+            return false;
+        }
+        const JoinedRoomEntry& entry = members.Entry(at);
+        const int32_t line = GameSessionRoom_SendNoticeLocked(entry.account, entry.join_time, 0);
+        Log_Line("room menu: the removal notice goes to a member%s", line == kNoticeFailed ? " (refused)" : "");
+        return line != kNoticeFailed;
+    };
+    room.sendEntryRequest = [](uint8_t argument) {
+        NetLobbyState* lobby = NetLobby_Default();
+        g_trainingWords.pending = false;
+        return lobby && lobby->SendToHost(RoomMessage(kMsgEntryRequest, {argument}));
+    };
+    room.sendTrainingKind = [](uint16_t kind) {
+        NetLobbyState* lobby = NetLobby_Default();
+        return lobby && lobby->SendToHost(RoomMessage(kind));
+    };
+    room.requestPending = [] { return g_trainingWords.pending; };
+    room.requestSent = [] { return g_trainingWords.sent; };
+    room.setRequestSent = [](bool value) { g_trainingWords.sent = value; };
+    room.answerArrived = [] { return g_trainingWords.answered; };
+    room.setAnswerArrived = [](bool value) { g_trainingWords.answered = value; };
+    room.openInvite = [] { StoreOverlay_Show("LobbyInvite"); };
+    room.overlayActive = StoreSdk_OverlayActive;
+    return room;
+}
