@@ -37,7 +37,7 @@ struct BoardRig {
         bool changed = false;
         for (int32_t i = 0; i < kEntries; ++i)
             boards->Upload(board, kLobbyUserIdBase | uint32_t(i + 1), BoardUploadMethod::ForceUpdate,
-                           int32_t((i * 7919) % kEntries), details, &changed);
+                           int32_t((i * 7919) % kEntries), 0, details, &changed);
         // A service that has run a while has its tables' statistics; a
         // fresh PostgreSQL table gets them here rather than from the
         // autovacuum a minute later.
