@@ -13,10 +13,13 @@
 #include "online/rooms/invite_join.h"
 #include "online/rooms/lobby_session.h"
 #include "online/rooms/lobby_steps.h"
+#include "online/rooms/overlay_menu.h"
+#include "online/rooms/room_lines_feed.h"
 #include "online/rooms/room_search.h"
 #include "online/rooms/room_words.h"
 #include "online/rooms/session_managers.h"
 #include "online/rooms/session_steps.h"
+#include "platform/os/log.h"
 #include "services/store_sdk.h"
 
 namespace {
@@ -38,6 +41,19 @@ constexpr int32_t kPmCreateDecided = 2;
 constexpr int32_t kPmCreateOtherEnd = 4;
 constexpr int32_t kPmSearchDecided = 2;
 constexpr int32_t kPmSearchOtherEnd = 6;
+
+// How a frame in the room ends: it stays, the room battle starts, the room
+// is left without a message (the overlay menu, the leave question), or
+// with one.
+enum PmRoomOutcome : int32_t { kPmRoomStays = 0, kPmRoomBattle = 1, kPmRoomBack = 2, kPmRoomLost = 3 };
+// The network states that keep the player in the room.
+constexpr int32_t kPmNetworkRoomPhaseZero = 13;
+constexpr int32_t kPmNetworkRoomEnter7 = 21;
+// The network state of a joined room whose operation ended in failure.
+constexpr int32_t kPmNetworkRoomFailed = 5;
+// The reason of a room that went away under the player.
+constexpr int32_t kPmReasonRoomLost = 13;
+constexpr int32_t kPmReasonOther = 12;
 
 bool PmMenuPadPressed(bool (*test)(const PadState&)) {
     PadState view;
@@ -111,9 +127,13 @@ bool NetPlayerMatchController::Update() {
     case kPmJoining: StepJoining(); break;
     case kPmEntering:
         NetCommonDlg_Close();
+        inRoom_.SetServices(services_.inRoom);
+        inRoom_.Setup();
+        loggedLines_ = NetRoomLines();
+        roomOutcome_ = kPmRoomStays;
         state_ = kPmInRoom;
         break;
-    case kPmInRoom: break;
+    case kPmInRoom: StepInRoom(); break;
     case kPmRoomList: StepRoomList(); break;
     case kPmRoomChosen: StepRoomChosen(); break;
     case kPmBackToMenu: StepBackToMenu(); break;
@@ -515,4 +535,90 @@ void NetPlayerMatchController::StepLeaving() {
     if (NetCommonDlg_Update()) return;
     NetCommonDlg_Close();
     ReturnToRoot();
+}
+
+int32_t NetPlayerMatchController::RoomOutcome(int32_t overlayResult, NetPmResume* leave) const {
+    const NetLobbyState* lobby = NetLobby_Default();
+    const bool host = lobby && lobby->IsHost();
+    const int32_t network = services_.networkState ? services_.networkState() : 0;
+    if (network != 0 && network != kPmNetworkRoomPhaseZero && network != kPmNetworkRoomEnter7) {
+        switch (network) {
+        case 1: case 2: case 3: case 6: case 7: case 16: case 17:
+            *leave = NetPmLeave_ForOutcome(network, host);
+            leave->markEntryFailed = network == 6;
+            break;
+        case kPmNetworkRoomFailed:
+            leave->leave = NetPmLeave_ForReason(kPmReasonRoomLost, host);
+            leave->markEntryFailed = true;
+            break;
+        default: leave->leave = NetPmLeave_ForReason(kPmReasonOther, host); break;
+        }
+        return kPmRoomLost;
+    }
+    if (overlayResult == kOverlayResultLeave) return kPmRoomBack;
+    const int32_t loss = lobby ? lobby->LinkLossReason() : 0;
+    if (loss == kReasonHostLeftByMenu || loss == kReasonGuestLeftByMenu) return kPmRoomBack;
+    // The owner gone, the session failed or closed by its host: the room is lost.
+    if (!lobby || loss != 0 || lobby->Phase() == kLobbyError || lobby->RoomClosed()) {
+        leave->leave = NetPmLeave_ForReason(kPmReasonRoomLost, host);
+        return kPmRoomLost;
+    }
+    // The player answered the room's leave question.
+    if (lobby->Phase() == kLobbyClosed) return kPmRoomBack;
+    if (lobby->Phase() >= kLobbyBattleFirst && lobby->Phase() <= kLobbyBattleLast) return kPmRoomBattle;
+    return kPmRoomStays;
+}
+
+// Each other member's line as it changes: its status, grade and ping; and
+// each fighter place's ready mark.
+void NetPlayerMatchController::LogLineChanges() {
+    const NetRoomLines& lines = inRoom_.Lines();
+    for (size_t i = 0; i < lines.lines.size(); ++i) {
+        const NetRoomMemberLine& line = lines.lines[i];
+        const NetRoomMemberLine& was = loggedLines_.lines[i];
+        if (line.kind == was.kind && line.slot == was.slot && line.status == was.status && line.grade == was.grade)
+            continue;
+        if (line.kind == kMemberLineMember && !line.local)
+            Log_Line("player match: room line %zu: member %d, status %d, grade %d, ping %d ms", i, line.slot,
+                     line.status, line.grade, line.pingMs);
+        else if (was.kind == kMemberLineMember && !was.local && line.kind != kMemberLineMember)
+            Log_Line("player match: room line %zu: member %d is gone", i, was.slot);
+    }
+    for (size_t side = 0; side < 2; ++side) {
+        const NetRoomFighterLine& fighter = lines.fighters[side];
+        if (fighter.readyStatus != loggedLines_.fighters[side].readyStatus && fighter.readyStatus != 0)
+            Log_Line("player match: fighter %zu (member %d) is %s", side, fighter.member,
+                     fighter.readyStatus == 2 ? "ready" : "not ready");
+    }
+    loggedLines_ = lines;
+}
+
+void NetPlayerMatchController::StepInRoom() {
+    const int32_t overlayResult = NetOverlayMenu_Update(true, true, 1, false);
+    const NetLobbyState* lobby = NetLobby_Default();
+    const ConnectSessionMembers* connections = services_.connections ? services_.connections() : nullptr;
+    inRoom_.Step(lobby ? NetRoomLines_FromLobby(*lobby, connections) : NetRoomLinesSource());
+    LogLineChanges();
+    if (!inRoom_.Leaving()) {
+        roomLeave_ = NetPmResume();
+        roomOutcome_ = RoomOutcome(overlayResult, &roomLeave_);
+        if (roomOutcome_ == kPmRoomStays) return;
+        if (roomOutcome_ == kPmRoomBattle) {
+            Log_Line("player match: the room battle starts");
+            exitCode_ = kPmExitRoomBattle;
+            state_ = kPmDone;
+            return;
+        }
+        // The room screen closes before the message shows.
+        inRoom_.BeginLeave();
+        return;
+    }
+    if (!inRoom_.Finished()) return;
+    if (roomOutcome_ == kPmRoomBack) {
+        ReturnToRoot();
+        return;
+    }
+    if (roomLeave_.markEntryFailed && chosenEntry_ >= 0) roomList_.MarkFailed(chosenEntry_);
+    Log_Line("player match: the room is lost (reason %d)", roomLeave_.leave.reason);
+    Leave(roomLeave_.leave);
 }

@@ -23,7 +23,15 @@
 //   controller found in one (or in any other) leaves with reason 2.
 //
 // Exit codes (state 26): 1 back (cancelled or nothing to do), 2 leave to the
-// online top menu after a message.
+// online top menu after a message, 7 a room battle starts.
+//
+// In the room (state 18) the in-room view keeps the member lines, the
+// fighters' ready cues and the VS pair current every frame, and the room's
+// overlay menu is stepped. A room that is lost (its owner gone, the
+// session failed, the network down) leaves, once the room screen has
+// closed, with its message; leaving by the overlay menu or the room's leave
+// question goes back without one; the room battle's start ends the visit
+// with exit code 7.
 //
 // A cancel press during a wait first closes the wait's message; only once
 // it has gone does the controller go back (to the menu, or from a search
@@ -36,6 +44,7 @@
 #include <vector>
 
 #include "online/res/player_match_tasks/room_tasks.h"
+#include "online/rooms/in_room_view.h"
 #include "online/rooms/player_match_leave.h"
 #include "online/rooms/player_match_room_list.h"
 #include "online/rooms/room_setting_build.h"
@@ -69,7 +78,7 @@ enum NetPmRootChoice : int32_t { kPmRootSearch = 0, kPmRootCreate = 1, kPmRootOv
 // outside ("+connect_lobby", an accepted invitation), or refuse (reason 32).
 enum NetPmRequest : int32_t { kPmRequestNone = 0, kPmRequestJoinLobby = 1, kPmRequestRefuse = 2 };
 
-enum NetPmExitCode : int32_t { kPmExitBack = 1, kPmExitToOnlineTop = 2 };
+enum NetPmExitCode : int32_t { kPmExitBack = 1, kPmExitToOnlineTop = 2, kPmExitRoomBattle = 7 };
 
 // What a cancel press during a wait does.
 enum NetPmCancelMode : int32_t { kPmCancelNone = 0, kPmCancelAllowed = 1, kPmCancelToRoot = 2, kPmCancelToList = 3 };
@@ -89,6 +98,12 @@ struct NetPmServices {
     // Entering the room just made (true) or joined, before its session
     // starts: answers the host's account a guest's session names (0: none).
     std::function<uint64_t(bool host)> enterRoom;
+    // In the room: the members' connection entries (null: none), the
+    // network's state (0 fine; empty: 0), and the room screen as the
+    // in-room view sees it.
+    std::function<const ConnectSessionMembers*()> connections;
+    std::function<int32_t()> networkState;
+    NetInRoomServices inRoom;
 };
 
 class NetPlayerMatchController {
@@ -113,6 +128,7 @@ public:
     // Asks an open create or search menu to close (the menus then go back).
     void RequestClose() { closeRequest_ = true; }
     CNetworkPlayerMatchRoomList& RoomList() { return roomList_; }
+    const NetInRoomView& InRoom() const { return inRoom_; }
     // For a test that starts in a state the controller never uses.
     void ForceState(int32_t state) { state_ = state; }
 
@@ -151,6 +167,11 @@ private:
     void StepRoomChosen();
     void StepBackToMenu();
     void StepLeaving();
+    void StepInRoom();
+    // Whether the room is left this frame, and how (the leave's message and
+    // whether the chosen room list entry failed go to *leave).
+    int32_t RoomOutcome(int32_t overlayResult, NetPmResume* leave) const;
+    void LogLineChanges();
 
     NetRoomTaskFlow& flow_;
     NetRoomCreateTask createTask_;
@@ -170,4 +191,8 @@ private:
     bool closeRequest_ = false;
     bool closingWait_ = false;
     bool leftAfterWork_ = false;
+    NetInRoomView inRoom_;
+    int32_t roomOutcome_ = 0;
+    NetPmResume roomLeave_;
+    NetRoomLines loggedLines_;
 };

@@ -7,6 +7,7 @@
 #include "net/matchmaking/joined_room_members.h"
 #include "net/matchmaking/session_functions.h"
 #include "net/net_online_data.h"
+#include "net/net_service.h"
 #include "net/online_link.h"
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/session_managers.h"
@@ -43,6 +44,17 @@ NetPmServices PmServices(const CPlayerMatchRootCreateMenuProcess& menu, NetPmRoo
     services.buildContext = PmBuildContext;
     services.cue = [](int32_t cue) { SoundEffect_GetManager().PlayNormalSe(cue); };
     services.enterRoom = [&peers](bool host) { return peers.Enter(host); };
+    services.connections = []() -> const ConnectSessionMembers* {
+        NetService* service = NetLink_Service();
+        return service ? &service->Members() : nullptr;
+    };
+    services.networkState = [] {
+        const NetService* service = NetLink_Service();
+        return service ? service->GetState() : 0;
+    };
+    // The room screen follows the visit's state (the online top menu closes
+    // it once the visit leaves the room); the view only plays the cues.
+    services.inRoom.cue = services.cue;
     return services;
 }
 
@@ -96,7 +108,11 @@ bool NetPlayerMatchRootProcess::Update() {
     if (state == kPmEntering || state == kPmInRoom) peers_.Step();
     if (running) return true;
     running_ = false;
-    result_ = controller_.ExitCode() == kPmExitToOnlineTop ? kPmRootLeft : kPmRootBack;
+    switch (controller_.ExitCode()) {
+    case kPmExitToOnlineTop: result_ = kPmRootLeft; break;
+    case kPmExitRoomBattle: result_ = kPmRootRoomBattle; break;
+    default: result_ = kPmRootBack; break;
+    }
     return false;
 }
 

@@ -141,6 +141,11 @@ public:
     static constexpr int32_t kVsY = 540;
     static constexpr int32_t kOpenCaption = 561;
     static constexpr std::array<NetRoomPlace, 2> kPanelHomes = {{{784, 575}, {1136, 575}}};
+    // The fighters' name plates stand above their panels: the left plate's
+    // text ends at the first x and the right one's starts at the second,
+    // each about half a name's width past its fighter, so that the VS has
+    // the room between them.
+    static constexpr std::array<int32_t, 2> kPlateEdges = {854, 1066};
 
     NetRoomMemberScreen();
     ~NetRoomMemberScreen();

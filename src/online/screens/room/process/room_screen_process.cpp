@@ -10,7 +10,6 @@
 
 namespace {
 constexpr int32_t kMemberListSound = 156;
-constexpr int32_t kPlateCentreX = 640;
 constexpr int32_t kReservedMarkSize = 48;
 constexpr int32_t kReservedMarkSourceX = 464;
 
@@ -210,7 +209,8 @@ void NetRoomScreenProcess::Draw() {
     }
     if (visual.state >= kRoomScreenFadingIn && visual.state <= kRoomScreenFadingOutToClose) {
         tiles.Draw();
-        for (NetAccountIdPlate& plate : plates) plate.Draw(kPlateCentreX);
+        for (size_t side = 0; side < plates.size(); ++side)
+            plates[side].Draw(NetRoomMemberScreen::kPlateEdges[side]);
         for (int32_t side = 0; side < 2; ++side)
             readyBursts[size_t(side)].DrawIfPlaying(NetRoomMemberScreen::kPanelHomes[size_t(side)].x,
                                                     NetRoomMemberScreen::kPanelHomes[size_t(side)].y - kReadyBurstRise,
