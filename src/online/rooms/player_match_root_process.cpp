@@ -54,7 +54,10 @@ NetPmServices PmServices(const CPlayerMatchRootCreateMenuProcess& menu, NetPmRoo
     };
     // The room screen follows the visit's state (the online top menu closes
     // it once the visit leaves the room); the view only plays the cues.
-    services.inRoom.cue = services.cue;
+    services.inRoom.cue = [](int32_t cue) {
+        Log_Line("player match: the room's ready cue %d", cue);
+        SoundEffect_GetManager().PlayNormalSe(cue);
+    };
     return services;
 }
 

@@ -8,7 +8,11 @@
 // B's list shows A's room with
 // A's name; B backs out of the list, the search menu and the player-match
 // menu to the top menu, goes in again, searches, decides and is in A's
-// room; both room screens list both members.
+// room; both room screens list both members. In the room each sees the
+// other's member line with a grade; B opens the member list and closes it,
+// readies itself with decide and A sees B's ready mark; A readies too, and
+// the room battle's start (the players' ready handshake) ends both visits
+// with the room battle.
 //
 // A runs in a child process forked before anything else starts (the child
 // waits for the service's port on a pipe); B runs in the test's process.
@@ -62,6 +66,20 @@ int32_t MembersShown() {
     int32_t members = 0;
     for (const NetRoomLine& line : view.lines) members += line.kind == kRoomLineMember ? 1 : 0;
     return members;
+}
+
+// The grade of the line to the other member, as this machine's room lines
+// show it (-1 while the other is not in a line).
+int32_t OtherMembersGrade() {
+    for (const NetRoomMemberLine& line : Visit().InRoom().Lines().lines)
+        if (line.kind == kMemberLineMember && !line.local) return line.grade;
+    return -1;
+}
+
+bool RoomBattleStarted() {
+    const NetLobbyState* lobby = NetLobby_Default();
+    return NetPlayerMatchRootProcess_Get().Result() == kPmRootRoomBattle && lobby &&
+           lobby->Phase() >= kLobbyBattleFirst && lobby->RoomReadyState() == kReadyDone;
 }
 
 bool RoomScreenShown() {
@@ -153,13 +171,22 @@ int RunOwner(const fs::path& run, uint16_t port) {
         for (int32_t i = 0; i < 60; ++i) game.Step();
         if (!RoomScreenShown()) return fail(14, "the room screen went away");
         Mark(run / "a-saw-b");
-        // Stay in the room until B has seen both members.
+        if (!StepUntilPaced(game, [] { return OtherMembersGrade() > 0; }, 1200))
+            return fail(16, "B's line never showed a grade");
+        // B readies itself: its mark comes with the ready cue.
+        if (!StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 20000))
+            return fail(17, "B's ready mark never showed");
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        ShootKept(game, shots, "room_ready.png");
+        game.Press("key J");
+        if (!StepUntilPaced(game, RoomBattleStarted, 3000)) return fail(18, "the room battle did not start");
+        Mark(run / "a-battle");
         StepUntilPaced(game, [&] { return fs::exists(run / "b-done"); }, 20000);
     });
     return failure ? failure : status;
 }
 
-TEST(PlayerMatchGame, OnePlayerCreatesARoomAnotherFindsItAndJoinsAndBothSeeBothMembers) {
+TEST(PlayerMatchGame, OnePlayerCreatesARoomAnotherJoinsBothSeeTheLinesReadyAndStartTheRoomBattle) {
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
@@ -259,6 +286,21 @@ TEST(PlayerMatchGame, OnePlayerCreatesARoomAnotherFindsItAndJoinsAndBothSeeBothM
         ShootKept(game, shots, "pm_room_joined.png");
         EXPECT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-saw-b"); }, 20000))
             << "A's room screen never listed B";
+        EXPECT_TRUE(StepUntilPaced(game, [] { return OtherMembersGrade() > 0; }, 1200)) << OtherMembersGrade();
+        // The member list shows each member's state and line grade.
+        const NetRoomScreenProcess& room = g_NetSubScreenHost.playerMatch.room;
+        game.Press("key O");
+        EXPECT_TRUE(StepUntilPaced(game, [&] { return room.state == kRoomProcMemberList; }, 300)) << room.state;
+        for (int32_t i = 0; i < 40; ++i) game.Step();
+        ShootKept(game, shots, "room_member_lines.png");
+        game.Press("key O");
+        EXPECT_TRUE(StepUntilPaced(game, [&] { return room.state == kRoomProcInRoom; }, 300)) << room.state;
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        // B is the second player: decide readies it.
+        game.Press("key J");
+        EXPECT_TRUE(StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 600));
+        EXPECT_TRUE(StepUntilPaced(game, RoomBattleStarted, 20000)) << "the room battle did not start";
+        EXPECT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-battle"); }, 3000));
         Mark(run / "b-done");
     });
     EXPECT_EQ(status, 0);

@@ -12,6 +12,8 @@ namespace {
 constexpr int32_t kMemberListSound = 156;
 constexpr int32_t kReservedMarkSize = 48;
 constexpr int32_t kReservedMarkSourceX = 464;
+// A ready fighter's glow never fades out entirely between its pulses.
+constexpr int32_t kReadyGlowFloor = 96;
 
 const NetRoomView& EmptyView() {
     static const NetRoomView view;
@@ -48,6 +50,7 @@ void NetRoomScreenProcess::Reset() {
     visual.Reset();
     for (NetAccountIdPlate& plate : plates) plate.Release();
     for (NetReadyEffect& burst : readyBursts) burst.Reset();
+    readyBlinks_ = {};
     NetRoomStampMenu_Close(stampMenu);
     seenChara_.fill(-1);
 }
@@ -98,7 +101,11 @@ void NetRoomScreenProcess::Refresh() {
         // A side left without a fighter empties its panel.
         if (fighter.kind != 1 && visual.panels[size_t(side)].active) visual.ResetPlayer(side);
         plates[size_t(side)].Update(shown);
-        readyBursts[size_t(side)].Update(fighter.kind == 1 && fighter.ready ? 1 : 0);
+        const bool ready = fighter.kind == 1 && fighter.ready;
+        readyBursts[size_t(side)].Update(ready ? 1 : 0);
+        // A ready fighter's glow pulses with its blink.
+        const int32_t blink = readyBlinks_[size_t(side)].Step(fighter.kind != 1 ? 0 : ready ? 2 : 1);
+        visual.SetReadyGlow(side, ready ? kReadyGlowFloor + blink * (255 - kReadyGlowFloor) / 255 : 0);
     }
     bothPresent = view.fighters[0].kind == 1 && view.fighters[1].kind == 1;
     visual.ShowVsEffect(bothPresent && !(view.modeKind >= 6 && view.modeKind <= 18) && !view.vsBlocked);
