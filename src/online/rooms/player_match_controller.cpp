@@ -20,6 +20,7 @@
 #include "online/rooms/session_managers.h"
 #include "online/rooms/session_steps.h"
 #include "platform/os/log.h"
+#include "scene/scene_message_dlg.h"
 #include "services/store_sdk.h"
 
 namespace {
@@ -54,6 +55,8 @@ constexpr int32_t kPmNetworkRoomFailed = 5;
 // The reason of a room that went away under the player.
 constexpr int32_t kPmReasonRoomLost = 13;
 constexpr int32_t kPmReasonOther = 12;
+// The room's questions stand over the room screen's windows.
+constexpr int32_t kPmRoomQuestionLayer = 900;
 
 bool PmMenuPadPressed(bool (*test)(const PadState&)) {
     PadState view;
@@ -129,6 +132,7 @@ bool NetPlayerMatchController::Update() {
         NetCommonDlg_Close();
         inRoom_.SetServices(services_.inRoom);
         inRoom_.Setup();
+        askingLeave_ = false;
         loggedLines_ = NetRoomLines();
         roomOutcome_ = kPmRoomStays;
         state_ = kPmInRoom;
@@ -602,7 +606,12 @@ void NetPlayerMatchController::StepInRoom() {
     if (!inRoom_.Leaving()) {
         roomLeave_ = NetPmResume();
         roomOutcome_ = RoomOutcome(overlayResult, &roomLeave_);
-        if (roomOutcome_ == kPmRoomStays) return;
+        if (roomOutcome_ == kPmRoomStays) {
+            StepLeaveQuestion();
+            return;
+        }
+        if (askingLeave_) NetCommonDlg_Close();
+        askingLeave_ = false;
         if (roomOutcome_ == kPmRoomBattle) {
             Log_Line("player match: the room battle starts");
             exitCode_ = kPmExitRoomBattle;
@@ -621,4 +630,26 @@ void NetPlayerMatchController::StepInRoom() {
     if (roomLeave_.markEntryFailed && chosenEntry_ >= 0) roomList_.MarkFailed(chosenEntry_);
     Log_Line("player match: the room is lost (reason %d)", roomLeave_.leave.reason);
     Leave(roomLeave_.leave);
+}
+
+// The player cancelled in the room: the room asks whether to leave, and the
+// answer (1 only for yes) goes back to the room's session.
+void NetPlayerMatchController::StepLeaveQuestion() {
+    NetLobbyState* lobby = NetLobby_Default();
+    if (!lobby || lobby->MatchSubState() != kLobbySubLeaveAsk) {
+        askingLeave_ = false;
+        return;
+    }
+    if (!askingLeave_) {
+        askingLeave_ = true;
+        NetCommonDlg_Close();
+        NetCommonDlg_Open(lobby->IsHost() ? kPmRowLeaveAskHost : kPmRowLeaveAskGuest, kPmRoomQuestionLayer, 0);
+    }
+    if (NetCommonDlg_Update()) return;
+    const CSceneMessageDlg* dialog = NetCommonDlg_Scene();
+    const int32_t answer = dialog && dialog->result == kDlgResultAccepted ? 1 : 0;
+    NetCommonDlg_Close();
+    askingLeave_ = false;
+    Log_Line("player match: the room's leave question answered %d", answer);
+    lobby->AnswerSubState(answer);
 }

@@ -30,8 +30,9 @@
 // overlay menu is stepped. A room that is lost (its owner gone, the
 // session failed, the network down) leaves, once the room screen has
 // closed, with its message; leaving by the overlay menu or the room's leave
-// question goes back without one; the room battle's start ends the visit
-// with exit code 7.
+// question (asked when the player cancels in the room: message 73 to the
+// room's host, 74 to a guest; yes leaves) goes back without one; the room
+// battle's start ends the visit with exit code 7.
 //
 // A cancel press during a wait first closes the wait's message; only once
 // it has gone does the controller go back (to the menu, or from a search
@@ -87,6 +88,9 @@ enum NetPmCancelMode : int32_t { kPmCancelNone = 0, kPmCancelAllowed = 1, kPmCan
 constexpr int32_t kPmRowSearchWait = 27;
 constexpr int32_t kPmRowCreateWait = 29;
 constexpr int32_t kPmRowJoinWait = 30;
+// The room's question whether to leave it: to its host, to a guest.
+constexpr int32_t kPmRowLeaveAskHost = 73;
+constexpr int32_t kPmRowLeaveAskGuest = 74;
 
 // What the controller reads of the game beyond the network: the creation
 // menu's row values, the session values a new room carries, and the
@@ -172,6 +176,7 @@ private:
     // whether the chosen room list entry failed go to *leave).
     int32_t RoomOutcome(int32_t overlayResult, NetPmResume* leave) const;
     void LogLineChanges();
+    void StepLeaveQuestion();
 
     NetRoomTaskFlow& flow_;
     NetRoomCreateTask createTask_;
@@ -194,5 +199,6 @@ private:
     NetInRoomView inRoom_;
     int32_t roomOutcome_ = 0;
     NetPmResume roomLeave_;
+    bool askingLeave_ = false;
     NetRoomLines loggedLines_;
 };

@@ -10,9 +10,10 @@
 // menu to the top menu, goes in again, searches, decides and is in A's
 // room; both room screens list both members. In the room each sees the
 // other's member line with a grade; B opens the member list and closes it,
-// readies itself with decide and A sees B's ready mark; A readies too, and
-// the room battle's start (the players' ready handshake) ends both visits
-// with the room battle.
+// cancels and answers the room's leave question with yes (A's room lets
+// B's line go), searches and joins again, readies itself with decide and A
+// sees B's ready mark; A readies too, and the room battle's start (the
+// players' ready handshake) ends both visits with the room battle.
 //
 // A runs in a child process forked before anything else starts (the child
 // waits for the service's port on a pipe); B runs in the test's process.
@@ -138,6 +139,20 @@ bool WalkToPlayerMatch(GameRun& game, int32_t choice, int32_t fighter) {
     return EnterPlayerMatch(game, choice);
 }
 
+// From the search menu: confirms the search, and the first room found is
+// joined; true once its room screen shows.
+bool SearchAndJoin(GameRun& game) {
+    const CPlayerMatchSearchResultProcess& list = g_NetSubScreenHost.playerMatch.results;
+    game.Press("key J");
+    if (!StepUntilPaced(game, [&] {
+            return NetSubScreen_IsInState(kNetSubQuerySearchResults) && list.state == kPmResultInput;
+        }, 1500))
+        return false;
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    game.Press("key J");
+    return StepUntilPaced(game, RoomScreenShown, 1500);
+}
+
 // Player A: creates the room, shows its room screen, waits for B in it.
 int RunOwner(const fs::path& run, uint16_t port) {
     const fs::path user = PlayerFolder(run, "a");
@@ -173,6 +188,12 @@ int RunOwner(const fs::path& run, uint16_t port) {
         Mark(run / "a-saw-b");
         if (!StepUntilPaced(game, [] { return OtherMembersGrade() > 0; }, 1200))
             return fail(16, "B's line never showed a grade");
+        // B leaves the room and its line goes; B comes back.
+        if (!StepUntilPaced(game, [] { return OtherMembersGrade() == -1; }, 20000))
+            return fail(19, "B's line stayed after B left");
+        Mark(run / "a-saw-b-leave");
+        if (!StepUntilPaced(game, [] { return OtherMembersGrade() > 0; }, 20000))
+            return fail(20, "B never came back into the room");
         // B readies itself: its mark comes with the ready cue.
         if (!StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 20000))
             return fail(17, "B's ready mark never showed");
@@ -271,14 +292,7 @@ TEST(PlayerMatchGame, OnePlayerCreatesARoomAnotherJoinsBothSeeTheLinesReadyAndSt
         // In again: search, confirm, and A's room is chosen.
         ASSERT_TRUE(EnterPlayerMatch(game, kSearchChoice)) << "top " << g_NetMenuTop.state;
         for (int32_t i = 0; i < 20; ++i) game.Step();
-        game.Press("key J");
-        ASSERT_TRUE(StepUntilPaced(game, [&] {
-            return NetSubScreen_IsInState(kNetSubQuerySearchResults) && list.state == kPmResultInput;
-        }, 1500)) << "visit " << Visit().State() << " list " << Visit().RoomList().State();
-        for (int32_t i = 0; i < 20; ++i) game.Step();
-
-        game.Press("key J");
-        ASSERT_TRUE(StepUntilPaced(game, RoomScreenShown, 1500)) << "visit " << Visit().State();
+        ASSERT_TRUE(SearchAndJoin(game)) << "visit " << Visit().State() << " list " << Visit().RoomList().State();
         EXPECT_FALSE(NetLobby_Default()->IsHost()) << "B is a guest";
         ASSERT_TRUE(StepUntilPaced(game, [] { return MembersShown() == 2; }, 3000)) << MembersShown();
         EXPECT_STREQ(NetRoomViewFeed_FromLobby(*NetLobby_Default()).title.name, kOwnerName) << "the room's name";
@@ -296,6 +310,23 @@ TEST(PlayerMatchGame, OnePlayerCreatesARoomAnotherJoinsBothSeeTheLinesReadyAndSt
         game.Press("key O");
         EXPECT_TRUE(StepUntilPaced(game, [&] { return room.state == kRoomProcInRoom; }, 300)) << room.state;
         for (int32_t i = 0; i < 20; ++i) game.Step();
+        // Cancel asks whether to leave the room; yes leaves it for the
+        // search menu, and A's room lets B's line go.
+        game.Press("key K");
+        ASSERT_TRUE(StepUntilPaced(game, [] {
+            return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kPmRowLeaveAskGuest;
+        }, 300)) << NetCommonDlg_CurrentRow();
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        ShootKept(game, shots, "room_leave_question.png");
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [] { return Visit().State() == kPmSearchMenu; }, 1200))
+            << "visit " << Visit().State();
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-saw-b-leave"); }, 20000))
+            << "A's room kept B's line";
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        ASSERT_TRUE(SearchAndJoin(game)) << "visit " << Visit().State() << " list " << Visit().RoomList().State();
+        ASSERT_TRUE(StepUntilPaced(game, [] { return OtherMembersGrade() > 0; }, 3000)) << OtherMembersGrade();
+        for (int32_t i = 0; i < 60; ++i) game.Step();
         // B is the second player: decide readies it.
         game.Press("key J");
         EXPECT_TRUE(StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 600));
