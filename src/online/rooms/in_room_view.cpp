@@ -1,20 +1,7 @@
 #include "online/rooms/in_room_view.h"
 
-bool NetRoomVsPair::Update(int32_t first, int32_t second) {
-    if (!enabled) return false;
-    if (first < 0 || second < 0) {
-        Reset();
-        return false;
-    }
-    if (!HasEmpty() && members[0] == first && members[1] == second) return false;
-    members[0] = first;
-    members[1] = second;
-    return true;
-}
-
 void NetInRoomView::Setup() {
     Clear();
-    vs_.enabled = true;
     readySilent_ = true;
     readyMarks_ = {1, 1};
     state_ = kInRoomOpening;
@@ -24,7 +11,6 @@ void NetInRoomView::Clear() {
     state_ = kInRoomIdle;
     blinks_ = {};
     lines_ = NetRoomLines();
-    vs_ = NetRoomVsPair();
 }
 
 void NetInRoomView::Cue(int32_t cue) const {
@@ -63,8 +49,6 @@ void NetInRoomView::Step(const NetRoomLinesSource& source) {
         std::array<uint8_t, 2> ready{};
         for (size_t side = 0; side < 2; ++side) ready[side] = lines_.fighters[side].readyStatus == 2 ? 1 : 0;
         PlayReadyCues(ready);
-        if (vs_.Update(lines_.fighters[0].member, lines_.fighters[1].member) && services_.startVs)
-            services_.startVs();
         return;
     }
     case kInRoomLeaving:

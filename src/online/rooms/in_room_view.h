@@ -1,7 +1,6 @@
 // The player-match room's view while the player is in it: the member lines
 // and the two fighters kept current with the room, the fighters' ready
-// cues, the VS pair, and the way out of the room screen before the visit
-// leaves it.
+// cues, and the way out of the room screen before the visit leaves it.
 //
 // States: 0 idle, 1 opening (until the room screen takes input), 2 in the
 // room, 4 leaving (the room screen closing), 6 finished. Set up and
@@ -13,10 +12,6 @@
 // one that stops being ready plays 143, except for the first change seen
 // after entering (the marks start as ready, so a room entered with a side
 // not ready says nothing until a change has been seen).
-//
-// The VS pair: the two fighters' member indexes the room screen's VS effect
-// was made for; -1, -1 while a fighter place is empty. A new pair (also the
-// same two swapped) starts the effect once, on the frame it is seen.
 //
 // Game thread only.
 #pragma once
@@ -45,19 +40,6 @@ struct NetInRoomServices {
     std::function<bool()> screenClosed;
     // Asks the room screen to close.
     std::function<void()> closeScreen;
-    // The VS effect starts for a new pair.
-    std::function<void()> startVs;
-};
-
-struct NetRoomVsPair {
-    int32_t members[2] = {-1, -1};
-    bool enabled = false;
-
-    bool HasEmpty() const { return members[0] < 0 || members[1] < 0; }
-    void Reset() { members[0] = members[1] = -1; }
-    // The fighters this frame (-1 for an empty place); true when the effect
-    // is to start for them.
-    bool Update(int32_t first, int32_t second);
 };
 
 class NetInRoomView {
@@ -66,7 +48,7 @@ public:
 
     void Setup();
     // One frame: the room's lines and fighters (built from source), the
-    // cues, the VS pair and the leave.
+    // cues and the leave.
     void Step(const NetRoomLinesSource& source);
     // Leaves the room screen; Finished once it has closed.
     void BeginLeave();
@@ -76,7 +58,6 @@ public:
     bool Leaving() const { return state_ == kInRoomLeaving || state_ == kInRoomFinished; }
     bool Finished() const { return state_ == kInRoomFinished; }
     const NetRoomLines& Lines() const { return lines_; }
-    const NetRoomVsPair& VsPair() const { return vs_; }
     const std::array<uint8_t, 2>& ReadyMarks() const { return readyMarks_; }
 
 private:
@@ -89,5 +70,4 @@ private:
     std::array<uint8_t, 2> readyMarks_{1, 1};
     std::array<NetRoomBlink, 2> blinks_{};
     NetRoomLines lines_;
-    NetRoomVsPair vs_;
 };

@@ -1,19 +1,19 @@
 // The in-room view over a small room: the fighters' ready cues (none for
-// the first change after entering that is not a ready), the VS pair that
-// starts the effect once per new pair, and the leave that waits for the
-// room screen to close.
+// the first change after entering that is not a ready) and the leave that
+// waits for the room screen to close; the VS pair that bursts once per new
+// pair of fighters.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "online/rooms/in_room_view.h"
+#include "online/rooms/room_vs_pair.h"
 
 namespace {
 
 struct ViewRig {
     NetInRoomView view;
     std::vector<int32_t> cues;
-    int32_t vsStarts = 0;
     bool screenClosed = false;
     bool closeAsked = false;
     NetRoomLinesSource source;
@@ -21,7 +21,6 @@ struct ViewRig {
     ViewRig() {
         NetInRoomServices services;
         services.cue = [this](int32_t cue) { cues.push_back(cue); };
-        services.startVs = [this] { ++vsStarts; };
         services.screenClosed = [this] { return screenClosed; };
         services.closeScreen = [this] { closeAsked = true; };
         view.SetServices(services);
@@ -65,25 +64,20 @@ TEST(InRoomView, ReadyCuesAfterEntering) {
     }
 }
 
-TEST(InRoomView, TheVsEffectStartsOncePerNewPair) {
-    ViewRig rig;
-    EXPECT_EQ(rig.vsStarts, 0) << "not while the room opens";
-    rig.view.Step(rig.source);
-    EXPECT_EQ(rig.vsStarts, 1) << "the first pair";
-    rig.view.Step(rig.source);
-    EXPECT_EQ(rig.vsStarts, 1) << "the same pair: no rebuild";
-    rig.Fighters(1, 0);
-    rig.view.Step(rig.source);
-    EXPECT_EQ(rig.vsStarts, 2) << "swapped";
-    rig.Fighters(1, 0xFFFF);
-    rig.view.Step(rig.source);
-    EXPECT_EQ(rig.view.VsPair().members[0], -1);
-    EXPECT_EQ(rig.view.VsPair().members[1], -1);
-    EXPECT_EQ(rig.vsStarts, 2);
-    rig.Fighters(1, 0);
-    rig.view.Step(rig.source);
-    rig.view.Step(rig.source);
-    EXPECT_EQ(rig.vsStarts, 3) << "the next pair builds it again, once";
+TEST(RoomVsPair, ABurstOncePerNewPair) {
+    struct Frame {
+        int32_t first, second;
+        bool bursts;
+    };
+    // The first pair; seen again; swapped; a fighter leaves; the pair again.
+    const Frame frames[] = {{0, 1, true}, {0, 1, false}, {1, 0, true}, {1, -1, false}, {1, 0, true}, {1, 0, false}};
+    NetRoomVsPair pair;
+    EXPECT_FALSE(pair.Update(0, 1)) << "not watched";
+    pair.enabled = true;
+    for (const Frame& f : frames) {
+        EXPECT_EQ(pair.Update(f.first, f.second), f.bursts) << f.first << " " << f.second;
+        if (f.second < 0) EXPECT_TRUE(pair.HasEmpty());
+    }
 }
 
 TEST(InRoomView, ALeaveWaitsForTheRoomScreenToClose) {

@@ -51,6 +51,8 @@ void NetRoomScreenProcess::Reset() {
     for (NetAccountIdPlate& plate : plates) plate.Release();
     for (NetReadyEffect& burst : readyBursts) burst.Reset();
     readyBlinks_ = {};
+    vsPair_ = NetRoomVsPair();
+    vsPair_.enabled = true;
     NetRoomStampMenu_Close(stampMenu);
     seenChara_.fill(-1);
 }
@@ -108,7 +110,11 @@ void NetRoomScreenProcess::Refresh() {
         visual.SetReadyGlow(side, ready ? kReadyGlowFloor + blink * (255 - kReadyGlowFloor) / 255 : 0);
     }
     bothPresent = view.fighters[0].kind == 1 && view.fighters[1].kind == 1;
-    visual.ShowVsEffect(bothPresent && !(view.modeKind >= 6 && view.modeKind <= 18) && !view.vsBlocked);
+    const bool vsShown = bothPresent && !(view.modeKind >= 6 && view.modeKind <= 18) && !view.vsBlocked;
+    visual.ShowVsEffect(vsShown);
+    // A new pair of fighters (the same two swapped too) bursts once.
+    if (vsPair_.Update(vsShown ? view.fighters[0].slot : -1, vsShown ? view.fighters[1].slot : -1))
+        visual.PlayRoomEffect();
 }
 
 bool NetRoomScreenProcess::TakeLeaveRequest() {
