@@ -34,6 +34,7 @@
 #include "online_sheet_cells.h"
 #include "online_text_rows.h"
 #include "ready_burst_pattern.h"
+#include "result_effect_art.h"
 #include "scene/net_points_number.h"
 #include "tool_main.h"
 
@@ -550,6 +551,7 @@ int Run(int argc, char** argv) {
         PaintSheet(game, sheet);
     OnlineArt_WriteWindowPattern(game);
     OnlineArt_WriteHeaderTitles(game);
+    OnlineArt_WriteResultWords(game);
     WriteProfilePictures(game);
     CairoText_ReleaseFontCaches();
     return 0;

@@ -118,6 +118,9 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
             return;
         }
         case kMsgLinked: slots_[self].linked = 1; return;
+        // The players' ready handshake of the battle start (ready_handshake.h).
+        case kRoomReadyKind:
+        case kRoomGoKind: roomReady_.Receive(message.kind, NetRoomQueue_PositionOf(order_, from), false); return;
         case kMsgEntryAction: ApplyEntryAction(from, message.values[0]); return;
         case kMsgAskRoomState: stateAsked_ = true; return;
         case kMsgEntryToggle:

@@ -61,6 +61,7 @@
 #include "net/rooms/room_receipt.h"
 #include "net/rooms/room_setting.h"
 #include "online/rooms/member_chat_queue.h"
+#include "online/rooms/ready_handshake.h"
 #include "online/rooms/recent_players.h"
 #include "online/rooms/room_upkeep.h"
 #include "online/rooms/select_sync.h"
@@ -401,6 +402,8 @@ public:
     NetRoomLinkStart LinkStart() const;
     // The frames the battle start has taken since both players were ready.
     int32_t BattleStartFrames() const;
+    // The two players' ready handshake of the battle start (kinds 151, 152).
+    int32_t RoomReadyState() const;
 
     int32_t Phase() const;
     int32_t ErrorCode() const;
@@ -438,6 +441,8 @@ private:
     // The sub-state question and the inputs while not both players are ready.
     void WaitInputs(const NetRoomPad& pad, bool linked);
     void BattleStartStep();
+    // The players' ready handshake; true while it waits.
+    bool RoomReadyStep();
     void EnterLinkStart();
     // Every frame after the message pass (lobby_upkeep.cpp): the host's
     // result hand-over and its rotation, the members' stamps on to the room
@@ -523,6 +528,7 @@ private:
     int32_t battleStartFrames_ = 0;
     int32_t ackWaitFrames_ = 0;
     bool battleStarting_ = false;
+    NetReadyHandshakeSync roomReady_{kReadyFormRoom};
     // This machine holds a player position while both are taken: its turn
     // was announced.
     bool turnAlert_ = false;

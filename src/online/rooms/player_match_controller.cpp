@@ -16,10 +16,13 @@
 #include "online/rooms/lobby_session.h"
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/overlay_menu.h"
+#include "online/rooms/room_lines_feed.h"
 #include "online/rooms/room_search.h"
 #include "online/rooms/room_words.h"
 #include "online/rooms/session_managers.h"
 #include "online/rooms/session_steps.h"
+#include "platform/os/log.h"
+#include "scene/scene_message_dlg.h"
 #include "services/store_sdk.h"
 
 namespace {
@@ -41,6 +44,21 @@ constexpr int32_t kPmCreateDecided = 2;
 constexpr int32_t kPmCreateOtherEnd = 4;
 constexpr int32_t kPmSearchDecided = 2;
 constexpr int32_t kPmSearchOtherEnd = 6;
+
+// How a frame in the room ends: it stays, the room battle starts, the room
+// is left without a message (the overlay menu, the leave question), or
+// with one.
+enum PmRoomOutcome : int32_t { kPmRoomStays = 0, kPmRoomBattle = 1, kPmRoomBack = 2, kPmRoomLost = 3 };
+// The network states that keep the player in the room.
+constexpr int32_t kPmNetworkRoomPhaseZero = 13;
+constexpr int32_t kPmNetworkRoomEnter7 = 21;
+// The network state of a joined room whose operation ended in failure.
+constexpr int32_t kPmNetworkRoomFailed = 5;
+// The reason of a room that went away under the player.
+constexpr int32_t kPmReasonRoomLost = 13;
+constexpr int32_t kPmReasonOther = 12;
+// The room's questions stand over the room screen's windows.
+constexpr int32_t kPmRoomQuestionLayer = 900;
 
 bool PmMenuPadPressed(bool (*test)(const PadState&)) {
     PadState view;
@@ -114,9 +132,14 @@ bool NetPlayerMatchController::Update() {
     case kPmJoining: StepJoining(); break;
     case kPmEntering:
         NetCommonDlg_Close();
+        inRoom_.SetServices(services_.inRoom);
+        inRoom_.Setup();
+        askingLeave_ = false;
+        loggedLines_ = NetRoomLines();
+        roomOutcome_ = kPmRoomStays;
         state_ = kPmInRoom;
         break;
-    case kPmInRoom: StepRoomMenu(); break;
+    case kPmInRoom: StepInRoom(); break;
     case kPmRoomList: StepRoomList(); break;
     case kPmRoomChosen: StepRoomChosen(); break;
     case kPmBackToMenu: StepBackToMenu(); break;
@@ -149,22 +172,6 @@ void NetPlayerMatchController::Draw() {
     case kPmInRoom: NetOverlayMenu_Draw(); return;
     default: return;
     }
-}
-
-// The room menu over the room screen, opened by a press of its button: its
-// leave row goes back to the player-match menu, and so does a removal by
-// the room's owner (the joined room ends with the removal's code).
-void NetPlayerMatchController::StepRoomMenu() {
-    NetOverlayMenu_ResetPanels();
-    const int32_t entry = NetOverlayMenu_Update(true, true, 1, false);
-    bool removed = false;
-    if (NetService* service = NetLink_Service()) {
-        NetRoomLockHold hold(service->Room());
-        removed = service->Room().state == kNetRoomFailed && service->Room().error == kRoomRequestGone;
-    }
-    if (entry != kOverlayResultLeave && !removed) return;
-    NetOverlayMenu_Reset();
-    ReturnToRoot();
 }
 
 // The leave sequence: the message, the network parts reset, then state 25
@@ -535,4 +542,130 @@ void NetPlayerMatchController::StepLeaving() {
     if (NetCommonDlg_Update()) return;
     NetCommonDlg_Close();
     ReturnToRoot();
+}
+
+int32_t NetPlayerMatchController::RoomOutcome(int32_t overlayResult, NetPmResume* leave) const {
+    const NetLobbyState* lobby = NetLobby_Default();
+    const bool host = lobby && lobby->IsHost();
+    const int32_t network = services_.networkState ? services_.networkState() : 0;
+    if (network != 0 && network != kPmNetworkRoomPhaseZero && network != kPmNetworkRoomEnter7) {
+        switch (network) {
+        case 1: case 2: case 3: case 6: case 7: case 16: case 17:
+            *leave = NetPmLeave_ForOutcome(network, host);
+            leave->markEntryFailed = network == 6;
+            break;
+        case kPmNetworkRoomFailed:
+            leave->leave = NetPmLeave_ForReason(kPmReasonRoomLost, host);
+            leave->markEntryFailed = true;
+            break;
+        default: leave->leave = NetPmLeave_ForReason(kPmReasonOther, host); break;
+        }
+        return kPmRoomLost;
+    }
+    if (overlayResult == kOverlayResultLeave || RemovedByOwner()) return kPmRoomBack;
+    const int32_t loss = lobby ? lobby->LinkLossReason() : 0;
+    if (loss == kReasonHostLeftByMenu || loss == kReasonGuestLeftByMenu) return kPmRoomBack;
+    // The owner gone, the session failed or closed by its host: the room is lost.
+    if (!lobby || loss != 0 || lobby->Phase() == kLobbyError || lobby->RoomClosed()) {
+        leave->leave = NetPmLeave_ForReason(kPmReasonRoomLost, host);
+        return kPmRoomLost;
+    }
+    // The player answered the room's leave question.
+    if (lobby->Phase() == kLobbyClosed) return kPmRoomBack;
+    if (lobby->Phase() >= kLobbyBattleFirst && lobby->Phase() <= kLobbyBattleLast) return kPmRoomBattle;
+    return kPmRoomStays;
+}
+
+// Each other member's line as it changes: its status, grade and ping; and
+// each fighter place's ready mark.
+void NetPlayerMatchController::LogLineChanges() {
+    const NetRoomLines& lines = inRoom_.Lines();
+    for (size_t i = 0; i < lines.lines.size(); ++i) {
+        const NetRoomMemberLine& line = lines.lines[i];
+        const NetRoomMemberLine& was = loggedLines_.lines[i];
+        if (line.kind == was.kind && line.slot == was.slot && line.status == was.status && line.grade == was.grade)
+            continue;
+        if (line.kind == kMemberLineMember && !line.local)
+            Log_Line("player match: room line %zu: member %d, status %d, grade %d, ping %d ms", i, line.slot,
+                     line.status, line.grade, line.pingMs);
+        else if (was.kind == kMemberLineMember && !was.local && line.kind != kMemberLineMember)
+            Log_Line("player match: room line %zu: member %d is gone", i, was.slot);
+    }
+    for (size_t side = 0; side < 2; ++side) {
+        const NetRoomFighterLine& fighter = lines.fighters[side];
+        if (fighter.readyStatus != loggedLines_.fighters[side].readyStatus && fighter.readyStatus != 0)
+            Log_Line("player match: fighter %zu (member %d) is %s", side, fighter.member,
+                     fighter.readyStatus == 2 ? "ready" : "not ready");
+    }
+    loggedLines_ = lines;
+}
+
+// The owner's removal of this member: the joined room ends with the
+// removal's code.
+bool NetPlayerMatchController::RemovedByOwner() {
+    NetService* service = NetLink_Service();
+    if (!service) return false;
+    NetRoomLockHold hold(service->Room());
+    return service->Room().state == kNetRoomFailed && service->Room().error == kRoomRequestGone;
+}
+
+// The room screen's frame: the room menu over it (opened by a press of its
+// button), the member lines, and whether the room is left or its battle
+// starts.
+void NetPlayerMatchController::StepInRoom() {
+    NetOverlayMenu_ResetPanels();
+    const int32_t overlayResult = NetOverlayMenu_Update(true, true, 1, false);
+    const NetLobbyState* lobby = NetLobby_Default();
+    const ConnectSessionMembers* connections = services_.connections ? services_.connections() : nullptr;
+    inRoom_.Step(lobby ? NetRoomLines_FromLobby(*lobby, connections) : NetRoomLinesSource());
+    LogLineChanges();
+    if (!inRoom_.Leaving()) {
+        roomLeave_ = NetPmResume();
+        roomOutcome_ = RoomOutcome(overlayResult, &roomLeave_);
+        if (roomOutcome_ == kPmRoomStays) {
+            StepLeaveQuestion();
+            return;
+        }
+        if (askingLeave_) NetCommonDlg_Close();
+        askingLeave_ = false;
+        if (roomOutcome_ == kPmRoomBattle) {
+            Log_Line("player match: the room battle starts");
+            exitCode_ = kPmExitRoomBattle;
+            state_ = kPmDone;
+            return;
+        }
+        // The room screen closes before the message shows.
+        inRoom_.BeginLeave();
+        return;
+    }
+    if (!inRoom_.Finished()) return;
+    if (roomOutcome_ == kPmRoomBack) {
+        ReturnToRoot();
+        return;
+    }
+    if (roomLeave_.markEntryFailed && chosenEntry_ >= 0) roomList_.MarkFailed(chosenEntry_);
+    Log_Line("player match: the room is lost (reason %d)", roomLeave_.leave.reason);
+    Leave(roomLeave_.leave);
+}
+
+// The player cancelled in the room: the room asks whether to leave, and the
+// answer (1 only for yes) goes back to the room's session.
+void NetPlayerMatchController::StepLeaveQuestion() {
+    NetLobbyState* lobby = NetLobby_Default();
+    if (!lobby || lobby->MatchSubState() != kLobbySubLeaveAsk) {
+        askingLeave_ = false;
+        return;
+    }
+    if (!askingLeave_) {
+        askingLeave_ = true;
+        NetCommonDlg_Close();
+        NetCommonDlg_Open(lobby->IsHost() ? kPmRowLeaveAskHost : kPmRowLeaveAskGuest, kPmRoomQuestionLayer, 0);
+    }
+    if (NetCommonDlg_Update()) return;
+    const CSceneMessageDlg* dialog = NetCommonDlg_Scene();
+    const int32_t answer = dialog && dialog->result == kDlgResultAccepted ? 1 : 0;
+    NetCommonDlg_Close();
+    askingLeave_ = false;
+    Log_Line("player match: the room's leave question answered %d", answer);
+    lobby->AnswerSubState(answer);
 }

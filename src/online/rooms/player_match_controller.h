@@ -23,7 +23,16 @@
 //   controller found in one (or in any other) leaves with reason 2.
 //
 // Exit codes (state 26): 1 back (cancelled or nothing to do), 2 leave to the
-// online top menu after a message.
+// online top menu after a message, 7 a room battle starts.
+//
+// In the room (state 18) the in-room view keeps the member lines, the
+// fighters' ready cues and the VS pair current every frame, and the room's
+// overlay menu is stepped. A room that is lost (its owner gone, the
+// session failed, the network down) leaves, once the room screen has
+// closed, with its message; leaving by the overlay menu or the room's leave
+// question (asked when the player cancels in the room: message 73 to the
+// room's host, 74 to a guest; yes leaves) goes back without one; the room
+// battle's start ends the visit with exit code 7.
 //
 // A cancel press during a wait first closes the wait's message; only once
 // it has gone does the controller go back (to the menu, or from a search
@@ -36,6 +45,7 @@
 #include <vector>
 
 #include "online/res/player_match_tasks/room_tasks.h"
+#include "online/rooms/in_room_view.h"
 #include "online/rooms/player_match_leave.h"
 #include "online/rooms/player_match_room_list.h"
 #include "online/rooms/room_setting_build.h"
@@ -69,7 +79,7 @@ enum NetPmRootChoice : int32_t { kPmRootSearch = 0, kPmRootCreate = 1, kPmRootOv
 // outside ("+connect_lobby", an accepted invitation), or refuse (reason 32).
 enum NetPmRequest : int32_t { kPmRequestNone = 0, kPmRequestJoinLobby = 1, kPmRequestRefuse = 2 };
 
-enum NetPmExitCode : int32_t { kPmExitBack = 1, kPmExitToOnlineTop = 2 };
+enum NetPmExitCode : int32_t { kPmExitBack = 1, kPmExitToOnlineTop = 2, kPmExitRoomBattle = 7 };
 
 // What a cancel press during a wait does.
 enum NetPmCancelMode : int32_t { kPmCancelNone = 0, kPmCancelAllowed = 1, kPmCancelToRoot = 2, kPmCancelToList = 3 };
@@ -78,6 +88,9 @@ enum NetPmCancelMode : int32_t { kPmCancelNone = 0, kPmCancelAllowed = 1, kPmCan
 constexpr int32_t kPmRowSearchWait = 27;
 constexpr int32_t kPmRowCreateWait = 29;
 constexpr int32_t kPmRowJoinWait = 30;
+// The room's question whether to leave it: to its host, to a guest.
+constexpr int32_t kPmRowLeaveAskHost = 73;
+constexpr int32_t kPmRowLeaveAskGuest = 74;
 
 // What the controller reads of the game beyond the network: the creation
 // menu's row values, the session values a new room carries, and the
@@ -89,6 +102,12 @@ struct NetPmServices {
     // Entering the room just made (true) or joined, before its session
     // starts: answers the host's account a guest's session names (0: none).
     std::function<uint64_t(bool host)> enterRoom;
+    // In the room: the members' connection entries (null: none), the
+    // network's state (0 fine; empty: 0), and the room screen as the
+    // in-room view sees it.
+    std::function<const ConnectSessionMembers*()> connections;
+    std::function<int32_t()> networkState;
+    NetInRoomServices inRoom;
 };
 
 class NetPlayerMatchController {
@@ -113,6 +132,7 @@ public:
     // Asks an open create or search menu to close (the menus then go back).
     void RequestClose() { closeRequest_ = true; }
     CNetworkPlayerMatchRoomList& RoomList() { return roomList_; }
+    const NetInRoomView& InRoom() const { return inRoom_; }
     // For a test that starts in a state the controller never uses.
     void ForceState(int32_t state) { state_ = state; }
 
@@ -151,7 +171,13 @@ private:
     void StepRoomChosen();
     void StepBackToMenu();
     void StepLeaving();
-    void StepRoomMenu();
+    void StepInRoom();
+    // Whether the room is left this frame, and how (the leave's message and
+    // whether the chosen room list entry failed go to *leave).
+    int32_t RoomOutcome(int32_t overlayResult, NetPmResume* leave) const;
+    void LogLineChanges();
+    void StepLeaveQuestion();
+    static bool RemovedByOwner();
 
     NetRoomTaskFlow& flow_;
     NetRoomCreateTask createTask_;
@@ -171,4 +197,9 @@ private:
     bool closeRequest_ = false;
     bool closingWait_ = false;
     bool leftAfterWork_ = false;
+    NetInRoomView inRoom_;
+    int32_t roomOutcome_ = 0;
+    NetPmResume roomLeave_;
+    bool askingLeave_ = false;
+    NetRoomLines loggedLines_;
 };

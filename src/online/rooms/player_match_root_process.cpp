@@ -44,6 +44,20 @@ NetPmServices PmServices(const CPlayerMatchRootCreateMenuProcess& menu, NetPmRoo
     services.buildContext = PmBuildContext;
     services.cue = [](int32_t cue) { SoundEffect_GetManager().PlayNormalSe(cue); };
     services.enterRoom = [&peers](bool host) { return peers.Enter(host); };
+    services.connections = []() -> const ConnectSessionMembers* {
+        NetService* service = NetLink_Service();
+        return service ? &service->Members() : nullptr;
+    };
+    services.networkState = [] {
+        const NetService* service = NetLink_Service();
+        return service ? service->GetState() : 0;
+    };
+    // The room screen follows the visit's state (the online top menu closes
+    // it once the visit leaves the room); the view only plays the cues.
+    services.inRoom.cue = [](int32_t cue) {
+        Log_Line("player match: the room's ready cue %d", cue);
+        SoundEffect_GetManager().PlayNormalSe(cue);
+    };
     return services;
 }
 
@@ -100,7 +114,11 @@ bool NetPlayerMatchRootProcess::Update() {
     if (state == kPmEntering || state == kPmInRoom) peers_.Step();
     if (running) return true;
     running_ = false;
-    result_ = controller_.ExitCode() == kPmExitToOnlineTop ? kPmRootLeft : kPmRootBack;
+    switch (controller_.ExitCode()) {
+    case kPmExitToOnlineTop: result_ = kPmRootLeft; break;
+    case kPmExitRoomBattle: result_ = kPmRootRoomBattle; break;
+    default: result_ = kPmRootBack; break;
+    }
     return false;
 }
 

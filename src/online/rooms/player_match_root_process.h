@@ -7,7 +7,8 @@
 // The online top menu's player-match state calls Start once, then Update
 // every frame and Draw after it; once Update returns false, Result says how
 // the visit ended: 2 back to the online top menu's cursor (cancelled, or
-// nothing to do), 3 left to the online top menu after a message. While it
+// nothing to do), 3 left to the online top menu after a message, 8 the
+// room's battle starts. While it
 // runs Result is 1. Start opens the session layer the rooms run on (the
 // process's link for the signed-in player); while the visit enters or is in
 // a room, the room's members become the link's peers.
@@ -23,7 +24,8 @@
 #include "online/screens/player_match/create_menu.h"
 #include "online/screens/player_match/search_menu.h"
 
-enum NetPmRootResult : int32_t { kPmRootRunning = 1, kPmRootBack = 2, kPmRootLeft = 3 };
+// 8: the room battle starts (the visit's exit code 7).
+enum NetPmRootResult : int32_t { kPmRootRunning = 1, kPmRootBack = 2, kPmRootLeft = 3, kPmRootRoomBattle = 8 };
 
 class NetPlayerMatchRootProcess {
 public:

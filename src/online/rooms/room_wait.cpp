@@ -39,6 +39,11 @@ int32_t NetLobbyState::BattleStartFrames() const {
     return battleStartFrames_;
 }
 
+int32_t NetLobbyState::RoomReadyState() const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
+    return roomReady_.State();
+}
+
 void NetLobbyState::RoomWaitStep() {
     const NetRoomPad pad = services_.pad ? services_.pad() : NetRoomPad();
     const uint16_t self = services_.room->own_index;
@@ -68,6 +73,7 @@ void NetLobbyState::RoomWaitStep() {
     }
     battleStartFrames_ = 0;
     battleStarting_ = false;
+    roomReady_.Reset();
     const bool waiting = order_.readyWait || order_.entryWait || order_.swapWait;
     if (linked && waiting) {
         if (++ackWaitFrames_ >= kLobbyAckWaitFrames) {
@@ -180,6 +186,7 @@ void NetLobbyState::BattleStartStep() {
         battleStarting_ = true;
         ackWaitFrames_ = 0;
         selectSync_.Start(*this);
+        roomReady_.Start();
     }
     if (self == hostIndex_) {
         for (int32_t at = 0; at < 2; ++at) {
@@ -192,12 +199,29 @@ void NetLobbyState::BattleStartStep() {
     // Every member plays the battle by the host's setting.
     if (settingCheck_ != kSettingCheckDone) return;
     if (selectSync_.Step(*this, order_.battleId)) return;
+    if (RoomReadyStep()) return;
     const int32_t at = NetRoomQueue_PositionOf(order_, self);
     for (int32_t i = 0; i < kNetRoomMembers; ++i) slots_[size_t(i)].isFirstPlayer = 0;
     if (at == 0) slots_[self].isFirstPlayer = 1;
     if (!SyncStep(kLobbyBattleStep)) return;
     matchSubState_ = kLobbySubNone;
     EnterLinkStart();
+}
+
+// The player at place 1 tells the one at place 0 that it is ready (151),
+// which answers once it is ready too (152); a member that watches has no
+// part in it.
+bool NetLobbyState::RoomReadyStep() {
+    const uint16_t self = services_.room->own_index;
+    NetReadyPlaces places;
+    places.own = self;
+    places.count = order_.queueLength;
+    for (int32_t at = 0; at < 2; ++at) places.fighters[at] = uint16_t(order_.queue[at]);
+    places.role = places.PlaceOf(self);
+    const NetReadySend send = [this](int32_t toPlace, bool go) {
+        SendToMember(uint16_t(order_.queue[toPlace]), RoomMessage(go ? kRoomGoKind : kRoomReadyKind));
+    };
+    return roomReady_.Step(places, send);
 }
 
 // Phase 20: the character choices start afresh; each player links to the

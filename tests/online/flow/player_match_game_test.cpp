@@ -8,9 +8,14 @@
 // B's list shows A's room with
 // A's name; B backs out of the list, the search menu and the player-match
 // menu to the top menu, goes in again, searches, decides and is in A's
-// room; both room screens list both members.
+// room; both room screens list both members. In one run, in the room each sees the
+// other's member line with a grade; B opens the member list and closes it,
+// cancels and answers the room's leave question with yes (A's room lets
+// B's line go), searches and joins again, readies itself with decide and A
+// sees B's ready mark; A readies too, and the room battle's start (the
+// players' ready handshake) ends both visits with the room battle.
 //
-// Then the room menu: A presses its button and the menu opens; A reads the
+// In another, the room menu: A presses its button and the menu opens; A reads the
 // rules (row 3) and changes one (row 4), which B's room then has; B's own
 // row 4 changes nothing, and B asks to watch (row 10); A removes B (row 6)
 // and B is back in its search menu; A opens the pad and the keyboard
@@ -64,6 +69,11 @@ constexpr int32_t kPlayerMatchRow = 1;
 // The player-match root menu's two choices.
 constexpr int32_t kSearchChoice = 0, kCreateChoice = 1;
 constexpr const char* kOwnerName = "Dusk Owner";
+// What the two players do once both are in the room: the room menu (rules,
+// the owner's change, a watch request, removal, the settings screens,
+// leaving), or the member lines, the leave question and both readying for
+// the room battle.
+enum class PmRoad { RoomMenu, Ready };
 
 NetPlayerMatchController& Visit() { return NetPlayerMatchRootProcess_Get().Controller(); }
 
@@ -74,6 +84,20 @@ int32_t MembersShown() {
     int32_t members = 0;
     for (const NetRoomLine& line : view.lines) members += line.kind == kRoomLineMember ? 1 : 0;
     return members;
+}
+
+// The grade of the line to the other member, as this machine's room lines
+// show it (-1 while the other is not in a line).
+int32_t OtherMembersGrade() {
+    for (const NetRoomMemberLine& line : Visit().InRoom().Lines().lines)
+        if (line.kind == kMemberLineMember && !line.local) return line.grade;
+    return -1;
+}
+
+bool RoomBattleStarted() {
+    const NetLobbyState* lobby = NetLobby_Default();
+    return NetPlayerMatchRootProcess_Get().Result() == kPmRootRoomBattle && lobby &&
+           lobby->Phase() >= kLobbyBattleFirst && lobby->RoomReadyState() == kReadyDone;
 }
 
 bool RoomScreenShown() {
@@ -156,8 +180,22 @@ bool WalkToPlayerMatch(GameRun& game, int32_t choice, int32_t fighter) {
     return EnterPlayerMatch(game, choice);
 }
 
+// From the search menu: confirms the search, and the first room found is
+// joined; true once its room screen shows.
+bool SearchAndJoin(GameRun& game) {
+    const CPlayerMatchSearchResultProcess& list = g_NetSubScreenHost.playerMatch.results;
+    game.Press("key J");
+    if (!StepUntilPaced(game, [&] {
+            return NetSubScreen_IsInState(kNetSubQuerySearchResults) && list.state == kPmResultInput;
+        }, 1500))
+        return false;
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    game.Press("key J");
+    return StepUntilPaced(game, RoomScreenShown, 1500);
+}
+
 // Player A: creates the room, shows its room screen, waits for B in it.
-int RunOwner(const fs::path& run, uint16_t port) {
+int RunOwner(const fs::path& run, uint16_t port, PmRoad road) {
     const fs::path user = PlayerFolder(run, "a");
     setenv("TALVORIN_LOBBY_SERVICE", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
     setenv("TALVORIN_USER_NUMBER", "1", 1);
@@ -189,78 +227,97 @@ int RunOwner(const fs::path& run, uint16_t port) {
         for (int32_t i = 0; i < 60; ++i) game.Step();
         if (!RoomScreenShown()) return fail(14, "the room screen went away");
         Mark(run / "a-saw-b");
-        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-in-room"); }, 20000))
-            return fail(16, "B never settled in the room");
+        if (road == PmRoad::RoomMenu) {
+            if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-in-room"); }, 20000))
+                return fail(16, "B never settled in the room");
 
-        // The room menu over the room screen; the rules, then the owner's
-        // change of the first rule, applied with the menu's button.
-        if (!OpenRoomMenu(game)) return fail(20, "the room menu did not open");
-        DecideRow(game, kRowRules);
-        if (!StepUntilPaced(game, [] { return RoomMenu().settingWindow.frame.IsOpen(); }, 60))
-            return fail(21, "the rules window did not open");
-        ShootKept(game, shots, "pm_room_rules.png");
-        game.Press("key K");
-        if (!StepUntilPaced(game, [] { return RoomMenu().settingWindow.frame.IsClosed(); }, 60))
-            return fail(22, "the rules window did not close");
-        const int32_t before = NetLobby_Default()->RoomSetting().rule1;
-        DecideRow(game, kRowChangeRules);
-        if (!StepUntilPaced(game, [] { return RoomMenu().settingList.state == kSettingListInput; }, 120))
-            return fail(23, "the owner's setting list did not open");
-        game.Press("key D");
-        game.Press("key Return");
-        if (!StepUntilPaced(game, [] { return !RoomMenu().settingPending; }, 1200))
-            return fail(24, "the setting change did not end");
-        if (!StepUntilPaced(game, [&] { return NetLobby_Default()->RoomSetting().rule1 != before; }, 600))
-            return fail(25, "the owner's room did not take its new rule");
-        std::ofstream(run / "a-changed") << NetLobby_Default()->RoomSetting().rule1 << "\n";
+            // The room menu over the room screen; the rules, then the owner's
+            // change of the first rule, applied with the menu's button.
+            if (!OpenRoomMenu(game)) return fail(20, "the room menu did not open");
+            DecideRow(game, kRowRules);
+            if (!StepUntilPaced(game, [] { return RoomMenu().settingWindow.frame.IsOpen(); }, 60))
+                return fail(21, "the rules window did not open");
+            ShootKept(game, shots, "pm_room_rules.png");
+            game.Press("key K");
+            if (!StepUntilPaced(game, [] { return RoomMenu().settingWindow.frame.IsClosed(); }, 60))
+                return fail(22, "the rules window did not close");
+            const int32_t before = NetLobby_Default()->RoomSetting().rule1;
+            DecideRow(game, kRowChangeRules);
+            if (!StepUntilPaced(game, [] { return RoomMenu().settingList.state == kSettingListInput; }, 120))
+                return fail(23, "the owner's setting list did not open");
+            game.Press("key D");
+            game.Press("key Return");
+            if (!StepUntilPaced(game, [] { return !RoomMenu().settingPending; }, 1200))
+                return fail(24, "the setting change did not end");
+            if (!StepUntilPaced(game, [&] { return NetLobby_Default()->RoomSetting().rule1 != before; }, 600))
+                return fail(25, "the owner's room did not take its new rule");
+            std::ofstream(run / "a-changed") << NetLobby_Default()->RoomSetting().rule1 << "\n";
 
-        // B asks to watch; then A removes B.
-        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-asked"); }, 20000))
-            return fail(26, "B never asked to watch");
-        if (!RoomMenu().frame.IsOpen() && !OpenRoomMenu(game)) return fail(27, "the room menu did not open again");
-        DecideRow(game, kRowRemove);
-        if (!StepUntilPaced(game, [] { return RoomMenu().memberWindow.frame.IsOpen(); }, 60))
-            return fail(28, "the removal list did not open");
-        game.Press("key S");
-        game.Press("key J");
-        if (!StepUntilPaced(game, [] { return RoomMenu().memberWindow.kick.state == kKickAsking; }, 60))
-            return fail(29, ("the removal question did not open (row " + std::to_string(RoomMenu().memberWindow.row) +
-                             ", removal state " + std::to_string(RoomMenu().memberWindow.kick.state) + ")")
-                                .c_str());
-        for (int32_t i = 0; i < 12; ++i) game.Step();
-        ShootKept(game, shots, "pm_room_remove_ask.png");
-        game.Press("key A");
-        game.Press("key J");
-        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-removed"); }, 6000))
-            return fail(30, "B was not removed");
+            // B asks to watch; then A removes B.
+            if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-asked"); }, 20000))
+                return fail(26, "B never asked to watch");
+            if (!RoomMenu().frame.IsOpen() && !OpenRoomMenu(game)) return fail(27, "the room menu did not open again");
+            DecideRow(game, kRowRemove);
+            if (!StepUntilPaced(game, [] { return RoomMenu().memberWindow.frame.IsOpen(); }, 60))
+                return fail(28, "the removal list did not open");
+            game.Press("key S");
+            game.Press("key J");
+            if (!StepUntilPaced(game, [] { return RoomMenu().memberWindow.kick.state == kKickAsking; }, 60))
+                return fail(29, ("the removal question did not open (row " + std::to_string(RoomMenu().memberWindow.row) +
+                                 ", removal state " + std::to_string(RoomMenu().memberWindow.kick.state) + ")")
+                                    .c_str());
+            for (int32_t i = 0; i < 12; ++i) game.Step();
+            ShootKept(game, shots, "pm_room_remove_ask.png");
+            game.Press("key A");
+            game.Press("key J");
+            if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-removed"); }, 6000))
+                return fail(30, "B was not removed");
 
-        // Rows 8 and 9: the pad and the keyboard settings open over the room
-        // and, cancelled, give the menu back.
-        for (int32_t i = 0; i < 30; ++i) game.Step();
-        if (!RoomMenu().frame.IsOpen() && !OpenRoomMenu(game)) return fail(31, "the room menu did not open again");
-        for (const int32_t row : {kRowPadSettings, kRowKeySettings}) {
-            DecideRow(game, row);
-            const auto screenUp = [] { return RoomMenu().padScreen || RoomMenu().keyboardScreen; };
-            if (!screenUp()) return fail(35, "a settings screen did not open");
+            // Rows 8 and 9: the pad and the keyboard settings open over the room
+            // and, cancelled, give the menu back.
             for (int32_t i = 0; i < 30; ++i) game.Step();
-            ShootKept(game, shots, row == kRowPadSettings ? "pm_room_pad_settings.png" : "pm_room_key_settings.png");
-            // Back is cancel on the pad page and START (Return) on the
-            // keyboard page.
-            for (int32_t i = 0; i < 10 && screenUp(); ++i) {
-                game.Press(row == kRowPadSettings ? "key K" : "key Return");
-                StepUntilPaced(game, [&] { return !screenUp(); }, 30);
+            if (!RoomMenu().frame.IsOpen() && !OpenRoomMenu(game)) return fail(31, "the room menu did not open again");
+            for (const int32_t row : {kRowPadSettings, kRowKeySettings}) {
+                DecideRow(game, row);
+                const auto screenUp = [] { return RoomMenu().padScreen || RoomMenu().keyboardScreen; };
+                if (!screenUp()) return fail(35, "a settings screen did not open");
+                for (int32_t i = 0; i < 30; ++i) game.Step();
+                ShootKept(game, shots, row == kRowPadSettings ? "pm_room_pad_settings.png" : "pm_room_key_settings.png");
+                // Back is cancel on the pad page and START (Return) on the
+                // keyboard page.
+                for (int32_t i = 0; i < 10 && screenUp(); ++i) {
+                    game.Press(row == kRowPadSettings ? "key K" : "key Return");
+                    StepUntilPaced(game, [&] { return !screenUp(); }, 30);
+                }
+                if (screenUp()) return fail(36, "a settings screen did not close");
+                if (!RoomMenu().frame.IsOpen()) return fail(37, "the menu did not come back from a settings screen");
             }
-            if (screenUp()) return fail(36, "a settings screen did not close");
-            if (!RoomMenu().frame.IsOpen()) return fail(37, "the menu did not come back from a settings screen");
+            // A leaves by the menu's last row.
+            DecideRow(game, kRowLeave);
+            if (!StepUntilPaced(game, NetCommonDlg_IsShown, 60)) return fail(33, "the leave question did not show");
+            for (int32_t i = 0; i < 12; ++i) game.Step();
+            game.Press("key J");
+            if (!StepUntilPaced(game, [] { return AtVisitMenu(kPmCreateMenu); }, 3000))
+                return fail(34, "A did not get back to the create menu");
+            Mark(run / "a-left");
+        } else {
+            if (!StepUntilPaced(game, [] { return OtherMembersGrade() > 0; }, 1200))
+                return fail(16, "B's line never showed a grade");
+            // B leaves the room and its line goes; B comes back.
+            if (!StepUntilPaced(game, [] { return OtherMembersGrade() == -1; }, 20000))
+                return fail(19, "B's line stayed after B left");
+            Mark(run / "a-saw-b-leave");
+            if (!StepUntilPaced(game, [] { return OtherMembersGrade() > 0; }, 20000))
+                return fail(20, "B never came back into the room");
+            // B readies itself: its mark comes with the ready cue.
+            if (!StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 20000))
+                return fail(17, "B's ready mark never showed");
+            for (int32_t i = 0; i < 20; ++i) game.Step();
+            ShootKept(game, shots, "room_ready.png");
+            game.Press("key J");
+            if (!StepUntilPaced(game, RoomBattleStarted, 3000)) return fail(18, "the room battle did not start");
+            Mark(run / "a-battle");
         }
-        // A leaves by the menu's last row.
-        DecideRow(game, kRowLeave);
-        if (!StepUntilPaced(game, NetCommonDlg_IsShown, 60)) return fail(33, "the leave question did not show");
-        for (int32_t i = 0; i < 12; ++i) game.Step();
-        game.Press("key J");
-        if (!StepUntilPaced(game, [] { return AtVisitMenu(kPmCreateMenu); }, 3000))
-            return fail(34, "A did not get back to the create menu");
-        Mark(run / "a-left");
         StepUntilPaced(game, [&] { return fs::exists(run / "b-done"); }, 20000);
     });
     return failure ? failure : status;
@@ -269,9 +326,10 @@ int RunOwner(const fs::path& run, uint16_t port) {
 // The lobby service on SQLite, or on a PostgreSQL database (skipped where
 // PostgreSQL is not installed).
 enum class PmStorage { Sqlite, Postgres };
-class PlayerMatchGame : public testing::TestWithParam<PmStorage> {};
 
-TEST_P(PlayerMatchGame, OnePlayerCreatesARoomAnotherFindsItAndJoinsAndBothSeeBothMembers) {
+// Both players' runs over one lobby service; `road` is what they do once
+// both are in the room.
+void RunBothPlayers(PmStorage storageKind, PmRoad road) {
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
@@ -283,13 +341,13 @@ TEST_P(PlayerMatchGame, OnePlayerCreatesARoomAnotherFindsItAndJoinsAndBothSeeBot
         close(portPipe[1]);
         uint16_t port = 0;
         const bool got = read(portPipe[0], &port, sizeof port) == ssize_t(sizeof port);
-        _exit(got ? RunOwner(run, port) : 2);
+        _exit(got ? RunOwner(run, port, road) : 2);
     }
     close(portPipe[0]);
     std::string error;
     bool missing = false;
     std::unique_ptr<PgCluster> cluster;
-    const std::string storage = PgCluster_TestStorage(GetParam() == PmStorage::Postgres, (run / "lobby.db").string(),
+    const std::string storage = PgCluster_TestStorage(storageKind == PmStorage::Postgres, (run / "lobby.db").string(),
                                                       &cluster, &error, &missing);
     LobbyServer server;
     const bool started = !storage.empty() && server.Start(LobbyServerConfig{"127.0.0.1", 0, storage}, &error);
@@ -365,14 +423,7 @@ TEST_P(PlayerMatchGame, OnePlayerCreatesARoomAnotherFindsItAndJoinsAndBothSeeBot
         // In again: search, confirm, and A's room is chosen.
         ASSERT_TRUE(EnterPlayerMatch(game, kSearchChoice)) << "top " << g_NetMenuTop.state;
         for (int32_t i = 0; i < 20; ++i) game.Step();
-        game.Press("key J");
-        ASSERT_TRUE(StepUntilPaced(game, [&] {
-            return NetSubScreen_IsInState(kNetSubQuerySearchResults) && list.state == kPmResultInput;
-        }, 1500)) << "visit " << Visit().State() << " list " << Visit().RoomList().State();
-        for (int32_t i = 0; i < 20; ++i) game.Step();
-
-        game.Press("key J");
-        ASSERT_TRUE(StepUntilPaced(game, RoomScreenShown, 1500)) << "visit " << Visit().State();
+        ASSERT_TRUE(SearchAndJoin(game)) << "visit " << Visit().State() << " list " << Visit().RoomList().State();
         EXPECT_FALSE(NetLobby_Default()->IsHost()) << "B is a guest";
         ASSERT_TRUE(StepUntilPaced(game, [] { return MembersShown() == 2; }, 3000)) << MembersShown();
         EXPECT_STREQ(NetRoomViewFeed_FromLobby(*NetLobby_Default()).title.name, kOwnerName) << "the room's name";
@@ -380,39 +431,74 @@ TEST_P(PlayerMatchGame, OnePlayerCreatesARoomAnotherFindsItAndJoinsAndBothSeeBot
         ShootKept(game, shots, "pm_room_joined.png");
         ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-saw-b"); }, 20000))
             << "A's room screen never listed B";
-        Mark(run / "b-in-room");
+        if (road == PmRoad::RoomMenu) {
+            Mark(run / "b-in-room");
 
-        // A's new rule reaches B's room.
-        ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-changed"); }, 30000)) << "A changed nothing";
-        int32_t changed = -1;
-        std::ifstream(run / "a-changed") >> changed;
-        ASSERT_TRUE(StepUntilPaced(game, [&] { return NetLobby_Default()->RoomSetting().rule1 == changed; }, 600))
-            << "B's room has rule " << NetLobby_Default()->RoomSetting().rule1 << ", A's " << changed;
-        const uint32_t serial = NetLobby_Default()->AppliedSettingSerial();
-        // B's menu: the rules show; B's own change opens nothing.
-        ASSERT_TRUE(OpenRoomMenu(game)) << "B's room menu did not open";
-        DecideRow(game, kRowRules);
-        EXPECT_TRUE(StepUntilPaced(game, [] { return RoomMenu().settingWindow.frame.IsOpen(); }, 60));
-        game.Press("key K");
-        ASSERT_TRUE(StepUntilPaced(game, [] { return RoomMenu().settingWindow.frame.IsClosed(); }, 60));
-        DecideRow(game, kRowChangeRules);
-        EXPECT_FALSE(RoomMenu().settingPending) << "a guest's row 4 opens no list";
-        for (int32_t i = 0; i < 60; ++i) game.Step();
-        EXPECT_EQ(NetLobby_Default()->AppliedSettingSerial(), serial) << "no new rules after a guest's row 4";
-        // B asks to watch.
-        DecideRow(game, kRowWatch);
-        ASSERT_TRUE(StepUntilPaced(game, NetCommonDlg_IsShown, 60)) << "the watch question did not show";
-        EXPECT_EQ(NetCommonDlg_CurrentRow(), kRoomMenuRowWatch);
-        for (int32_t i = 0; i < 12; ++i) game.Step();
-        game.Press("key J");
-        ASSERT_TRUE(StepUntilPaced(game, [] { return RoomMenu().frame.IsClosed(); }, 120));
-        EXPECT_TRUE(RoomMenu().hidden[kRowWatch]) << "the asked row goes";
-        Mark(run / "b-asked");
-        // A removes B: B is back at the player-match menu.
-        ASSERT_TRUE(StepUntilPaced(game, [] { return AtVisitMenu(kPmSearchMenu); }, 6000))
-            << "top " << g_NetMenuTop.state << " visit " << Visit().State();
-        Mark(run / "b-removed");
-        EXPECT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-left"); }, 20000)) << "A never left";
+            // A's new rule reaches B's room.
+            ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-changed"); }, 30000)) << "A changed nothing";
+            int32_t changed = -1;
+            std::ifstream(run / "a-changed") >> changed;
+            ASSERT_TRUE(StepUntilPaced(game, [&] { return NetLobby_Default()->RoomSetting().rule1 == changed; }, 600))
+                << "B's room has rule " << NetLobby_Default()->RoomSetting().rule1 << ", A's " << changed;
+            const uint32_t serial = NetLobby_Default()->AppliedSettingSerial();
+            // B's menu: the rules show; B's own change opens nothing.
+            ASSERT_TRUE(OpenRoomMenu(game)) << "B's room menu did not open";
+            DecideRow(game, kRowRules);
+            EXPECT_TRUE(StepUntilPaced(game, [] { return RoomMenu().settingWindow.frame.IsOpen(); }, 60));
+            game.Press("key K");
+            ASSERT_TRUE(StepUntilPaced(game, [] { return RoomMenu().settingWindow.frame.IsClosed(); }, 60));
+            DecideRow(game, kRowChangeRules);
+            EXPECT_FALSE(RoomMenu().settingPending) << "a guest's row 4 opens no list";
+            for (int32_t i = 0; i < 60; ++i) game.Step();
+            EXPECT_EQ(NetLobby_Default()->AppliedSettingSerial(), serial) << "no new rules after a guest's row 4";
+            // B asks to watch.
+            DecideRow(game, kRowWatch);
+            ASSERT_TRUE(StepUntilPaced(game, NetCommonDlg_IsShown, 60)) << "the watch question did not show";
+            EXPECT_EQ(NetCommonDlg_CurrentRow(), kRoomMenuRowWatch);
+            for (int32_t i = 0; i < 12; ++i) game.Step();
+            game.Press("key J");
+            ASSERT_TRUE(StepUntilPaced(game, [] { return RoomMenu().frame.IsClosed(); }, 120));
+            EXPECT_TRUE(RoomMenu().hidden[kRowWatch]) << "the asked row goes";
+            Mark(run / "b-asked");
+            // A removes B: B is back at the player-match menu.
+            ASSERT_TRUE(StepUntilPaced(game, [] { return AtVisitMenu(kPmSearchMenu); }, 6000))
+                << "top " << g_NetMenuTop.state << " visit " << Visit().State();
+            Mark(run / "b-removed");
+            EXPECT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-left"); }, 20000)) << "A never left";
+        } else {
+            EXPECT_TRUE(StepUntilPaced(game, [] { return OtherMembersGrade() > 0; }, 1200)) << OtherMembersGrade();
+            // The member list shows each member's state and line grade.
+            const NetRoomScreenProcess& room = g_NetSubScreenHost.playerMatch.room;
+            game.Press("key O");
+            EXPECT_TRUE(StepUntilPaced(game, [&] { return room.state == kRoomProcMemberList; }, 300)) << room.state;
+            for (int32_t i = 0; i < 40; ++i) game.Step();
+            ShootKept(game, shots, "room_member_lines.png");
+            game.Press("key O");
+            EXPECT_TRUE(StepUntilPaced(game, [&] { return room.state == kRoomProcInRoom; }, 300)) << room.state;
+            for (int32_t i = 0; i < 20; ++i) game.Step();
+            // Cancel asks whether to leave the room; yes leaves it for the
+            // search menu, and A's room lets B's line go.
+            game.Press("key K");
+            ASSERT_TRUE(StepUntilPaced(game, [] {
+                return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kPmRowLeaveAskGuest;
+            }, 300)) << NetCommonDlg_CurrentRow();
+            for (int32_t i = 0; i < 20; ++i) game.Step();
+            ShootKept(game, shots, "room_leave_question.png");
+            game.Press("key J");
+            ASSERT_TRUE(StepUntilPaced(game, [] { return Visit().State() == kPmSearchMenu; }, 1200))
+                << "visit " << Visit().State();
+            ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-saw-b-leave"); }, 20000))
+                << "A's room kept B's line";
+            for (int32_t i = 0; i < 20; ++i) game.Step();
+            ASSERT_TRUE(SearchAndJoin(game)) << "visit " << Visit().State() << " list " << Visit().RoomList().State();
+            ASSERT_TRUE(StepUntilPaced(game, [] { return OtherMembersGrade() > 0; }, 3000)) << OtherMembersGrade();
+            for (int32_t i = 0; i < 60; ++i) game.Step();
+            // B is the second player: decide readies it.
+            game.Press("key J");
+            EXPECT_TRUE(StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 600));
+            EXPECT_TRUE(StepUntilPaced(game, RoomBattleStarted, 20000)) << "the room battle did not start";
+            EXPECT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-battle"); }, 3000));
+        }
         Mark(run / "b-done");
     });
     EXPECT_EQ(status, 0);
@@ -421,6 +507,16 @@ TEST_P(PlayerMatchGame, OnePlayerCreatesARoomAnotherFindsItAndJoinsAndBothSeeBot
     ASSERT_EQ(waitpid(owner, &ownerStatus, 0), owner);
     ASSERT_TRUE(WIFEXITED(ownerStatus));
     EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "player A's run (its reason is in the log above)";
+}
+
+class PlayerMatchGame : public testing::TestWithParam<PmStorage> {};
+
+TEST_P(PlayerMatchGame, OnePlayerCreatesARoomAnotherJoinsAndTheRoomMenuChangesRulesRemovesAndLeaves) {
+    RunBothPlayers(GetParam(), PmRoad::RoomMenu);
+}
+
+TEST(PlayerMatchReadyGame, OnePlayerCreatesARoomAnotherJoinsBothSeeTheLinesReadyAndStartTheRoomBattle) {
+    RunBothPlayers(PmStorage::Sqlite, PmRoad::Ready);
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, PlayerMatchGame, testing::Values(PmStorage::Sqlite, PmStorage::Postgres),

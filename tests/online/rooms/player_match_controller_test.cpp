@@ -90,14 +90,24 @@ protected:
     FakeTextEntry text;
     FakeSearchMenu searchMenu;
     std::vector<int32_t> cues;
-    NetPlayerMatchController controller{flow, createMenu, text, searchMenu,
-                                        NetPmServices{[] { return std::vector<int32_t>(16, 1); },
-                                                      [] {
-                                                          NetRoomBuildContext c;
-                                                          c.s1 = 3;
-                                                          return c;
-                                                      },
-                                                      [this](int32_t cue) { cues.push_back(cue); }}};
+    // In the room: the network's state and the room screen's close.
+    int32_t networkState = 0;
+    bool roomScreenClosed = true;
+    int32_t roomScreenCloses = 0;
+    NetPmServices Services() {
+        NetPmServices services{[] { return std::vector<int32_t>(16, 1); },
+                               [] {
+                                   NetRoomBuildContext c;
+                                   c.s1 = 3;
+                                   return c;
+                               },
+                               [this](int32_t cue) { cues.push_back(cue); }};
+        services.networkState = [this] { return networkState; };
+        services.inRoom.screenClosed = [this] { return roomScreenClosed; };
+        services.inRoom.closeScreen = [this] { ++roomScreenCloses; };
+        return services;
+    }
+    NetPlayerMatchController controller{flow, createMenu, text, searchMenu, Services()};
 };
 
 TEST_F(PlayerMatchController, ARoomIsCreatedFromTheMenusAnswersAndEntered) {
@@ -113,6 +123,41 @@ TEST_F(PlayerMatchController, ARoomIsCreatedFromTheMenusAnswersAndEntered) {
     ASSERT_TRUE(RunTo({kPmInRoom})) << controller.State();
     EXPECT_EQ(controller.Activity(), kPmActivityCreating);
     EXPECT_TRUE(controller.Update()) << "the room runs on";
+}
+
+// The room is left for the network's state once the room screen has
+// closed, with the message of its outcome; a room whose session is gone (no
+// lobby session here) is lost and says that its room was closed.
+TEST_F(PlayerMatchController, ARoomLeftForTheNetworkOrALostSessionShowsItsMessageOnceTheRoomScreenClosed) {
+    struct Case {
+        int32_t network;
+        int32_t reason;
+    };
+    const Case cases[] = {{1, 30}, {2, 29}, {3, 31}, {6, 14}, {7, 16}, {16, 15}, {17, 22}, {5, 13}, {99, 12}, {0, 13}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "network state " << c.network);
+        networkState = 0;
+        roomScreenClosed = false;
+        roomScreenCloses = 0;
+        NetLobbySteps_ResetAll();
+        controller.Open(kPmRequestNone, kPmRootCreate);
+        ASSERT_TRUE(RunTo({kPmCreateMenu})) << controller.State();
+        DecideCreate();
+        ASSERT_TRUE(RunTo({kPmInRoom})) << controller.State();
+        networkState = c.network;
+        for (int32_t frame = 0; frame < 5; ++frame) controller.Update();
+        EXPECT_EQ(controller.State(), kPmInRoom) << "the room screen closes first";
+        EXPECT_EQ(roomScreenCloses, 1);
+        EXPECT_TRUE(controller.InRoom().Leaving());
+        roomScreenClosed = true;
+        ASSERT_TRUE(RunTo({kPmLeaving}, 3)) << controller.State();
+        EXPECT_EQ(controller.LeaveReason(), c.reason);
+        // Without a lobby session nobody says this machine is the room's host.
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), NetPmLeave_ForReason(c.reason, false).message);
+        Answer();
+        RunTo({kPmDone, kPmCreateMenu});
+        NetCommonDlg_CloseAndReset();
+    }
 }
 
 TEST_F(PlayerMatchController, ARoomThatCannotBeMadeLeavesWithItsMessage) {

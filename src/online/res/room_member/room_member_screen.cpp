@@ -15,6 +15,11 @@
 
 namespace {
 constexpr const char* kEffectAnime = "Effect";
+// The ready glow: a soft light laid flat on the floor at a ready player's
+// feet, under the player (the avatars start at layer 41).
+constexpr const char* kReadyGlowFrame = "room_ready_glow";
+constexpr int32_t kReadyGlowDrop = 2;
+constexpr int32_t kReadyGlowLayer = 40;
 constexpr int32_t kMemberFadeSteps = 5;
 constexpr int32_t kPlayerPictureLayer = 41;
 
@@ -130,6 +135,12 @@ void NetRoomMemberScreen::Reset() {
     }
     vs.Release();
     vsLoaded = vsShown = false;
+    for (CPaniData_AnimeManager& glow : readyGlowSets) glow.Release();
+    readyGlows = {};
+    results = {};
+    resultsRunning = {};
+    NetEffects_ReleaseWin();
+    NetEffects_ReleaseLose();
     for (NetRoomEffect& effect : memberEffects) effect.Release();
     roomEffect.Release();
     state = kRoomScreenNotOpen;
@@ -172,6 +183,13 @@ void NetRoomMemberScreen::Open(uint8_t windowByte, const NetEntryState& entry, u
                                     20);
     vsLoaded = true;
     vsShown = false;
+    if (CPaniData* pattern = MenuPattern()) {
+        for (CPaniData_AnimeManager& glow : readyGlowSets)
+            if (CPaniData_Anime* anime = PaniAnime_CreateNamed(&glow, pattern, kEffectAnime, 1))
+                anime->AddFrame(kReadyGlowFrame, 1);
+    }
+    NetEffects_BuildWin(MenuPattern());
+    NetEffects_BuildLose(MenuPattern());
     roomFlag = withRoomFlag;
     if (roomFlag) {
         StartFade(255, 0, kFadeLayer);
@@ -192,6 +210,7 @@ void NetRoomMemberScreen::RequestClose(int32_t which) {
 }
 
 void NetRoomMemberScreen::StepEffects() {
+    for (size_t p = 0; p < results.size(); ++p) resultsRunning[p] = results[p].Update();
     roomEffect.Step();
     for (NetRoomEffect& effect : memberEffects) effect.Step();
     for (NetRoomMemberFigure& row : rows) row.Step();
@@ -380,6 +399,30 @@ void NetRoomMemberScreen::ShowVsEffect(bool on) {
     if (vsLoaded && vsShown) vs.Update();
 }
 
+void NetRoomMemberScreen::SetReadyGlow(int32_t player, int32_t value) {
+    if (ValidPlayer(player)) readyGlows[size_t(player)] = std::clamp(value, 0, 255);
+}
+
+void NetRoomMemberScreen::ShowResult(int32_t player, int32_t kind) {
+    if (!ValidPlayer(player)) return;
+    results[size_t(player)].Open(kind, player, kPanelHomes[size_t(player)].x);
+    resultsRunning[size_t(player)] = results[size_t(player)].Update();
+}
+
+bool NetRoomMemberScreen::ResultRunning() const { return resultsRunning[0] || resultsRunning[1]; }
+
+void NetRoomMemberScreen::DrawReadyGlows() {
+    for (int32_t p = 0; p < 2; ++p) {
+        const NetRoomPlayerPanel& panel = panels[size_t(p)];
+        const int32_t value = readyGlows[size_t(p)];
+        if (!panel.active || value <= 0) continue;
+        CPaniData_AnimeManager& glow = readyGlowSets[size_t(p)];
+        PlaceAnime(glow, panel.x, panel.y + kReadyGlowDrop, kReadyGlowLayer);
+        for (auto& anime : glow.animations) anime->colour = uint32_t(value) << 24 | 0xFFFFFFu;
+        glow.Draw();
+    }
+}
+
 void NetRoomMemberScreen::PlayRoomEffect() { roomEffect.Play(MenuPattern(), kVsX, kVsY); }
 
 void NetRoomMemberScreen::PlayMemberEffect(int32_t row, int32_t x, int32_t y) {
@@ -440,7 +483,9 @@ void NetRoomMemberScreen::Draw(const NetRoomInfoRecord& room) {
     if (memberList.shown) memberList.Draw(NetRoomMemberList::kFrameLayer);
     roomTitle.Draw();
     DrawRows();
+    DrawReadyGlows();
     DrawPanels();
+    for (const NetPopupMain& result : results) result.Draw();
     layers.Draw(infoShown);
     if (vsLoaded && vsShown) {
         PlaceAnime(vs, kVsX, kVsY, kEffectLayer);

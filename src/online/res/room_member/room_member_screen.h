@@ -13,7 +13,9 @@
 // already there and only fades in.
 //
 // A member who is one of the next match's players is drawn by its panel,
-// not in the line. The member list's frame shows only while the player has
+// not in the line. A player who is ready has a glow at its feet that pulses
+// with the value the room gives it; after a room battle each player's side
+// can show the win or the lose word over it. The member list's frame shows only while the player has
 // the list open.
 //
 // Rows, player slots, orders and positions come from other players'
@@ -32,6 +34,7 @@
 #include "online/screens/chat/room_chat_window.h"
 #include "online/screens/room/room_backdrop.h"
 #include "online/screens/room/room_member_list.h"
+#include "online/screens/room/win_lose_effects.h"
 #include "online/screens/search/room_info_window.h"
 #include "online/ui/pos_movers.h"
 #include "sprite/pani_anime.h"
@@ -141,6 +144,11 @@ public:
     static constexpr int32_t kVsY = 540;
     static constexpr int32_t kOpenCaption = 561;
     static constexpr std::array<NetRoomPlace, 2> kPanelHomes = {{{784, 575}, {1136, 575}}};
+    // The fighters' name plates stand above their panels: the left plate's
+    // text ends at the first x and the right one's starts at the second,
+    // each about half a name's width past its fighter, so that the VS has
+    // the room between them.
+    static constexpr std::array<int32_t, 2> kPlateEdges = {854, 1066};
 
     NetRoomMemberScreen();
     ~NetRoomMemberScreen();
@@ -170,6 +178,12 @@ public:
     bool ApplyPendingRequest(int32_t player);
     void ResetPlayer(int32_t player);
     void ShowVsEffect(bool on);
+    // Player 0 or 1: the ready glow's strength (0-255; 0 none).
+    void SetReadyGlow(int32_t player, int32_t value);
+    // Player 0 or 1: the win (kPopupWin) or lose (kPopupLose) word over its
+    // side; true while it rises.
+    void ShowResult(int32_t player, int32_t kind);
+    bool ResultRunning() const;
     void PlayRoomEffect();
     void PlayMemberEffect(int32_t row, int32_t x, int32_t y);
 
@@ -201,6 +215,11 @@ public:
     bool vsShown = false;
     std::array<NetRoomEffect, kNetRoomMemberRows> memberEffects;
     NetRoomEffect roomEffect;
+    // The ready glows: one frame of the VS light, one set a player.
+    std::array<CPaniData_AnimeManager, 2> readyGlowSets;
+    std::array<int32_t, 2> readyGlows{};
+    std::array<NetPopupMain, 2> results;
+    std::array<bool, 2> resultsRunning{};
 
     // The rows in the order they are drawn: by their y, stable.
     std::array<int32_t, kNetRoomMemberRows> DrawOrder() const;
@@ -212,6 +231,7 @@ private:
     void RestartPanel(NetRoomPlayerPanel& panel);
     void DrawRows();
     void DrawPanels();
+    void DrawReadyGlows();
 };
 
 // The place an entering member starts from: 10 - order, held to 0-10.

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "net/net_service.h"
+#include "net/online_link.h"
 #include "net/rooms/room_setting.h"
 #include "online/rooms/lobby_steps.h"
+#include "online/rooms/room_lines_feed.h"
 
 namespace {
 
@@ -46,6 +49,19 @@ NetRoomView NetRoomViewFeed_FromLobby(const NetLobbyState& lobby) {
         line.position = place >= 0 ? place : slot;
         line.order = line.position;
         if (slot == 0) view.title.idRef = line.player.idRef;
+    }
+    // Each member's state and the grade of the line to it, as the room's
+    // member lines have them.
+    NetService* service = NetLink_Service();
+    std::array<NetRoomBlink, 2> blinks{};
+    const NetRoomLinesSource source = NetRoomLines_FromLobby(lobby, service ? &service->Members() : nullptr);
+    const NetRoomLines built = NetRoomLines_Build(source, blinks);
+    for (const NetRoomMemberLine& member : built.lines) {
+        if (member.kind != kMemberLineMember || member.slot >= kNetRoomMemberRows) continue;
+        NetRoomLine& line = view.lines[size_t(member.slot)];
+        if (line.kind != kRoomLineMember) continue;
+        line.status = member.status;
+        line.statusLevel = member.grade;
     }
     for (int32_t side = 0; side < 2; ++side) {
         const int32_t slot = order.queue[side];

@@ -2,7 +2,8 @@
 // session: the room's name as its title (from the setting the room made or
 // was found with until the session applies one of its own), one member line for each slot this
 // machine holds or has a link to (empty slots up to the room's member
-// limit), and the two seats of the next match from the order of play.
+// limit) with its state and the grade of the line to it, and the two
+// seats of the next match from the order of play.
 //
 // Game thread only; each read takes the session lock through the lobby's
 // own accessors.

@@ -151,6 +151,66 @@ TEST_F(RoomMemberPictures, BothPlayersInTheirPanelsWithTheVs) {
     screen.Reset();
 }
 
+// The next pair's VS with its burst of light halfway, player 1 ready with
+// its glow at its feet (room_vs_effect.png); then, after the battle, the
+// win word over player 0 and the lose word over player 1, held once risen
+// (room_win_lose.png).
+TEST_F(RoomMemberPictures, TheVsBurstAReadyGlowAndTheWinAndLoseWords) {
+    NetRoomMemberScreen screen;
+    OpenShown(screen);
+    screen.PlaceMember(0, BoardPlayers_Preset(0), 0, 0, 0, false, 0);
+    screen.PlaceMember(1, BoardPlayers_Preset(1), 1, 1, 1, false, 1);
+    for (int32_t frame = 0; frame < 50; ++frame) {
+        if (frame == 40) screen.PlayRoomEffect();
+        screen.Update(room, "Evening Sparring", occupied);
+        screen.ShowVsEffect(true);
+        screen.SetReadyGlow(1, 220);
+        screen.Draw(room);
+        DrawList_Reset(nullptr);
+    }
+    ASSERT_TRUE(screen.roomEffect.shown) << "the burst runs";
+    const auto shoot = [&] {
+        Shoot([&] {
+            NetMenuBg_Draw(NetMenuBg_Get());
+            tiles.Draw();
+            screen.Draw(room);
+        });
+        picture = Picture();
+    };
+    shoot();
+    KeptScreenshots_Keep(shots, "room_vs_effect.png");
+    // Gold on the floor beside each player's feet: only the ready one's.
+    const auto goldBesideFeet = [&](int32_t player) {
+        const int32_t x = NetRoomMemberScreen::kPanelHomes[size_t(player)].x;
+        int32_t n = 0;
+        for (int32_t y = 568; y < 588; ++y)
+            for (int32_t dx = 28; dx < 60; ++dx)
+                for (const int32_t at : {x - dx, x + dx})
+                    n += (picture.argb[size_t(y) * size_t(picture.width) + size_t(at)] >> 8 & 0xFF) > 110;
+        return n;
+    };
+    EXPECT_GT(goldBesideFeet(1), 200) << "the ready player stands in its glow";
+    EXPECT_LT(goldBesideFeet(0), 20);
+
+    screen.SetReadyGlow(1, 0);
+    screen.ShowResult(0, kPopupWin);
+    screen.ShowResult(1, kPopupLose);
+    int32_t frames = 0;
+    while (screen.ResultRunning() && frames < 200) {
+        screen.Update(room, "Evening Sparring", occupied);
+        screen.Draw(room);
+        DrawList_Reset(nullptr);
+        ++frames;
+    }
+    EXPECT_EQ(frames, kPopupFrames) << "the words rise for 80 frames";
+    shoot();
+    KeptScreenshots_Keep(shots, "room_win_lose.png");
+    const NetRoomPlace left = NetRoomMemberScreen::kPanelHomes[0], right = NetRoomMemberScreen::kPanelHomes[1];
+    EXPECT_GT(Lit(left.x - 90, kPopupY - 40, left.x + 90, kPopupY + 40), 1500) << "WIN over player 0";
+    EXPECT_GT(Lit(right.x - 90, kPopupY - 40, right.x + 90, kPopupY + 40), 1500) << "LOSE over player 1";
+    screen.Reset();
+}
+
 TEST_F(RoomMemberPictures, RoomScreenWithPlatesListAndChat) {
     NetRoomView view;
     view.roomKind = 2;

@@ -85,7 +85,9 @@ TEST_F(RoomScreenProcessTest, MembersArePlacedAndTheVsShowsWhileBothFightersAreT
     EXPECT_TRUE(process.visual.panels[0].active);
     EXPECT_TRUE(process.visual.panels[1].active);
     EXPECT_TRUE(process.visual.vsShown);
+    EXPECT_TRUE(process.visual.roomEffect.shown) << "the new pair's burst";
     for (int32_t i = 0; i < 10; ++i) Frame();
+    EXPECT_FALSE(process.visual.roomEffect.shown) << "once, not again for the same pair";
     EXPECT_EQ(process.plates[0].shown.idRef.accountId, 1u);
     EXPECT_EQ(process.plates[1].shown.idRef.accountId, 2u);
 
@@ -97,6 +99,8 @@ TEST_F(RoomScreenProcessTest, MembersArePlacedAndTheVsShowsWhileBothFightersAreT
     EXPECT_EQ(process.readyBursts[0].state, kNetReadyEffectWaiting);
     for (int32_t i = 0; i < 20; ++i) Frame();
     EXPECT_EQ(process.readyBursts[1].state, kNetReadyEffectWaiting) << "one run while the mark stays up";
+    EXPECT_GT(process.visual.readyGlows[1], 0) << "a ready fighter stands in its glow";
+    EXPECT_EQ(process.visual.readyGlows[0], 0);
 
     view.fighters[1].kind = 2;
     Frame();

@@ -10,9 +10,10 @@
 
 namespace {
 constexpr int32_t kMemberListSound = 156;
-constexpr int32_t kPlateCentreX = 640;
 constexpr int32_t kReservedMarkSize = 48;
 constexpr int32_t kReservedMarkSourceX = 464;
+// A ready fighter's glow never fades out entirely between its pulses.
+constexpr int32_t kReadyGlowFloor = 96;
 
 const NetRoomView& EmptyView() {
     static const NetRoomView view;
@@ -49,6 +50,9 @@ void NetRoomScreenProcess::Reset() {
     visual.Reset();
     for (NetAccountIdPlate& plate : plates) plate.Release();
     for (NetReadyEffect& burst : readyBursts) burst.Reset();
+    readyBlinks_ = {};
+    vsPair_ = NetRoomVsPair();
+    vsPair_.enabled = true;
     NetRoomStampMenu_Close(stampMenu);
     seenChara_.fill(-1);
 }
@@ -99,10 +103,18 @@ void NetRoomScreenProcess::Refresh() {
         // A side left without a fighter empties its panel.
         if (fighter.kind != 1 && visual.panels[size_t(side)].active) visual.ResetPlayer(side);
         plates[size_t(side)].Update(shown);
-        readyBursts[size_t(side)].Update(fighter.kind == 1 && fighter.ready ? 1 : 0);
+        const bool ready = fighter.kind == 1 && fighter.ready;
+        readyBursts[size_t(side)].Update(ready ? 1 : 0);
+        // A ready fighter's glow pulses with its blink.
+        const int32_t blink = readyBlinks_[size_t(side)].Step(fighter.kind != 1 ? 0 : ready ? 2 : 1);
+        visual.SetReadyGlow(side, ready ? kReadyGlowFloor + blink * (255 - kReadyGlowFloor) / 255 : 0);
     }
     bothPresent = view.fighters[0].kind == 1 && view.fighters[1].kind == 1;
-    visual.ShowVsEffect(bothPresent && !(view.modeKind >= 6 && view.modeKind <= 18) && !view.vsBlocked);
+    const bool vsShown = bothPresent && !(view.modeKind >= 6 && view.modeKind <= 18) && !view.vsBlocked;
+    visual.ShowVsEffect(vsShown);
+    // A new pair of fighters (the same two swapped too) bursts once.
+    if (vsPair_.Update(vsShown ? view.fighters[0].slot : -1, vsShown ? view.fighters[1].slot : -1))
+        visual.PlayRoomEffect();
 }
 
 bool NetRoomScreenProcess::TakeLeaveRequest() {
@@ -210,7 +222,8 @@ void NetRoomScreenProcess::Draw() {
     }
     if (visual.state >= kRoomScreenFadingIn && visual.state <= kRoomScreenFadingOutToClose) {
         tiles.Draw();
-        for (NetAccountIdPlate& plate : plates) plate.Draw(kPlateCentreX);
+        for (size_t side = 0; side < plates.size(); ++side)
+            plates[side].Draw(NetRoomMemberScreen::kPlateEdges[side]);
         for (int32_t side = 0; side < 2; ++side)
             readyBursts[size_t(side)].DrawIfPlaying(NetRoomMemberScreen::kPanelHomes[size_t(side)].x,
                                                     NetRoomMemberScreen::kPanelHomes[size_t(side)].y - kReadyBurstRise,

@@ -1,7 +1,9 @@
 // The room screen of a player-match room: it waits for the online menus'
 // music, opens the room member screen and then keeps it, the two fighters'
-// account-id plates and the VS effect in step with the room's member lines
-// every frame, with a burst over a fighter who readies itself. The player opens the member list (button 5), scrolls the
+// account-id plates and the VS (with a burst of light for each new pair of
+// fighters) in step with the room's member lines
+// every frame, with a burst over a fighter who readies itself and a glow
+// that pulses at its feet while it stays ready. The player opens the member list (button 5), scrolls the
 // room's chat with up and down, and opens the chat message picker (button
 // 0). The room flow closes it with one of three leave requests.
 //
@@ -21,6 +23,8 @@
 #include "online/flow/menu_bgm_loader.h"
 #include "online/matching/ready_effect.h"
 #include "online/res/room_member/room_member_screen.h"
+#include "online/rooms/room_member_lines.h"
+#include "online/rooms/room_vs_pair.h"
 #include "online/rooms/stamp_menu.h"
 #include "online/screens/chat/chat_message_picker.h"
 #include "online/screens/room/account_id_plate.h"
@@ -150,4 +154,7 @@ private:
 
     NetRoomScreenServices services_;
     std::array<int32_t, kNetRoomMemberRows> seenChara_{};
+    // The fighters' blinks, which the ready glows pulse with.
+    std::array<NetRoomBlink, 2> readyBlinks_{};
+    NetRoomVsPair vsPair_;
 };
