@@ -219,7 +219,13 @@ TEST_F(RankingRowsTest, DecideOpensAFilledRowsPlayerAndBackReturnsToTheSameRow) 
     EXPECT_EQ(board.replayRef.board, 27);
     EXPECT_EQ(board.replayRef.account.account_id, 1023u) << "rank 23's entry";
     EXPECT_EQ(board.replayRef.name, "Sable");
-    for (int32_t frame = 0; frame < 100 && board.playerData.ViewState() != kNetBoardViewSecondPage; ++frame) step({});
+    // The look-up's failure comes from its worker thread: frames step until
+    // it has answered, however long a loaded machine keeps the worker off.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (board.playerData.ViewState() != kNetBoardViewSecondPage && std::chrono::steady_clock::now() < limit) {
+        step({});
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(board.playerData.RecordStatus(), kBoardRecordSecondPage) << "the look-up's error page";
     step({pads.Cancel()});
     for (int32_t frame = 0; frame < 100 && board.state == kNetBoardPlayerData; ++frame) step({});
