@@ -99,6 +99,8 @@ void Rollback_InstallServices() {
         WatchMode_FrameStep();
     };
     BtlFrame_SetServices(frame);
+    // A room member who asks to watch joins the first player's battle.
+    OnlineRoom_SetWatcherAdd(OnlineBattle_AddLateWatcher);
 }
 
 ShellHooks Rollback_ShellHooks() {
