@@ -151,7 +151,7 @@ int32_t LoopOnline() {
             g_BtlProc.syncedOnce = 1;
         }
     }
-    if (g_BtlProc.battleDrawn) BtlProc_Step(0, 1, 0);
+    if (g_BtlProc.battleDrawn && result != kFeedUndrawn) BtlProc_Step(0, 1, 0);
     BtlProc_Step(0, 0, 1);
     return result;
 }
