@@ -219,7 +219,15 @@ bool ScriptedInput_Active() {
 void ScriptedInput_BattleBegins() {
     Running& run = Run();
     std::lock_guard<std::mutex> lock(run.lock);
-    if (run.battleBase == kNoBattle) run.battleBase = run.frame;
+    if (run.battleBase != kNoBattle) return;
+    run.battleBase = run.frame;
+    // The way to the battle is over: what it still had is dropped, and the
+    // battle starts with nothing held.
+    const std::vector<ScriptedInputChange>& changes = run.script.changes;
+    run.next = size_t(std::find_if(changes.begin(), changes.end(),
+                                   [](const ScriptedInputChange& change) { return change.inBattle; }) -
+                      changes.begin());
+    run.now = ScriptedInputFrame{};
 }
 
 int32_t ScriptedInput_PadCount() {

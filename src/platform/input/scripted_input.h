@@ -11,9 +11,11 @@
 //     300  pad1  right a      scripted pad 1: d-pad right and A
 //
 // A line "battle" alone splits the script: the lines after it count their
-// frames from the frame the game's battle began (frame 1 is the battle's
-// first), so their presses land inside the battle however long the way to
-// it took (an online room's wait, say); they wait until the battle begins.
+// frames from the frame the game's first battle began (frame 1 is the
+// battle's first), so their presses land inside the battle however long the
+// way to it took (an online room's wait, say); they wait until the battle
+// begins. The lines before it play the way there: once the battle begins,
+// those still to come are dropped and nothing is held.
 //
 //     battle
 //     30   pad1  rb           the battle's 30th frame: right shoulder
@@ -68,7 +70,8 @@ bool ScriptedInput_Load(const std::string& path, std::string* error);
 void ScriptedInput_Start(ScriptedInput script);
 bool ScriptedInput_Active();
 // The game's battle begins: the running script's battle lines count from
-// the next frame (once; a later battle changes nothing).
+// the next frame, its lines before them are over and nothing is held (once;
+// a later battle changes nothing).
 void ScriptedInput_BattleBegins();
 // The number of pads the running script names (0 without a script).
 int32_t ScriptedInput_PadCount();

@@ -72,11 +72,13 @@ TEST(ScriptedInput, AModifierOfEitherSideIsHeldAsTheModifier) {
 
 // The lines after "battle" count from the battle's start, however late it
 // comes, and the frames before it from the process's; before the battle
-// begins they wait, and a second battle moves nothing.
+// begins they wait, once it begins the lines before them are over (a key
+// they held is let go), and a second battle moves nothing.
 TEST(ScriptedInput, BattleLinesCountFromTheFirstBattlesStart) {
     ScriptedInput script;
     std::string error;
-    ASSERT_TRUE(ScriptedInput_Parse("2 key J\n3 key -\nbattle\n1 pad1 a\n3 pad1 rb\n4 pad1\n", &script, &error))
+    ASSERT_TRUE(ScriptedInput_Parse("2 key J\n3 key -\n6 key J\n10 key -\n12 key J\nbattle\n1 pad1 a\n3 pad1 rb\n4 pad1\n",
+                                    &script, &error))
         << error;
     EXPECT_EQ(ScriptedInput_At(script, 100).padButtons[0], 0) << "no battle: its lines wait";
     ScriptedInput_Start(std::move(script));
@@ -92,7 +94,7 @@ TEST(ScriptedInput, BattleLinesCountFromTheFirstBattlesStart) {
         // The battle begins in frame 8 (and again in frame 11).
         if (frame == 8 || frame == 11) ScriptedInput_BattleBegins();
     }
-    EXPECT_EQ(key, (std::vector<bool>{false, true, false, false, false, false, false, false, false, false, false, false,
+    EXPECT_EQ(key, (std::vector<bool>{false, true, false, false, false, true, true, true, false, false, false, false,
                                       false, false}));
     const uint16_t a = kXInputA, rb = kXInputRightShoulder;
     EXPECT_EQ(pad, (std::vector<uint16_t>{0, 0, 0, 0, 0, 0, 0, 0, a, a, rb, 0, 0, 0}));
