@@ -221,12 +221,14 @@ void ScriptedInput_BattleBegins() {
     std::lock_guard<std::mutex> lock(run.lock);
     if (run.battleBase != kNoBattle) return;
     run.battleBase = run.frame;
-    // The way to the battle is over: what it still had is dropped, and the
-    // battle starts with nothing held.
+    // A script with battle lines: the way to the battle is over, what it
+    // still had is dropped, and the battle starts with nothing held. One
+    // without plays on by the process's frames.
     const std::vector<ScriptedInputChange>& changes = run.script.changes;
-    run.next = size_t(std::find_if(changes.begin(), changes.end(),
-                                   [](const ScriptedInputChange& change) { return change.inBattle; }) -
-                      changes.begin());
+    const auto battle = std::find_if(changes.begin(), changes.end(),
+                                     [](const ScriptedInputChange& change) { return change.inBattle; });
+    if (battle == changes.end()) return;
+    run.next = size_t(battle - changes.begin());
     run.now = ScriptedInputFrame{};
 }
 

@@ -15,7 +15,8 @@
 // battle's first), so their presses land inside the battle however long the
 // way to it took (an online room's wait, say); they wait until the battle
 // begins. The lines before it play the way there: once the battle begins,
-// those still to come are dropped and nothing is held.
+// those still to come are dropped and nothing is held. A script without the
+// line plays by the process's frames throughout.
 //
 //     battle
 //     30   pad1  rb           the battle's 30th frame: right shoulder

@@ -100,6 +100,23 @@ TEST(ScriptedInput, BattleLinesCountFromTheFirstBattlesStart) {
     EXPECT_EQ(pad, (std::vector<uint16_t>{0, 0, 0, 0, 0, 0, 0, 0, a, a, rb, 0, 0, 0}));
 }
 
+// A script without a battle line plays on by the process's frames when a
+// battle begins.
+TEST(ScriptedInput, AScriptWithoutBattleLinesPlaysOnThroughTheBattle) {
+    ScriptedInput script;
+    std::string error;
+    ASSERT_TRUE(ScriptedInput_Parse("2 key J\n6 key -\n", &script, &error)) << error;
+    ScriptedInput_Start(std::move(script));
+    std::vector<bool> key;
+    for (int32_t frame = 1; frame <= 7; ++frame) {
+        uint8_t keys[kVirtualKeyCount] = {};
+        ScriptedInput_StepFrame(keys);
+        key.push_back(keys['J'] != 0);
+        if (frame == 3) ScriptedInput_BattleBegins();
+    }
+    EXPECT_EQ(key, (std::vector<bool>{false, true, true, true, true, false, false}));
+}
+
 // A script that cannot be played as written is refused with its line, so a
 // test never plays something other than what it says.
 TEST(ScriptedInput, FaultsNameTheLine) {
