@@ -1,7 +1,6 @@
 #include "rollback/net_rollback.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include "battle/records/net_session_state.h"
 #include "chara/state/online_input_state.h"
 #include "files/byte_order.h"
+#include "files/frame_pacer.h"
 #include "input/pad_config.h"
 #include "input/pad_state.h"
 #include "platform/os/log.h"
@@ -52,11 +52,11 @@ constexpr int32_t kChecksumRing = 64;
 constexpr int32_t kCatchUpFrames = 4;
 constexpr int32_t kCatchUpSlack = 2;
 // A watcher further behind than this (one who joined a running match, or
-// whose machine stalled) catches up quietly: undrawn and silent, as many
-// frames a display frame as kQuietCatchUpMs of it allow, until it is back
-// within kCatchUpSlack.
+// whose machine stalled) catches up quietly: undrawn and silent, with the
+// frames the first kQuietCatchUpSeconds of a display frame leave time for
+// (kCatchUpFrames at least), until it is back within kCatchUpSlack.
 constexpr int32_t kQuietCatchUpLead = 30;
-constexpr double kQuietCatchUpMs = 12.0;
+constexpr double kQuietCatchUpSeconds = 0.012;
 
 struct SavedChecksum {
     int32_t frame = -1;
@@ -364,16 +364,14 @@ bool RunWatchedFrame(SpectatorBackend& watched, uint8_t* inputs, int32_t* discon
 }
 
 // The frames a watcher may run after its live one in this step: up to
-// kCatchUpFrames of a short lead, or a quiet catch-up's within its time;
-// never the frame that must show.
+// kCatchUpFrames of a short lead, and in a quiet catch-up as many more as
+// the display frame's time allows; never the frame that must show.
 void CatchUp(SpectatorBackend& watched, bool quiet, uint8_t* inputs, int32_t* disconnectFlags) {
-    const auto start = std::chrono::steady_clock::now();
-    const auto inTime = [&start] {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() <
-               kQuietCatchUpMs;
+    const auto more = [quiet](int32_t extra) {
+        return extra < kCatchUpFrames || (quiet && FramePacer_SecondsIntoFrame() < kQuietCatchUpSeconds);
     };
     for (int32_t extra = 0; !g_glue.halted && watched.FramesReady() > kCatchUpSlack &&
-                            g_glue.confirmedFrame + 1 < g_glue.frameToShow && (quiet ? inTime() : extra < kCatchUpFrames);
+                            g_glue.confirmedFrame + 1 < g_glue.frameToShow && more(extra);
          ++extra) {
         if (!RunWatchedFrame(watched, inputs, disconnectFlags)) break;
     }

@@ -124,9 +124,9 @@ void NetRollback_Poll(bool loadEnabled);
 // One frame: the result of the battle frame that ran, or kNetRollbackNoFrame.
 // A watcher further behind its host than a short lead (one who joined a
 // match running, or whose machine stalled) catches up quietly: it runs as
-// many of the frames it holds as a display frame's time allows, with the
-// sound effects muted, and answers kNetRollbackUndrawnFrames until it
-// follows live again.
+// many of the frames it holds as the display frame's time allows (a few at
+// least), with the sound effects muted, and answers
+// kNetRollbackUndrawnFrames until it follows live again.
 int32_t NetRollback_Step();
 // Ends the session and clears the table, the tunnel and the sound tracking.
 void NetRollback_Close();
