@@ -417,8 +417,8 @@ std::vector<std::string> LinesWith(const std::string& log, const std::string& pr
 // live, its checksums the players' all along, and waits in the room again
 // with the others.
 TEST_P(RoomBattle, TwoPlayersReadyAndTheWaitingMemberWatchesThenAllWaitInTheRoomAgain) {
-    constexpr int kShotFrame = 300;
-    constexpr int kHiddenShotFrame = 900;
+    constexpr int kShotFrame = 650;
+    constexpr int kHiddenShotFrame = 1400;
     GameProcess host, guest, watcher, late;
     const std::string match = std::string("--match ") + kPeopleMatch + " ";
     // The host is ready early; the guest once the third member is in. Each
@@ -432,15 +432,16 @@ TEST_P(RoomBattle, TwoPlayersReadyAndTheWaitingMemberWatchesThenAllWaitInTheRoom
                     PadOption(folder_.Path(), "guest", ReadyScript(2400, 6000) + "battle\n" + PadScript(1)));
     ASSERT_TRUE(guest.WaitForLog("online: the room's session holds the player", std::chrono::seconds(180)))
         << LogExcerpt(host.Log()) << LogExcerpt(guest.Log());
-    // The watcher's presses count from its battle's start, which its
-    // confirmed frames lead by as much as it caught up at first: the
-    // reservation (right shoulder) nine times over, each notice sliding in
-    // before the last left, so the notice shows whatever that lead, then the
-    // input history (square) and the key guide (triangle).
+    // The watcher's presses count from its battle's start, which is not
+    // its first confirmed frame (it waits for its host's first, and then
+    // catches up, undrawn and taking no presses): the reservation (right
+    // shoulder) 21 times over, each notice sliding in before the last left,
+    // so the notice shows at the screenshot wherever the two counts stand,
+    // then the input history (square) and the key guide (triangle).
     std::string watcherPad = "battle\n";
-    for (int frame = 40; frame <= 360; frame += 40)
+    for (int frame = 150; frame <= 950; frame += 40)
         watcherPad += std::to_string(frame) + " pad1 rb\n" + std::to_string(frame + 4) + " pad1\n";
-    watcherPad += "600 pad1 x\n604 pad1\n640 pad1 y\n644 pad1\n";
+    watcherPad += "1000 pad1 x\n1004 pad1\n1040 pad1 y\n1044 pad1\n";
     StartMember(watcher, JoinService(), 3, "Carol",
                 match + "--online-join --vs-screenshot --battle-screenshots " + std::to_string(kShotFrame) + "," +
                     std::to_string(kHiddenShotFrame) + PadOption(folder_.Path(), "watcher", watcherPad));
@@ -525,8 +526,8 @@ TEST_P(RoomBattle, TwoPlayersReadyAndTheWaitingMemberWatchesThenAllWaitInTheRoom
 
     // The watcher's switches, and its reserved replay.
     const std::string& watcherLog = runs[2].log;
-    EXPECT_EQ(LinesWith(watcherLog, "watch: the match's replay is reserved").size(), 5u) << LogExcerpt(watcherLog);
-    EXPECT_EQ(LinesWith(watcherLog, "watch: the match's replay is no longer reserved").size(), 4u);
+    EXPECT_EQ(LinesWith(watcherLog, "watch: the match's replay is reserved").size(), 11u) << LogExcerpt(watcherLog);
+    EXPECT_EQ(LinesWith(watcherLog, "watch: the match's replay is no longer reserved").size(), 10u);
     const size_t reserved = watcherLog.rfind("watch: the match's replay is reserved");
     const size_t hidden = watcherLog.find("watch: the fighters' input history is hidden");
     const size_t noGuide = watcherLog.find("watch: the key guide is hidden");
