@@ -412,7 +412,8 @@ public:
     // request stays pending until the host's answer (kind 156), which
     // starts this machine's watch of that battle (phase 20, a late link
     // start). Nothing for a player of the order of play, or outside the
-    // room's wait; asked again, it is sent again.
+    // room's wait; asked again, it is sent again. The request is dropped
+    // once the room's order shows nobody fighting.
     void AskToWatch();
     bool WatchPending() const;
     // The frames the battle start has taken since both players were ready.

@@ -61,6 +61,9 @@ void NetLobbyState::RoomWaitStep() {
         for (int32_t at = 0; at < 2; ++at) NetRoomQueue_SetReady(order_, order_.queue[at], true);
         stateAsked_ = true;
     }
+    // A request to watch lasts while the players fight: one made while
+    // nobody does, or whose battle ended before the answer, is dropped.
+    if (watchPending_ && !NetRoomQueue_AnyInBattle(order_)) watchPending_ = false;
     const bool linked = slots_[self].linked != 0;
     // A member who asked to watch the battle that runs waits for its
     // answer: the players' ready bytes are that battle's.

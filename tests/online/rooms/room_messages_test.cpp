@@ -507,3 +507,18 @@ TEST(RoomMessages, AWatchRelayOrAnswerNotFromTheHostChangesNothing) {
     EXPECT_TRUE(log.Holds("lobby: member 1 sent a room message of kind 153"));
     EXPECT_TRUE(log.Holds("lobby: member 1 sent a room message of kind 156"));
 }
+
+// An ask while nobody fights is dropped: the member still watches the next
+// battle the players start, as every waiting member does.
+TEST(RoomMessages, AnAskWhileNobodyFightsIsDroppedAndTheNextBattleTakesTheMemberAsUsual) {
+    SeatedRoom seated;
+    NetLobbyState& waiting = seated.Guest(1);
+    waiting.AskToWatch();
+    seated.room.RunUntil([] { return false; }, 10);
+    EXPECT_FALSE(waiting.WatchPending());
+    seated.Guest(0).SendEntryAction(1);
+    seated.Host().SendEntryAction(1);
+    ASSERT_GT(seated.room.RunUntil([&] { return waiting.Phase() == kLobbyBattleFirst; }, 600), 0);
+    EXPECT_FALSE(waiting.LinkStart().late);
+    EXPECT_EQ(waiting.LinkStart().role, -1);
+}
