@@ -80,6 +80,8 @@ int FramePacer_Wait(float period) {
     return result;
 }
 
+double FramePacer_SecondsIntoFrame() { return SecondsSinceMark(); }
+
 int32_t FramePacer_FramesPerSecond() { return g_pacer.framesPerSecond; }
 
 void FramePacer_PushHistory() {

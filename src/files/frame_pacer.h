@@ -9,6 +9,8 @@ constexpr float kFramePeriod = 0.016666668f;
 // Waits out the rest of the frame measured from the end of the previous wait.
 // Answers 1 when it waited, 0 when it skipped the wait to catch up.
 int FramePacer_Wait(float period);
+// Seconds since the last wait ended: how much of the current frame has gone.
+double FramePacer_SecondsIntoFrame();
 // Frames counted in the last full second.
 int32_t FramePacer_FramesPerSecond();
 // Stores the last second's figure in the frame-rate history ring.

@@ -116,6 +116,13 @@ bool OnlineLink::Begin(const OnlineLinkConfig& config, std::string* error) {
     return true;
 }
 
+bool OnlineLink::AddWatcher(const PeerEntry& watcher) {
+    if (!begun_ || PartyOf(watcher.id) || !SetPeer(watcher)) return false;
+    parties_.push_back(Party{watcher});
+    tunnel_.AllowPeer(watcher.id);
+    return true;
+}
+
 void OnlineLink::Close() {
     if (!service_) return;
     if (NetManager_Current() == &service_->Manager()) NetManager_SetCurrent(nullptr);

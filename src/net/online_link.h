@@ -90,6 +90,11 @@ public:
     // A machine the link may talk to (its id and endpoint); false when the
     // layer refuses it (id 0, this machine, an endpoint of another id).
     bool SetPeer(const PeerEntry& peer) { return layer_.SetPeer(peer.id, peer.endpoint); }
+    // A machine that comes to watch the battle begun on the link (a
+    // watcher who joins late): a peer, whose hellos are answered from now
+    // on, so that its handshake ends. False before the battle's begin or
+    // for a party the link has.
+    bool AddWatcher(const PeerEntry& watcher);
     PeerEndpoint LocalEndpoint() const { return layer_.LocalEndpoint(); }
     PeerMessages& Layer() { return layer_; }
     NetService* Service() { return service_.get(); }

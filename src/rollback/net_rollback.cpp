@@ -16,6 +16,7 @@
 #include "battle/records/net_session_state.h"
 #include "chara/state/online_input_state.h"
 #include "files/byte_order.h"
+#include "files/frame_pacer.h"
 #include "input/pad_config.h"
 #include "input/pad_state.h"
 #include "platform/os/log.h"
@@ -29,6 +30,7 @@
 #include "rollback/timesync.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
+#include "sound/sound_effect_manager.h"
 #include "sound/sound_history.h"
 
 namespace {
@@ -49,6 +51,12 @@ constexpr int32_t kChecksumRing = 64;
 // jitter without running double.
 constexpr int32_t kCatchUpFrames = 4;
 constexpr int32_t kCatchUpSlack = 2;
+// A watcher further behind than this (one who joined a running match, or
+// whose machine stalled) catches up quietly: undrawn and silent, with the
+// frames the first kQuietCatchUpSeconds of a display frame leave time for
+// (kCatchUpFrames at least), until it is back within kCatchUpSlack.
+constexpr int32_t kQuietCatchUpLead = 30;
+constexpr double kQuietCatchUpSeconds = 0.012;
 
 struct SavedChecksum {
     int32_t frame = -1;
@@ -94,6 +102,8 @@ struct GlueState {
     // The next frame that must show: the live step waits on it until it is
     // moved on, a watcher's catch-up runs no frame from it on.
     int32_t frameToShow = INT32_MAX;
+    // The watcher's quiet catch-up runs.
+    bool catchingUp = false;
     NetRollbackConfirmedSink sink = nullptr;
     NetRollbackFactSink factSink = nullptr;
     NetRollbackEventSink eventSink = nullptr;
@@ -222,6 +232,7 @@ void ResetForStart(int32_t localHandle) {
     g_glue.running = false;
     g_glue.hostGoneTold = false;
     g_glue.everyChecksum = true;
+    g_glue.catchingUp = false;
     g_glue.lastReported = 0;
     for (SavedChecksum& saved : g_glue.saved) saved = SavedChecksum();
     g_glue.lastFactsReported = 0;
@@ -305,6 +316,68 @@ void ReportConfirmedFacts() {
         const FrameNote& note = g_glue.notes[frame % kChecksumRing];
         g_glue.lastFactsReported = frame;
         if (note.frame == frame) g_glue.factSink(frame, note.facts);
+    }
+}
+
+// Whether this step of a watcher is part of its quiet catch-up: it starts
+// when the watcher holds more than kQuietCatchUpLead frames and lasts until
+// it holds no more than kCatchUpSlack.
+bool QuietCatchUp(const SpectatorBackend& watched) {
+    const int32_t held = watched.FramesReady();
+    if (!g_glue.catchingUp && held > kQuietCatchUpLead) {
+        g_glue.catchingUp = true;
+        Log_Line("rollback: the watcher is %d frames behind the match and catches up without drawing or sound", held);
+    } else if (g_glue.catchingUp && held <= kCatchUpSlack) {
+        g_glue.catchingUp = false;
+        Log_Line("rollback: the watcher follows the match live from frame %d", g_glue.confirmedFrame + 1);
+    }
+    return g_glue.catchingUp;
+}
+
+// The sound effects stay silent while a quiet catch-up runs its frames:
+// whatever they asked to play is dropped, and the mute the manager had
+// comes back after.
+class QuietSound {
+public:
+    explicit QuietSound(bool quiet) : quiet_(quiet) {
+        if (!quiet_) return;
+        kept_ = SoundEffect_GetManager().muted;
+        SoundEffect_GetManager().muted = 1;
+    }
+    ~QuietSound() {
+        if (!quiet_) return;
+        SoundEffect_ClearPending();
+        SoundEffect_GetManager().muted = kept_;
+    }
+    QuietSound(const QuietSound&) = delete;
+    QuietSound& operator=(const QuietSound&) = delete;
+
+private:
+    bool quiet_;
+    int32_t kept_ = 0;
+};
+
+// A watched frame that came: run and saved as a live one.
+bool RunWatchedFrame(SpectatorBackend& watched, uint8_t* inputs, int32_t* disconnectFlags) {
+    if (watched.SyncInput(inputs, kInputsBytes, disconnectFlags) != GGPO_OK) return false;
+    ++g_glue.confirmedFrame;
+    g_glue.simFrame = g_glue.confirmedFrame;
+    ApplyInputs(inputs, kStepSourceLive);
+    SaveWatchedFrame();
+    return true;
+}
+
+// The frames a watcher may run after its live one in this step: up to
+// kCatchUpFrames of a short lead, and in a quiet catch-up as many more as
+// the display frame's time allows; never the frame that must show.
+void CatchUp(SpectatorBackend& watched, bool quiet, uint8_t* inputs, int32_t* disconnectFlags) {
+    const auto more = [quiet](int32_t extra) {
+        return extra < kCatchUpFrames || (quiet && FramePacer_SecondsIntoFrame() < kQuietCatchUpSeconds);
+    };
+    for (int32_t extra = 0; !g_glue.halted && watched.FramesReady() > kCatchUpSlack &&
+                            g_glue.confirmedFrame + 1 < g_glue.frameToShow && more(extra);
+         ++extra) {
+        if (!RunWatchedFrame(watched, inputs, disconnectFlags)) break;
     }
 }
 
@@ -627,6 +700,8 @@ int32_t NetRollback_Step() {
     } else {
         advanced = mayInput;
     }
+    const bool quiet = advanced && watched && !g_glue.halted && QuietCatchUp(*watched);
+    const QuietSound silence(quiet);
     if (advanced && !g_glue.halted) {
         const GGPOErrorCode synced = ggpo_session->SyncInput(inputs, kInputsBytes, &disconnectFlags);
         advanced = synced == GGPO_OK;
@@ -641,20 +716,14 @@ int32_t NetRollback_Step() {
         if (watched) SaveWatchedFrame();
         result = 0;
     }
-    // A watcher that fell behind (slow frames, a screenshot) catches up
-    // before its host's frames run out of the buffer it keeps.
-    for (int32_t extra = 0; advanced && watched && extra < kCatchUpFrames && !g_glue.halted &&
-                            watched->FramesReady() > kCatchUpSlack && g_glue.confirmedFrame + 1 < g_glue.frameToShow;
-         ++extra) {
-        if (watched->SyncInput(inputs, kInputsBytes, &disconnectFlags) != GGPO_OK) break;
-        ++g_glue.confirmedFrame;
-        g_glue.simFrame = g_glue.confirmedFrame;
-        ApplyInputs(inputs, kStepSourceLive);
-        SaveWatchedFrame();
-    }
+    // A watcher that fell behind (slow frames, a screenshot, a late start)
+    // catches up before its host's frames run out of the buffer it keeps.
+    if (advanced && watched) CatchUp(*watched, quiet, inputs, &disconnectFlags);
     g_glue.waiting = !advanced;
     ReportConfirmedFrames();
     ReportConfirmedFacts();
+    // The frame that must show is drawn, also at the end of a quiet run.
+    if (quiet && result == 0 && g_glue.confirmedFrame != g_glue.frameToShow) return kNetRollbackUndrawnFrames;
     return result;
 }
 
@@ -676,6 +745,7 @@ void NetRollback_Close() {
     g_glue.halted = false;
     g_glue.inRollback = false;
     g_glue.frameToShow = INT32_MAX;
+    g_glue.catchingUp = false;
     g_BtlOnlineInputState = BtlOnlineInputState();
 }
 

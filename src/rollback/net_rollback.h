@@ -34,6 +34,9 @@ constexpr int32_t kNetRollbackStarterRecords = 36;
 constexpr int32_t kNetRollbackDefaultPort = 3658;
 // What the battle step answers when no frame ran.
 constexpr int32_t kNetRollbackNoFrame = 0x7FFFFFFF;
+// What it answers when its frames were a watcher's quiet catch-up: the
+// display frame shows none of them.
+constexpr int32_t kNetRollbackUndrawnFrames = 0x7FFFFFFE;
 constexpr const char* kNetRollbackGameName = "battle";
 
 // One address entry of a request: dotted address text, port (-1 when the
@@ -119,6 +122,11 @@ bool NetRollback_Active();
 // The session's poll with loading on or off for its duration.
 void NetRollback_Poll(bool loadEnabled);
 // One frame: the result of the battle frame that ran, or kNetRollbackNoFrame.
+// A watcher further behind its host than a short lead (one who joined a
+// match running, or whose machine stalled) catches up quietly: it runs as
+// many of the frames it holds as the display frame's time allows (a few at
+// least), with the sound effects muted, and answers
+// kNetRollbackUndrawnFrames until it follows live again.
 int32_t NetRollback_Step();
 // Ends the session and clears the table, the tunnel and the sound tracking.
 void NetRollback_Close();

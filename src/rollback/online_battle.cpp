@@ -342,6 +342,26 @@ void StartBattle() {
     g_online.phase = Phase::Playing;
 }
 
+}  // namespace
+
+bool OnlineBattle_AddLateWatcher(uint64_t member) {
+    if (g_online.phase != Phase::Playing || Watching() || g_online.request.side != 0 || !g_online.room ||
+        !g_online.link)
+        return false;
+    PeerEntry watcher{member, {}};
+    if (!g_online.room->MemberEndpoint(member, &watcher.endpoint) || !g_online.link->SetPeer(watcher)) return false;
+    NetRollbackPeer peer;
+    NetRollbackPeer_Set(peer, PeerEndpoint_Text(watcher.endpoint).c_str(), kNetRollbackDefaultPort, uint32_t(member),
+                        uint32_t(member >> 32));
+    if (NetRollback_AddSpectator(peer) != GGPO_OK) return false;
+    g_online.link->AddWatcher(watcher);
+    Log_Line("online: member %" PRIu64 " at %s watches the running match from its start", member,
+             PeerEndpoint_Text(watcher.endpoint).c_str());
+    return true;
+}
+
+namespace {
+
 void LogEndState() {
     uint8_t* buffer = BtlStateBuffers_Take();
     if (!buffer) return;

@@ -107,6 +107,12 @@ bool OnlineBattle_FromCommandLine(const CommandLine& commandLine, OnlineBattleRe
 void OnlineBattle_RegisterScene();
 void OnlineBattle_Request(const OnlineBattleRequest& request);
 bool OnlineBattle_Requested();
+// A member of the room asked to watch the battle this machine plays as its
+// first player: its machine becomes a party of the link and a watcher of the
+// rollback session, who runs the match from its start. False (nothing
+// changed but the member's endpoint as a peer) outside such a battle, for a
+// member whose endpoint the room does not know, or when the session refuses.
+bool OnlineBattle_AddLateWatcher(uint64_t member);
 // Once a frame before the scene runs: the link, the handshake, the start,
 // the session's poll outside the battle and the end.
 void OnlineBattle_FrameUpdate();

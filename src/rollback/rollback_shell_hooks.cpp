@@ -1,6 +1,7 @@
 #include "rollback/rollback_shell_hooks.h"
 
 #include "battle/loop/battle_frame_services.h"
+#include "battle/loop/battle_loop.h"
 #include "battle/loop/battle_proc_services.h"
 #include "battle/records/chara_table.h"
 #include "boot/boot_services.h"
@@ -70,6 +71,7 @@ void Rollback_InstallServices() {
     sinks.unlock = UnlockTrophy;
     BtlDeferredStat_SetSinks(sinks);
     // An online battle: the rollback session feeds it frame by frame.
+    static_assert(kFeedWaiting == kNetRollbackNoFrame && kFeedUndrawn == kNetRollbackUndrawnFrames);
     proc.onlinePath = NetRollback_Active;
     proc.sessionExists = NetRollback_Active;
     proc.pollSession = [] { NetRollback_Poll(true); };
@@ -99,6 +101,8 @@ void Rollback_InstallServices() {
         WatchMode_FrameStep();
     };
     BtlFrame_SetServices(frame);
+    // A room member who asks to watch joins the first player's battle.
+    OnlineRoom_SetWatcherAdd(OnlineBattle_AddLateWatcher);
 }
 
 ShellHooks Rollback_ShellHooks() {

@@ -15,8 +15,9 @@
 // every member learns the others' names and the same order of play, and a
 // member killed outside the battle leaves the order on both other machines.
 // The players ready themselves in the room's wait from their pads; a member
-// waiting in the room watches the battle, and afterwards all three wait in
-// the room again. A room whose battles go through character select shows
+// waiting in the room watches the battle with its watch mode's switches, a
+// member who comes in while it runs asks to watch it and catches up, and
+// afterwards all four wait in the room again. A room whose battles go through character select shows
 // every member the players' picks as they make them.
 // The room wait's caption line follows the host from alone to ready.
 #include <gtest/gtest.h>
@@ -391,48 +392,80 @@ double Alike(const ImagePixels& a, const ImagePixels& b) {
     return double(same) / double(a.argb.size());
 }
 
-// A room of three: the two players ready themselves from their pads while
-// the third member waits in the room. The battle starts for all three at
+// The lines of a log that start with `prefix`, in order.
+std::vector<std::string> LinesWith(const std::string& log, const std::string& prefix) {
+    std::vector<std::string> lines;
+    for (size_t at = log.find(prefix); at != std::string::npos; at = log.find(prefix, at + 1))
+        lines.push_back(log.substr(at, log.find('\n', at) - at));
+    return lines;
+}
+
+// A room of four: the two players ready themselves from their pads (and
+// then fight with them) while the third member waits in the room. The battle starts for all three at
 // once, the third watching the first player; every 60th confirmed frame has
 // the same checksum on all three machines, and after the battle each of
 // them waits in the room again. Player 1 and the watcher take a screenshot
 // of the VS screen before the battle and of one battle frame once the
-// battle has faded in: the same fighters on both screens each time.
+// battle has faded in: the same fighters on both screens each time. In the
+// battle the watcher's pad reserves the match's replay (its notice slides
+// in), then hides the fighters' input history and the key guide: its first
+// battle screenshot shows the input history, the guide and the notice, its
+// second none of them, and after the match its reserved replay is saved and
+// plays back with every state hash equal. A fourth member comes in while
+// the battle runs and asks to watch it: the first player takes it in, it
+// runs the match from its start without drawing or sound, then follows it
+// live, its checksums the players' all along, and waits in the room again
+// with the others.
 TEST_P(RoomBattle, TwoPlayersReadyAndTheWaitingMemberWatchesThenAllWaitInTheRoomAgain) {
-    constexpr int kShotFrame = 120;
-    GameProcess host, guest, watcher;
-    const std::string match = std::string("--match ") + kMatch + " ";
-    // The host is ready early; the guest once the third member is in.
+    constexpr int kShotFrame = 650;
+    constexpr int kHiddenShotFrame = 1400;
+    GameProcess host, guest, watcher, late;
+    const std::string match = std::string("--match ") + kPeopleMatch + " ";
+    // The host is ready early; the guest once the third member is in. Each
+    // then plays its fighter from the battle's start.
     StartMember(host, HostService(), 1, "Alice",
-                match + "--no-draw --online-host --room-members 3" +
-                    PadOption(folder_.Path(), "host", ReadyScript(kReadyFrom, 6000)));
+                match + "--no-draw --online-host --room-members 4" +
+                    PadOption(folder_.Path(), "host", ReadyScript(kReadyFrom, 6000) + "battle\n" + PadScript(0)));
     ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(180))) << host.Log();
     StartMember(guest, JoinService(), 2, "Bob",
                 match + "--online-join --vs-screenshot --battle-screenshots " + std::to_string(kShotFrame) +
-                    PadOption(folder_.Path(), "guest", ReadyScript(2400, 6000)));
+                    PadOption(folder_.Path(), "guest", ReadyScript(2400, 6000) + "battle\n" + PadScript(1)));
     ASSERT_TRUE(guest.WaitForLog("online: the room's session holds the player", std::chrono::seconds(180)))
         << LogExcerpt(host.Log()) << LogExcerpt(guest.Log());
+    // The watcher's presses count from its battle's start, which is not
+    // its first confirmed frame (it waits for its host's first, and then
+    // catches up, undrawn and taking no presses): the reservation (right
+    // shoulder) 21 times over, each notice sliding in before the last left,
+    // so the notice shows at the screenshot wherever the two counts stand,
+    // then the input history (square) and the key guide (triangle).
+    std::string watcherPad = "battle\n";
+    for (int frame = 150; frame <= 950; frame += 40)
+        watcherPad += std::to_string(frame) + " pad1 rb\n" + std::to_string(frame + 4) + " pad1\n";
+    watcherPad += "1000 pad1 x\n1004 pad1\n1040 pad1 y\n1044 pad1\n";
     StartMember(watcher, JoinService(), 3, "Carol",
-                match + "--online-join --vs-screenshot --battle-screenshots " + std::to_string(kShotFrame));
+                match + "--online-join --vs-screenshot --battle-screenshots " + std::to_string(kShotFrame) + "," +
+                    std::to_string(kHiddenShotFrame) + PadOption(folder_.Path(), "watcher", watcherPad));
     ASSERT_TRUE(watcher.WaitForLog("it stays in the room", std::chrono::seconds(180)))
         << LogExcerpt(host.Log()) << LogExcerpt(watcher.Log());
+    ASSERT_TRUE(host.WaitForLog("online: playing side 0", std::chrono::seconds(180))) << LogExcerpt(host.Log());
+    StartMember(late, JoinService(), 4, "Dan", match + "--no-draw --online-join", " talvorin.test.watch.ask=1");
 
-    SideRun runs[3];
-    GameProcess* players[3] = {&host, &guest, &watcher};
+    SideRun runs[4];
+    GameProcess* players[4] = {&host, &guest, &watcher, &late};
     const std::string hostId = std::to_string(kLobbyUserIdBase | 1);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         runs[i].status = players[i]->Wait();
         runs[i].log = players[i]->Log();
         ReadLog(runs[i]);
     }
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(players[i]->User().filename().string());
         const std::string& log = runs[i].log;
         ASSERT_EQ(runs[i].status, 0) << LogExcerpt(log);
-        // The players agree on the battle in their handshake; the watcher
-        // gives its host the same.
+        // The players agree on the battle in their handshake; the watchers
+        // give their host the same.
         const std::string battle = i < 2 ? "online: the session's battle: " : "online: watching peer " + hostId + " (";
-        EXPECT_NE(log.find(battle + kMatch), std::string::npos) << LogExcerpt(log);
+        EXPECT_NE(log.find(battle + kPeopleMatch), std::string::npos) << LogExcerpt(log);
         // In the room, the battle, the room again.
         const size_t linked = log.find("lobby: in the room as member");
         const size_t over = log.find("online: the match is over");
@@ -456,23 +489,62 @@ TEST_P(RoomBattle, TwoPlayersReadyAndTheWaitingMemberWatchesThenAllWaitInTheRoom
         EXPECT_NE(run.log.find("profile: side 1 plays online as \"Alice\""), std::string::npos) << LogExcerpt(run.log);
         EXPECT_NE(run.log.find("profile: side 2 plays online as \"Bob\""), std::string::npos) << LogExcerpt(run.log);
     }
-    for (int i = 1; i < 3; ++i) {
+    for (int i = 1; i < 4; ++i) {
         SCOPED_TRACE(players[i]->User().filename().string());
         EXPECT_GT(ExpectSameConfirmedFrames(runs[i], runs[0]).frames, 5) << "too few frames compared";
         EXPECT_EQ(runs[i].ending, runs[0].ending);
         EXPECT_EQ(runs[i].endChecksum, runs[0].endChecksum);
+    }
+    for (int i = 1; i < 3; ++i) {
         const size_t vs = runs[i].log.find("online: screenshot of the VS screen\n");
         EXPECT_NE(vs, std::string::npos) << LogExcerpt(runs[i].log);
         EXPECT_LT(vs, runs[i].log.find("online: screenshot of battle frame " + std::to_string(kShotFrame) + "\n"));
     }
 
-    // The VS screen, then the battle frame.
+    // The late member asked, the first player took it in, and it caught up
+    // quietly before it followed the match live.
+    const std::string& lateLog = runs[3].log;
+    EXPECT_NE(lateLog.find("online: this member asks to watch the battle that runs"), std::string::npos)
+        << LogExcerpt(lateLog);
+    EXPECT_NE(lateLog.find("lobby: the running battle of members 0 and 1 takes this machine as a watcher"),
+              std::string::npos);
+    EXPECT_NE(runs[0].log.find("lobby: member 3 watches this machine's battle from now on"), std::string::npos)
+        << LogExcerpt(runs[0].log);
+    EXPECT_NE(runs[0].log.find("watches the running match from its start"), std::string::npos);
+    const size_t quiet = lateLog.find("catches up without drawing or sound");
+    EXPECT_NE(quiet, std::string::npos) << LogExcerpt(lateLog);
+    static const std::regex liveLine("rollback: the watcher follows the match live from frame (\\d+)");
+    std::smatch live;
+    ASSERT_TRUE(std::regex_search(lateLog, live, liveLine)) << LogExcerpt(lateLog);
+    EXPECT_LT(quiet, size_t(live.position(0)));
+    const int firstLive = std::stoi(live[1]);
+    EXPECT_GT(firstLive, 60) << "it came in while the battle ran";
+    int liveCompared = 0;
+    for (const auto& [frame, checksum] : runs[3].confirmed)
+        if (frame >= firstLive && runs[0].confirmed.count(frame)) ++liveCompared;
+    EXPECT_GT(liveCompared, 2) << "frames compared after it followed live";
+
+    // The watcher's switches, and its reserved replay.
+    const std::string& watcherLog = runs[2].log;
+    EXPECT_EQ(LinesWith(watcherLog, "watch: the match's replay is reserved").size(), 11u) << LogExcerpt(watcherLog);
+    EXPECT_EQ(LinesWith(watcherLog, "watch: the match's replay is no longer reserved").size(), 10u);
+    const size_t reserved = watcherLog.rfind("watch: the match's replay is reserved");
+    const size_t hidden = watcherLog.find("watch: the fighters' input history is hidden");
+    const size_t noGuide = watcherLog.find("watch: the key guide is hidden");
+    EXPECT_LT(reserved, hidden);
+    EXPECT_LT(hidden, noGuide);
+    EXPECT_NE(noGuide, std::string::npos);
+    EXPECT_NE(watcherLog.find("online: saving the reserved replay of the watched match"), std::string::npos);
+    ExpectReplayPlaysBack(watcher, false, watcher.User().string() + "-play");
+
+    // The VS screen, then the battle frame: the watcher's with its input
+    // history, key guide and notice, then one without them.
     const std::vector<ImagePixels> player = Screenshots(guest);
     const std::vector<ImagePixels> watched = Screenshots(watcher);
     ASSERT_EQ(player.size(), 2u);
-    ASSERT_EQ(watched.size(), 2u);
+    ASSERT_EQ(watched.size(), 3u);
     EXPECT_GT(Alike(player[0], watched[0]), 0.9) << "the two VS screens differ";
-    EXPECT_GT(Alike(player[1], watched[1]), 0.9) << "the two battle screens differ";
+    EXPECT_GT(Alike(player[1], watched[1]), 0.8) << "the two battle screens differ";
 }
 
 // The guest's pad in a battle's character select, which opens at a frame
@@ -494,14 +566,6 @@ std::string SelectScript(int from, int to) {
         tap(frame + 150, "a");
     }
     return script;
-}
-
-// The lines of a log that start with `prefix`, in order.
-std::vector<std::string> LinesWith(const std::string& log, const std::string& prefix) {
-    std::vector<std::string> lines;
-    for (size_t at = log.find(prefix); at != std::string::npos; at = log.find(prefix, at + 1))
-        lines.push_back(log.substr(at, log.find('\n', at) - at));
-    return lines;
 }
 
 // A room of three whose host's rules send the battles through character

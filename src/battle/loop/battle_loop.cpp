@@ -22,6 +22,7 @@
 #include "gfx/draw_list.h"
 #include "gfx/dx_effect.h"
 #include "gfx/dx_prim.h"
+#include "platform/input/scripted_input.h"
 #include "platform/os/clock.h"
 #include "platform/os/dx_timer.h"
 #include "platform/os/log.h"
@@ -151,7 +152,7 @@ int32_t LoopOnline() {
             g_BtlProc.syncedOnce = 1;
         }
     }
-    if (g_BtlProc.battleDrawn) BtlProc_Step(0, 1, 0);
+    if (g_BtlProc.battleDrawn && result != kFeedUndrawn) BtlProc_Step(0, 1, 0);
     BtlProc_Step(0, 0, 1);
     return result;
 }
@@ -349,6 +350,8 @@ int32_t BtlProc_Create() {
     if (NetworkModeKind() == 2) Hook_Call(ProcServices().setOnlineHudValues);
     if (OnlineBattle()) SyncRand_SeedGlobal(Hook_Ask(ProcServices().takeSharedSeed, 0));
     Log_Trace("BattleProc Create");
+    // An input script's battle lines count from the first battle's start.
+    ScriptedInput_BattleBegins();
     g_SceneEntered = 0;
     g_BtlProc.roundResultWord = 0;
     BtlStopTimeList_Init(g_BtlStopTimeList);

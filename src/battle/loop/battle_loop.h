@@ -15,6 +15,9 @@
 
 // The rollback feed's answer while it waits for the peer.
 constexpr int32_t kFeedWaiting = 0x7FFFFFFF;
+// Its answer when the frames it ran are not to be drawn (a watcher catching
+// up with its host): the display frame has no draw pass.
+constexpr int32_t kFeedUndrawn = 0x7FFFFFFE;
 
 // Scene 1: one displayed frame. 1, or 0 when a pass reported -1 (none does).
 int32_t BtlProc_Loop();

@@ -65,6 +65,8 @@ public:
     virtual const PeerEntry& Peer() const = 0;
     virtual uint64_t Lobby() const = 0;
     virtual const std::string& Why() const = 0;
+    // A member's endpoint as the room names it; false while it is unknown.
+    virtual bool MemberEndpoint(uint64_t member, PeerEndpoint* out) const = 0;
 };
 
 // members: a host's room's members, the two players included (a joining
@@ -77,3 +79,9 @@ std::unique_ptr<OnlineRoom> OnlineRoom_Make(OnlineRoomRole role, int32_t members
 // online rooms hand over at start-up; nothing without it.
 void OnlineRoom_SetOverlayStep(void (*step)());
 void OnlineRoom_OverlayStep();
+// A member of the room asked to watch the battle this machine plays as its
+// first player: the battle flow's hook (handed over at start-up) takes the
+// member's machine in as a watcher who joins late. False when it cannot, or
+// without the hook.
+void OnlineRoom_SetWatcherAdd(bool (*add)(uint64_t member));
+bool OnlineRoom_AddWatcher(uint64_t member);

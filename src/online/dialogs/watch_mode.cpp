@@ -10,6 +10,7 @@
 #include "menu/system_setting_record.h"
 #include "net/rooms/room_setting.h"
 #include "online/dialogs/menu_input.h"
+#include "platform/os/log.h"
 #include "replay/replay_save_flow.h"
 #include "scene/menu_sound.h"
 #include "scene/sys_window.h"
@@ -167,17 +168,20 @@ void WatchMode_ReadInput(const WatchModeContext& context) {
     if (fullRule && WatchButtonPressed(kWatchButtonInputDisplay)) {
         w.showInputDisplay = !w.showInputDisplay;
         PlayWatchToggle(w.showInputDisplay);
+        Log_Line("watch: the fighters' input history is %s", w.showInputDisplay ? "shown" : "hidden");
         WatchMode_StoreOptions();
     }
     if ((fullRule || context.replaySaving) && WatchButtonPressed(kWatchButtonKeyGuide)) {
         w.showKeyGuide = !w.showKeyGuide;
         PlayWatchToggle(w.showKeyGuide);
+        Log_Line("watch: the key guide is %s", w.showKeyGuide ? "shown" : "hidden");
         WatchMode_StoreOptions();
     }
     WatchModeReservation& r = w.reservation;
     if (context.replaySaving && r.loaded && WatchButtonPressed(kWatchButtonReservation)) {
         r.reserved = !r.reserved;
         PlayWatchToggle(r.reserved);
+        Log_Line("watch: the match's replay is %s", r.reserved ? "reserved" : "no longer reserved");
         r.slideFrames = 0;
         r.holdFrames = 0;
         r.notice = r.reserved ? kWatchNoticeReserved : kWatchNoticeCancelled;

@@ -69,6 +69,7 @@ int32_t ApplyRoomRules() {
     Rule rules[] = {{"set", 1, 10, &g_NetRoomSetting.rule8, -1},
                     {"time", 0, 8, &g_NetRoomSetting.rule10, -1},
                     {"rotation", 0, 4, &g_NetRoomSetting.rule11, -1},
+                    {"watch", 0, 3, &g_NetRoomSetting.rule14, -1},
                     {"select", 0, 1, &select, -1}};
     const std::string all = text;
     size_t at = 0;
@@ -84,8 +85,8 @@ int32_t ApplyRoomRules() {
         const auto [last, error] = std::from_chars(first, item.data() + item.size(), value);
         const bool whole = error == std::errc() && last == item.data() + item.size();
         if (!rule || !whole || value < rule->low || value > rule->high) {
-            Log_Line("online: TALVORIN_ROOM_RULES \"%s\" is not set=1-10, time=0-8, rotation=0-4, select=0-1: the "
-                     "room keeps its rules",
+            Log_Line("online: TALVORIN_ROOM_RULES \"%s\" is not set=1-10, time=0-8, rotation=0-4, watch=0-3, "
+                     "select=0-1: the room keeps its rules",
                      text);
             return kCommandRoomKeepFighters;
         }
@@ -94,8 +95,9 @@ int32_t ApplyRoomRules() {
     }
     for (const Rule& rule : rules)
         if (rule.value >= 0) *rule.word = rule.value;
-    Log_Line("online: the room's rules: set %d, time limit %d, rotation %d%s", g_NetRoomSetting.rule8,
-             g_NetRoomSetting.rule10, g_NetRoomSetting.rule11, select ? ", through character select" : "");
+    Log_Line("online: the room's rules: set %d, time limit %d, rotation %d, watch %d%s", g_NetRoomSetting.rule8,
+             g_NetRoomSetting.rule10, g_NetRoomSetting.rule11, g_NetRoomSetting.rule14,
+             select ? ", through character select" : "");
     return select ? kCommandRoomSelectFighters : kCommandRoomKeepFighters;
 }
 
@@ -107,6 +109,14 @@ int32_t SelectShotFrame() {
     int32_t frame = 0;
     if (text) std::from_chars(text, text + std::strlen(text), frame);
     return std::clamp(frame, 0, kCharaSelOnlineHoldFrames - 1);
+}
+
+// A test's member asks to watch the battle its room's players fight when
+// it comes in (talvorin.test.watch.ask=1), as the room menu's watch row
+// does for a person.
+bool WatchAskWanted() {
+    const char* text = std::getenv("talvorin.test.watch.ask");
+    return text && std::strcmp(text, "1") == 0;
 }
 
 bool BothSidesDecided() {
@@ -204,6 +214,7 @@ OnlineRoomStatus CommandLineRoom::Step() {
         if (role_ == OnlineRoomRole::Host) TellNextMatch();
         StepInRoom();
         StepSelect();
+        StepWatchAsk();
         return status_;
     }
     if (stage_ == Stage::Start) {
@@ -214,6 +225,8 @@ OnlineRoomStatus CommandLineRoom::Step() {
             NetRoomSearchCond_Current().memberLimit = members_;
             g_NetRoomSetting.Reset();
             g_NetRoomSetting.SetName("", StoreSdk_Lobby()->GetFriendPersonaName(localId_).c_str());
+            // Its watchers may see everything, the fighters' input history too.
+            g_NetRoomSetting.rule14 = kCommandRoomWatchRule;
             nextMatchKind_ = ApplyRoomRules();
             NetLobbySteps_BeginCreate();
             stage_ = Stage::Creating;
@@ -452,7 +465,9 @@ bool CommandLineRoom::NextBattle(OnlineRoomBattle* out) {
         return false;
     const NetRoomLinkStart start = session->LinkStart();
     if (start.battleId == battleTold_) return false;
-    const bool selected = session->PlayOrder().nextMatchKind == kCommandRoomSelectFighters;
+    // A watcher who came while the battle ran takes the fighters of the
+    // players' entries: their select is over.
+    const bool selected = session->PlayOrder().nextMatchKind == kCommandRoomSelectFighters && !start.late;
     if (selected && !FightersChosen(start)) return false;
     battleTold_ = start.battleId;
     OnlineRoomBattle battle;
@@ -568,6 +583,20 @@ void CommandLineRoom::StepSelect() {
         Log_Line("online: screenshot of the room's character select");
         Hook_Call(g_FrameServices.requestScreenshot);
     }
+}
+
+// While the room's players fight and this member waits in the room, its
+// ask goes to the host, again every few seconds while no answer came.
+void CommandLineRoom::StepWatchAsk() {
+    NetLobbyState* session = NetLobby_Default();
+    if (!session || session->Phase() != kLobbyInRoom || !WatchAskWanted() ||
+        session->PlayOrder().presence[0] != kPresenceFighting) {
+        watchAskFrames_ = 0;
+        return;
+    }
+    if (watchAskFrames_++ % kCommandRoomWatchAskEveryFrames != 0) return;
+    Log_Line("online: this member asks to watch the battle that runs");
+    session->AskToWatch();
 }
 
 bool CommandLineRoom::Waiting() const {

@@ -25,8 +25,13 @@
 //   are ready; the battle start then names who plays and who watches, and
 //   after the battle the room waits again. A room's session that ends (its
 //   host gone, or a failure) ends the room with its reason.
-// - The host's room rules (set, time limit, rotation) are the setting's
-//   defaults, or those of TALVORIN_ROOM_RULES ("set=1,time=1,rotation=0").
+// - The host's room rules (set, time limit, rotation, watch) are the
+//   setting's defaults, with watch rule 3 (its watchers may see the
+//   fighters' input history), or those of TALVORIN_ROOM_RULES
+//   ("set=1,time=1,rotation=0,watch=2").
+// - A member who comes in while the players fight may ask to watch their
+//   battle (a test asks with talvorin.test.watch.ask=1): the first player's
+//   battle takes it in, and it runs the battle from its start.
 // - The first player reports the battle's winner to the host when the
 //   battle is over.
 //
@@ -48,6 +53,8 @@ constexpr int32_t kCommandRoomHostWaitFrames = 3600;
 constexpr int32_t kCommandRoomSearchTries = 10;
 constexpr int32_t kCommandRoomSearchEveryFrames = 60;
 constexpr int32_t kCommandRoomEndpointWaitFrames = 600;
+constexpr int32_t kCommandRoomWatchRule = 3;
+constexpr int32_t kCommandRoomWatchAskEveryFrames = 300;
 // The next match's kinds of the command line's room: both sides keep the
 // fighters of their --match (the room's entries), or pick them in character
 // select (the host's rules say select=1).
@@ -69,6 +76,9 @@ public:
     const PeerEntry& Peer() const override { return peer_; }
     uint64_t Lobby() const override { return lobby_; }
     const std::string& Why() const override { return why_; }
+    // The service's address of the member with the port it wrote; false
+    // while either is unknown or the port is no port.
+    bool MemberEndpoint(uint64_t member, PeerEndpoint* out) const override;
 
 private:
     enum class Stage {
@@ -83,9 +93,6 @@ private:
     void BeginJoin(const char* how);
     // Once in the room: its lobby, and the link's port in the member data.
     bool EnterRoom();
-    // A member's endpoint: the service's address of it with the port it
-    // wrote; false while either is unknown or the port is no port.
-    bool MemberEndpoint(uint64_t member, PeerEndpoint* out) const;
     // The member becomes known to the link's session member table, with
     // its connection up: the lobby session reaches it through that table.
     void KnowMember(uint64_t member);
@@ -105,6 +112,8 @@ private:
     // (the select opens on the first call of a battle).
     bool FightersChosen(const NetRoomLinkStart& start);
     void StepSelect();
+    // A test member's ask to watch the battle that runs.
+    void StepWatchAsk();
 
     OnlineRoomRole role_;
     int32_t members_;
@@ -128,6 +137,8 @@ private:
     uint32_t selectFor_ = 0;
     NetCharaSync choicesLogged_;
     int32_t decidedFrames_ = 0;
+    // Frames this member has waited in the room while its players fought.
+    int32_t watchAskFrames_ = 0;
 };
 
 // Hands the command line's room maker and the rooms' frame step to the

@@ -53,6 +53,13 @@ constexpr uint16_t kMsgSlotParts = 141;
 constexpr uint16_t kMsgAskSlotParts = 142;
 constexpr uint16_t kMsgPage = 143;
 constexpr uint16_t kMsgPagesAsked = 144;
+// The watch request: a waiting member asks the host (155), the host has
+// the first player add it (153), the first player confirms (154) and the
+// host ends the asker's wait (156).
+constexpr uint16_t kMsgWatchAdd = 153;
+constexpr uint16_t kMsgWatchAdded = 154;
+constexpr uint16_t kMsgWatchAsk = 155;
+constexpr uint16_t kMsgWatchAnswer = 156;
 // Whom the host sends the character-select record after the pass.
 constexpr int32_t kCharaSendRoomy = 1;
 constexpr int32_t kCharaSendAll = 2;
@@ -249,6 +256,19 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
                 settingReceived_ = true;
             }
             return;
+        case kMsgWatchAsk:
+            // A player of the order plays the battle it would watch.
+            if (const int32_t at = NetRoomQueue_PositionOf(order_, from); at == 0 || at == 1) return;
+            if (order_.queueLength > 0 && order_.queue[0] >= 0)
+                SendToMember(uint16_t(order_.queue[0]), RoomMessage(kMsgWatchAdd, {uint64_t(from)}));
+            return;
+        case kMsgWatchAdd: AddWatcher(uint16_t(message.values[0])); return;
+        case kMsgWatchAdded: SendToMember(uint16_t(message.values[0]), RoomMessage(kMsgWatchAnswer)); return;
+        case kMsgWatchAnswer:
+            if (!watchPending_) return;
+            watchPending_ = false;
+            StartLateWatch();
+            return;
         case kMsgStamp:
         case kMsgWarningLevels:
         case kMsgLeadingCount:
@@ -329,6 +349,57 @@ void NetLobbyState::SendNextMatch(int32_t matchKind, const int32_t (&rules)[6]) 
     RoomMessage message(kMsgNextMatchAsk, {uint32_t(matchKind)});
     for (int32_t slot : kRuleWireOrder) message.values.push_back(uint32_t(rules[slot]));
     SendToHost(message);
+}
+
+void NetLobbyState::AskToWatch() {
+    NetRoomLockHold hold(*services_.room);
+    const uint16_t self = services_.room->own_index;
+    if (self >= kNetRoomMembers || services_.room->state != kLobbyInRoom) return;
+    if (const int32_t at = NetRoomQueue_PositionOf(order_, self); at == 0 || at == 1) return;
+    watchPending_ = true;
+    SendToHost(RoomMessage(kMsgWatchAsk));
+}
+
+bool NetLobbyState::WatchPending() const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
+    return watchPending_;
+}
+
+// The first player takes the member in as a watcher of its running battle
+// and tells the host; itself it needs not add. A battle that cannot take
+// the member leaves the request unanswered.
+void NetLobbyState::AddWatcher(uint16_t slot) {
+    if (slot != services_.room->own_index) {
+        const uint64_t account = SlotAccount(slot);
+        if (account == 0 || !services_.add_watcher || !services_.add_watcher(account)) {
+            Log_Line("lobby: member %u cannot watch this machine's battle", unsigned(slot));
+            return;
+        }
+        Log_Line("lobby: member %u watches this machine's battle from now on", unsigned(slot));
+    }
+    SendToHost(RoomMessage(kMsgWatchAdded, {slot}));
+}
+
+// The first player took this machine in: it watches the battle the room's
+// state names, with the players' fighters as their room entries hold them.
+void NetLobbyState::StartLateWatch() {
+    const uint16_t self = services_.room->own_index;
+    if (services_.room->state != kLobbyInRoom) return;
+    NetRoomLinkStart start;
+    start.late = true;
+    start.battleId = order_.battleId;
+    start.position = NetRoomQueue_PositionOf(order_, self);
+    for (int32_t side = 0; side < 2; ++side) {
+        const int32_t slot = order_.queueLength > side ? order_.queue[side] : -1;
+        start.playerSlots[side] = slot;
+        start.playerIds[side] = SlotAccount(slot);
+        if (slot >= 0 && slot < kNetRoomMembers) start.entries[side] = profiles_[size_t(slot)].entry;
+    }
+    Log_Line("lobby: the running battle of members %d and %d takes this machine as a watcher (battle %u)",
+             start.playerSlots[0], start.playerSlots[1], start.battleId);
+    linkStart_ = start;
+    SetPhase(kLobbyBattleFirst, 0, 0);
+    if (services_.link_start) services_.link_start(start);
 }
 
 void NetLobbyState::SendEntryAction(uint8_t action) {

@@ -10,6 +10,7 @@
 #include "files/byte_writer.h"
 #include "input/pad_state.h"
 #include "net/lobby/lobby_client.h"
+#include "net/matchmaking/online_room.h"
 #include "net/matchmaking/session_functions.h"
 #include "online/rooms/chat_log.h"
 #include "net/matchmaking/session_manager.h"
@@ -95,6 +96,7 @@ void NetLobbyState::Reset() {
     settingCheckSerial_ = 0;
     selectSync_.Reset();
     linkStart_ = NetRoomLinkStart();
+    watchPending_ = false;
     settingSerial_ = 0;
     roomSetting_.Reset();
     receivedSetting_.Reset();
@@ -685,6 +687,9 @@ NetLobbyState* NetLobby_Default() {
             services.apply_to_select = [](const NetCharaSync& sync) {
                 NetCharaSync_ApplyToSelect(sync, &g_CharaSelOnlineSetup);
             };
+            // A member who asks to watch joins the battle this machine
+            // plays as its first player.
+            services.add_watcher = OnlineRoom_AddWatcher;
             made.lobby = std::make_unique<NetLobbyState>(services);
         }
     }

@@ -179,6 +179,10 @@ struct NetRoomLinkStart {
     uint64_t playerIds[2] = {};
     uint64_t watcherIds[kNetRoomMembers] = {};
     int32_t watcherCount = 0;
+    // This machine asked to watch the battle once it ran: it runs the
+    // battle from its first frame, with the fighters of the players' room
+    // entries.
+    bool late = false;
 };
 
 // What the lobby uses of the layers around it. Empty entries: no member is
@@ -220,6 +224,10 @@ struct NetLobbyServices {
     std::function<void(const NetCharaSync&)> apply_to_select;
     // The room wait applied a room setting the host sent.
     std::function<void(const NetRoomSetting&)> apply_setting;
+    // The first player's running battle takes the member of this account,
+    // who asked to watch it (kind 153); false when the battle cannot
+    // (empty: never).
+    std::function<bool(uint64_t account)> add_watcher;
 };
 
 struct NetLobbySlot {
@@ -400,6 +408,15 @@ public:
     bool RoomClosed() const;
     // The last battle link started (phase 20).
     NetRoomLinkStart LinkStart() const;
+    // A member waiting in the room asks to watch the battle its players
+    // fight (kind 155 to the host, which has the first player add it); the
+    // request stays pending until the host's answer (kind 156), which
+    // starts this machine's watch of that battle (phase 20, a late link
+    // start). Nothing for a player of the order of play, or outside the
+    // room's wait; asked again, it is sent again. The request is dropped
+    // once the room's order shows nobody fighting.
+    void AskToWatch();
+    bool WatchPending() const;
     // The frames the battle start has taken since both players were ready.
     int32_t BattleStartFrames() const;
     // The two players' ready handshake of the battle start (kinds 151, 152).
@@ -444,6 +461,13 @@ private:
     // The players' ready handshake; true while it waits.
     bool RoomReadyStep();
     void EnterLinkStart();
+    // The member slot's account as the room state names it (0 for none).
+    uint64_t SlotAccount(int32_t slot) const;
+    // The watch request's steps: the first player adds the member of the
+    // host's relay (153) and confirms it (154); the asker's answer (156)
+    // starts its watch.
+    void AddWatcher(uint16_t slot);
+    void StartLateWatch();
     // Every frame after the message pass (lobby_upkeep.cpp): the host's
     // result hand-over and its rotation, the members' stamps on to the room
     // log, and in the room the idle limit.
@@ -540,6 +564,8 @@ private:
     uint32_t settingCheckSerial_ = 0;
     NetSelectSync selectSync_;
     NetRoomLinkStart linkStart_;
+    // This machine asked to watch the running battle and awaits the answer.
+    bool watchPending_ = false;
     // The host's setting serial; the setting received (kind 114) and its
     // serial, and the serial applied.
     uint32_t settingSerial_ = 0;

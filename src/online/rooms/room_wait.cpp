@@ -66,8 +66,13 @@ void NetLobbyState::RoomWaitStep() {
         for (int32_t at = 0; at < 2; ++at) NetRoomQueue_SetReady(order_, order_.queue[at], true);
         stateAsked_ = true;
     }
+    // A request to watch lasts while the players fight: one made while
+    // nobody does, or whose battle ended before the answer, is dropped.
+    if (watchPending_ && !NetRoomQueue_AnyInBattle(order_)) watchPending_ = false;
     const bool linked = slots_[self].linked != 0;
-    if (linked && NetRoomQueue_BothReady(order_)) {
+    // A member who asked to watch the battle that runs waits for its
+    // answer: the players' ready bytes are that battle's.
+    if (linked && NetRoomQueue_BothReady(order_) && !watchPending_) {
         BattleStartStep();
         return;
     }
@@ -224,6 +229,14 @@ bool NetLobbyState::RoomReadyStep() {
     return roomReady_.Step(places, send);
 }
 
+// A member's account as the room state names it: a watcher holds the
+// other members' slots without a link to them.
+uint64_t NetLobbyState::SlotAccount(int32_t slot) const {
+    if (slot < 0 || slot >= kNetRoomMembers) return 0;
+    const RoomMemberEntry& entry = *entries_[size_t(slot)];
+    return entry.State() == kRoomMemberEmpty ? 0 : entry.Member().account_id;
+}
+
 // Phase 20: the character choices start afresh; each player links to the
 // other with its role, a waiting member watches the battle of both.
 void NetLobbyState::EnterLinkStart() {
@@ -232,13 +245,7 @@ void NetLobbyState::EnterLinkStart() {
     NetRoomLinkStart start;
     start.battleId = order_.battleId;
     start.position = NetRoomQueue_PositionOf(order_, self);
-    // A member's account as the room state names it: a watcher holds the
-    // other members' slots without a link to them.
-    const auto account = [this](int32_t slot) -> uint64_t {
-        if (slot < 0 || slot >= kNetRoomMembers) return 0;
-        const RoomMemberEntry& entry = *entries_[size_t(slot)];
-        return entry.State() == kRoomMemberEmpty ? 0 : entry.Member().account_id;
-    };
+    const auto account = [this](int32_t slot) { return SlotAccount(slot); };
     for (int32_t side = 0; side < 2; ++side) {
         start.playerSlots[side] = order_.queue[side];
         start.entries[side] = selectSync_.Current(side);

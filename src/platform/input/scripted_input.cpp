@@ -15,6 +15,8 @@ namespace {
 constexpr uint8_t kKeyHeld = 0x80;
 constexpr uint8_t kTriggerLeft = 1, kTriggerRight = 2;
 constexpr uint8_t kTriggerPulled = 255;
+constexpr const char* kBattleWord = "battle";
+constexpr int64_t kNoBattle = -1;
 
 struct PadName {
     const char* name;
@@ -93,9 +95,18 @@ struct Running {
     bool active = false;
     ScriptedInput script;
     int64_t frame = 0;
+    // The frame before the battle's first, or kNoBattle.
+    int64_t battleBase = kNoBattle;
     size_t next = 0;
     ScriptedInputFrame now;
 };
+
+// The frame of the process a change lands on; none for a battle line
+// before the battle began.
+bool Due(const Running& run, const ScriptedInputChange& change) {
+    if (!change.inBattle) return change.frame <= run.frame;
+    return run.battleBase != kNoBattle && run.battleBase + change.frame <= run.frame;
+}
 Running& Run() {
     static Running running;
     return running;
@@ -134,16 +145,25 @@ bool ScriptedInput_Parse(const std::string& text, ScriptedInput* out, std::strin
     ScriptedInput script;
     std::istringstream lines(text);
     std::string line;
+    bool inBattle = false;
     for (int32_t number = 1; std::getline(lines, line); ++number) {
         line = line.substr(0, line.find('#'));
         std::istringstream words(line);
         std::string frameWord, deviceWord, bad;
         if (!(words >> frameWord)) continue;
         const std::string where = "line " + std::to_string(number) + ": ";
+        if (frameWord == kBattleWord) {
+            if (inBattle) return *error = where + "a script has one \"battle\" line", false;
+            if (words >> bad) return *error = where + "nothing follows \"battle\" on its line", false;
+            inBattle = true;
+            continue;
+        }
         ScriptedInputChange change;
+        change.inBattle = inBattle;
         if (!ReadFrame(frameWord, &change.frame))
             return *error = where + "\"" + frameWord + "\" is not a frame number (1 and up)", false;
-        if (!script.changes.empty() && change.frame < script.changes.back().frame)
+        if (!script.changes.empty() && script.changes.back().inBattle == inBattle &&
+            change.frame < script.changes.back().frame)
             return *error = where + "frame " + frameWord + " comes before the line above it", false;
         if (!(words >> deviceWord) || (change.device = DeviceOf(deviceWord)) < 0)
             return *error = where + "a device (key, pad1 to pad4) follows the frame", false;
@@ -162,7 +182,7 @@ bool ScriptedInput_Parse(const std::string& text, ScriptedInput* out, std::strin
 ScriptedInputFrame ScriptedInput_At(const ScriptedInput& script, int64_t frame) {
     ScriptedInputFrame state;
     for (const ScriptedInputChange& change : script.changes) {
-        if (change.frame > frame) break;
+        if (change.inBattle || change.frame > frame) break;
         Apply(change, state);
     }
     return state;
@@ -186,6 +206,7 @@ void ScriptedInput_Start(ScriptedInput script) {
     run.script = std::move(script);
     run.active = true;
     run.frame = 0;
+    run.battleBase = kNoBattle;
     run.next = 0;
     run.now = ScriptedInputFrame{};
 }
@@ -193,6 +214,22 @@ void ScriptedInput_Start(ScriptedInput script) {
 bool ScriptedInput_Active() {
     std::lock_guard<std::mutex> lock(Run().lock);
     return Run().active;
+}
+
+void ScriptedInput_BattleBegins() {
+    Running& run = Run();
+    std::lock_guard<std::mutex> lock(run.lock);
+    if (run.battleBase != kNoBattle) return;
+    run.battleBase = run.frame;
+    // A script with battle lines: the way to the battle is over, what it
+    // still had is dropped, and the battle starts with nothing held. One
+    // without plays on by the process's frames.
+    const std::vector<ScriptedInputChange>& changes = run.script.changes;
+    const auto battle = std::find_if(changes.begin(), changes.end(),
+                                     [](const ScriptedInputChange& change) { return change.inBattle; });
+    if (battle == changes.end()) return;
+    run.next = size_t(battle - changes.begin());
+    run.now = ScriptedInputFrame{};
 }
 
 int32_t ScriptedInput_PadCount() {
@@ -205,7 +242,7 @@ void ScriptedInput_StepFrame(uint8_t keys[kVirtualKeyCount]) {
     std::lock_guard<std::mutex> lock(run.lock);
     if (!run.active) return;
     ++run.frame;
-    while (run.next < run.script.changes.size() && run.script.changes[run.next].frame <= run.frame)
+    while (run.next < run.script.changes.size() && Due(run, run.script.changes[run.next]))
         Apply(run.script.changes[run.next++], run.now);
     for (int32_t key = 0; key < kVirtualKeyCount; ++key) keys[key] |= run.now.keys[key];
     // A scripted left or right Shift is a held Shift too, as a person's is.

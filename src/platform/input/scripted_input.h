@@ -10,6 +10,17 @@
 //     128  key   -            nothing held
 //     300  pad1  right a      scripted pad 1: d-pad right and A
 //
+// A line "battle" alone splits the script: the lines after it count their
+// frames from the frame the game's first battle began (frame 1 is the
+// battle's first), so their presses land inside the battle however long the
+// way to it took (an online room's wait, say); they wait until the battle
+// begins. The lines before it play the way there: once the battle begins,
+// those still to come are dropped and nothing is held. A script without the
+// line plays by the process's frames throughout.
+//
+//     battle
+//     30   pad1  rb           the battle's 30th frame: right shoulder
+//
 // Devices: "key" (keys by SDL's key names, "_" standing for a blank, such as
 // "Keypad_6" or "Left") and "pad1" to "pad4" (XInput-style pads: up, down,
 // left, right, a, b, x, y, lb, rb, lt, rt, start, back, ls, rs). "#" starts a
@@ -35,6 +46,7 @@ struct ScriptedInputFrame {
 
 struct ScriptedInputChange {
     int64_t frame = 0;
+    bool inBattle = false;  // frame counts from the battle's start
     int32_t device = 0;  // 0 the keyboard, 1-4 the pads
     std::vector<uint8_t> keys;
     uint16_t padButtons = 0;
@@ -49,7 +61,7 @@ struct ScriptedInput {
 // Reads a script. False with a message naming the line when a line is not
 // understood or a frame goes back.
 bool ScriptedInput_Parse(const std::string& text, ScriptedInput* out, std::string* error);
-// What the devices hold on `frame` (1 and up).
+// What the devices hold on `frame` (1 and up), before any battle began.
 ScriptedInputFrame ScriptedInput_At(const ScriptedInput& script, int64_t frame);
 
 // The running game's script. Load before the input devices start; false
@@ -58,6 +70,10 @@ bool ScriptedInput_Load(const std::string& path, std::string* error);
 // Starts a script whose frame 1 is the next frame; a running one ends.
 void ScriptedInput_Start(ScriptedInput script);
 bool ScriptedInput_Active();
+// The game's battle begins: the running script's battle lines count from
+// the next frame, its lines before them are over and nothing is held (once;
+// a later battle changes nothing).
+void ScriptedInput_BattleBegins();
 // The number of pads the running script names (0 without a script).
 int32_t ScriptedInput_PadCount();
 // Main thread, once before each frame: advances to the next frame and ORs

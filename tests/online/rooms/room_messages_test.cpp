@@ -1,6 +1,7 @@
 // The room's message pass over a host and two guests in memory: profiles
 // and the order of play reach every member, a lost member leaves them, the
-// four delivery rules and a forged message that changes nothing.
+// four delivery rules and a forged message that changes nothing, and a
+// waiting member's request to watch the battle that runs.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -413,3 +414,111 @@ TEST(RoomMessages, AHostAloneFillsItsOwnProfileInTheFirstPass) {
 }
 
 }  // namespace
+
+namespace {
+
+// A room whose two players started their battle before the third member
+// came in: it waits in the room while they fight.
+struct BattleRunning : SeatedRoom {
+    BattleRunning()
+        : SeatedRoom([](LobbyRoom& room) {
+              room.Host().Lobby().SendEntryAction(1);
+              room.Guest(0).Lobby().SendEntryAction(1);
+              EXPECT_GT(room.RunUntil(
+                            [&] {
+                                return room.Host().Lobby().Phase() == kLobbyBattleFirst &&
+                                       room.Guest(0).Lobby().Phase() == kLobbyBattleFirst;
+                            },
+                            600),
+                        0);
+          }) {}
+};
+
+}  // namespace
+
+// The waiting member asks the host, the host has the first player take it
+// into its battle, and the answer starts the member's own watch of that
+// battle, with the players' fighters; a player's ask goes nowhere.
+TEST(RoomMessages, AWaitingMembersAskToWatchGoesThroughTheFirstPlayerAndStartsItsWatch) {
+    LogCapture log;
+    BattleRunning seated;
+    NetLobbyState& waiting = seated.Guest(1);
+    ASSERT_EQ(waiting.Phase(), kLobbyInRoom);
+    ASSERT_TRUE(NetRoomQueue_BothReady(waiting.PlayOrder())) << "the players' ready bytes stay set in their battle";
+    seated.room.Guest(0).lobby->AskToWatch();
+    EXPECT_FALSE(seated.Guest(0).WatchPending()) << "a player plays the battle";
+    waiting.AskToWatch();
+    EXPECT_TRUE(waiting.WatchPending());
+    ASSERT_GT(seated.room.RunUntil([&] { return waiting.Phase() == kLobbyBattleFirst; }, 120), 0);
+    EXPECT_FALSE(waiting.WatchPending());
+    EXPECT_EQ(seated.watchersAdded[0], (std::vector<uint64_t>{kGuests[1]})) << "the first player took it in, once";
+    EXPECT_TRUE(seated.watchersAdded[1].empty());
+    const NetRoomLinkStart start = waiting.LinkStart();
+    EXPECT_TRUE(start.late);
+    EXPECT_EQ(start.role, -1);
+    EXPECT_EQ(start.battleId, seated.Host().LinkStart().battleId);
+    EXPECT_EQ(start.playerSlots[0], 0);
+    EXPECT_EQ(start.playerSlots[1], 1);
+    EXPECT_EQ(start.playerIds[0], kHost);
+    EXPECT_EQ(start.playerIds[1], kGuests[0]);
+    EXPECT_EQ(start.entries[0].character, 10);
+    EXPECT_EQ(start.entries[1].character, 11);
+    EXPECT_TRUE(log.Holds("lobby: member 2 watches this machine's battle from now on"));
+    EXPECT_FALSE(log.Holds("sent a room message of kind"));
+}
+
+// A battle that cannot take the member leaves its ask unanswered: it waits
+// in the room without starting the players' battle itself, and asks again.
+TEST(RoomMessages, AnAskTheBattleRefusesStaysPendingAndTheMemberStaysInTheRoom) {
+    LogCapture log;
+    BattleRunning seated;
+    seated.takesWatchers = false;
+    NetLobbyState& waiting = seated.Guest(1);
+    waiting.AskToWatch();
+    seated.room.RunUntil([] { return false; }, 60);
+    EXPECT_EQ(seated.watchersAdded[0].size(), 1u);
+    EXPECT_TRUE(waiting.WatchPending());
+    EXPECT_EQ(waiting.Phase(), kLobbyInRoom);
+    EXPECT_EQ(waiting.BattleStartFrames(), 0) << "it does not start the battle that runs";
+    EXPECT_TRUE(log.Holds("lobby: member 2 cannot watch this machine's battle"));
+    seated.takesWatchers = true;
+    waiting.AskToWatch();
+    ASSERT_GT(seated.room.RunUntil([&] { return waiting.Phase() == kLobbyBattleFirst; }, 120), 0);
+    EXPECT_EQ(seated.watchersAdded[0].size(), 2u);
+}
+
+// Only the host relays an ask and answers it: a guest's 153 to the first
+// player and its 156 to the waiting member change nothing.
+TEST(RoomMessages, AWatchRelayOrAnswerNotFromTheHostChangesNothing) {
+    LogCapture log;
+    BattleRunning seated;
+    NetLobbyState& waiting = seated.Guest(1);
+    waiting.AskToWatch();
+    seated.takesWatchers = false;
+    seated.room.RunUntil([] { return false; }, 30);
+    seated.takesWatchers = true;
+    seated.watchersAdded[0].clear();
+    ASSERT_TRUE(seated.room.Guest(0).lobby->SendToHost(RoomMessage(153, {2})));
+    ASSERT_TRUE(seated.room.Guest(0).lobby->SendToMember(2, RoomMessage(156)));
+    seated.room.RunUntil([] { return false; }, 30);
+    EXPECT_TRUE(seated.watchersAdded[0].empty());
+    EXPECT_TRUE(waiting.WatchPending());
+    EXPECT_EQ(waiting.Phase(), kLobbyInRoom);
+    EXPECT_TRUE(log.Holds("lobby: member 1 sent a room message of kind 153"));
+    EXPECT_TRUE(log.Holds("lobby: member 1 sent a room message of kind 156"));
+}
+
+// An ask while nobody fights is dropped: the member still watches the next
+// battle the players start, as every waiting member does.
+TEST(RoomMessages, AnAskWhileNobodyFightsIsDroppedAndTheNextBattleTakesTheMemberAsUsual) {
+    SeatedRoom seated;
+    NetLobbyState& waiting = seated.Guest(1);
+    waiting.AskToWatch();
+    seated.room.RunUntil([] { return false; }, 10);
+    EXPECT_FALSE(waiting.WatchPending());
+    seated.Guest(0).SendEntryAction(1);
+    seated.Host().SendEntryAction(1);
+    ASSERT_GT(seated.room.RunUntil([&] { return waiting.Phase() == kLobbyBattleFirst; }, 600), 0);
+    EXPECT_FALSE(waiting.LinkStart().late);
+    EXPECT_EQ(waiting.LinkStart().role, -1);
+}

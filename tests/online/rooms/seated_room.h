@@ -1,8 +1,8 @@
 // A room of three in memory (a host and two guests over lobby_machines.h)
 // whose guests know each other too, every machine with its name, a match
 // entry of its own character, a pad the test holds and a character select
-// of its own; run until every machine is in the room with the order of play
-// 0 1 2.
+// of its own; run until every machine is in the room (or in the battle the
+// first two started before the last came) with the order of play 0 1 2.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -40,6 +40,10 @@ struct SeatedRoom {
             room.machines[i]->services.apply_to_select = [this, i](const NetCharaSync& sync) {
                 NetCharaSync_ApplyToSelect(sync, &selects[i]);
             };
+            room.machines[i]->services.add_watcher = [this, i](uint64_t account) {
+                watchersAdded[i].push_back(account);
+                return takesWatchers;
+            };
             room.machines[i]->services.match_entry = [this, i] {
                 NetMatchEntry entry;
                 entry.set = 1;
@@ -54,10 +58,12 @@ struct SeatedRoom {
             beforeLastGuest(room);
         }
         room.Enter(1, kLobbyStartGuest, 1);
+        // Members beforeLastGuest sent into a battle stay there.
         const int32_t frames = room.RunUntil(
             [this] {
                 for (auto& machine : room.machines)
-                    if (machine->Lobby().Phase() != kLobbyInRoom) return false;
+                    if (machine->Lobby().Phase() != kLobbyInRoom && machine->Lobby().Phase() != kLobbyBattleFirst)
+                        return false;
                 return Order(Guest(1)) == std::vector<int16_t>{0, 1, 2};
             },
             600);
@@ -87,6 +93,10 @@ struct SeatedRoom {
     std::vector<int32_t> cues[3];
     // Each machine's character select as the battle's phase 20 fills it.
     CharaSelOnlineSetup selects[3];
+    // The accounts each machine's battle was asked to take in as watchers,
+    // and whether it takes them.
+    std::vector<uint64_t> watchersAdded[3];
+    bool takesWatchers = true;
 };
 
 }  // namespace lobby_machines

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "platform/input/scripted_input.h"
 
@@ -69,6 +70,53 @@ TEST(ScriptedInput, AModifierOfEitherSideIsHeldAsTheModifier) {
     EXPECT_EQ(keys[0x11], 0x80) << "Control";
 }
 
+// The lines after "battle" count from the battle's start, however late it
+// comes, and the frames before it from the process's; before the battle
+// begins they wait, once it begins the lines before them are over (a key
+// they held is let go), and a second battle moves nothing.
+TEST(ScriptedInput, BattleLinesCountFromTheFirstBattlesStart) {
+    ScriptedInput script;
+    std::string error;
+    ASSERT_TRUE(ScriptedInput_Parse("2 key J\n3 key -\n6 key J\n10 key -\n12 key J\nbattle\n1 pad1 a\n3 pad1 rb\n4 pad1\n",
+                                    &script, &error))
+        << error;
+    EXPECT_EQ(ScriptedInput_At(script, 100).padButtons[0], 0) << "no battle: its lines wait";
+    ScriptedInput_Start(std::move(script));
+    std::vector<uint16_t> pad;
+    std::vector<bool> key;
+    for (int32_t frame = 1; frame <= 14; ++frame) {
+        uint8_t keys[kVirtualKeyCount] = {};
+        ScriptedInput_StepFrame(keys);
+        key.push_back(keys['J'] != 0);
+        XInputPadState state;
+        ASSERT_TRUE(PadBackend_Scripted().ReadXInput(0, state));
+        pad.push_back(state.buttons);
+        // The battle begins in frame 8 (and again in frame 11).
+        if (frame == 8 || frame == 11) ScriptedInput_BattleBegins();
+    }
+    EXPECT_EQ(key, (std::vector<bool>{false, true, false, false, false, true, true, true, false, false, false, false,
+                                      false, false}));
+    const uint16_t a = kXInputA, rb = kXInputRightShoulder;
+    EXPECT_EQ(pad, (std::vector<uint16_t>{0, 0, 0, 0, 0, 0, 0, 0, a, a, rb, 0, 0, 0}));
+}
+
+// A script without a battle line plays on by the process's frames when a
+// battle begins.
+TEST(ScriptedInput, AScriptWithoutBattleLinesPlaysOnThroughTheBattle) {
+    ScriptedInput script;
+    std::string error;
+    ASSERT_TRUE(ScriptedInput_Parse("2 key J\n6 key -\n", &script, &error)) << error;
+    ScriptedInput_Start(std::move(script));
+    std::vector<bool> key;
+    for (int32_t frame = 1; frame <= 7; ++frame) {
+        uint8_t keys[kVirtualKeyCount] = {};
+        ScriptedInput_StepFrame(keys);
+        key.push_back(keys['J'] != 0);
+        if (frame == 3) ScriptedInput_BattleBegins();
+    }
+    EXPECT_EQ(key, (std::vector<bool>{false, true, true, true, true, false, false}));
+}
+
 // A script that cannot be played as written is refused with its line, so a
 // test never plays something other than what it says.
 TEST(ScriptedInput, FaultsNameTheLine) {
@@ -83,6 +131,9 @@ TEST(ScriptedInput, FaultsNameTheLine) {
         {"10\n", "line 1: a device (key, pad1 to pad4) follows the frame"},
         {"10 key NoSuchKey\n", "line 1: \"NoSuchKey\" is not a key name"},
         {"\n\n10 pad1 jump\n", "line 3: \"jump\" is not a pad input"},
+        {"battle\n5 key D\nbattle\n", "line 3: a script has one \"battle\" line"},
+        {"battle now\n", "line 1: nothing follows \"battle\" on its line"},
+        {"battle\n10 key D\n5 key -\n", "line 3: frame 5 comes before the line above it"},
     };
     for (const auto& c : cases) {
         ScriptedInput script;

@@ -17,7 +17,6 @@ namespace {
 constexpr int32_t kLobbyRoomWaitPhase = 19;
 constexpr int32_t kRulesPhaseOpen = 0, kRulesPhaseBusy = 2;
 constexpr uint16_t kMsgEntryRequest = 5;
-constexpr uint16_t kMsgWatchRequest = 155;
 
 bool SlotPresent(const NetLobbyState& lobby, uint16_t slot) {
     return lobby.IsOwnSlot(slot) || lobby.Slot(slot).linked != 0 || lobby.Profile(slot).state == kProfileFilled;
@@ -94,9 +93,12 @@ NetRoomMenuRoom NetRoomMenuRoom_FromLobby() {
         NetLobbyState* lobby = NetLobby_Default();
         return lobby && lobby->SendRoomSetting(setting);
     };
+    // The room's own request: a waiting member asks, a fighter does not.
     room.sendWatchRequest = [] {
         NetLobbyState* lobby = NetLobby_Default();
-        return lobby && lobby->SendToHost(RoomMessage(kMsgWatchRequest));
+        if (!lobby) return false;
+        lobby->AskToWatch();
+        return lobby->WatchPending();
     };
     room.removeMember = [](const NetRoomMenuMember& member) {
         const JoinedRoomMemberList members = SessionManager_Get().JoinedRoom().Members();
