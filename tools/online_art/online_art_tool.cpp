@@ -15,7 +15,8 @@
 // the name of the row's choice, read from the top menu's text table of each
 // language folder (GAMEDIR/en and GAMEDIR/jp, written before by
 // talvorin-online-csv), so the bars carry the names the menu's help speaks
-// of; the icons as plain pictograms.
+// of, and the bars of the third row's sub-rows with the player-match menu's
+// names of its create and search choices; the icons as plain pictograms.
 #include <cairo.h>
 
 #include <algorithm>
@@ -542,11 +543,21 @@ int Run(int argc, char** argv) {
     Tool_RequireFolder(game);
     // The game reads a picture from the language's folder first; languages
     // without one read the English names of the folder-less copy.
-    const fs::path table = fs::path("grpdat") / "Network" / "csv" / "root_menu.csv";
+    const fs::path csv = fs::path("grpdat") / "Network" / "csv";
     const size_t rows = std::size(kNetListBarEntries);
-    const std::vector<std::string> english = OnlineText_FirstCells(game / "en" / table, rows);
-    const std::vector<ListBarNames> lists = {
-        {"en/", english}, {"jp/", OnlineText_FirstCells(game / "jp" / table, rows)}, {"", english}};
+    const auto namesOf = [&](const char* folder, const char* language) {
+        const fs::path texts = game / language;
+        // The sub-rows are named as the player-match menu names its create
+        // (row 4) and search (row 3) choices.
+        const std::vector<std::string> pm = OnlineText_FirstCells(texts / csv / "player_match_root_menu.csv", 5);
+        std::vector<std::string> sub;
+        if (pm.size() == 5) sub = {pm[4], pm[3]};
+        return ListBarNames{folder, OnlineText_FirstCells(texts / csv / "root_menu.csv", rows), sub};
+    };
+    const ListBarNames english = namesOf("en/", "en");
+    ListBarNames plain = english;
+    plain.folder = "";
+    const std::vector<ListBarNames> lists = {english, namesOf("jp/", "jp"), plain};
     for (const OnlineSheet& sheet : OnlineSheets_All(StageNames(game / "en" / "bg" / "BgList_str.txt"), lists))
         PaintSheet(game, sheet);
     OnlineArt_WriteWindowPattern(game);

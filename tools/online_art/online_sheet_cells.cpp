@@ -68,7 +68,8 @@ OnlineSheet TabSheet() {
 }
 
 // "new/network_list00": the bar each menu row draws, in the row's colour and
-// with its choice's name, then the wide bars, plain.
+// with its choice's name, then the wide bars, the first two (the sub-rows'
+// bars) with their entry's name.
 OnlineSheet ListSheet(const ListBarNames& names) {
     OnlineSheet sheet{names.folder + kNetListSheetFile, 512, 256, {}};
     for (int32_t row = 0; row < int32_t(std::size(kNetListBarEntries)); ++row) {
@@ -76,8 +77,11 @@ OnlineSheet ListSheet(const ListBarNames& names) {
         if (size_t(row) < names.names.size()) bar.label = names.names[size_t(row)];
         sheet.cells.push_back(bar);
     }
-    for (int32_t kind = 0; kind < kNetListBarWideKinds; ++kind)
-        sheet.cells.push_back(Entry(kNetListBarWideFirst + kind, CellLook::ListBar, 8 + kind));
+    for (int32_t kind = 0; kind < kNetListBarWideKinds; ++kind) {
+        SheetCell bar = Entry(kNetListBarWideFirst + kind, CellLook::ListBar, 8 + kind);
+        if (size_t(kind) < names.subNames.size()) bar.label = names.subNames[size_t(kind)];
+        sheet.cells.push_back(bar);
+    }
     return sheet;
 }
 

@@ -52,10 +52,12 @@ struct OnlineSheet {
 
 // The list bars of one language folder ("" the folder-less copy the other
 // languages read): the bar menu row n draws carries names[n] (none where
-// names has no row n).
+// names has no row n), and the wide bar beside the third row's sub-row k
+// subNames[k].
 struct ListBarNames {
     std::string folder;
     std::vector<std::string> names;
+    std::vector<std::string> subNames;
 };
 
 // Every sample sheet: stage cells carry the names in `stageNames` (by stage

@@ -58,9 +58,11 @@ constexpr int32_t kRootResultUnavailable = 15;
 constexpr int32_t kRootResultLinkLost = 16;
 constexpr int32_t kRootResultSignedOut = 17;
 constexpr int32_t kRootResultRanking = 10, kRootResultReplays = 11, kRootResultReplayBoard = 12;
-constexpr int32_t kRootResultPlayerMatch = 4;
 // The top menu's first row, casual match.
 constexpr int32_t kRootResultCasualMatch = 3;
+// The entries of Player Match's sub-list: search for rooms (its second) and
+// create a room (its first).
+constexpr int32_t kRootResultPlayerMatchSearch = 5, kRootResultPlayerMatchCreate = 6;
 // The room visit's kind: the player looks for a room first (the room list
 // hosts one on request).
 constexpr int32_t kRoomEntryLooks = 1;
@@ -166,8 +168,8 @@ struct PlayerMatchScreens {
 PlayerMatchScreens g_PmScreens;
 
 // The visit's menus, found rooms and room do not show the player's fighter:
-// the panel the player-match root menu showed slides out as the visit
-// begins, stepped by the visit's frames (StepPlayerMatch).
+// the panel the top menu or the player-match root menu showed slides out as
+// the visit begins, stepped by the visit's frames (StepPlayerMatch).
 void BeginPlayerMatch(int32_t rootChoice) {
     g_PmScreens = PlayerMatchScreens();
     g_RootPairPanel.RequestClose();
@@ -414,7 +416,8 @@ void StepSigningIn() {
 
 // What the top menu's end leads to: leaving goes back to the main menu,
 // network trouble takes the error exit, and an item whose screen is not in
-// this game yet says so and opens the top menu again.
+// this game yet (rank match, the online settings) says so and opens the top
+// menu again.
 void NetMenuTop_EndRootMenu(int32_t result) {
     // The fighter's large picture stands beside the top menu only: every
     // screen the menu leads to has its own layout under it. It comes in
@@ -429,8 +432,9 @@ void NetMenuTop_EndRootMenu(int32_t result) {
     case kNetRootResultJoin:
         Log_Line("online menus: a lobby join waits; joining it from the menus is not in this game yet; leaving");
         return BeginLeave();
-    case kRootResultPlayerMatch: return BeginPlayerMatchMenu();
     case kRootResultCasualMatch: return BeginCasualRoom();
+    case kRootResultPlayerMatchSearch: return BeginPlayerMatch(kPmRootSearch);
+    case kRootResultPlayerMatchCreate: return BeginPlayerMatch(kPmRootCreate);
     case kRootResultRanking:
         NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestRanking);
         return Enter(kNetTopRankingBoard);

@@ -12,9 +12,11 @@
 // the player's own replays and the replay board run from the top menu
 // through the sub-screen host and lead back to it; a replay chosen in the
 // list leaves the online menus (through the disconnect and the fade-out) for
-// its playback, which comes back to them. Player match opens the player-match
-// root menu on the host, whose choice (search or create) starts the
-// player-match visit (online/rooms/player_match_root_process.h): its room
+// its playback, which comes back to them. The entries of Player Match's
+// sub-list, search for rooms and create a room, start the player-match visit
+// (online/rooms/player_match_root_process.h) in its search or create menu;
+// backing out of the visit leads to the player-match root menu on the host,
+// whose choice (search or create) starts the visit again: its room
 // list shows through the host's search results, and once the visit is in a
 // room the host shows the room screen, fed from the room's lobby session;
 // the visit's end leads back to the player-match root menu, or after a
@@ -22,8 +24,9 @@
 // (online/rooms/room_entry_process.h): its panel, the room list, the room
 // the player picks there or hosts, and the wait for the opponent; its end
 // leads back to the top menu (the connection to the opponent and the battle
-// are not in this game yet). The screens behind the other items are not there yet: choosing one tells so and opens the top menu again; leaving it goes
-// back to the main menu.
+// are not in this game yet). The screens behind rank match and the online
+// settings are not there yet: choosing one tells so and opens the top menu
+// again; leaving it goes back to the main menu.
 //
 // Game thread only; the boot loader is the one other thread, and the
 // machine reads nothing of it but its state word.
@@ -128,10 +131,11 @@ void NetMenuTop_Draw();
 // or 14 for any end it has no use for) and a lobby join the leave to the
 // main menu; network trouble (15 unavailable, 16 the link lost, 17 signed
 // out) the error exit with code 2, 1 or 0; casual match (3) a room visit;
-// player match (4) its root menu;
-// the ranking (10), the replays (11) and the replay board (12) their screen;
-// any other chosen item, whose screen is not in this game yet, the notice
-// row and then the top menu again.
+// Player Match's search for rooms (5) and create a room (6) the player-match
+// visit in its search or create menu; the ranking (10), the replays (11) and
+// the replay board (12) their screen; any other chosen item, whose screen is
+// not in this game yet (rank match 4, the online settings 8), the notice row
+// and then the top menu again.
 void NetMenuTop_EndRootMenu(int32_t result);
 // The top menu the root-menu state runs.
 class NetRootMenuProcess;

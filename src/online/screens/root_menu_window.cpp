@@ -35,11 +35,13 @@ int32_t NetSearchWindow_RowValue(int32_t row) {
     return row >= 0 && row < kNetWinRows ? kRowRules[row].value : 0;
 }
 
+int32_t NetSearchWindow_SubRowValue(int32_t subRow) { return subRow == 0 ? 4 : 3; }
+
 int32_t NetSearchWindow_UnavailableRow(int32_t row) {
     switch (row) {
-    case 0: return kNetRowRankUnavailable;
-    case 1: return kNetRowPlayerUnavailable;
-    case 2: return kNetRowCasualUnavailable;
+    case 0: return kNetRowCasualUnavailable;
+    case 1: return kNetRowRankUnavailable;
+    case 2: return kNetRowPlayerUnavailable;
     default: return 0;
     }
 }
@@ -201,7 +203,7 @@ void NetSearchWindow::StepSub() {
     }
     if (!PadState_CheckDecide(view, kPadTestPressed)) return;
     pendingCode = kNetWinDecided;
-    pendingValue = subCursor.row == 0 ? 4 : 3;
+    pendingValue = NetSearchWindow_SubRowValue(subCursor.row);
     keepA = keepB = pairFlag = false;
     BeginClose();
     MenuSound_Play(kMenuSoundConfirm);

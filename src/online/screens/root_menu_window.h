@@ -1,5 +1,7 @@
-// The online top menu's window: eight choices in the list panel, the third
-// of which opens two sub-rows in place. The player's choice becomes a
+// The online top menu's window: eight choices in the list panel (casual,
+// rank and player match, the online settings, the ranking, the replays, the
+// replay board, back), the third of which opens two sub-rows in place
+// (create a room, value 4; search for rooms, value 3). The player's choice becomes a
 // result (a code and a next-screen value) that the window's owner reads to
 // decide which screen comes next. Requests that other screens leave before
 // the window opens preselect a row and, in auto mode, confirm it without
@@ -47,9 +49,9 @@ constexpr int32_t kNetWinRows = 8;
 constexpr int32_t kNetWinSubRows = 2;
 // The common dialog rows that tell why rows 0, 1 and 2 are closed, and the
 // layer they open on.
-constexpr int32_t kNetRowRankUnavailable = 192;
-constexpr int32_t kNetRowPlayerUnavailable = 168;
-constexpr int32_t kNetRowCasualUnavailable = 169;
+constexpr int32_t kNetRowCasualUnavailable = 192;
+constexpr int32_t kNetRowRankUnavailable = 168;
+constexpr int32_t kNetRowPlayerUnavailable = 169;
 constexpr int32_t kNetWinDialogPriority = 400;
 // The availability dialog's second button closes the window with this value.
 constexpr int32_t kNetWinValueAfterDialog = 6;
@@ -74,6 +76,9 @@ extern NetRootMenuRequests g_NetRootMenuRequests;
 // The next-screen value of a confirmed main-list row (0-7; rows 2 and any
 // other row 0, the sub-list picks row 2's value).
 int32_t NetSearchWindow_RowValue(int32_t row);
+// The next-screen value of a decided sub-row: 4 for sub-row 0 (create a
+// room), 3 for any other (search for rooms).
+int32_t NetSearchWindow_SubRowValue(int32_t subRow);
 // The common dialog row of an unavailable row 0-2 (0 for any other row).
 int32_t NetSearchWindow_UnavailableRow(int32_t row);
 

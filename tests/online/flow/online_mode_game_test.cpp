@@ -60,9 +60,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The top menu's row of the online settings, whose screen is not in the
-// game yet.
-constexpr int32_t kOnlineSettingsRow = 3;
+// The top menu's rows of rank match and the online settings, whose screens
+// are not in the game yet, and of player match, whose sub-list opens in
+// place.
+constexpr int32_t kRankMatchRow = 1, kPlayerMatchRow = 2, kOnlineSettingsRow = 3;
 
 // Frames run undrawn, as the game's --no-draw does, except a screenshot's.
 void Shoot(GameRun& game) {
@@ -154,19 +155,34 @@ struct OnlineRun {
     TempFolder temp{"talvorin-online-mode"};
     fs::path user = temp.Path() / "user";
 
+    // The game's screenshots of the run, in the order they were taken.
+    std::vector<fs::path> Shots() const {
+        std::vector<fs::path> files;
+        if (fs::exists(user / "ScreenShot"))
+            for (const auto& entry : fs::directory_iterator(user / "ScreenShot")) files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
     // The run's screenshots kept beside the test binary as <name>-<n>.png,
     // in the order they were taken; answers how many.
     size_t KeepShots(const std::string& name) const {
         const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
         fs::create_directories(shots);
-        std::vector<fs::path> files;
-        if (fs::exists(user / "ScreenShot"))
-            for (const auto& entry : fs::directory_iterator(user / "ScreenShot")) files.push_back(entry.path());
-        std::sort(files.begin(), files.end());
+        const std::vector<fs::path> files = Shots();
         for (size_t i = 0; i < files.size(); ++i)
             fs::copy_file(files[i], shots / (name + "-" + std::to_string(i + 1) + ".png"),
                           fs::copy_options::overwrite_existing);
         return files.size();
+    }
+
+    // The run's last screenshot also kept beside the test binary as `name`.
+    void KeepLast(const std::string& name) const {
+        const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
+        fs::create_directories(shots);
+        const std::vector<fs::path> files = Shots();
+        ASSERT_FALSE(files.empty()) << name;
+        fs::copy_file(files.back(), shots / name, fs::copy_options::overwrite_existing);
     }
 };
 
@@ -289,7 +305,30 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         game.Press("key J");
         ASSERT_TRUE(game.StepUntil([&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; }, 240));
         EXPECT_EQ(window.mainCursor.row, kOnlineSettingsRow);
-        for (int32_t row = kOnlineSettingsRow; row > 0; --row) game.Press("key W");
+        // Rank match says so too, and the top menu opens again on its row.
+        for (int32_t row = kOnlineSettingsRow; row > kRankMatchRow; --row) game.Press("key W");
+        game.Press("key J");
+        ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state == kNetTopRootNotice && NetCommonDlg_IsShown(); }, 240))
+            << "state " << g_NetMenuTop.state;
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowNotYet);
+        Shoot(game);  // 0009: rank match's notice
+        run.KeepLast("top_rank_match_not_yet.png");
+        game.Press("key J");
+        ASSERT_TRUE(game.StepUntil([&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; }, 240));
+        EXPECT_EQ(window.mainCursor.row, kRankMatchRow);
+        // Player match opens its two entries in place; backing out closes
+        // them on the same row.
+        game.Press("key S");
+        game.Press("key J");
+        ASSERT_TRUE(game.StepUntil([&] { return window.state == kNetWinSub; }, 60)) << "window " << window.state;
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        EXPECT_EQ(window.subCursor.row, 0);
+        Shoot(game);  // 0010: the sub-list
+        run.KeepLast("top_player_match_sublist.png");
+        game.Press("key K");
+        ASSERT_TRUE(game.StepUntil([&] { return window.state == kNetWinMain; }, 60)) << "window " << window.state;
+        EXPECT_EQ(window.mainCursor.row, kPlayerMatchRow);
+        for (int32_t row = kPlayerMatchRow; row > 0; --row) game.Press("key W");
         EXPECT_EQ(window.mainCursor.row, 0);
         for (int32_t i = 0; i < 10; ++i) game.Step();
         for (int32_t row = 1; row < kNetWinRows; ++row) {
@@ -305,7 +344,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         game.Press("key J");
         ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown(); }, 120));
         EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowConfirmLeave);
-        Shoot(game);  // 0009: the leave question
+        Shoot(game);  // 0011: the leave question
         game.Press("key K");
         ASSERT_TRUE(game.StepUntil([&] { return menu.controller.state == kNetRootCtrlMenu; }, 120));
         for (int32_t i = 0; i < 10; ++i) game.Step();
@@ -330,7 +369,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         EXPECT_FALSE(NetNetworkBg_Active());
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(run.KeepShots("sign-in"), 9u);
+    EXPECT_EQ(run.KeepShots("sign-in"), 11u);
     // The top menu, the fighter's picture held and in an edited colour, and
     // the leave question under their own names.
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
@@ -338,7 +377,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
                                    std::pair{"sign-in-5.png", "online_top_menu.png"},
                                    std::pair{"sign-in-6.png", "online-root-picture.png"},
                                    std::pair{"sign-in-7.png", "online-root-picture-colour.png"},
-                                   std::pair{"sign-in-9.png", "online_top_leave.png"}})
+                                   std::pair{"sign-in-11.png", "online_top_leave.png"}})
         if (fs::exists(shots / from)) fs::copy_file(shots / from, shots / to, fs::copy_options::overwrite_existing);
     // The fighter is drawn whole in the right half: between the list and the
     // screen's edge, above the help box. The dark blue backdrop has no red

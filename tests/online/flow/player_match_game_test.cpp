@@ -65,7 +65,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t kPlayerMatchRow = 1;
+constexpr int32_t kPlayerMatchRow = 2;
 // The player-match root menu's two choices.
 constexpr int32_t kSearchChoice = 0, kCreateChoice = 1;
 constexpr const char* kOwnerName = "Dusk Owner";
@@ -142,20 +142,27 @@ fs::path PlayerFolder(const fs::path& run, const char* name) {
     return user;
 }
 
-// From the top menu: Player Match and the root menu's choice; true once the
-// visit's own menu (create or search) takes input.
+// From the top menu: Player Match and its sub-list's entry, create a room
+// (its first) or search for rooms (its second); true once the visit's own
+// menu (create or search) takes input.
 bool EnterPlayerMatch(GameRun& game, int32_t choice) {
     const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
     while (window.mainCursor.row < kPlayerMatchRow) game.Press("key S");
     game.Press("key J");
-    const NetPlayerMatchRootMenu& root = g_NetSubScreenHost.playerMatch.rootMenu;
-    if (!StepUntilPaced(game, [&] { return root.state == kPmRootChoosing; }, 900)) return false;
+    if (!StepUntilPaced(game, [&] { return window.state == kNetWinSub; }, 300)) return false;
     for (int32_t i = 0; i < 10; ++i) game.Step();
-    for (int32_t i = 0; i < choice; ++i) game.Press("key S");
+    const int32_t subRow = choice == kCreateChoice ? 0 : 1;
+    for (int32_t i = 0; i < kNetWinSubRows && window.subCursor.row != subRow; ++i)
+        game.Press(window.subCursor.row < subRow ? "key S" : "key W");
+    if (window.subCursor.row != subRow) return false;
     game.Press("key J");
     const int32_t menu = choice == kCreateChoice ? kPmCreateMenu : kPmSearchMenu;
-    return StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopPlayerMatch && Visit().State() == menu; },
-                          900);
+    if (!StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopPlayerMatch && Visit().State() == menu; },
+                        900))
+        return false;
+    // Opened from the top menu, the menu slides in before it takes input.
+    for (int32_t i = 0; i < 30; ++i) game.Step();
+    return true;
 }
 
 // From the main menu through "Online" and the sign-in to the top menu, then

@@ -2,9 +2,12 @@
 // entry it does not know put it into its failed state, which it keeps; the
 // connection test's outcomes and the error exit's rows; an upload that
 // failed shows its row, a link lost while uploading takes the error exit;
-// why the scene is entered, and the member-data wait of a return.
+// why the scene is entered, and the member-data wait of a return; each row
+// of the top menu opens the screen its label names.
 #include <gtest/gtest.h>
 
+#include "files/file_test_support.h"
+#include "files/lang_path.h"
 #include "net/dialog/net_common_dialog.h"
 #include "net/net_cloud_slots.h"
 #include "battle/records/net_session_state.h"
@@ -13,10 +16,12 @@
 #include "online/flow/online_scene.h"
 #include "shell/scene_state.h"
 #include "online/flow/top_machine.h"
+#include "online/res/online_csv.h"
 #include "online/res/subscreen/subscreen_host.h"
 #include "online/rooms/player_match_root_process.h"
 #include "online/rooms/ranking_board.h"
 #include "online/rooms/room_entry_process.h"
+#include "online/rooms/root_menu_process.h"
 #include "online/screens/boards/board_windows.h"
 #include "replay/list/replay_list_scene.h"
 #include "services/online_status.h"
@@ -127,8 +132,10 @@ TEST_F(TopMachineTest, TheConnectionTestTellsItsOutcomesInOrderAndTheErrorExitTh
     EXPECT_EQ(NetMenuTop_ErrorRow(5), kNetRowNetworkGone) << "any other code";
 }
 
-// The boards and the replay list open through the sub-screen host; the
-// machine's reset lets the list go as if backed out.
+// What the top menu's end leads to, by the top menu's process result: the
+// leave, the error exits, and the results no row gives. The boards and the
+// replay list open through the sub-screen host; the machine's reset lets
+// the list go as if backed out.
 TEST_F(TopMachineTest, TheTopMenusEndLeavesTakesTheErrorExitOpensAScreenOrSaysTheItemIsNotInYet) {
     struct Case {
         int32_t result;
@@ -138,8 +145,9 @@ TEST_F(TopMachineTest, TheTopMenusEndLeavesTakesTheErrorExitOpensAScreenOrSaysTh
     const Case cases[] = {
         {13, kNetTopLeaving, -1},     {14, kNetTopLeaving, -1},     {18, kNetTopLeaving, -1},
         {15, kNetTopErrorUnwind, 2},  {16, kNetTopErrorUnwind, 1},  {17, kNetTopErrorUnwind, 0},
-        {3, kNetTopCasualRoom, -1},   {8, kNetTopRootNotice, -1},   {4, kNetTopPlayerMatchMenu, -1},   {11, kNetTopReplayList, -1},
-        {10, kNetTopRankingBoard, -1}, {12, kNetTopReplayBoard, -1},
+        {3, kNetTopCasualRoom, -1},   {4, kNetTopRootNotice, -1},   {8, kNetTopRootNotice, -1},
+        {7, kNetTopRootNotice, -1},   {11, kNetTopReplayList, -1},  {10, kNetTopRankingBoard, -1},
+        {12, kNetTopReplayBoard, -1},
     };
     for (const Case& c : cases) {
         g_NetMenuTop.errorCode = -1;
@@ -170,9 +178,87 @@ TEST_F(TopMachineTest, TheTopMenusEndLeavesTakesTheErrorExitOpensAScreenOrSaysTh
     }
 }
 
-// Player match opens the player-match root menu on the host; its choice
-// starts the visit with that choice, a cancel leads back to the top menu.
-TEST_F(TopMachineTest, PlayerMatchOpensItsRootMenuWhoseChoiceStartsTheVisit) {
+// Every row of the top menu, and both entries of Player Match's sub-list,
+// opens what its label says: the label as the game's text table holds it
+// (the sub-list's bars are named from the player-match menu's table), then
+// the row's value through the top menu's process to the screen the machine
+// opens. A row whose screen is not in the game yet says so.
+class TopMenuRowsTest : public FileLayerTest {
+protected:
+    void SetUp() override {
+        FileLayerTest::SetUp();
+        Os_SetGameFolder(TALVORIN_STAGED_GAME);
+        DxFile_SetSearchPath(kLangPathLanguageSlot, "en/");
+        ASSERT_TRUE(texts.Read(kNetRootMenuText));
+        ASSERT_TRUE(texts.Read(kNetPlayerMatchRootMenuText));
+    }
+    void TearDown() override {
+        g_NetMenuTop = NetMenuTop{};
+        FileLayerTest::TearDown();
+    }
+
+    NetCsvTables texts;
+};
+
+TEST_F(TopMenuRowsTest, EachRowAndSubRowOpensTheScreenOfItsLabel) {
+    constexpr int32_t kMain = -1;
+    struct Case {
+        int32_t row;
+        int32_t subRow;  // kMain: the row itself
+        const char* label;
+        int32_t state;
+        int32_t visitState;  // the player-match visit's first screen
+    };
+    const Case cases[] = {
+        {0, kMain, "Casual Match", kNetTopCasualRoom, 0},
+        {1, kMain, "Rank Match", kNetTopRootNotice, 0},
+        {2, 0, "Create a Room", kNetTopPlayerMatch, kPmCreateMenu},
+        {2, 1, "Search for Rooms", kNetTopPlayerMatch, kPmSearchMenu},
+        {3, kMain, "Online Settings", kNetTopRootNotice, 0},
+        {4, kMain, "Ranking", kNetTopRankingBoard, 0},
+        {5, kMain, "Replays", kNetTopReplayList, 0},
+        {6, kMain, "Replay Board", kNetTopReplayBoard, 0},
+        {7, kMain, "Back to Main Menu", kNetTopLeaving, 0},
+    };
+    // The sub-rows' bars carry the player-match menu's create and search
+    // names.
+    constexpr int32_t kSubRowNameRows[kNetWinSubRows] = {4, 3};
+    g_SceneState.scene = kSceneOnlineMenu;
+    NetQuickFadeWindow_ClaimManager();
+    for (const Case& c : cases) {
+        const std::string what = c.label;
+        const char* label = c.subRow == kMain ? texts.Cell(kNetRootMenuText, c.row)
+                                              : texts.Cell(kNetPlayerMatchRootMenuText, kSubRowNameRows[c.subRow]);
+        ASSERT_NE(label, nullptr) << what;
+        EXPECT_STREQ(label, c.label) << "row " << c.row << " sub-row " << c.subRow;
+        const int32_t value = c.subRow == kMain ? NetSearchWindow_RowValue(c.row) : NetSearchWindow_SubRowValue(c.subRow);
+        // The last row asks first; its yes ends the menu as left.
+        const int32_t endKind = value == kNetRootValueLeave ? kNetRootEndLeft : value + 1;
+        NetSubScreen_Begin();
+        g_NetMenuTop.state = kNetTopRootMenu;
+        NetMenuTop_EndRootMenu(NetRootMenu_ResultOf(endKind));
+        EXPECT_EQ(g_NetMenuTop.state, c.state) << what;
+        if (c.state == kNetTopRootNotice) {
+            EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowNotYet) << what;
+        }
+        if (c.state == kNetTopPlayerMatch) {
+            NetPlayerMatchController& visit = NetPlayerMatchRootProcess_Get().Controller();
+            EXPECT_EQ(visit.State(), kPmOpen) << what;
+            EXPECT_EQ(NetMenuTop_Update(), 0);
+            EXPECT_EQ(visit.State(), c.visitState) << what;
+        }
+        NetCommonDlg_CloseAndReset();
+        NetMenuTop_Reset();
+        g_NetMenuTop = NetMenuTop{};
+    }
+    NetQuickFadeWindow_ReleaseManager();
+    g_SceneState.scene = 0;
+}
+
+// Backing out of the player-match visit opens the player-match root menu on
+// the host; its choice starts the visit again with that choice, a cancel
+// leads back to the top menu.
+TEST_F(TopMachineTest, ThePlayerMatchRootMenusChoiceStartsTheVisit) {
     struct Case {
         const char* name;
         int32_t outcome;
@@ -186,13 +272,10 @@ TEST_F(TopMachineTest, PlayerMatchOpensItsRootMenuWhoseChoiceStartsTheVisit) {
     };
     for (const Case& c : cases) {
         NetSubScreen_Begin();
-        g_NetMenuTop.state = kNetTopRootMenu;
-        NetMenuTop_EndRootMenu(4);
-        ASSERT_EQ(g_NetMenuTop.state, kNetTopPlayerMatchMenu) << c.name;
-        EXPECT_EQ(g_NetSubScreenHost.state, kNetSubPlayerMatch) << c.name;
+        NetSubScreen_OpenPlayerMatchMenu(nullptr, nullptr);
+        g_NetMenuTop.state = kNetTopPlayerMatchMenu;
         NetPlayerMatchMenuScreen& screen = g_NetSubScreenHost.playerMatch;
-        EXPECT_TRUE(screen.IsShowing(kPmItemRootMenu)) << c.name;
-        EXPECT_TRUE(screen.rootMenu.twoChoices) << c.name << ": search and create only";
+        ASSERT_TRUE(screen.IsShowing(kPmItemRootMenu)) << c.name;
         // The player's choice ends the root menu.
         screen.rootMenu.outcome = c.outcome;
         screen.Finish();

@@ -142,9 +142,9 @@ TEST_F(RootMenuWindowTest, WhileOnlinePlayIsUnavailableTheMatchRowsAskAndTheOthe
     NetCommonDlg_CloseAndReset();
     for (int32_t n = 0; n < 5; ++n) window.Update();
     EXPECT_EQ(window.state, kNetWinMain) << "not asked again";
-    EXPECT_EQ(NetSearchWindow_UnavailableRow(0), kNetRowRankUnavailable);
-    EXPECT_EQ(NetSearchWindow_UnavailableRow(1), kNetRowPlayerUnavailable);
-    EXPECT_EQ(NetSearchWindow_UnavailableRow(2), kNetRowCasualUnavailable);
+    EXPECT_EQ(NetSearchWindow_UnavailableRow(0), kNetRowCasualUnavailable);
+    EXPECT_EQ(NetSearchWindow_UnavailableRow(1), kNetRowRankUnavailable);
+    EXPECT_EQ(NetSearchWindow_UnavailableRow(2), kNetRowPlayerUnavailable);
 }
 
 TEST_F(RootMenuWindowTest, RequestsSelectOnceAndAutoModeEndsInTheSubList) {
