@@ -46,12 +46,12 @@ inline NetRoomSearchRow FoundRoom(int32_t n) {
         setting.slots[size_t(slot)].set = 1;
         setting.slots[size_t(slot)].kind = slot % 3;
     }
-    setting.rule0 = busy ? 2 : 0;
-    setting.rule2 = busy ? 1 : 0;
-    setting.rule7 = busy ? 3 : 0;
-    setting.rule10 = busy ? 7 : 4;
-    setting.rule14 = busy ? 1 : 2;
-    setting.rule13 = busy ? 0 : 2;
+    setting.rule1 = busy ? 1 : 0;    // private
+    setting.rule3 = busy ? 1 : 0;    // rank from: mark 1
+    setting.rule7 = busy ? 3 : 0;    // 3 rounds
+    setting.rule10 = busy ? 7 : 4;   // input delay: 7 frames
+    setting.rule14 = busy ? 1 : 2;   // stage music
+    setting.rule13 = busy ? 1 : 2;   // stage: random
     setting.roomId = 1767225600 + uint64_t(n) * 3600;
     NetRoomSearchRow row;
     NetRoomSearchRow_FromSetting(row, n, setting);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "net/dialog/net_common_dialog.h"
+#include "online/res/room_list_setting.h"
 #include "online/rooms/room_words.h"
 #include "platform/os/log.h"
 
@@ -15,7 +16,7 @@ constexpr int32_t kRoomLayout = 1;
 // value without a list, and an item of the alternative list (kNone: never).
 constexpr int32_t kKeep = -1;
 constexpr int32_t kNone = -1;
-enum RuleMapping : int32_t { kRaw, kMapFourteen, kMapSixteen };
+enum RuleMapping : int32_t { kRaw, kMapFourteen, kMapSixteen, kMapRounds };
 
 struct RuleSource {
     int32_t NetRoomSetting::*field;
@@ -31,6 +32,9 @@ constexpr RuleSource kRuleSources[] = {
     {&NetRoomSetting::rule1, 4, 0, 0, kNone, kRaw},
     {&NetRoomSetting::rule2, 5, kKeep, 0, kNone, kRaw},
     {&NetRoomSetting::rule3, 7, 2, 0, kNone, kRaw},
+    // The rounds: the create layout's grade row and the room layout's
+    // rounds row both list the rounds upwards, the word counts down.
+    {&NetRoomSetting::rule7, 6, 1, 0, kNone, kMapRounds},
     {&NetRoomSetting::memberLimit, 8, 3, 9, kNone, kRaw},
     {&NetRoomSetting::rule8, 10, 5, 0, 4, kRaw},
     {&NetRoomSetting::rule9, 15, 10, 0, 8, kRaw},
@@ -47,6 +51,7 @@ int32_t Mapped(RuleMapping mapping, int32_t raw) {
     switch (mapping) {
         case kMapFourteen: return raw == 1 ? 2 : raw == 2 ? 3 : 1;
         case kMapSixteen: return raw == 0 ? 1 : raw == 2 ? 3 : 2;
+        case kMapRounds: return RoomSetting_MapReverse(raw);
         default: return raw;
     }
 }

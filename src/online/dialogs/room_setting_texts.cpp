@@ -2,68 +2,65 @@
 
 #include "net/rooms/room_setting.h"
 #include "online/res/resource_record.h"
-#include "online/res/room_list_setting.h"
 #include "online/res/sprite_drawers.h"
 #include "online/ui/net_font.h"
 
 namespace {
 
-// Where a row's texts come from.
+// Where a row's value texts come from.
 enum RuleTextSource : int32_t {
-    kFromRoomList,    // the room-list setting texts, group `list`
-    kFromSearch,      // the room search settings, row `list`
-    kFromCreate,      // the room creation settings, row `list`
+    kFromCreate,  // the room creation settings, row `list`
+    kFromSearch,  // the room search settings, row `list` ("any" at entry 1)
 };
 
-// The rule word a row shows.
-enum RuleWord : int32_t {
-    kWordName, kWordComment, kWordFlag, kWordRule0, kWordRule1, kWordRule2, kWordRule7,
-    kWordRule8, kWordRule9, kWordRule10, kWordRule11, kWordRule12, kWordRule13, kWordRule14,
-};
-
+// Each row names its rule by the creation setting the room was made with:
+// the label is that creation row's, and the value texts are its own (the
+// stage and spectators rows read the search settings' copy of theirs, whose
+// entry 1 is the search's "any", so a word of 1-3 reads entry word + 1).
 struct RuleRow {
     RoomSettingShown shown;
-    RuleWord word;
+    int32_t NetRoomSetting::*word;  // null for the name row
+    int32_t labelRow;               // the creation settings' row
     RuleTextSource source;
     int32_t list;
     int32_t (*map)(int32_t);
-    int32_t firstEntry;  // the entry of index 0
 };
 
-// The search settings' spectators row and the creation settings'
-// connection, name and comment rows.
-constexpr int32_t kSearchWatchRow = 10;
-constexpr int32_t kCreateConnectionRow = 4;
+// The creation settings' name row; the search settings' stage and
+// spectators rows.
 constexpr int32_t kCreateNameRow = 17;
-constexpr int32_t kCreateCommentRow = 16;
+constexpr int32_t kSearchStageRow = 6;
+constexpr int32_t kSearchWatchRow = 10;
 
-// The room screens' rule list, top to bottom.
+// The room screens' rule list, top to bottom. The words are the ones the
+// room creation fills from the creation menu's rows (online/rooms/
+// room_setting_build.h): rule0 the members, rule1 row 4, rule7 the rounds'
+// grade code, rule3 and memberLimit the range rows, rule11 the play order,
+// rule15 the spectators code, rule8 row 9, rule12 row 11, rule13 the stage
+// code, rule14 the music, rule9 the training and rule10 row 15.
 const RuleRow kRows[kRoomSettingListRows] = {
-    {kRoomSettingShownName, kWordName, kFromCreate, kCreateNameRow, nullptr, 0},
-    {kRoomSettingShownName, kWordComment, kFromCreate, kCreateCommentRow, nullptr, 0},
-    {kRoomSettingShownText, kWordFlag, kFromRoomList, 1, RoomSetting_MapOne, 1},           // room type
-    {kRoomSettingShownText, kWordRule0, kFromRoomList, kNetRoomListRoundsGroup, RoomSetting_MapReverse, 1},  // rounds
-    {kRoomSettingShownIcon, kWordRule1, kFromRoomList, 4, RoomSetting_MapIcon, 0},         // rank mark
-    {kRoomSettingShownIcon, kWordRule2, kFromRoomList, 6, RoomSetting_MapIcon, 0},         // region mark
-    {kRoomSettingShownText, kWordRule11, kFromRoomList, 9, RoomSetting_MapFour, 1},        // play order
-    {kRoomSettingShownSearch, kWordRule13, kFromSearch, kSearchWatchRow, RoomSetting_MapWatch, 2},  // watching
-    {kRoomSettingShownText, kWordRule10, kFromRoomList, 3, RoomSetting_MapTen, 1},         // round time
-    {kRoomSettingShownText, kWordRule7, kFromRoomList, 5, RoomSetting_MapTen, 1},          // input delay
-    {kRoomSettingShownText, kWordRule9, kFromCreate, kCreateConnectionRow, RoomSetting_MapThree, 1},  // connection
-    {kRoomSettingShownText, kWordRule14, kFromRoomList, 11, RoomSetting_MapThree, 1},      // music
-    {kRoomSettingShownText, kWordRule12, kFromRoomList, 12, RoomSetting_MapOne, 1},        // training
-    {kRoomSettingShownText, kWordRule8, kFromRoomList, 8, RoomSetting_MapNine, 1},         // matches in a row
+    {kRoomSettingShownName, nullptr, kCreateNameRow, kFromCreate, kCreateNameRow, nullptr},
+    {kRoomSettingShownText, &NetRoomSetting::rule0, 3, kFromCreate, 3, RoomSetting_MapSeven},
+    {kRoomSettingShownText, &NetRoomSetting::rule1, 4, kFromCreate, 4, RoomSetting_MapOne},
+    {kRoomSettingShownText, &NetRoomSetting::rule7, 6, kFromCreate, 6, RoomSetting_MapReverse},
+    {kRoomSettingShownIcon, &NetRoomSetting::rule3, 7, kFromCreate, 7, RoomSetting_MapIcon},
+    {kRoomSettingShownIcon, &NetRoomSetting::memberLimit, 8, kFromCreate, 8, RoomSetting_MapIcon},
+    {kRoomSettingShownText, &NetRoomSetting::rule11, 13, kFromCreate, 13, RoomSetting_MapFour},
+    {kRoomSettingShownSearch, &NetRoomSetting::rule15, 18, kFromSearch, kSearchWatchRow, RoomSetting_MapWatch},
+    {kRoomSettingShownText, &NetRoomSetting::rule8, 9, kFromCreate, 9, RoomSetting_MapTen},
+    {kRoomSettingShownText, &NetRoomSetting::rule12, 10, kFromCreate, 10, RoomSetting_MapTen},
+    {kRoomSettingShownText, &NetRoomSetting::rule13, 14, kFromSearch, kSearchStageRow, RoomSetting_MapThree},
+    {kRoomSettingShownText, &NetRoomSetting::rule14, 15, kFromCreate, 15, RoomSetting_MapThree},
+    {kRoomSettingShownText, &NetRoomSetting::rule9, 11, kFromCreate, 11, RoomSetting_MapOne},
+    {kRoomSettingShownText, &NetRoomSetting::rule10, 12, kFromCreate, 12, RoomSetting_MapNine},
 };
 
 const RuleRow* RowOf(int32_t row) { return row >= 0 && row < kRoomSettingListRows ? &kRows[row] : nullptr; }
 
-const char* ListText(const RuleRow& row, int32_t entry) {
-    const char* text = nullptr;
-    switch (row.source) {
-    case kFromRoomList: return g_NetRoomListSettings.Text(row.list, entry);
-    case kFromSearch: text = g_NetMenuRes.Text(kNetPlayerMatchSearchSetting, row.list, entry); break;
-    case kFromCreate: text = g_NetMenuRes.Text(kNetPlayerMatchCreateSetting, row.list, entry); break;
-    }
+const char* TableText(RuleTextSource source, int32_t list, int32_t entry) {
+    const char* text = g_NetMenuRes.Text(source == kFromSearch ? kNetPlayerMatchSearchSetting
+                                                               : kNetPlayerMatchCreateSetting,
+                                         list, entry);
     return text ? text : "";
 }
 
@@ -89,6 +86,7 @@ int32_t DrawSearchRow(int32_t y, int32_t cell, const char* text, int32_t layer) 
 
 int32_t RoomSetting_MapWatch(int32_t value) { return value == 0 || value == 2 || value == 3 ? value : 1; }
 int32_t RoomSetting_MapThree(int32_t value) { return value == 0 || value == 1 || value == 3 ? value : 2; }
+int32_t RoomSetting_MapSeven(int32_t value) { return value >= 1 && value <= 7 ? value : 0; }
 int32_t RoomSetting_MapFour(int32_t value) { return value >= 1 && value <= 4 ? value : 0; }
 int32_t RoomSetting_MapNine(int32_t value) { return value >= 0 && value <= 8 && value != 4 ? value : 4; }
 int32_t RoomSetting_MapTen(int32_t value) { return value >= 1 && value <= 10 ? value : 0; }
@@ -97,24 +95,7 @@ int32_t RoomSetting_MapOne(int32_t value) { return value == 1 ? 1 : 0; }
 
 int32_t CRoomSettingString::RowValue(const NetRoomSetting& setting, int32_t row) {
     const RuleRow* rule = RowOf(row);
-    if (!rule) return 0;
-    switch (rule->word) {
-    case kWordName:
-    case kWordComment: return 0;
-    case kWordFlag: return setting.flag;
-    case kWordRule0: return setting.rule0;
-    case kWordRule1: return setting.rule1;
-    case kWordRule2: return setting.rule2;
-    case kWordRule7: return setting.rule7;
-    case kWordRule8: return setting.rule8;
-    case kWordRule9: return setting.rule9;
-    case kWordRule10: return setting.rule10;
-    case kWordRule11: return setting.rule11;
-    case kWordRule12: return setting.rule12;
-    case kWordRule13: return setting.rule13;
-    case kWordRule14: return setting.rule14;
-    }
-    return 0;
+    return rule && rule->word ? setting.*(rule->word) : 0;
 }
 
 RoomSettingShown CRoomSettingString::Shown(int32_t row) {
@@ -124,13 +105,13 @@ RoomSettingShown CRoomSettingString::Shown(int32_t row) {
 
 const char* CRoomSettingString::Label(int32_t row) {
     const RuleRow* rule = RowOf(row);
-    return rule ? ListText(*rule, 0) : "";
+    return rule ? TableText(kFromCreate, rule->labelRow, 0) : "";
 }
 
 const char* CRoomSettingString::ValueText(int32_t row, int32_t value) {
     const RuleRow* rule = RowOf(row);
     if (!rule || !rule->map || rule->shown == kRoomSettingShownIcon) return "";
-    return ListText(*rule, rule->map(value) + rule->firstEntry);
+    return TableText(rule->source, rule->list, rule->map(value) + 1);
 }
 
 int32_t CRoomSettingString::IconIndex(int32_t row, int32_t value) {
@@ -159,8 +140,8 @@ void CRoomSettingString::DrawRow(const NetRoomSetting& setting, int32_t row, int
         DrawValue(row, RowValue(setting, row), y, layer);
         return;
     }
-    // Members write the name and comment: drawn as written, no tags.
-    const char* text = rule->word == kWordName ? setting.name : setting.comment;
+    // Members write the name: drawn as written, no tags.
+    const char* text = setting.name;
     char shown[kRoomNameBytes + 1] = {};
     for (size_t i = 0; i < kRoomNameBytes && text[i]; ++i) shown[i] = text[i];
     const NetLiteralSwitches before = NetFont_LiteralSwitches();

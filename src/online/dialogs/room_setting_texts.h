@@ -7,11 +7,12 @@
 // fallback text, and no value reaches past a text list. A missing text
 // draws as the empty text.
 //
-// The texts are the room-list setting texts (group g, entry 0 the label,
-// entry v + 1 the value texts), the room creation settings' rows for the
-// connection, name and comment, and for the watch rule the room search
-// settings' spectators row, whose values start at entry 2 (entry 1 is the
-// search's "any"). The room name and comment are drawn in literal mode.
+// Each row is labelled with the room creation setting its word was made
+// from and shows that setting's value texts (entry v + 1 of the creation
+// settings' row), so a room reads as its owner chose it; the stage and
+// spectators rows read the room search settings' copies of their rows, whose
+// entry 1 is the search's "any". Row 0 is the room's name, drawn in literal
+// mode; row 1 the members.
 #pragma once
 #include <cstdint>
 
@@ -23,6 +24,7 @@ struct NetRoomSetting;
 // RoomSetting_MapReverse, is the room-list setting table's).
 int32_t RoomSetting_MapWatch(int32_t value);     // 0, 2, 3 kept; else 1
 int32_t RoomSetting_MapThree(int32_t value);     // 0, 1, 3 kept; else 2
+int32_t RoomSetting_MapSeven(int32_t value);     // 1-7 kept; else 0
 int32_t RoomSetting_MapFour(int32_t value);      // 1-4 kept; else 0
 int32_t RoomSetting_MapNine(int32_t value);      // 0-3, 5-8 kept; else 4
 int32_t RoomSetting_MapTen(int32_t value);       // 1-10 kept; else 0
@@ -37,7 +39,7 @@ constexpr int32_t kRoomSettingIconWidth = 32;
 
 // What a row's value is drawn as.
 enum RoomSettingShown : int32_t {
-    kRoomSettingShownName,     // the room's name or comment, as written
+    kRoomSettingShownName,     // the room's name, as written
     kRoomSettingShownText,     // an entry of the row's list
     kRoomSettingShownIcon,     // an icon of the online icon sheet
     kRoomSettingShownSearch,   // a search-setting row: icon cell, then text
@@ -49,7 +51,7 @@ public:
     CRoomSettingString() = default;
     virtual ~CRoomSettingString() = default;
 
-    // The row's rule word of the setting (0 for the name rows).
+    // The row's rule word of the setting (0 for the name row).
     static int32_t RowValue(const NetRoomSetting& setting, int32_t row);
     static RoomSettingShown Shown(int32_t row);
     // The row's label; "" outside the rows.

@@ -107,8 +107,9 @@ void WatchModeReservation::Clear() {
     ReleaseNoticePictures(*this);
 }
 
-// The room setting's rule word that says what its spectators may see.
-int32_t WatchMode_RoomRule() { return g_NetRoomSetting.rule14; }
+// The room setting's rule word that says what its spectators may see: the
+// word the room creation fills from its spectators row (rule15).
+int32_t WatchMode_RoomRule() { return g_NetRoomSetting.rule15; }
 
 bool WatchMode_IsSpectating() {
     const NetSessionState& s = g_NetSession;

@@ -1,9 +1,13 @@
-// A room's rules as a player sees them over the staged sample game: the
-// fourteen rows of a fixture room's setting, label at the left and value
-// ending at x 915, drawn in English and in Japanese and kept as the
-// screenshots room-rules-en.png and room-rules-jp.png. The room screen that
-// will show this list is not in the game yet, so the test draws the frame.
-// The same texts back the checks of values a member sent outside their sets.
+// A room's rules as a player sees them over the staged sample game: a room
+// built from the creation menu's answers (3 rounds, 5 members, 2 frames of
+// input delay and every other row off its default), its fourteen rows with
+// the label at the left and the value ending at x 915, drawn in English and
+// in Japanese and kept as the screenshots room-rules-en.png and
+// room-rules-jp.png; each creation row reads back as the text the player
+// chose, in the rule list and in the found room's info window. The room
+// screen that will show this list is not in the game yet, so the test draws
+// the frame. The same texts back the checks of values a member sent outside
+// their sets.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -18,6 +22,9 @@
 #include "online/dialogs/room_setting_texts.h"
 #include "online/res/resource_record.h"
 #include "online/res/room_list_setting.h"
+#include "online/rooms/room_setting_build.h"
+#include "online/screens/search/room_info_window.h"
+#include "online/screens/search/room_search_row.h"
 #include "online/ui/net_font.h"
 #include "shell/settings_file.h"
 #include "support/gl_picture.h"
@@ -29,24 +36,40 @@ namespace {
 
 constexpr int32_t kTop = 110, kPitch = 36, kLayer = 110;
 
-// A room someone set up: every rule a value its row knows.
+// A creation row's answer, the rule-list row and the creation settings' row
+// that show it, and the info window's line (-1: the window has none).
+struct ChosenRow {
+    int32_t menuRow, value, listRow, tableRow, infoLine;
+};
+// Every value row of the creation menu off its default.
+constexpr ChosenRow kChosen[] = {
+    {3, 3, 1, 3, -1},   // 5 members
+    {4, 1, 2, 4, -1},   //
+    {5, 2, 3, 6, 1},    // 3 rounds
+    {6, 2, 4, 7, -1},   // rank from (an icon)
+    {7, 6, 5, 8, -1},   // rank up to (an icon)
+    {8, 2, 6, 13, 4},   // play order: take turns
+    {9, 3, 8, 9, 5},    // round time 45
+    {10, 2, 7, 18, 11}, // spectators with inputs
+    {11, 4, 9, 10, 8},  // 5 matches in a row
+    {12, 0, 10, 14, 10}, // random stage
+    {13, 1, 11, 15, 9}, // stage music
+    {14, 1, 12, 11, 6}, // no training
+    {15, 2, 13, 12, 7}, // 2 frames of input delay
+};
+
+// The room the creation menu's answers above make.
 NetRoomSetting FixtureRoom() {
-    NetRoomSetting setting;
-    std::strcpy(setting.name, "Evening sets");
-    std::strcpy(setting.comment, "Beginners welcome");
-    setting.flag = 0;    // public
-    setting.rule0 = 2;   // rounds: 4 (the values count down)
-    setting.rule1 = 4;   // rank mark 4
-    setting.rule2 = 1;   // region mark 1
-    setting.rule11 = 2;  // play order
-    setting.rule13 = 3;  // spectators with inputs
-    setting.rule10 = 3;  // round time
-    setting.rule7 = 0;   // input delay automatic
-    setting.rule9 = 1;   // connection
-    setting.rule14 = 1;  // music
-    setting.rule12 = 0;  // training
-    setting.rule8 = 5;   // matches in a row
-    return setting;
+    std::vector<int32_t> rows(16, 0);
+    for (const ChosenRow& c : kChosen) rows[size_t(c.menuRow)] = c.value;
+    NetRoomBuildContext context;
+    context.localMemberId = 0;
+    return NetRoomSetting_BuildFromMenu(rows, "Evening sets", "Beginners welcome", context);
+}
+
+const char* CreateText(int32_t row, int32_t cell) {
+    const char* text = g_NetMenuRes.Text(kNetPlayerMatchCreateSetting, row, cell);
+    return text ? text : "";
 }
 
 class RoomRulesPicture : public GlPictureTest<1280, 720> {
@@ -98,9 +121,7 @@ protected:
             ASSERT_STRNE(label, "");
             const bool icon = CRoomSettingString::Shown(row) == kRoomSettingShownIcon;
             const int32_t rule = CRoomSettingString::RowValue(setting, row);
-            const char* value = row == 0   ? setting.name
-                                : row == 1 ? setting.comment
-                                           : CRoomSettingString::ValueText(row, rule);
+            const char* value = row == 0 ? setting.name : CRoomSettingString::ValueText(row, rule);
             if (!icon) ASSERT_STRNE(value, "");
             const int32_t valueWidth = icon ? kRoomSettingIconWidth
                                             : NetFont_MeasureText(value) +
@@ -120,18 +141,47 @@ protected:
     ImagePixels picture;
 };
 
+// Each answer shows in the rule list as the creation menu's own text for
+// it (the icon rows as the icon of the word), and in the info window of the
+// found room where it has a line.
+void ExpectChosenTexts(const NetRoomSetting& setting, bool infoWindow) {
+    NetRoomSearchRow found;
+    NetRoomSearchRow_FromSetting(found, 0, setting);
+    NetRoomInfoRecord info;
+    NetRoomSearchRow_FillInfo(found, info);
+    for (const ChosenRow& c : kChosen) {
+        SCOPED_TRACE(c.menuRow);
+        EXPECT_STREQ(CRoomSettingString::Label(c.listRow), CreateText(c.tableRow, 0));
+        const int32_t word = CRoomSettingString::RowValue(setting, c.listRow);
+        if (CRoomSettingString::Shown(c.listRow) == kRoomSettingShownIcon) {
+            EXPECT_EQ(CRoomSettingString::IconIndex(c.listRow, word), c.value);
+        } else {
+            ASSERT_STRNE(CreateText(c.tableRow, c.value + 1), "");
+            EXPECT_STREQ(CRoomSettingString::ValueText(c.listRow, word), CreateText(c.tableRow, c.value + 1));
+        }
+        if (!infoWindow || c.infoLine < 0) continue;
+        EXPECT_TRUE(NetRoomInfo_LineListed(info, c.infoLine));
+        EXPECT_STREQ(NetRoomInfo_LineValueText(c.infoLine, NetRoomInfo_LineValue(info, c.infoLine)),
+                     CreateText(c.tableRow, c.value + 1));
+    }
+}
+
 TEST_F(RoomRulesPicture, TheFourteenRulesOfARoomReadInEnglishAndJapanese) {
     const NetRoomSetting setting = FixtureRoom();
     ASSERT_STREQ(CRoomSettingString::Label(3), "Rounds");
-    EXPECT_STREQ(CRoomSettingString::ValueText(3, setting.rule0), "4");
-    EXPECT_STREQ(CRoomSettingString::ValueText(7, setting.rule13), "Allowed with inputs");
+    EXPECT_STREQ(CRoomSettingString::ValueText(3, setting.rule7), "3");
+    EXPECT_STREQ(CRoomSettingString::ValueText(1, setting.rule0), "5");
+    EXPECT_STREQ(CRoomSettingString::ValueText(13, setting.rule10), "2 frames");
+    EXPECT_STREQ(CRoomSettingString::ValueText(7, setting.rule15), "Allowed with inputs");
+    ExpectChosenTexts(setting, true);
     ShootRules(setting, "room-rules-en.png");
     ExpectRowsApart(setting);
 
     Load(0);
     // The Japanese word for rounds, in the code page of the game's files.
     ASSERT_STREQ(CRoomSettingString::Label(3), "\x83\x89\x83\x45\x83\x93\x83\x68\x90\x94");
-    EXPECT_STREQ(CRoomSettingString::ValueText(13, setting.rule8), "6");
+    EXPECT_STREQ(CRoomSettingString::ValueText(3, setting.rule7), "3");
+    ExpectChosenTexts(setting, false);
     ShootRules(setting, "room-rules-jp.png");
     ExpectRowsApart(setting);
 }
@@ -142,7 +192,7 @@ TEST_F(RoomRulesPicture, TheFourteenRulesOfARoomReadInEnglishAndJapanese) {
 TEST_F(RoomRulesPicture, ValuesOutsideTheirSetsDrawTheFallbackText) {
     const CRoomSettingString rules;
     EXPECT_STREQ(CRoomSettingString::ValueText(3, 9), CRoomSettingString::ValueText(3, 0));
-    EXPECT_STREQ(CRoomSettingString::ValueText(3, 0), g_NetRoomListSettings.Text(2, 1));
+    EXPECT_STREQ(CRoomSettingString::ValueText(3, 0), CreateText(6, 1));
     for (const int32_t value : {4, -1, INT_MIN, INT_MAX, 1000})
         EXPECT_STREQ(CRoomSettingString::ValueText(7, value), CRoomSettingString::ValueText(7, 1)) << value;
     EXPECT_STRNE(CRoomSettingString::ValueText(7, 1), "");

@@ -19,6 +19,7 @@ TEST(RoomSettingTexts, EveryMappingKeepsItsSetAndFallsBackOutsideIt) {
     } mappings[] = {
         {"watch", RoomSetting_MapWatch, 1, {{0, 0}, {2, 2}, {3, 3}}},
         {"three", RoomSetting_MapThree, 2, {{0, 0}, {1, 1}, {3, 3}}},
+        {"seven", RoomSetting_MapSeven, 0, {{1, 1}, {4, 4}, {7, 7}}},
         {"four", RoomSetting_MapFour, 0, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}},
         {"nine", RoomSetting_MapNine, 4, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {5, 5}, {6, 6}, {7, 7}, {8, 8}}},
         {"ten", RoomSetting_MapTen, 0, {{1, 1}, {5, 5}, {10, 10}}},
@@ -42,19 +43,21 @@ TEST(RoomSettingTexts, EveryMappingKeepsItsSetAndFallsBackOutsideIt) {
     EXPECT_EQ(RoomSetting_MapThree(2), 2);
     EXPECT_EQ(RoomSetting_MapNine(4), 4);
     EXPECT_EQ(RoomSetting_MapFour(0), 0);
+    EXPECT_EQ(RoomSetting_MapSeven(0), 0);
     EXPECT_EQ(RoomSetting_MapTen(0), 0);
     EXPECT_EQ(RoomSetting_MapIcon(0), 0);
 }
 
-// Each row reads its own rule word; the name rows and rows outside the list
-// read 0 and show nothing.
+// Each row reads the rule word the room creation filled from the creation
+// row that labels it; the name row and rows outside the list read 0 and
+// show nothing.
 TEST(RoomSettingTexts, RowsReadTheirRuleWordsAndRowsOutsideTheListShowNothing) {
     NetRoomSetting setting;
     setting.flag = 1;
-    setting.rule0 = 10, setting.rule1 = 11, setting.rule2 = 12, setting.rule7 = 17, setting.rule8 = 18;
-    setting.rule9 = 19, setting.rule10 = 20, setting.rule11 = 21, setting.rule12 = 22, setting.rule13 = 23;
-    setting.rule14 = 24;
-    const int32_t expected[kRoomSettingListRows] = {0, 0, 1, 10, 11, 12, 21, 23, 20, 17, 19, 24, 22, 18};
+    setting.rule0 = 10, setting.rule1 = 11, setting.rule2 = 12, setting.rule3 = 13, setting.memberLimit = 14;
+    setting.rule7 = 17, setting.rule8 = 18, setting.rule9 = 19, setting.rule10 = 20, setting.rule11 = 21;
+    setting.rule12 = 22, setting.rule13 = 23, setting.rule14 = 24, setting.rule15 = 25;
+    const int32_t expected[kRoomSettingListRows] = {0, 10, 11, 17, 13, 14, 21, 25, 18, 22, 23, 24, 19, 20};
     for (int32_t row = 0; row < kRoomSettingListRows; ++row)
         EXPECT_EQ(CRoomSettingString::RowValue(setting, row), expected[row]) << row;
     for (const int32_t row : {-1, kRoomSettingListRows, INT_MAX}) {

@@ -186,10 +186,12 @@ TEST_F(WatchModeTest, TheSpectatorSeesTheInputDisplayOnlyUnderTheFullRuleWithIts
     NetInputDisp_SetupForMatch();
     EXPECT_EQ(g_BtlInputHistoryDisp.enabled, 1);
     for (const BtlInputDispSide& side : g_BtlInputHistoryDisp.sides) EXPECT_EQ(side.mode, kInputDispOn);
-    g_NetRoomSetting.rule14 = 2;
+    g_NetRoomSetting.rule15 = 2;
     g_WatchMode.showInputDisplay = true;
     EXPECT_FALSE(NetInputDisp_DrawForSpectator());
-    g_NetRoomSetting.rule14 = kWatchRuleFull;
+    g_NetRoomSetting.rule14 = kWatchRuleFull;  // the music word: not the watch rule
+    EXPECT_FALSE(NetInputDisp_DrawForSpectator());
+    g_NetRoomSetting.rule15 = kWatchRuleFull;
     EXPECT_TRUE(NetInputDisp_DrawForSpectator());
     g_WatchMode.showInputDisplay = false;
     EXPECT_FALSE(NetInputDisp_DrawForSpectator());

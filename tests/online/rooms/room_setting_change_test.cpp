@@ -91,6 +91,32 @@ TEST(RoomSettingBuild, TheRoomMenusItemsSixAndEightAreMappedOnce) {
     }
 }
 
+// The rounds the owner picks (the room layout's item 1, the create layout's
+// item 6: 1-5 rounds upwards) become the room's rounds word, which counts
+// down (5 rounds 1 ... 2 rounds 4, 1 round 0), as the room creation writes it.
+TEST(RoomSettingBuild, TheRoundsTheOwnerPicksBecomeTheRoomsRoundsWord) {
+    const struct {
+        int32_t layout, item, raw, word;
+    } cases[] = {
+        {1, 1, 0, 0}, {1, 1, 2, 3}, {1, 1, 4, 1}, {1, 1, 9, 0}, {0, 6, 1, 4}, {0, 6, 3, 2},
+    };
+    NetRoomSetting current;
+    current.rule7 = 2;
+    for (const auto& c : cases) {
+        ScriptedList list;
+        list.layout = c.layout;
+        list.items[size_t(c.item)] = c.raw;
+        NetRoomSetting setting;
+        NetRoomSearchCond entry;
+        NetRoomSettingChange_Build(&list, current, NetRoomSearchCond(), &setting, &entry);
+        EXPECT_EQ(setting.rule7, c.word) << c.layout << " " << c.raw;
+    }
+    NetRoomSetting setting;
+    NetRoomSearchCond entry;
+    NetRoomSettingChange_Build(nullptr, current, NetRoomSearchCond(), &setting, &entry);
+    EXPECT_EQ(setting.rule7, 0) << "no list: the default";
+}
+
 TEST(RoomSettingBuild, TheCreateLayoutTheAlternativeListAndNoList) {
     ScriptedList create;
     create.layout = 0;

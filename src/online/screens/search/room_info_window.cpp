@@ -21,6 +21,7 @@ enum LineShown : int32_t {
     kShownIcon,    // the icon sheet's sprite of the value
     kShownMarked,  // the sprite of the value, then its text 40 pixels on
     kShownRounds,  // the rounds text, mapped as the room screens' rule list maps it
+    kShownCoded,   // a word of 1-3 coded from a creation choice: entry = the word
 };
 
 struct InfoLine {
@@ -29,12 +30,24 @@ struct InfoLine {
     int32_t group;  // the room-list setting texts that label it
 };
 
-// Lines 0-12; line 13 is the note.
+// Lines 0-12; line 13 is the note. Each line is labelled with the setting
+// whose word its value holds (online/screens/search/room_search_row.cpp
+// fills the values from the room's setting).
 constexpr InfoLine kLines[kNetRoomInfoNoteLine] = {
-    {0, kShownChoice, 1},  {1, kShownRounds, kNetRoomListRoundsGroup},   {2, kShownIcon, 4},    {3, kShownIcon, 0},  {4, kShownText, 6},
-    {5, kShownText, 5},    {6, kShownChoice, 12}, {7, kShownText, 3},   {8, kShownText, 8},  {9, kShownText, 11},
-    {10, kShownText, 10},  {13, kShownMarked, 7}, {12, kShownText, 9},
+    {0, kShownChoice, 1},  {1, kShownRounds, kNetRoomListRoundsGroup}, {2, kShownIcon, 4},  {3, kShownIcon, 0},
+    {4, kShownText, 9},    {5, kShownText, 3},   {6, kShownChoice, 12}, {7, kShownText, 5},  {8, kShownText, 8},
+    {9, kShownText, 11},   {10, kShownCoded, 10}, {13, kShownMarked, 7}, {12, kShownText, 6},
 };
+
+// The watch rule's texts: the search settings' spectators row, entry 1 the
+// search's "any", so watch rule k (0-3) reads entry k + 1; any other value
+// reads as 1 does.
+constexpr int32_t kWatchTextRow = 10;
+const char* WatchText(int32_t value) {
+    const char* text = g_NetMenuRes.Text(kNetPlayerMatchSearchSetting, kWatchTextRow,
+                                         (value >= 0 && value <= 3 ? value : 1) + 1);
+    return text ? text : "";
+}
 
 // The icon sheet knows sprites 0-11 only; the values come from another
 // machine's room setting.
@@ -109,6 +122,8 @@ const char* NetRoomInfo_LineValueText(int32_t line, int32_t value) {
     case kShownChoice: return g_NetRoomListSettings.Text(info.group, value == 0 ? 1 : value == 1 ? 2 : 0);
     case kShownIcon: return "";
     case kShownRounds: return g_NetRoomListSettings.Text(info.group, RoomSetting_MapReverse(value) + 1);
+    case kShownCoded: return value >= 1 && value <= 3 ? g_NetRoomListSettings.Text(info.group, value) : "";
+    case kShownMarked: return WatchText(value);
     default: break;
     }
     // Entry v + 1 is value v's text; a group holds 32 entries at most.

@@ -5,10 +5,15 @@
 namespace {
 
 // The record's rule values from the setting's words, in the order of the
-// record (value 11 is kept but never shown).
+// record (value 11 is kept but never shown). The words are the room
+// creation's (online/rooms/room_setting_build.h): rule1 its row 4, rule7
+// the rounds, rule3 and memberLimit the range, rule11 the play order, rule8
+// row 9, rule9 the training, rule10 row 15, rule12 row 11, rule14 the music,
+// rule13 the stage code and rule15 the spectators code (the watch rule);
+// each value's default is the word's in a room made with the menu's defaults.
 std::array<int32_t, kNetRoomConditionValues> Conditions(const NetRoomSetting& s) {
-    return {int32_t(s.flag), s.rule0, s.rule1, s.memberLimit, s.rule2, s.rule7, s.rule12,
-            s.rule10,        s.rule8, s.rule14, s.rule15,     s.rule16, s.rule17, s.rule13};
+    return {s.rule1,  s.rule7,  s.rule3,  s.memberLimit, s.rule11, s.rule8,  s.rule9,
+            s.rule10, s.rule12, s.rule14, s.rule13,      s.rule16, s.rule17, s.rule15};
 }
 
 void CopyName(char (&out)[kNetRoomTextBytes], const char* text, size_t room) {

@@ -134,7 +134,7 @@ TEST_F(RoomViewsTest, TheRulesThatDifferShowSixToAPageWithTheNoteWhileSomeAreAtT
     } cases[] = {
         {0, 1, 0, {}, true, "P1S1X"},
         {7, 2, 1, {"L12"}, true, "P2S2X"},
-        {13, 3, 2, {"L9"}, false, "P3S3X"},
+        {13, 3, 2, {"L6"}, false, "P3S3X"},
     };
     MenuPads pads;
     for (const auto& c : cases) {
@@ -419,7 +419,7 @@ TEST_F(RoomViewsTest, AFoundRoomsRowComesFromItsSetting) {
     setting.memberLimit = 2;
     setting.slotIds = {3, -1, 1, -1, -1, -1, -1, -1, -1};
     setting.slots[0].kind = 4;
-    setting.rule1 = 200;
+    setting.rule3 = 200;  // rank from: no icon of the sheet
     setting.roomId = 0;
     NetRoomSearchRow row;
     NetRoomSearchRow_FromSetting(row, 5, setting);
