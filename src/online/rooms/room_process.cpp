@@ -187,10 +187,12 @@ NetRoomProcessServices NetRoomProcess_GameServices() {
         g_Opponent.side = side;
         if (NetManager* manager = NetManager_Current()) manager->Reset();
         // What the opponent's dialog shows of this player: the lobby
-        // service's name and the player card's parts.
-        if (const LobbyClient* client = StoreSdk_Lobby())
+        // service's name and account, and the player card's parts.
+        if (const LobbyClient* client = StoreSdk_Lobby()) {
             NetProfile_SetName(g_NetOnlineLocal,
                                PersonaName_ToGameText(client->PersonaName(), kNetNameBytes - 1, false).c_str());
+            NetProfile_SetAccountId(g_NetOnlineLocal, client->UserId());
+        }
         for (int32_t part = 0; part < kNetCardWords; ++part)
             NetProfile_SetCardWord(g_NetOnlineLocal, part, PlayerResult_GetCardPart(PlayerResult_GetLocalRecord(), part));
         if (LobbyId_IsLobby(g_Opponent.lobby)) NetRoomPeer_PublishPort(g_Opponent.lobby);

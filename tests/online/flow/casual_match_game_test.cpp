@@ -91,6 +91,10 @@ std::string PairAndAccept(GameRun& game, const fs::path& shots, const fs::path& 
             return dialog.vsPanel.CardShown(0) && dialog.vsPanel.CardShown(1) && dialog.line.roundTrip >= 0;
         }, 600))
         return "the cards or the line did not show";
+    // The host's card on the left, the guest's on the right, on both.
+    for (int32_t side = 0; side < 2; ++side)
+        if (dialog.vsPanel.cards[size_t(side)].main.card.accountId != (kLobbyUserIdBase | uint64_t(side + 1)))
+            return "a card shows another player";
     ShootKept(game, shots, "casual_matching.png");
     if (g_NetMatchingDialog.state != kNetMatchingChoosing) return "the matching dialog did not wait for the choice";
     game.Press("key J");
