@@ -3,8 +3,10 @@
 // scripted search results and line measurements and scripted menu pads, and
 // the room entry process around it: the panel's ways out, the hosting and
 // the wait for an opponent, every connect step outcome with its message row
-// and result, the cancel that leaves the room and opens the panel again, a
-// network lost while the panel shows; the room list of the joining side:
+// and result, the matching dialog once connected (both accept, either
+// declines, the opponent is lost), the cancel that leaves the room and
+// opens the panel again, a network lost while the panel shows; the room
+// list of the joining side:
 // no room yet, a room picked and joined, every refusal with its row, a
 // failed join, and the list's button that hosts a room instead.
 #include <gtest/gtest.h>
