@@ -3,8 +3,8 @@
 // line between them, and each accepts or declines. An accept is told to the
 // opponent at once and lights the opponent's plate there; once both have
 // accepted the dialog closes and the battle goes ahead. A decline, either
-// player's, ends the visit as a declined connection; so does an opponent
-// lost while the dialog shows, by what the connect step reports.
+// player's, ends the visit as a declined connection; an opponent lost
+// before both had accepted ends it by what the connect step reports.
 #include "online/rooms/room_process.h"
 
 #include "platform/os/log.h"
@@ -22,21 +22,23 @@ void NetRoomProcess::OpenPairing() {
 
 void NetRoomProcess::StepPairing() {
     if (!pairingOpen_) OpenPairing();
+    const NetMatchingDialog& dialog = g_NetMatchingDialog;
+    const int32_t opponent = dialog.localSide == 0 ? 1 : 0;
+    if (services_.line) NetMatchingDialog_SetLine(services_.line());
+    const int32_t answer = services_.peerAnswer ? services_.peerAnswer() : kNetRoomAnswerNone;
     // The opponent lost on the way: the connect step's ending decides how
-    // the visit ends.
+    // the visit ends. Once both have accepted the pairing stands: the
+    // opponent may already have gone on while this dialog still closes.
+    const bool agreed = dialog.result == kNetMatchingAccepted && answer == kNetRoomAnswerAccepted;
     const NetRoomConnectPoll poll = PollConnect();
     NetRoomConnection lost;
     NetRoomConnection_Poll(lost, poll.phase, poll.subResult, poll.errorCode, TrainingWait());
-    if (lost.state != kNetConnectConnected) {
+    if (!agreed && lost.state != kNetConnectConnected) {
         connection = lost;
         if (lost.state != kNetConnectFailed) connection = {kNetConnectFailed, kNetConnectJoinTimeout, 0};
         Log_Line("casual room: the opponent was lost during the matching dialog");
         return EndWithReason(NetRoomConnection_EndReason(connection));
     }
-    const NetMatchingDialog& dialog = g_NetMatchingDialog;
-    const int32_t opponent = dialog.localSide == 0 ? 1 : 0;
-    if (services_.line) NetMatchingDialog_SetLine(services_.line());
-    const int32_t answer = services_.peerAnswer ? services_.peerAnswer() : kNetRoomAnswerNone;
     NetMatchingDialog_SetAccepted(opponent, answer == kNetRoomAnswerAccepted);
     NetMatchingDialog_Update();
     if (!answerTold_ && dialog.result == kNetMatchingAccepted) {

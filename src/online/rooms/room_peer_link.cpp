@@ -45,9 +45,9 @@ void NetRoomPeer_Know(uint64_t member, uint64_t localId) {
     members.SetConnectionState(member, kMemberEstablished);
 }
 
-bool NetRoomPeer_BeginMatch(uint64_t lobby, uint64_t localId, int32_t side) {
+uint64_t NetRoomPeer_BeginMatch(uint64_t lobby, uint64_t localId, int32_t side) {
     LobbyClient* client = StoreSdk_Lobby();
-    if (!client || !NetLink_Service()) return false;
+    if (!client || !NetLink_Service()) return 0;
     for (const LobbyMember& member : client->GetLobbyMembers(lobby)) {
         PeerEntry peer{member.id, {}};
         if (member.id == localId || !NetRoomPeer_Endpoint(lobby, member.id, &peer.endpoint)) continue;
@@ -61,11 +61,19 @@ bool NetRoomPeer_BeginMatch(uint64_t lobby, uint64_t localId, int32_t side) {
         std::string error;
         if (!NetLink_Process().Begin(config, &error)) {
             Log_Line("casual room: the match session with %" PRIu64 " could not begin: %s", member.id, error.c_str());
-            return false;
+            return 0;
         }
         Log_Line("casual room: the match session with %" PRIu64 " at %s begins as side %d", member.id,
                  PeerEndpoint_Text(peer.endpoint).c_str(), side);
-        return true;
+        return member.id;
     }
+    return 0;
+}
+
+bool NetRoomPeer_InLobby(uint64_t lobby, uint64_t member) {
+    LobbyClient* client = StoreSdk_Lobby();
+    if (!client) return false;
+    for (const LobbyMember& entry : client->GetLobbyMembers(lobby))
+        if (entry.id == member) return true;
     return false;
 }

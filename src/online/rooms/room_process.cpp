@@ -127,12 +127,14 @@ NetRoomListServices ListServices() {
 }
 
 // The room's opponent on the link: the room's lobby, the side this player
-// plays, and whether the match session with the other member has begun.
+// plays, and the other member once the match session with it has begun.
 struct OpponentLink {
     uint64_t lobby = 0;
     int32_t side = 0;
-    bool begun = false;
+    uint64_t peer = 0;
 };
+// The match session's end reason for a session lost while connected.
+constexpr int32_t kOpponentLostReason = 6;
 OpponentLink g_Opponent;
 
 // A player's card in the matching dialog (its parts, name and account),
@@ -200,10 +202,15 @@ NetRoomProcessServices NetRoomProcess_GameServices() {
     };
     services.pollConnect = [] {
         const LobbyClient* client = StoreSdk_Lobby();
-        if (!g_Opponent.begun && client && LobbyId_IsLobby(g_Opponent.lobby))
-            g_Opponent.begun = NetRoomPeer_BeginMatch(g_Opponent.lobby, client->UserId(), g_Opponent.side);
-        if (!g_Opponent.begun) return NetRoomConnectPoll{kNetIdle, 0, 0};
-        return PollManager();
+        if (g_Opponent.peer == 0 && client && LobbyId_IsLobby(g_Opponent.lobby))
+            g_Opponent.peer = NetRoomPeer_BeginMatch(g_Opponent.lobby, client->UserId(), g_Opponent.side);
+        if (g_Opponent.peer == 0) return NetRoomConnectPoll{kNetIdle, 0, 0};
+        // An opponent who left the room (its decline may not have come) is
+        // lost, as a session lost while connected.
+        const NetRoomConnectPoll poll = PollManager();
+        if (poll.phase == kNetInMatch && !NetRoomPeer_InLobby(g_Opponent.lobby, g_Opponent.peer))
+            return NetRoomConnectPoll{kNetEnded, kOpponentLostReason, 0};
+        return poll;
     };
     // This player's card from its own profile, the opponent's from the one
     // that came.

@@ -242,6 +242,7 @@ TEST_F(CasualRoomVisit, TheMatchingDialogsAnswersEndTheVisit) {
         {"the opponent declines", false, kNetRoomAnswerDeclined, 0, {kNetRoomAnswerAccepted}, 19},
         {"this player declines", true, kNetRoomAnswerNone, 0, {kNetRoomAnswerDeclined}, 19},
         {"the opponent is lost", false, kNetRoomAnswerNone, 6, {kNetRoomAnswerAccepted}, 21},
+        {"both accept and the opponent goes on first", false, kNetRoomAnswerAccepted, 6, {kNetRoomAnswerAccepted}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
