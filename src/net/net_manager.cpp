@@ -296,6 +296,8 @@ bool NetManager::SendInMatch(uint8_t kind, uint32_t value, bool with_value) {
     return match_.SendReliable(bytes, with_value ? 6 : 2);
 }
 
+bool NetManager::SendMatchValue(int32_t value) { return SendInMatch(kMatchValue, uint32_t(value), true); }
+
 bool NetManager::StepBarrier(int32_t n) {
     Lock lock(session_mutex_);
     const int32_t local = relay_.local_side, remote = relay_.remote_side;

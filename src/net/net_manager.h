@@ -251,6 +251,8 @@ public:
     void ClearSessionWins();
     // Kind byte and body of an in-match channel message.
     bool SendInMatch(uint8_t kind, uint32_t value, bool with_value);
+    // A value the peer keeps as its match_value (and acknowledges).
+    bool SendMatchValue(int32_t value);
     // Where the lobby ready handshake announces: the match channel.
     NetReadyLinks ReadyLinks() { return NetReadyLinks{&match_}; }
 

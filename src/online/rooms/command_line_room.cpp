@@ -18,6 +18,7 @@
 #include "online/rooms/invite_join.h"
 #include "online/rooms/lobby_session.h"
 #include "online/rooms/lobby_steps.h"
+#include "online/rooms/room_peer_link.h"
 #include "online/rooms/room_search.h"
 #include "online/rooms/room_words.h"
 #include "online/rooms/session_managers.h"
@@ -178,18 +179,7 @@ bool CommandLineRoom::Open() {
 }
 
 bool CommandLineRoom::MemberEndpoint(uint64_t member, PeerEndpoint* out) const {
-    LobbyClient* client = StoreSdk_Lobby();
-    if (!client) return false;
-    const std::string text = client->GetLobbyMemberData(lobby_, member, kOnlineRoomPortKey);
-    uint32_t port = 0;
-    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), port);
-    if (failure != std::errc() || end != text.data() + text.size() || port == 0 || port > 65535) return false;
-    for (const LobbyMember& entry : client->GetLobbyMembers(lobby_)) {
-        if (entry.id != member || entry.ipv4 == 0) continue;
-        *out = PeerEndpoint{entry.ipv4, uint16_t(port)};
-        return true;
-    }
-    return false;
+    return NetRoomPeer_Endpoint(lobby_, member, out);
 }
 
 bool CommandLineRoom::EnterRoom() {
@@ -198,8 +188,7 @@ bool CommandLineRoom::EnterRoom() {
         lobby_ = 0;
         return false;
     }
-    StoreSdk_Lobby()->SetLobbyMemberData(lobby_, kOnlineRoomPortKey,
-                                         std::to_string(NetLink_Process().LocalEndpoint().port));
+    NetRoomPeer_PublishPort(lobby_);
     CGameSessionJoinedRoomManager& room = SessionManager_Get().JoinedRoom();
     Log_Line("online: in room %s (%s) with %d member(s)", room.SessionId().c_str(),
              room.OwnsRoom() ? "made here" : "entered", room.Members().Count());
@@ -404,19 +393,7 @@ void CommandLineRoom::StepJoin() {
     }
 }
 
-void CommandLineRoom::KnowMember(uint64_t member) {
-    NetService* service = NetLink_Service();
-    if (!service) return;
-    ConnectSessionMembers& members = service->Members();
-    const JoinedRoomMember entry{member, kJoinedRoomPlatform, 0};
-    if (member == localId_) {
-        members.own_id = localId_;
-        members.FillSelf(entry, {});
-    }
-    if (members.FindById(member) < 0) members.Add(entry, {});
-    members.SetSignalingId(member);
-    members.SetConnectionState(member, kMemberEstablished);
-}
+void CommandLineRoom::KnowMember(uint64_t member) { NetRoomPeer_Know(member, localId_); }
 
 void CommandLineRoom::StepLobby() {
     NetLobbyState* session = NetLobby_Default();

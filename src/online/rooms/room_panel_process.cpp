@@ -46,7 +46,7 @@ void NetRoomPanelHost::Open(int32_t withMode) {
 
 void NetRoomPanelProcess::Reset() {
     startValue = -1;
-    phase = kNetPanelIdle;
+    phase = kNetRoomPanelIdle;
     result = pendingResult = 0;
     abortRequested = 0;
     host.Reset();
@@ -66,12 +66,12 @@ void NetRoomPanelProcess::Reopen() {
     host.kind = NetRoomPanel_KindFor(settingWord);
     host.kindSet = 1;
     host.Open(mode);
-    phase = kNetPanelShown;
+    phase = kNetRoomPanelShown;
 }
 
 bool NetRoomPanelProcess::Update() {
     switch (phase) {
-        case kNetPanelShown:
+        case kNetRoomPanelShown:
             if (abortRequested) {
                 CloseForAbort();
             } else if (joinWaiting && joinWaiting()) {

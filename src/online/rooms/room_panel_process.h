@@ -20,8 +20,8 @@
 #include "online/res/rank_settings/rank_setting_panel.h"
 
 enum NetRoomPanelPhase : int32_t {
-    kNetPanelIdle = 0,
-    kNetPanelShown = 1,
+    kNetRoomPanelIdle = 0,
+    kNetRoomPanelShown = 1,
     kNetPanelClosingForJoin = 2,
     kNetPanelClosingForAbort = 3,
     kNetPanelFinished = 4,
@@ -78,7 +78,7 @@ public:
     bool IsIdle() const;
 
     int32_t startValue = -1;
-    int32_t phase = kNetPanelIdle;
+    int32_t phase = kNetRoomPanelIdle;
     int32_t result = 0;
     int32_t pendingResult = 0;
     uint8_t abortRequested = 0;

@@ -6,17 +6,24 @@
 #include "net/lobby/lobby_client.h"
 #include "net/matchmaking/joined_room_members.h"
 #include "net/matchmaking/session_functions.h"
+#include "net/lobby/lobby_wire.h"
 #include "net/net_manager.h"
+#include "net/net_profile.h"
 #include "net/online_link.h"
 #include "online/dialogs/menu_input.h"
 #include "net/matchmaking/session_search.h"
 #include "net/net_online_data.h"
 #include "net/rooms/room_setting.h"
 #include "online/rooms/lobby_steps.h"
+#include "online/rooms/room_peer_link.h"
 #include "online/rooms/room_search.h"
 #include "online/rooms/session_managers.h"
+#include "online/ui/net_player_refs.h"
 #include "platform/os/log.h"
+#include "playercard/record/player_result.h"
 #include "scene/now_loading.h"
+#include "services/game_session_requests.h"
+#include "services/peer_requests.h"
 #include "services/service_helpers.h"
 #include "services/store_sdk.h"
 #include "sound/sound_effect_manager.h"
@@ -119,6 +126,28 @@ NetRoomListServices ListServices() {
     return services;
 }
 
+// The room's opponent on the link: the room's lobby, the side this player
+// plays, and the other member once the match session with it has begun.
+struct OpponentLink {
+    uint64_t lobby = 0;
+    int32_t side = 0;
+    uint64_t peer = 0;
+};
+// The match session's end reason for a session lost while connected.
+constexpr int32_t kOpponentLostReason = 6;
+OpponentLink g_Opponent;
+
+// A player's card in the matching dialog (its parts, name and account),
+// from the profile the match session exchanged.
+NetMatchingPlayer PairingPlayer(const NetOnlineData& record) {
+    NetMatchingPlayer player;
+    player.accountId = record.profile.accountId;
+    for (int32_t part = 0; part < kNetCardWords; ++part) player.searchSlot.header[part] = record.profile.cardWords[part];
+    NetRecord_SetText(player.searchSlot.slot.info.name, record.profile.name);
+    player.searchSlot.slot.ref.idRef.accountId = record.profile.accountId;
+    return player;
+}
+
 // The connect step of the network manager; without one (no link) it has
 // failed as the service would.
 NetRoomConnectPoll PollManager() {
@@ -152,14 +181,65 @@ NetRoomProcessServices NetRoomProcess_GameServices() {
         return NetLobbySteps_Get().state == kLobbyFinished ? int32_t(kNetRoomOpDone) : int32_t(kNetRoomOpFailed);
     };
     // The network manager runs its connect step once the link has begun a
-    // match session with the opponent; until the room's lobby session
-    // names one, the room waits.
+    // match session with the opponent: the room's other member, once it has
+    // written where it is.
     services.beginConnect = [](int32_t side) {
-        if (NetManager* manager = NetManager_Current()) manager->Start(side == 0 ? 0 : 1, 0);
+        g_Opponent = OpponentLink();
+        g_Opponent.lobby = GameSession_CurrentLobby();
+        g_Opponent.side = side;
+        if (NetManager* manager = NetManager_Current()) manager->Reset();
+        // What the opponent's dialog shows of this player: the lobby
+        // service's name and account, and the player card's parts.
+        if (const LobbyClient* client = StoreSdk_Lobby()) {
+            NetProfile_SetName(g_NetOnlineLocal,
+                               PersonaName_ToGameText(client->PersonaName(), kNetNameBytes - 1, false).c_str());
+            NetProfile_SetAccountId(g_NetOnlineLocal, client->UserId());
+        }
+        for (int32_t part = 0; part < kNetCardWords; ++part)
+            NetProfile_SetCardWord(g_NetOnlineLocal, part, PlayerResult_GetCardPart(PlayerResult_GetLocalRecord(), part));
+        if (LobbyId_IsLobby(g_Opponent.lobby)) NetRoomPeer_PublishPort(g_Opponent.lobby);
         Log_Line("casual room: %s", side == 0 ? "the room waits for an opponent" : "joining the room's owner");
     };
-    services.pollConnect = PollManager;
+    services.pollConnect = [] {
+        const LobbyClient* client = StoreSdk_Lobby();
+        if (g_Opponent.peer == 0 && client && LobbyId_IsLobby(g_Opponent.lobby))
+            g_Opponent.peer = NetRoomPeer_BeginMatch(g_Opponent.lobby, client->UserId(), g_Opponent.side);
+        if (g_Opponent.peer == 0) return NetRoomConnectPoll{kNetIdle, 0, 0};
+        // An opponent who left the room (its decline may not have come) is
+        // lost, as a session lost while connected.
+        const NetRoomConnectPoll poll = PollManager();
+        if (poll.phase == kNetInMatch && !NetRoomPeer_InLobby(g_Opponent.lobby, g_Opponent.peer))
+            return NetRoomConnectPoll{kNetEnded, kOpponentLostReason, 0};
+        return poll;
+    };
+    // This player's card from its own profile, the opponent's from the one
+    // that came.
+    services.player = [](int32_t side) {
+        return PairingPlayer(side == g_Opponent.side ? g_NetOnlineLocal : g_NetOnlineSide[side == 0 ? 0 : 1]);
+    };
+    // Each frame of the dialog the opponent is pinged; the line shows the
+    // figures of the pings answered.
+    services.line = [] {
+        NetService* service = NetLink_Service();
+        if (!service) return NetMatchingLine();
+        const int32_t peer = service->Members().FindById(NetLink_Process().PeerId());
+        if (peer >= 0) service->SendPing(service->Members().Member(peer));
+        return NetMatchingLine_FromPing(service->Pings());
+    };
+    services.sendAnswer = [](int32_t answer) {
+        NetManager* manager = NetManager_Current();
+        if (!manager) return;
+        std::lock_guard hold(manager->SessionMutex());
+        manager->SendMatchValue(answer);
+    };
+    services.peerAnswer = [] {
+        NetManager* manager = NetManager_Current();
+        if (!manager) return kNetRoomAnswerNone;
+        std::lock_guard hold(manager->SessionMutex());
+        return manager->match_value < 0 ? kNetRoomAnswerNone : manager->match_value;
+    };
     services.resetSession = [] {
+        g_Opponent = OpponentLink();
         if (NetManager* manager = NetManager_Current()) manager->Reset();
         NetLobby_BeginLeave();
         g_SessionStepFailed = g_SearchPreparing = false;
@@ -193,6 +273,7 @@ void NetRoomProcess::Reset() {
     endKind = kNetRoomEndPanelLeft;
     endSubKind = 0;
     connection = NetRoomConnection();
+    pairingOpen_ = answerTold_ = false;
     panel.Reset();
     list.Reset();
 }
@@ -317,6 +398,7 @@ void NetRoomProcess::StepHosting() {
 
 void NetRoomProcess::BeginConnection() {
     connection = NetRoomConnection();
+    pairingOpen_ = answerTold_ = false;
     if (services_.beginConnect) services_.beginConnect(side == 0 ? 0 : 1);
     frameCounter = 0;
     state = kNetRoomProcConnecting;
@@ -330,12 +412,12 @@ void NetRoomProcess::StepConnection() {
         frameCounter = (frameCounter + 1) % kWrapFrames;
         // The player may give up waiting: the room is left.
         if (CancelPressed()) return;
-        const NetRoomConnectPoll poll = services_.pollConnect ? services_.pollConnect() : NetRoomConnectPoll();
+        const NetRoomConnectPoll poll = PollConnect();
         NetRoomConnection_Poll(connection, poll.phase, poll.subResult, poll.errorCode, TrainingWait());
         return;
     }
     switch (connection.state) {
-        case kNetConnectConnected: return Finish(kNetRoomEndBattle);
+        case kNetConnectConnected: return StepPairing();
         // Nobody came, or a player who asked was turned away: the room
         // waits again once the session has settled.
         case kNetConnectNoOpponent:
@@ -362,6 +444,8 @@ void NetRoomProcess::StepAfterAttempt() {
 // The ending's message: the session let go of, the reason's row on screen.
 void NetRoomProcess::EndWithReason(int32_t reason) {
     endKind = kNetRoomEndPanelLeft;
+    NetMatchingDialog_Reset();
+    pairingOpen_ = false;
     if (services_.resetSession) services_.resetSession();
     const NetRoomVisitEnd end = NetRoomVisit_End(reason, side, connection.reason, TrainingWait());
     endReason = end.reason;
@@ -388,6 +472,8 @@ void NetRoomProcess::StepEndMessage() {
 
 // Back to the panel: the room left, its message while the session settles.
 void NetRoomProcess::Leave() {
+    NetMatchingDialog_Reset();
+    pairingOpen_ = false;
     NetCommonDlg_Close();
     NetCommonDlg_Open(kNetRoomRowLeaving, kNetRoomDialogLayer, 0);
     endKind = kNetRoomEndPanelLeft;
@@ -406,6 +492,8 @@ void NetRoomProcess::StepLeaving() {
 }
 
 void NetRoomProcess::Finish(int32_t kind) {
+    if (mode != kNetRoomModeTraining) NetMatchingDialog_Reset();
+    pairingOpen_ = false;
     endKind = kind;
     state = kNetRoomProcFinished;
 }
@@ -418,9 +506,13 @@ void NetRoomProcess::Draw() {
         case kNetRoomProcHosting:
         case kNetRoomProcJoining:
         case kNetRoomProcAfterAttempt:
-        case kNetRoomProcConnecting:
         case kNetRoomProcLeaving:
         case kNetRoomProcEndMessage: NetCommonDlg_Draw(); break;
+        case kNetRoomProcConnecting:
+            if (!pairingOpen_) NetCommonDlg_Draw();
+            if (g_NetMatchingDialog.state != kNetMatchingIdle && g_NetMatchingDialog.state != kNetMatchingFinished)
+                NetMatchingDialog_Draw(kNetRoomMatchingLayer);
+            break;
         default: break;
     }
 }

@@ -19,7 +19,10 @@
 //   10 hosting: the room's lobby is made (a cancel leaves)
 //   11 joining the room picked in the list
 //   12 after an attempt: the session settles, then the room waits again
-//   13 the wait in the room: the connect step's phases (a cancel leaves)
+//   13 the wait in the room: the connect step's phases (a cancel leaves);
+//      once connected, the pairing (online/rooms/room_pairing.cpp): both
+//      players see the matching dialog and accept or decline, and their
+//      answers cross; both accepted, the battle goes ahead
 //   15 leaving the room: once the session is idle, the panel again
 //   20 the ending's message: once answered and the session idle, finished
 //   22 finished: the end kind (0 the panel was left, 1 the battle goes
@@ -34,6 +37,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "online/matching/matching_dialog.h"
 #include "online/rooms/room_list_process.h"
 #include "online/rooms/room_panel_process.h"
 #include "online/rooms/room_visit_outcome.h"
@@ -71,6 +75,12 @@ constexpr int32_t kNetRoomDialogLayer = 200;
 // The message that is closed with the cancel cue.
 constexpr int32_t kNetRoomRowSetupTimeout = 20;
 constexpr int32_t kNetRoomCueBack = 143;
+// The matching dialog's layer while the room pairs its two players.
+constexpr int32_t kNetRoomMatchingLayer = 600;
+// The answers that cross in the pairing.
+constexpr int32_t kNetRoomAnswerNone = 0;
+constexpr int32_t kNetRoomAnswerAccepted = 1;
+constexpr int32_t kNetRoomAnswerDeclined = 2;
 
 // A session operation's answer: still running, done, failed.
 enum NetRoomOpStatus : int32_t { kNetRoomOpRunning = 1, kNetRoomOpDone = 0, kNetRoomOpFailed = -1 };
@@ -112,6 +122,15 @@ struct NetRoomProcessServices {
     // The player waits for a match while training (empty: no); its match
     // ends the visit without a message.
     std::function<bool()> trainingWait;
+    // The pairing once connected: the two players' cards in the matching
+    // dialog (side 0 the host's), the line to the opponent it shows, and
+    // the answers crossing: this player's told to the opponent (1 accepted,
+    // 2 declined), the opponent's as it came (0 none yet). Empty: blank
+    // cards, an unmeasured line, an opponent who never answers.
+    std::function<NetMatchingPlayer(int32_t side)> player;
+    std::function<NetMatchingLine()> line;
+    std::function<void(int32_t answer)> sendAnswer;
+    std::function<int32_t()> peerAnswer;
     // What the room list runs.
     NetRoomListServices list;
 };
@@ -167,6 +186,9 @@ private:
     void AfterAttempt();
     void BeginConnection();
     void StepConnection();
+    void OpenPairing();
+    void StepPairing();
+    NetRoomConnectPoll PollConnect() { return services_.pollConnect ? services_.pollConnect() : NetRoomConnectPoll(); }
     void StepLeaving();
     void StepEndMessage();
     void EndWithReason(int32_t reason);
@@ -183,4 +205,8 @@ private:
     NetRoomProcessServices services_;
     NetCaption* caption_ = nullptr;
     NetCharaPairPanel* pairPanel_ = nullptr;
+    // The pairing's matching dialog is open, and this player's answer was
+    // told.
+    bool pairingOpen_ = false;
+    bool answerTold_ = false;
 };

@@ -8,8 +8,10 @@
 // of it, the top menu is back on its row. Two players: A hosts a room that
 // turns away players who often leave matches; B's room list shows A's
 // room, B (who often leaves) is refused with its message and stays in the
-// list, then with a good record picks it again, joins and waits in it; on
-// SQLite, and on PostgreSQL through two service processes.
+// list, then with a good record picks it again and joins it; the two
+// connect, both see the matching dialog at once and accept, and both come
+// back to the top menu; on SQLite, and on PostgreSQL through two service
+// processes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,6 +29,7 @@
 #include "menu/main_menu_targets.h"
 #include "net/dialog/net_common_dialog.h"
 #include "online/flow/top_machine.h"
+#include "online/matching/matching_dialog.h"
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/room_entry_process.h"
 #include "online/rooms/root_menu_process.h"
@@ -67,6 +70,38 @@ fs::path Player(const fs::path& run, const char* folder, uint16_t port, int numb
 }
 
 bool RoomWaits() { return g_NetMenuTop.state == kNetTopCasualRoom && Room().state == kNetRoomProcConnecting; }
+
+bool MatchingChoiceShown() {
+    return RoomWaits() && g_NetMatchingDialog.state == kNetMatchingChoosing && g_NetMatchingDialog.confirm.state == 2;
+}
+
+// Once connected: the matching dialog on this machine, shot once the other
+// machine's shows too (each says so with its file), then accepted; both
+// accepted, the visit ends with its battle and the top menu opens again.
+// Empty when it went so, else what went wrong.
+std::string PairAndAccept(GameRun& game, const fs::path& shots, const fs::path& run, const char* self,
+                          const char* other) {
+    if (!StepUntilPaced(game, MatchingChoiceShown, 3000)) return "the matching dialog did not show";
+    Mark(run / self);
+    if (!StepUntilPaced(game, [&] { return fs::exists(run / other); }, 3000))
+        return "the other player's matching dialog did not show";
+    // Both cards loaded, and the line measured.
+    const NetMatchingDialog& dialog = g_NetMatchingDialog;
+    if (!StepUntilPaced(game, [&] {
+            return dialog.vsPanel.CardShown(0) && dialog.vsPanel.CardShown(1) && dialog.line.roundTrip >= 0;
+        }, 600))
+        return "the cards or the line did not show";
+    // The host's card on the left, the guest's on the right, on both.
+    for (int32_t side = 0; side < 2; ++side)
+        if (dialog.vsPanel.cards[size_t(side)].main.card.accountId != (kLobbyUserIdBase | uint64_t(side + 1)))
+            return "a card shows another player";
+    ShootKept(game, shots, "casual_matching.png");
+    if (g_NetMatchingDialog.state != kNetMatchingChoosing) return "the matching dialog did not wait for the choice";
+    game.Press("key J");
+    if (!StepUntilPaced(game, TopMenuShown, 3000)) return "the top menu did not open after both accepted";
+    if (NetMenuTop_RoomEntry().result != kNetEntryResultBattle) return "the visit did not end with its battle";
+    return "";
+}
 
 // From the main menu through "Online" and the sign-in to the top menu.
 bool WalkToTopMenu(GameRun& game) {
@@ -144,7 +179,7 @@ TEST(CasualMatchGame, APlayerHostsACasualRoomGivesUpWaitingAndBacksOutToTheTopMe
 // Player A, in a child process: hosts from the empty room list as soon as
 // B has reached its panel, with a room that turns away players who often
 // leave matches; waits in it until B is done.
-int RunHost(const fs::path& run, uint16_t port) {
+int RunHost(const fs::path& run, const fs::path& shots, uint16_t port) {
     const fs::path user = Player(run, "a", port, 1, "Casual Host");
     int failure = 0;
     const auto fail = [&](int code, const char* what) {
@@ -165,7 +200,11 @@ int RunHost(const fs::path& run, uint16_t port) {
         game.Press("key Return");
         if (!StepUntilPaced(game, RoomWaits, 3000)) return fail(13, "the room was not made");
         Mark(run / "a-hosts");
-        StepUntilPaced(game, [&] { return fs::exists(run / "b-done"); }, 60000);
+        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-joins"); }, 60000))
+            return fail(14, "B never joined");
+        if (const std::string problem = PairAndAccept(game, shots / "a", run, "a-matching", "b-matching");
+            !problem.empty())
+            return fail(15, problem.c_str());
     });
     return failure ? failure : status;
 }
@@ -178,13 +217,13 @@ class CasualMatchRoomList : public testing::TestWithParam<bool> {};
 TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesThenJoinsIt) {
     const bool postgres = GetParam();
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / (postgres ? "postgres" : "sqlite");
-    fs::create_directories(shots);
+    for (const char* player : {"a", "b"}) fs::create_directories(shots / player);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     std::string error;
     bool missing = false;
     std::unique_ptr<PgCluster> cluster;
     std::vector<std::unique_ptr<LobbyServer>> services;
-    const pid_t host = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunHost(run, port) : 2; },
+    const pid_t host = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunHost(run, shots, port) : 2; },
                                                 [&]() -> uint16_t {
         const std::string storage =
             PgCluster_TestStorage(postgres, (run / "lobby.db").string(), &cluster, &error, &missing);
@@ -238,15 +277,14 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
         game.Press("key J");
         ASSERT_TRUE(StepUntilPaced(game, RoomWaits, 3000)) << "room " << Room().state << " list " << list.state;
         EXPECT_EQ(NetLobbySteps_Get().state, kLobbyFinished) << "B is in A's room";
-        Mark(run / "b-done");
-        // Given up: back to the panel and the top menu.
-        game.Press("key K");
-        ASSERT_TRUE(StepUntilPaced(game, PanelTakesInput, 1500)) << "room " << Room().state;
-        game.Press("key K");
-        ASSERT_TRUE(StepUntilPaced(game, TopMenuShown, 900)) << "top " << g_NetMenuTop.state;
+        Mark(run / "b-joins");
+        const std::string problem = PairAndAccept(game, shots / "b", run, "b-matching", "a-matching");
+        EXPECT_EQ(problem, "") << "top " << g_NetMenuTop.state << " room " << Room().state << " connection "
+                               << Room().connection.state << " dialog " << g_NetMatchingDialog.state;
     });
     EXPECT_EQ(status, 0);
-    Mark(run / "b-done");
+    Mark(run / "b-joins");
+    Mark(run / "b-matching");
     int hostStatus = 0;
     ASSERT_EQ(waitpid(host, &hostStatus, 0), host);
     ASSERT_TRUE(WIFEXITED(hostStatus));

@@ -125,13 +125,13 @@ TEST_F(CasualRoomPanel, AJoinTheSessionDropsLeavesThePanelOpen) {
     UntilInput();
     for (int32_t frame = 0; frame < 30; ++frame) Frame({});
     EXPECT_GT(g_joinPolls, 30);
-    EXPECT_EQ(process.phase, kNetPanelShown);
+    EXPECT_EQ(process.phase, kNetRoomPanelShown);
     EXPECT_EQ(process.host.panel.state, 4);
 }
 
 TEST_F(CasualRoomPanel, AnIdleOrFinishedVisitDoesNothing) {
     EXPECT_FALSE(process.Update());
-    EXPECT_EQ(process.phase, kNetPanelIdle);
+    EXPECT_EQ(process.phase, kNetRoomPanelIdle);
     EXPECT_FALSE(process.IsIdle());
 }
 

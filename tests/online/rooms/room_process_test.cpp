@@ -3,8 +3,10 @@
 // scripted search results and line measurements and scripted menu pads, and
 // the room entry process around it: the panel's ways out, the hosting and
 // the wait for an opponent, every connect step outcome with its message row
-// and result, the cancel that leaves the room and opens the panel again, a
-// network lost while the panel shows; the room list of the joining side:
+// and result, the matching dialog once connected (both accept, either
+// declines, the opponent is lost), the cancel that leaves the room and
+// opens the panel again, a network lost while the panel shows; the room
+// list of the joining side:
 // no room yet, a room picked and joined, every refusal with its row, a
 // failed join, and the list's button that hosts a room instead.
 #include <gtest/gtest.h>
@@ -47,6 +49,9 @@ struct FakeSession {
     int32_t published = -1;
     std::vector<std::string> calls;
     std::vector<int32_t> cues;
+    // The pairing: the opponent's answer, and the answers told to it.
+    int32_t peerAnswer = kNetRoomAnswerNone;
+    std::vector<int32_t> told;
 };
 FakeSession g_session;
 
@@ -119,6 +124,13 @@ NetRoomProcessServices FakeServices() {
     };
     services.cancelPressed = [] { return g_session.cancel; };
     services.cue = [](int32_t cue) { g_session.cues.push_back(cue); };
+    services.player = [](int32_t side) {
+        NetMatchingPlayer player;
+        player.accountId = uint64_t(side + 1);
+        return player;
+    };
+    services.sendAnswer = [](int32_t answer) { g_session.told.push_back(answer); };
+    services.peerAnswer = [] { return g_session.peerAnswer; };
     return services;
 }
 
@@ -139,6 +151,7 @@ protected:
         entry.networkState = [] { return g_session.network; };
     }
     void TearDown() override {
+        NetMatchingDialog_Reset();
         NetCommonDlg_CloseAndReset();
         NetQuickFadeWindow_ReleaseManager();
         NetSaveData_Reset();
@@ -171,6 +184,16 @@ protected:
         EXPECT_FALSE(entry.Update());
         return entry.state == kNetEntryFinished ? entry.result : -1;
     }
+    // Connected: frames until the matching dialog offers its choice.
+    void UntilMatchingChoice() {
+        g_session.connect.phase = kNetInMatch;
+        const NetMatchingDialog& d = g_NetMatchingDialog;
+        for (int32_t frame = 0; frame < 300 && (d.state != kNetMatchingChoosing || d.confirm.state != 2); ++frame)
+            Frame();
+        ASSERT_EQ(d.state, kNetMatchingChoosing);
+        ASSERT_EQ(d.confirm.state, 2) << "the choice takes input";
+        EXPECT_EQ(entry.room.state, kNetRoomProcConnecting);
+    }
 
     ScriptedManagers managers;
     FixedLineMeasure measure;
@@ -191,11 +214,63 @@ TEST_F(CasualRoomVisit, TheHostsPanelStartMakesTheRoomAndItWaitsForAnOpponent) {
     for (int32_t frame = 0; frame < 100; ++frame) Frame();
     EXPECT_EQ(entry.room.state, kNetRoomProcConnecting);
     EXPECT_EQ(entry.state, kNetEntryRunning);
-    // The opponent connected: the battle goes ahead, without a message.
-    g_session.connect.phase = kNetInMatch;
+    // The opponent connected: the matching dialog; both accept and the
+    // battle goes ahead, without a message.
+    UntilMatchingChoice();
+    EXPECT_EQ(g_NetMatchingDialog.localSide, 0);
+    Frame({pads.Decide()});
+    g_session.peerAnswer = kNetRoomAnswerAccepted;
     EXPECT_EQ(UntilFinished(), kNetEntryResultBattle);
+    EXPECT_EQ(g_session.told, std::vector<int32_t>{kNetRoomAnswerAccepted});
     EXPECT_EQ(entry.room.endKind, kNetRoomEndBattle);
     EXPECT_FALSE(entry.HasEndReason());
+    EXPECT_EQ(g_NetMatchingDialog.state, kNetMatchingIdle) << "the dialog let go of";
+}
+
+// The matching dialog once connected: each way it ends the visit, with the
+// answers told to the opponent.
+TEST_F(CasualRoomVisit, TheMatchingDialogsAnswersEndTheVisit) {
+    const struct {
+        const char* what;
+        bool declines;          // this player picks the second choice
+        int32_t peerAnswer;     // what the opponent answers
+        int32_t lostSubResult;  // the connect step ends with it (0: it goes on)
+        std::vector<int32_t> told;
+        int32_t row;  // 0: the battle goes ahead
+    } cases[] = {
+        {"both accept", false, kNetRoomAnswerAccepted, 0, {kNetRoomAnswerAccepted}, 0},
+        {"the opponent declines", false, kNetRoomAnswerDeclined, 0, {kNetRoomAnswerAccepted}, 19},
+        {"this player declines", true, kNetRoomAnswerNone, 0, {kNetRoomAnswerDeclined}, 19},
+        {"the opponent is lost", false, kNetRoomAnswerNone, 6, {kNetRoomAnswerAccepted}, 21},
+        {"both accept and the opponent goes on first", false, kNetRoomAnswerAccepted, 6, {kNetRoomAnswerAccepted}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        entry.StartForKind(0, nullptr, nullptr);
+        UntilWaiting();
+        UntilMatchingChoice();
+        if (c.declines) {
+            pads.Set({}, 2);
+            entry.Update();
+            Frame();
+        }
+        Frame({pads.Decide()});
+        for (int32_t frame = 0; frame < 20; ++frame) Frame();
+        if (!c.declines) EXPECT_EQ(entry.room.state, kNetRoomProcConnecting) << "an accept waits for the opponent";
+        g_session.peerAnswer = c.peerAnswer;
+        if (c.lostSubResult) g_session.connect = {kNetEnded, c.lostSubResult, 0};
+        for (int32_t frame = 0; frame < 60 && entry.room.state == kNetRoomProcConnecting; ++frame) Frame();
+        EXPECT_EQ(g_session.told, c.told);
+        if (c.row == 0) {
+            EXPECT_EQ(UntilFinished(), kNetEntryResultBattle);
+        } else {
+            ASSERT_EQ(entry.room.state, kNetRoomProcEndMessage);
+            EXPECT_EQ(NetCommonDlg_CurrentRow(), c.row);
+            EXPECT_EQ(UntilFinished(), kNetEntryResultAfterMessage);
+        }
+        TearDown();
+    }
 }
 
 // How each end of the connect step ends the host's visit: its message row

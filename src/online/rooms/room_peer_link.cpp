@@ -1,0 +1,79 @@
+#include "online/rooms/room_peer_link.h"
+
+#include <charconv>
+#include <cinttypes>
+#include <string>
+
+#include "net/lobby/lobby_client.h"
+#include "net/matchmaking/joined_room_members.h"
+#include "net/matchmaking/online_room.h"
+#include "net/online_link.h"
+#include "platform/os/log.h"
+#include "services/store_sdk.h"
+
+void NetRoomPeer_PublishPort(uint64_t lobby) {
+    if (LobbyClient* client = StoreSdk_Lobby())
+        client->SetLobbyMemberData(lobby, kOnlineRoomPortKey, std::to_string(NetLink_Process().LocalEndpoint().port));
+}
+
+bool NetRoomPeer_Endpoint(uint64_t lobby, uint64_t member, PeerEndpoint* out) {
+    LobbyClient* client = StoreSdk_Lobby();
+    if (!client) return false;
+    const std::string text = client->GetLobbyMemberData(lobby, member, kOnlineRoomPortKey);
+    uint32_t port = 0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), port);
+    if (failure != std::errc() || end != text.data() + text.size() || port == 0 || port > 65535) return false;
+    for (const LobbyMember& entry : client->GetLobbyMembers(lobby)) {
+        if (entry.id != member || entry.ipv4 == 0) continue;
+        *out = PeerEndpoint{entry.ipv4, uint16_t(port)};
+        return true;
+    }
+    return false;
+}
+
+void NetRoomPeer_Know(uint64_t member, uint64_t localId) {
+    NetService* service = NetLink_Service();
+    if (!service) return;
+    ConnectSessionMembers& members = service->Members();
+    const JoinedRoomMember entry{member, kJoinedRoomPlatform, 0};
+    if (member == localId) {
+        members.own_id = localId;
+        members.FillSelf(entry, {});
+    }
+    if (members.FindById(member) < 0) members.Add(entry, {});
+    members.SetSignalingId(member);
+    members.SetConnectionState(member, kMemberEstablished);
+}
+
+uint64_t NetRoomPeer_BeginMatch(uint64_t lobby, uint64_t localId, int32_t side) {
+    LobbyClient* client = StoreSdk_Lobby();
+    if (!client || !NetLink_Service()) return 0;
+    for (const LobbyMember& member : client->GetLobbyMembers(lobby)) {
+        PeerEntry peer{member.id, {}};
+        if (member.id == localId || !NetRoomPeer_Endpoint(lobby, member.id, &peer.endpoint)) continue;
+        NetRoomPeer_Know(localId, localId);
+        NetRoomPeer_Know(member.id, localId);
+        OnlineLinkConfig config;
+        config.localId = localId;
+        config.peer = peer;
+        config.matchSession = true;
+        config.side = side;
+        std::string error;
+        if (!NetLink_Process().Begin(config, &error)) {
+            Log_Line("casual room: the match session with %" PRIu64 " could not begin: %s", member.id, error.c_str());
+            return 0;
+        }
+        Log_Line("casual room: the match session with %" PRIu64 " at %s begins as side %d", member.id,
+                 PeerEndpoint_Text(peer.endpoint).c_str(), side);
+        return member.id;
+    }
+    return 0;
+}
+
+bool NetRoomPeer_InLobby(uint64_t lobby, uint64_t member) {
+    LobbyClient* client = StoreSdk_Lobby();
+    if (!client) return false;
+    for (const LobbyMember& entry : client->GetLobbyMembers(lobby))
+        if (entry.id == member) return true;
+    return false;
+}
