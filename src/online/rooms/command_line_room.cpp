@@ -70,7 +70,7 @@ int32_t ApplyRoomRules() {
     Rule rules[] = {{"set", 1, 10, &g_NetRoomSetting.rule8, -1},
                     {"time", 0, 8, &g_NetRoomSetting.rule10, -1},
                     {"rotation", 0, 4, &g_NetRoomSetting.rule11, -1},
-                    {"watch", 0, 3, &g_NetRoomSetting.rule14, -1},
+                    {"watch", 0, 3, &g_NetRoomSetting.rule15, -1},
                     {"select", 0, 1, &select, -1}};
     const std::string all = text;
     size_t at = 0;
@@ -97,7 +97,7 @@ int32_t ApplyRoomRules() {
     for (const Rule& rule : rules)
         if (rule.value >= 0) *rule.word = rule.value;
     Log_Line("online: the room's rules: set %d, time limit %d, rotation %d, watch %d%s", g_NetRoomSetting.rule8,
-             g_NetRoomSetting.rule10, g_NetRoomSetting.rule11, g_NetRoomSetting.rule14,
+             g_NetRoomSetting.rule10, g_NetRoomSetting.rule11, g_NetRoomSetting.rule15,
              select ? ", through character select" : "");
     return select ? kCommandRoomSelectFighters : kCommandRoomKeepFighters;
 }
@@ -215,7 +215,7 @@ OnlineRoomStatus CommandLineRoom::Step() {
             g_NetRoomSetting.Reset();
             g_NetRoomSetting.SetName("", StoreSdk_Lobby()->GetFriendPersonaName(localId_).c_str());
             // Its watchers may see everything, the fighters' input history too.
-            g_NetRoomSetting.rule14 = kCommandRoomWatchRule;
+            g_NetRoomSetting.rule15 = kCommandRoomWatchRule;
             nextMatchKind_ = ApplyRoomRules();
             NetLobbySteps_BeginCreate();
             stage_ = Stage::Creating;

@@ -150,7 +150,7 @@ TEST_F(RoomMeeting, AHostsRoomCarriesItsRulesAndMeetsThePlayerWhoEnters) {
     NetRoomSetting published;
     ASSERT_TRUE(NetSessionData_Decode(block1.data(), block1.size(), block2.data(), block2.size(), &published));
     EXPECT_EQ(published.rule18, kVersion);
-    EXPECT_EQ(published.rule14, kCommandRoomWatchRule) << "a joiner learns its watchers may see the input history";
+    EXPECT_EQ(published.rule15, kCommandRoomWatchRule) << "a joiner learns its watchers may see the input history";
     EXPECT_EQ(StoreSdk_Lobby()->GetLobbyMemberData(lobby, StoreSdk_Lobby()->UserId(), kOnlineRoomPortKey),
               std::to_string(NetLink_Process().LocalEndpoint().port))
         << "the link's port";
