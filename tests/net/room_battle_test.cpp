@@ -408,12 +408,12 @@ TEST_P(RoomBattle, TwoPlayersReadyAndTheWaitingMemberWatchesThenAllWaitInTheRoom
                     PadOption(folder_.Path(), "host", ReadyScript(kReadyFrom, 6000)));
     ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(180))) << host.Log();
     StartMember(guest, JoinService(), 2, "Bob",
-                match + "--online-join --vs-screenshot --battle-screenshots " + std::to_string(kShotFrame) +
+                match + "--no-draw --online-join --vs-screenshot --battle-screenshots " + std::to_string(kShotFrame) +
                     PadOption(folder_.Path(), "guest", ReadyScript(2400, 6000)));
     ASSERT_TRUE(guest.WaitForLog("online: the room's session holds the player", std::chrono::seconds(180)))
         << LogExcerpt(host.Log()) << LogExcerpt(guest.Log());
     StartMember(watcher, JoinService(), 3, "Carol",
-                match + "--online-join --vs-screenshot --battle-screenshots " + std::to_string(kShotFrame));
+                match + "--no-draw --online-join --vs-screenshot --battle-screenshots " + std::to_string(kShotFrame));
     ASSERT_TRUE(watcher.WaitForLog("it stays in the room", std::chrono::seconds(180)))
         << LogExcerpt(host.Log()) << LogExcerpt(watcher.Log());
 
