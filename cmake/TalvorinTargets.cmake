@@ -208,7 +208,12 @@ function(talvorin_test name)
     list(JOIN shared ":" shared)
     set(filter TEST_FILTER "-${shared}")
   endif()
-  gtest_discover_tests(${program} TEST_PREFIX "${ARG_PREFIX}" DISCOVERY_TIMEOUT 60 ${filter}
+  # A parameterised test is named by its index or by the name its suite's
+  # generator gives, never by its printed parameter: a struct prints as its
+  # bytes, addresses among them, which change with every link, so ctest's
+  # saved times (which order the next run, the longest first) never matched
+  # it again. (The value still shows in the test's own output.)
+  gtest_discover_tests(${program} TEST_PREFIX "${ARG_PREFIX}" DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES ${filter}
     PROPERTIES TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS} COST ${cost} RESOURCE_GROUPS ${slots})
 endfunction()
 

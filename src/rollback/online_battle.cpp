@@ -775,11 +775,19 @@ bool APartyIsInterrupted() {
 
 // Without a window nobody watches: only the VS screen and the frames of the
 // battle screenshots asked for are drawn, which keeps a headless match at
-// full speed.
+// full speed. A run without drawing (--no-draw) draws these frames only for
+// the screenshots it takes of them (--vs-screenshot, --battle-screenshots,
+// the waiting screen's): the drawing it leaves out otherwise is lifted for
+// the frame (the game thread puts it back after each frame).
 void DecideDrawing() {
+    if (!GpuVideo_IsHeadless()) return;
+    const bool drawsNothing = g_FrameLoop.skipAlways != kSkipNone;
     // The VS screen lasts a few seconds and is drawn, so that a screenshot
-    // (--screenshot-frames) can show it.
-    if (!GpuVideo_IsHeadless() || g_SceneState.scene == kSceneVsScreen) return;
+    // (--screenshot-frames, --vs-screenshot) can show it.
+    if (g_SceneState.scene == kSceneVsScreen) {
+        if (drawsNothing && g_online.request.vsScreenshot && !g_online.vsShotTaken) g_FrameLoop.skipAlways = kSkipNone;
+        return;
+    }
     // The notice of a lost battle and the menus after it: the process's own
     // screenshot frames (--screenshot-frames) are drawn.
     if (g_online.phase == Phase::Lost) {
@@ -794,6 +802,7 @@ void DecideDrawing() {
     const bool waitShotNear =
         g_online.request.waitingScreenshot && !g_online.waitShotTaken && OnlineWaitScreen_Alpha() > 0;
     if (!shotNear && !waitShotNear) g_FrameLoop.skipMode = kSkipDraw;
+    else if (drawsNothing) g_FrameLoop.skipAlways = kSkipNone;
 }
 }  // namespace
 

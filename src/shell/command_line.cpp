@@ -186,13 +186,6 @@ CommandLine CommandLine_Parse(int argc, const char* const* argv) {
         }
     }
     if (!gameLine.empty()) CommandLine_ParseGameLine(gameLine, &result);
-    // A run without drawing draws the frames of --screenshot-frames; the
-    // battle's screenshots are counted in battle frames, which it cannot tell
-    // ahead.
-    if (result.noDraw && !result.battleScreenshotFrames.empty())
-        result.errors.push_back("talvorin: --battle-screenshots needs drawing; leave out --no-draw to take screenshots");
-    if (result.noDraw && result.vsScreenshot)
-        result.errors.push_back("talvorin: --vs-screenshot needs drawing; leave out --no-draw to take screenshots");
     return result;
 }
 
@@ -204,7 +197,8 @@ const char* CommandLine_HelpText() {
            "                     scenes, nothing drawn or presented and no waiting\n"
            "                     for the frame's time (unless SDL_AUDIODRIVER plays\n"
            "                     or records the sound); only the frames of\n"
-           "                     --screenshot-frames are drawn\n"
+           "                     --screenshot-frames, --battle-screenshots and\n"
+           "                     --vs-screenshot are drawn\n"
            "  --frames N         close the game after N frames (1 to 2147483647)\n"
            "  --screenshot-frames N[,M...]\n"
            "                     take a screenshot at each of these frames (counted\n"

@@ -428,7 +428,7 @@ TEST_P(RoomBattle, TwoPlayersReadyAndTheWaitingMemberWatchesThenAllWaitInTheRoom
                     PadOption(folder_.Path(), "host", ReadyScript(kReadyFrom, 6000) + "battle\n" + PadScript(0)));
     ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(180))) << host.Log();
     StartMember(guest, JoinService(), 2, "Bob",
-                match + "--online-join --vs-screenshot --battle-screenshots " + std::to_string(kShotFrame) +
+                match + "--no-draw --online-join --vs-screenshot --battle-screenshots " + std::to_string(kShotFrame) +
                     PadOption(folder_.Path(), "guest", ReadyScript(2400, 6000) + "battle\n" + PadScript(1)));
     ASSERT_TRUE(guest.WaitForLog("online: the room's session holds the player", std::chrono::seconds(180)))
         << LogExcerpt(host.Log()) << LogExcerpt(guest.Log());
@@ -443,7 +443,7 @@ TEST_P(RoomBattle, TwoPlayersReadyAndTheWaitingMemberWatchesThenAllWaitInTheRoom
         watcherPad += std::to_string(frame) + " pad1 rb\n" + std::to_string(frame + 4) + " pad1\n";
     watcherPad += "1000 pad1 x\n1004 pad1\n1040 pad1 y\n1044 pad1\n";
     StartMember(watcher, JoinService(), 3, "Carol",
-                match + "--online-join --vs-screenshot --battle-screenshots " + std::to_string(kShotFrame) + "," +
+                match + "--no-draw --online-join --vs-screenshot --battle-screenshots " + std::to_string(kShotFrame) + "," +
                     std::to_string(kHiddenShotFrame) + PadOption(folder_.Path(), "watcher", watcherPad));
     ASSERT_TRUE(watcher.WaitForLog("it stays in the room", std::chrono::seconds(180)))
         << LogExcerpt(host.Log()) << LogExcerpt(watcher.Log());

@@ -97,7 +97,7 @@ TEST(NetplayDisconnect, APeerThatVanishesIsDroppedOnTimeAndTheBattleIsLeft) {
                               " --local-port " + std::to_string(ports[side]) + " --peer " + std::to_string(2 - side) +
                               at(1 - side) + " --match " + kMatch;
         // Only side 0's picture of the wait is looked at.
-        options += side == 0 ? " --spectators 3" + at(2) + " --waiting-screenshot" : " --no-draw";
+        options += side == 0 ? " --no-draw --spectators 3" + at(2) + " --waiting-screenshot" : " --no-draw";
         machines[side].Start(user, "", options);
     }
     machines[2].Start(folder.Path() / "watcher", "",

@@ -79,7 +79,7 @@ TEST_P(NetplayMatch, BothSidesEndTheMatchAlike) {
         std::ofstream(user / "pad.txt") << PadScript(side);
         std::ofstream(user / "store_user.txt") << "name=" << kPlayerNames[side] << "\n";
         sides[side].Start(user, std::string(row.faults) + (side == 1 ? std::string(" ") + kStalls : ""),
-                          std::string(row.screenshots ? "" : "--no-draw ") + "--input '" +
+                          "--no-draw --input '" +
                               (user / "pad.txt").string() + "' --online-side " + std::to_string(side) +
                               " --local-port " + std::to_string(ports[side]) + " --peer " + std::to_string(2 - side) +
                               "@127.0.0.1:" + std::to_string(ports[1 - side]) +
@@ -226,10 +226,10 @@ TEST(NetplayWatch, AWatcherTakingScreenshotsRunsTheHostsMatchToItsEnd) {
     TempFolder folder("talvorin-netplay-watch");
     std::string shots;
     for (int frame : kWatchedShots) shots += (shots.empty() ? "" : ",") + std::to_string(frame);
-    // Its every datagram 60 ms late, side 1 slowed; the watcher draws and takes screenshots
-    // of battle frames, which makes its frames slow too.
-    const WatchedMatch match =
-        PlayWatchedMatch(folder, {kTwoWinsPeopleMatch, kWatchFaults, kStalls, "", "--battle-screenshots " + shots});
+    // Its every datagram 60 ms late, side 1 slowed; the watcher draws the
+    // battle frames it takes screenshots of, which makes those frames slow too.
+    const WatchedMatch match = PlayWatchedMatch(
+        folder, {kTwoWinsPeopleMatch, kWatchFaults, kStalls, "", "--no-draw --battle-screenshots " + shots});
     const SideRun* runs = match.runs;
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE("machine " + std::to_string(i));

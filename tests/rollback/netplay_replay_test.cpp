@@ -107,7 +107,7 @@ TEST_P(NetplayReplay, EachSidesReplayPlaysBackWithEveryHashEqual) {
         std::filesystem::create_directories(user);
         // Side 0 of a ranked match draws the frames it takes pictures of.
         const bool shots = row.ranked && side == 0;
-        std::string options = shots ? "--battle-screenshots " + RankedShots() + " " : "--no-draw ";
+        std::string options = "--no-draw " + (shots ? "--battle-screenshots " + RankedShots() + " " : std::string());
         std::ofstream(user / "store_user.txt") << "name=" << (side == 0 ? "Alice" : "Bob") << "\n";
         if (row.pads) {
             std::ofstream(user / "pad.txt") << PadScript(side);

@@ -47,7 +47,7 @@ TEST(NetplayWaitScreen, AStoppedPeerShowsTheLoadingSpinnerOverTheDimmedBattle) {
         const std::string options = "--online-side " + std::to_string(side) + " --local-port " +
                                     std::to_string(ports[side]) + " --peer " + std::to_string(2 - side) +
                                     "@127.0.0.1:" + std::to_string(ports[1 - side]) + " --match " + kMatch +
-                                    (side == 0 ? " --waiting-screenshot" : " --no-draw");
+                                    " --no-draw" + (side == 0 ? " --waiting-screenshot" : "");
         machines[side].Start(folder.Path() / ("side" + std::to_string(side)), "", options);
     }
     ASSERT_TRUE(machines[1].WaitForLog("online: the fight begins", std::chrono::seconds(120)))

@@ -50,28 +50,20 @@ TEST(CommandLine, LinuxOptionsAreTakenOutAndUnknownOnesReported) {
     EXPECT_TRUE(line.errors.empty());
 }
 
-// A run without drawing draws the frames of its screenshots; the battle's
-// screenshots, counted in battle frames, need every frame drawn.
-TEST(CommandLine, NoDrawRunsHeadlessWithItsScreenshotFramesAndRefusesBattleScreenshots) {
-    const struct {
-        std::vector<const char*> args;
-        const char* error;  // a piece of the message, or null when taken
-    } cases[] = {
-        {{"--no-draw", "--frames", "600"}, nullptr},
-        {{"--no-draw", "--screenshot-frames", "60,90"}, nullptr},
-        {{"--screenshot-frames", "60", "--no-draw"}, nullptr},
-        {{"--no-draw", "--battle-screenshots", "5"}, "--battle-screenshots needs drawing"},
-        {{"--no-draw", "--vs-screenshot"}, "--vs-screenshot needs drawing"},
+// A run without drawing draws the frames of its screenshots, also of the
+// online battle's and the VS screen's.
+TEST(CommandLine, NoDrawRunsHeadlessWithItsScreenshotFrames) {
+    const std::vector<std::vector<const char*>> cases = {
+        {"--no-draw", "--frames", "600"},
+        {"--no-draw", "--screenshot-frames", "60,90"},
+        {"--screenshot-frames", "60", "--no-draw"},
+        {"--no-draw", "--battle-screenshots", "5"},
+        {"--no-draw", "--vs-screenshot"},
     };
-    for (const auto& c : cases) {
-        const CommandLine line = Parse(c.args);
-        EXPECT_TRUE(line.noDraw && line.headless) << c.args[1];
-        if (!c.error) {
-            EXPECT_TRUE(line.errors.empty()) << c.args[1];
-            continue;
-        }
-        ASSERT_EQ(line.errors.size(), 1u) << c.args[1];
-        EXPECT_NE(line.errors[0].find(c.error), std::string::npos) << line.errors[0];
+    for (const auto& args : cases) {
+        const CommandLine line = Parse(args);
+        EXPECT_TRUE(line.noDraw && line.headless) << args[1];
+        EXPECT_TRUE(line.errors.empty()) << args[1];
     }
     EXPECT_EQ(Parse({"--no-draw", "--screenshot-frames", "60,90"}).screenshotFrames, (std::vector<int64_t>{60, 90}));
     EXPECT_FALSE(Parse({"--headless"}).noDraw);

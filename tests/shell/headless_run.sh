@@ -77,8 +77,7 @@ status=$?
 [ $status -eq 0 ] || fail "unwritable user folder gave exit $status: $out"
 [ "$(echo "$out" | grep -c "cannot write to the user folder")" -eq 1 ] || fail "unwritable user folder said: $out"
 
-for bad in "--frames 0" "--frames 2147483648" "--screenshot-frames 5,x" "--launcher-set screen=7" \
-  "--no-draw --battle-screenshots 5"; do
+for bad in "--frames 0" "--frames 2147483648" "--screenshot-frames 5,x" "--launcher-set screen=7"; do
   out=$("$game" --headless $bad --game-dir "$gamedir" --user-dir "$work/user3" 2>&1)
   status=$?
   [ $status -eq 2 ] || fail "$bad gave exit $status"
