@@ -5,8 +5,8 @@
 // page with the seventh line (the note) alone (pm_room_info_page2.png), a
 // room whose owner's long name is cut before the members' faces
 // (pm_search_results_long_owner.png), and the root menu with its choices
-// beside the search preview (pm_root_menu.png); and the key guides the
-// settings menus show.
+// beside the search preview under its one key guide (pm_root_menu.png); and
+// the key guides the settings menus show.
 #include <gtest/gtest.h>
 
 #include "../../res/held_menu_pads.h"
@@ -80,6 +80,8 @@ protected:
     const std::filesystem::path shots = TALVORIN_SCREENSHOT_DIR;
     ImagePixels picture;
     MenuPads pads;
+    // The screen's guide caption, lent as the online screens lend theirs.
+    NetCaption caption;
     NetPlayerMatchMenuScreen screen;
     int32_t savedLanguage = 1;
 };
@@ -151,7 +153,7 @@ TEST_F(MenuScreenPicture, TheSettingsMenusKeyGuidesNameTheKeysTheyAnswerAndNoOth
 }
 
 TEST_F(MenuScreenPicture, TheRootMenuBesideTheSearchPreview) {
-    screen.Open(kPmOpenMenu, nullptr, nullptr);
+    screen.Open(kPmOpenMenu, &caption, nullptr);
     for (int32_t i = 0; i < 200 && screen.rootMenu.state != kPmRootChoosing; ++i) Frame();
     ASSERT_EQ(screen.rootMenu.state, kPmRootChoosing);
     Frames(20);
@@ -159,6 +161,14 @@ TEST_F(MenuScreenPicture, TheRootMenuBesideTheSearchPreview) {
     EXPECT_TRUE(screen.IsShowing(kPmItemRootMenu));
     EXPECT_GT(Lit(40, 80, 360, 240), 100) << "the choices";
     EXPECT_GT(Lit(410, 115, 700, 141), 30) << "the search preview's title row";
+    // One guide on the guide bar, the screen's caption, with the keys the
+    // choices answer: the previewed menu's own guide stays out of sight.
+    const std::string guide = NetCaption_GetMessageText(caption.messageId);
+    for (const char* key : {"%TRIANGLE%", "%L1%", "%R1%", "%DPAD_H%", "%START%"})
+        EXPECT_EQ(guide.find(key), std::string::npos) << key << " in " << guide;
+    EXPECT_TRUE(screen.rootMenu.search.panel.caption.hidden) << "the search preview's guide";
+    EXPECT_GT(Lit(960, 694, 1220, 716), 100) << "the caption's keys";
+    EXPECT_EQ(Lit(600, 694, 900, 716), 0) << "nothing of a second guide left of the caption";
 }
 
 }  // namespace
