@@ -1,13 +1,16 @@
 // The player-match menu screen in real pixels over the staged sample game,
 // played with the menu pad: the list of eight found rooms with the cursor
-// moved down onto the room of nine members and its rules in the info window
-// (pm_search_results.png), the same room's rules turned to their second
-// page with the seventh line (the note) alone (pm_room_info_page2.png), a
+// moved down onto the room of nine members and its rules in the info window,
+// the row plates even under the owners' pictures (pm_search_results.png),
+// the same room's rules turned to their second page with the seventh line
+// (the note) alone (pm_room_info_page2.png), a
 // room whose owner's long name is cut before the members' faces
 // (pm_search_results_long_owner.png), and the root menu with its choices
 // beside the search preview under its one key guide (pm_root_menu.png); and
 // the key guides the settings menus show.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "../../res/held_menu_pads.h"
 #include "net/dialog/net_common_dialog.h"
@@ -103,6 +106,19 @@ TEST_F(MenuScreenPicture, FoundRoomsWithTheHighlightedRoomsRulesOnTwoPages) {
     EXPECT_GT(Lit(900, 120, 1270, 640), 3000) << "the info window";
     EXPECT_GT(Lit(870, 110, 874, 654), 200) << "the scroll bar";
     EXPECT_GT(PictureTest_White(picture, 928, 280, 1100, 600), 200) << "the rules under the first";
+    // Under the owner's picture at a row's left end the plate is even: no
+    // mark of the row cursor stands over the picture.
+    for (const int32_t row : {0, 3}) {
+        uint32_t lowest = 255, highest = 0;
+        for (int32_t y = 100 * row + 138; y < 100 * row + 150; ++y)
+            for (int32_t x = 396; x < 416; ++x) {
+                const uint32_t c = picture.argb[size_t(y) * 1280 + size_t(x)];
+                const uint32_t v = std::max({(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF});
+                lowest = std::min(lowest, v);
+                highest = std::max(highest, v);
+            }
+        EXPECT_LT(highest - lowest, 12u) << "the plate under row " << row << "'s owner";
+    }
 
     Frame({}, kRight);
     Frames(20);
