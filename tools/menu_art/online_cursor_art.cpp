@@ -25,8 +25,9 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
 }
 
 // A plate of white light (the patterns tint it): a soft body brightest
-// across its middle, a bright rim and a sheen along the top.
-ImagePixels PaintPlate() {
+// across its middle, a bright rim and a sheen along the top; with the mark,
+// a small diamond at its left end.
+ImagePixels PaintPlate(bool marked) {
     ArtCanvas canvas(kPlateWidth, kPlateHeight);
     cairo_t* cr = canvas.Cr();
     const double inset = 4.0, w = kPlateWidth - 2.0 * inset, h = kPlateHeight - 2.0 * inset;
@@ -48,6 +49,7 @@ ImagePixels PaintPlate() {
     cairo_set_source(cr, sheen);
     cairo_fill(cr);
     cairo_pattern_destroy(sheen);
+    if (!marked) return canvas.Pixels();
     // A small diamond at the left end marks the row.
     cairo_move_to(cr, inset + 14.0, kPlateHeight / 2.0 - 7.0);
     cairo_line_to(cr, inset + 21.0, kPlateHeight / 2.0);
@@ -70,6 +72,9 @@ struct OnlineCursor {
     // The room rows loop frames 0-3 while chosen: those pulse at full size
     // like frames 100-103, rather than growing in.
     bool loopsFromZero = false;
+    // The room rows begin with their owner's picture, which the left end's
+    // mark would stand over: their plate has none.
+    bool marked = true;
 };
 // Gold for the rows that lead on, sky blue for the rooms and their members,
 // warm white for the boards. The room member list places its cursor by the
@@ -78,7 +83,7 @@ constexpr OnlineCursor kOnlineCursors[] = {
     {"rank_cursor", 520, 64, CursorAnchor::LeftEnd, 0xFFD070u},
     {"start_cursor", 512, 40, CursorAnchor::LeftEnd, 0xFFC860u},
     {"match_cursor", 512, 38, CursorAnchor::LeftEnd, 0xFFC860u},
-    {"room_cursor", 490, 84, CursorAnchor::LeftEnd, 0x70C8FFu, true},
+    {"room_cursor", 490, 84, CursorAnchor::LeftEnd, 0x70C8FFu, true, false},
     {"member_cursor", 384, 44, CursorAnchor::RightEnd, 0x80D8FFu},
     {"ranking_cursor", 980, 64, CursorAnchor::Centre, 0xFFE8B0u},
     {"replay_cursor", 980, 56, CursorAnchor::Centre, 0xFFE8B0u},
@@ -109,8 +114,10 @@ PAniPartRef PlateRef(int32_t plate, const OnlineCursor& cursor, float grow, uint
 }  // namespace
 
 void MenuArt_AddOnlineCursors(PatFileDesc& desc) {
-    const int32_t plate = AddWholePart(desc, "cursor_ef04", PaintPlate(), kPlateWidth / 2, kPlateHeight / 2);
+    const int32_t markedPlate = AddWholePart(desc, "cursor_ef04", PaintPlate(true), kPlateWidth / 2, kPlateHeight / 2);
+    const int32_t plainPlate = AddWholePart(desc, "cursor_ef05", PaintPlate(false), kPlateWidth / 2, kPlateHeight / 2);
     for (const OnlineCursor& cursor : kOnlineCursors) {
+        const int32_t plate = cursor.marked ? markedPlate : plainPlate;
         const std::string lit = std::string(cursor.name) + "_ac_%03d";
         for (const CursorFrame& frame : kCursorFrames) {
             const CursorFrame& look = cursor.loopsFromZero && frame.number < 4 ? kCursorFrames[4 + frame.number] : frame;

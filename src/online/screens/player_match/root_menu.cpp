@@ -90,6 +90,7 @@ void NetPlayerMatchRootMenu::Open(NetCaption* withCaption, NetCharaPairPanel* wi
     column.Open(kRootHelpKind, caption, cursor.row, ChoiceCount(), texts);
     if (cursor.row == 0) search.BuildItems(0, 0, false);
     else if (cursor.row == 1) create.BuildItems(0, 0, false);
+    HidePreviewGuides();
     help.Open(cursor.row);
     state = kPmRootOpening;
 }
@@ -121,9 +122,19 @@ void NetPlayerMatchRootMenu::StartChoosing(bool reopen) {
     state = kPmRootChoosing;
 }
 
+// The screen's caption is the one guide: the settings menus' list panels
+// keep their own guide lines out of sight, or each would stand on the
+// guide bar beside the caption with keys the root menu does not answer.
+// When a menu is chosen the caption takes that menu's guide.
+void NetPlayerMatchRootMenu::HidePreviewGuides() {
+    search.panel.caption.SetHidden(true);
+    create.panel.caption.SetHidden(true);
+}
+
 void NetPlayerMatchRootMenu::SwitchPreview(int32_t oldRow, int32_t newRow) {
     if (newRow == 0) search.BuildItems(0, 0, oldRow == 1);
     else if (newRow == 1) create.BuildItems(0, 0, oldRow == 0);
+    HidePreviewGuides();
     if (oldRow == 1) {
         if (newRow == 0) create.Abort();
         else create.RequestClose();

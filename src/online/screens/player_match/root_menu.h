@@ -92,6 +92,7 @@ private:
     void StepChoosing();
     void StepActiveMenu();
     void SwitchPreview(int32_t oldRow, int32_t newRow);
+    void HidePreviewGuides();
     void Activate(int32_t row);
     void Close(bool withPairPanel);
 };

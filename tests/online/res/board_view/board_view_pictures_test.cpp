@@ -1,8 +1,9 @@
 // The board view as a player sees it over the staged sample game, in a
 // headless window, driven with the menu pad and kept as screenshots: the
-// profile with the player's id clear of the profile picture, the card,
-// counts and favourite fighter (board-profile.png), the fighters played sorted by the count of battles
-// under their headings (board-fighters.png), the first fighter's results
+// profile with the player's id inside the window and clear of the profile
+// picture, the card, counts and favourite fighter (board-profile.png), the
+// fighters played sorted by the count of battles under their headings
+// (board-fighters.png), the first fighter's results
 // against each opponent under the fighter chooser (board-opponents.png)
 // and the help page (board-help.png), all from one player's downloaded
 // record.
@@ -182,6 +183,8 @@ TEST_F(BoardViewPictures, TheProfileWithTheCardCountsAndFavouriteFighter) {
     EXPECT_EQ(Bright(200, 180, 234, 240), 0) << "the id ends before the profile picture begins";
     EXPECT_GT(Bright(240, 140, 440, 430), 1000) << "the profile picture";
     EXPECT_GT(Bright(300, 92, 1000, 96), 1000) << "the window's top rule, just under the header band";
+    EXPECT_GT(Bright(92, 92, 110, 96), 30) << "the window reaches left of the player's id";
+    EXPECT_GT(Bright(1082, 92, 1188, 96), 200) << "and right of the name's end";
     EXPECT_GT(Bright(600, 365, 1060, 450), 30) << "the counts";
 }
 

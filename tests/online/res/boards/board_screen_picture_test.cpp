@@ -5,7 +5,9 @@
 // dots (the category's plate below the band), rule, eight players (the first with 450,000 wins of 500,000
 // matches, 90 %), the cursor, the own place and the scroll bar
 // (ranking-board.png); and the replay board with its sort icon, replays of
-// two players each, the winner's mark and the dates (replay-board.png).
+// two players each, the winner's mark and the dates (replay-board.png); and
+// the wins page of a player without a place, with its guide
+// (ranking-no-entry.png).
 // The titles are the board logic's; stand-ins here run them over the real
 // windows.
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "../../rows/board_players_fixture.h"
@@ -37,6 +40,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int32_t kEnglish = 1;
+constexpr int32_t kWinsCategory = 1;
 
 // A title of the board logic reduced to what the picture needs: it opens
 // at once over its window and stays.
@@ -124,6 +128,31 @@ protected:
         }
         ASSERT_EQ(screen.state, kNetBoardScreenRunning);
     }
+    // The ranking opened on its wins page under its category and character
+    // titles; the page's
+    // header leaves its guide in the caption, as the frame before did in
+    // the game.
+    void OpenWinsPage() {
+        winsTitles[0].emplace(&index, nullptr, g_NetMenuRes.Text(kNetRankingText, 9));
+        winsTitles[1].emplace(nullptr, &rankingGuide, nullptr);
+        screen.SetSwitchers({&*winsTitles[0], &*winsTitles[1], nullptr, nullptr});
+        screen.Open(kNetBoardRanking, 1, 27, 2);
+        RunOpen();
+        NetBoardRow_DrawRankingHeader(screen, kWinsCategory, false);
+        DrawList_Reset(nullptr);
+    }
+    // Row `row` of the wins page: the player in place row + 1, the two
+    // fighters in turn, in the colour preset.
+    static NetBoardRankEntry WinsEntry(int32_t row, int32_t preset, uint32_t matches, uint32_t wins) {
+        NetBoardRankEntry e;
+        e.rank = row + 1;
+        e.player = BoardPlayers_Player(uint64_t(row + 1));
+        e.chara = row % 2;
+        e.colour = BoardPlayers_Preset(preset);
+        e.matches = matches;
+        e.wins = wins;
+        return e;
+    }
     void Keep(const char* name, const std::function<void()>& rows) {
         Shoot([&] {
             NetNetworkBg_Draw(NetBgView_Instance());
@@ -153,32 +182,18 @@ protected:
     NetSharedPatternWindow rankingGuide{NetSortWindowKind::Ranking};
     NetSharedPatternWindow replayGuide{NetSortWindowKind::Replay};
     NetBoardListScreen screen;
+    std::optional<StandInTitle> winsTitles[2];
 };
 
 TEST_F(BoardScreenPicture, TheRankingsWinsPage) {
-    StandInTitle category(&index, nullptr, g_NetMenuRes.Text(kNetRankingText, 9));
-    StandInTitle chara(nullptr, &rankingGuide, nullptr);
-    screen.SetSwitchers({&category, &chara, nullptr, nullptr});
-    screen.Open(kNetBoardRanking, 1, 27, 2);
-    RunOpen();
-    constexpr int32_t kCategory = 1;
-    // The page's header leaves its guide in the caption, as the frame
-    // before did in the game.
-    NetBoardRow_DrawRankingHeader(screen, kCategory, false);
-    DrawList_Reset(nullptr);
+    OpenWinsPage();
     Keep("ranking-board.png", [&] {
-        NetBoardRow_DrawRankingHeader(screen, kCategory, false);
+        NetBoardRow_DrawRankingHeader(screen, kWinsCategory, false);
         screen.DrawCursorRowShade(screen.cursorRow);
-        for (int32_t row = 0; row < screen.RowsPerPage(); ++row) {
-            NetBoardRankEntry e;
-            e.rank = row + 1;
-            e.player = BoardPlayers_Player(uint64_t(row + 1));
-            e.chara = row % 2;
-            e.colour = BoardPlayers_Preset(row % 3 == 0 ? 1 : 0);
-            e.matches = 500000 - 61000 * uint32_t(row);
-            e.wins = 450000 - 62000 * uint32_t(row);
-            NetBoardRow_DrawRanking(screen, kCategory, row, e);
-        }
+        for (int32_t row = 0; row < screen.RowsPerPage(); ++row)
+            NetBoardRow_DrawRanking(screen, kWinsCategory, row,
+                                    WinsEntry(row, row % 3 == 0 ? 1 : 0, 500000 - 61000 * uint32_t(row),
+                                              450000 - 62000 * uint32_t(row)));
         NetBoardRankEntry own;
         own.rank = 57;
         own.player = BoardPlayers_Player(11);
@@ -186,7 +201,7 @@ TEST_F(BoardScreenPicture, TheRankingsWinsPage) {
         own.colour = BoardPlayers_Preset(1);
         own.matches = 830;
         own.wins = 412;
-        NetBoardRow_DrawRanking(screen, kCategory, kNetOwnRow, own);
+        NetBoardRow_DrawRanking(screen, kWinsCategory, kNetOwnRow, own);
         screen.DrawScrollBar(0, 100);
     });
     // The header's words, every row and the own place have text; the
@@ -213,6 +228,29 @@ TEST_F(BoardScreenPicture, TheRankingsWinsPage) {
         for (int32_t x = 470; x < 920; ++x)
             covered += withScreen.argb[size_t(y) * 1280 + size_t(x)] != bare.argb[size_t(y) * 1280 + size_t(x)];
     EXPECT_EQ(covered, 0) << "pixels of the header band's rows under the category's plate";
+}
+
+// The wins page of a player who has no place on the board: the own row
+// says so after its label, and the guide at the foot offers the keys the
+// ranking answers in every category (no start key, no side keys).
+TEST_F(BoardScreenPicture, TheWinsPageOfAPlayerWithoutAnEntry) {
+    OpenWinsPage();
+    Keep("ranking-no-entry.png", [&] {
+        NetBoardRow_DrawRankingHeader(screen, kWinsCategory, false);
+        for (int32_t row = 0; row < 3; ++row)
+            NetBoardRow_DrawRanking(screen, kWinsCategory, row,
+                                    WinsEntry(row, 0, 900 - 100 * uint32_t(row), 700 - 100 * uint32_t(row)));
+        NetBoardRow_DrawOwnEntryPlaceholder();
+    });
+    EXPECT_EQ(screen.caption.messageId, kNetBoardGuideRankingWins);
+    const std::string guide = NetCaption_GetMessageText(kNetBoardGuideRankingWins);
+    EXPECT_EQ(guide, NetCaption_GetMessageText(kNetBoardGuideRanking)) << "the same keys as the other categories";
+    EXPECT_EQ(guide.find("%START%"), std::string::npos) << guide;
+    const std::string own = g_NetMenuRes.Text(kNetRankingText, 70);
+    EXPECT_NE(own.find("no entry"), std::string::npos) << own;
+    const int32_t y = NetListLayout_GetTextY(kNetOwnRow);
+    EXPECT_GT(Bright(200, y - 4, 1080, y + 22), 100) << "the own row's words";
+    EXPECT_GT(Bright(0, 680, 1280, 710), 100) << "the guide at the foot";
 }
 
 TEST_F(BoardScreenPicture, TheReplayBoard) {

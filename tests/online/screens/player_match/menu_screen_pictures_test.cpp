@@ -1,13 +1,16 @@
 // The player-match menu screen in real pixels over the staged sample game,
 // played with the menu pad: the list of eight found rooms with the cursor
-// moved down onto the room of nine members and its rules in the info window
-// (pm_search_results.png), the same room's rules turned to their second
-// page with the seventh line (the note) alone (pm_room_info_page2.png), a
+// moved down onto the room of nine members and its rules in the info window,
+// the row plates even under the owners' pictures (pm_search_results.png),
+// the same room's rules turned to their second page with the seventh line
+// (the note) alone (pm_room_info_page2.png), a
 // room whose owner's long name is cut before the members' faces
 // (pm_search_results_long_owner.png), and the root menu with its choices
-// beside the search preview (pm_root_menu.png); and the key guides the
-// settings menus show.
+// beside the search preview under its one key guide (pm_root_menu.png); and
+// the key guides the settings menus show.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "../../res/held_menu_pads.h"
 #include "net/dialog/net_common_dialog.h"
@@ -80,6 +83,8 @@ protected:
     const std::filesystem::path shots = TALVORIN_SCREENSHOT_DIR;
     ImagePixels picture;
     MenuPads pads;
+    // The screen's guide caption, lent as the online screens lend theirs.
+    NetCaption caption;
     NetPlayerMatchMenuScreen screen;
     int32_t savedLanguage = 1;
 };
@@ -101,6 +106,19 @@ TEST_F(MenuScreenPicture, FoundRoomsWithTheHighlightedRoomsRulesOnTwoPages) {
     EXPECT_GT(Lit(900, 120, 1270, 640), 3000) << "the info window";
     EXPECT_GT(Lit(870, 110, 874, 654), 200) << "the scroll bar";
     EXPECT_GT(PictureTest_White(picture, 928, 280, 1100, 600), 200) << "the rules under the first";
+    // Under the owner's picture at a row's left end the plate is even: no
+    // mark of the row cursor stands over the picture.
+    for (const int32_t row : {0, 3}) {
+        uint32_t lowest = 255, highest = 0;
+        for (int32_t y = 100 * row + 138; y < 100 * row + 150; ++y)
+            for (int32_t x = 396; x < 416; ++x) {
+                const uint32_t c = picture.argb[size_t(y) * 1280 + size_t(x)];
+                const uint32_t v = std::max({(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF});
+                lowest = std::min(lowest, v);
+                highest = std::max(highest, v);
+            }
+        EXPECT_LT(highest - lowest, 12u) << "the plate under row " << row << "'s owner";
+    }
 
     Frame({}, kRight);
     Frames(20);
@@ -151,7 +169,7 @@ TEST_F(MenuScreenPicture, TheSettingsMenusKeyGuidesNameTheKeysTheyAnswerAndNoOth
 }
 
 TEST_F(MenuScreenPicture, TheRootMenuBesideTheSearchPreview) {
-    screen.Open(kPmOpenMenu, nullptr, nullptr);
+    screen.Open(kPmOpenMenu, &caption, nullptr);
     for (int32_t i = 0; i < 200 && screen.rootMenu.state != kPmRootChoosing; ++i) Frame();
     ASSERT_EQ(screen.rootMenu.state, kPmRootChoosing);
     Frames(20);
@@ -159,6 +177,14 @@ TEST_F(MenuScreenPicture, TheRootMenuBesideTheSearchPreview) {
     EXPECT_TRUE(screen.IsShowing(kPmItemRootMenu));
     EXPECT_GT(Lit(40, 80, 360, 240), 100) << "the choices";
     EXPECT_GT(Lit(410, 115, 700, 141), 30) << "the search preview's title row";
+    // One guide on the guide bar, the screen's caption, with the keys the
+    // choices answer: the previewed menu's own guide stays out of sight.
+    const std::string guide = NetCaption_GetMessageText(caption.messageId);
+    for (const char* key : {"%TRIANGLE%", "%L1%", "%R1%", "%DPAD_H%", "%START%"})
+        EXPECT_EQ(guide.find(key), std::string::npos) << key << " in " << guide;
+    EXPECT_TRUE(screen.rootMenu.search.panel.caption.hidden) << "the search preview's guide";
+    EXPECT_GT(Lit(960, 694, 1220, 716), 100) << "the caption's keys";
+    EXPECT_EQ(Lit(600, 694, 900, 716), 0) << "nothing of a second guide left of the caption";
 }
 
 }  // namespace
