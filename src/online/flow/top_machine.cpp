@@ -169,10 +169,15 @@ PlayerMatchScreens g_PmScreens;
 
 // The visit's menus, found rooms and room do not show the player's fighter:
 // the panel the top menu or the player-match root menu showed slides out as
-// the visit begins, stepped by the visit's frames (StepPlayerMatch).
+// the visit begins, stepped by the visit's frames (StepPlayerMatch). The
+// header band takes the title of the road chosen: the creation's, the
+// search's, or the plain player-match band for a join.
 void BeginPlayerMatch(int32_t rootChoice) {
     g_PmScreens = PlayerMatchScreens();
     g_RootPairPanel.RequestClose();
+    NetHeaderAnim::Instance().Open(rootChoice == kPmRootCreate   ? NetHeader::PlayerMatchCreate
+                                   : rootChoice == kPmRootSearch ? NetHeader::PlayerMatchSearch
+                                                                 : NetHeader::PlayerMatchBg);
     NetPlayerMatchRootProcess_Get().Start(kPmRequestNone, rootChoice);
     Enter(kNetTopPlayerMatch);
 }

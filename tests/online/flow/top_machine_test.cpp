@@ -3,7 +3,8 @@
 // connection test's outcomes and the error exit's rows; an upload that
 // failed shows its row, a link lost while uploading takes the error exit;
 // why the scene is entered, and the member-data wait of a return; each row
-// of the top menu opens the screen its label names.
+// of the top menu opens the screen its label names, under the header band
+// of its title.
 #include <gtest/gtest.h>
 
 #include "files/file_test_support.h"
@@ -21,6 +22,7 @@
 #include "online/rooms/player_match_root_process.h"
 #include "online/rooms/ranking_board.h"
 #include "online/rooms/room_entry_process.h"
+#include "online/ui/net_header_anim.h"
 #include "online/rooms/root_menu_process.h"
 #include "online/screens/boards/board_windows.h"
 #include "replay/list/replay_list_scene.h"
@@ -225,8 +227,10 @@ TEST_F(TopMenuRowsTest, EachRowAndSubRowOpensTheScreenOfItsLabel) {
     constexpr int32_t kSubRowNameRows[kNetWinSubRows] = {4, 3};
     g_SceneState.scene = kSceneOnlineMenu;
     NetQuickFadeWindow_ClaimManager();
+    NetHeaderAnim::Instance().BuildSets(nullptr);
     for (const Case& c : cases) {
         const std::string what = c.label;
+        NetHeaderAnim::Instance().Reset();
         const char* label = c.subRow == kMain ? texts.Cell(kNetRootMenuText, c.row)
                                               : texts.Cell(kNetPlayerMatchRootMenuText, kSubRowNameRows[c.subRow]);
         ASSERT_NE(label, nullptr) << what;
@@ -246,11 +250,16 @@ TEST_F(TopMenuRowsTest, EachRowAndSubRowOpensTheScreenOfItsLabel) {
             EXPECT_EQ(visit.State(), kPmOpen) << what;
             EXPECT_EQ(NetMenuTop_Update(), 0);
             EXPECT_EQ(visit.State(), c.visitState) << what;
+            // The header band carries the title of the road taken.
+            const NetHeaderAnim& header = NetHeaderAnim::Instance();
+            EXPECT_EQ(header.IsPlayerMatchCreate(), c.visitState == kPmCreateMenu) << what;
+            EXPECT_EQ(header.IsPlayerMatchSearch(), c.visitState == kPmSearchMenu) << what;
         }
         NetCommonDlg_CloseAndReset();
         NetMenuTop_Reset();
         g_NetMenuTop = NetMenuTop{};
     }
+    NetHeaderAnim::Instance().ReleaseSets();
     NetQuickFadeWindow_ReleaseManager();
     g_SceneState.scene = 0;
 }

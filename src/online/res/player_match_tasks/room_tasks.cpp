@@ -28,12 +28,16 @@ std::string SavedText(NetSaveTextSlot slot) {
     return text.substr(0, NetSaveText_CutLength(NetSaveText_CurrentLanguage(), text, kNetSaveTextMax));
 }
 
-// The two character illustrations that are loaded start again in their held
-// pose, so the menu opens over the same pictures each time.
-void HoldLoadedPictures() {
-    for (int32_t slot = 0; slot < 2; ++slot) {
-        NetCharaPictureSlot* picture = NetCharaPicture_Get(slot);
-        if (picture && picture->loadState.load() == kNetPictureReady) NetCharaPicture_StartHold(slot);
+// The character illustrations on screen start again in their held pose, so
+// the menu opens over the same pictures each time. A picture that is hidden,
+// leaving or asked to leave (the screen that led here sent it away) stays
+// away: holding it would bring it back over the menu's list.
+void HoldShownPictures() {
+    for (int32_t slot = 0; slot < kNetCharaPictures; ++slot) {
+        const NetCharaPictureSlot* picture = NetCharaPicture_Get(slot);
+        if (!picture || picture->loadState.load() != kNetPictureReady) continue;
+        const bool shown = picture->state != kNetPictureHidden && picture->state != kNetPictureLeaving;
+        if (shown && !picture->requestLeave) NetCharaPicture_StartHold(slot);
     }
 }
 
@@ -79,7 +83,7 @@ void NetRoomCreateEntry::Start(int32_t argument) {
     choice = -1;
     if (flow_.nameEntrySwitch) OfferName();
     CopyBounded(SavedText(kNetSaveComment), comment);
-    HoldLoadedPictures();
+    HoldShownPictures();
     if (flow_.nameEntrySwitch) menu_.Begin(argument, flow_.settingValue);
     // Published once the menu is built, which sets up texts of its own.
     PublishTexts(false);
@@ -211,7 +215,7 @@ void NetRoomSearchEntry::Reset() {
 void NetRoomSearchEntry::Start(int32_t argument) {
     Reset();
     menu_.Begin(argument, flow_.settingValue);
-    HoldLoadedPictures();
+    HoldShownPictures();
     NetEntryText_CopySearchName(NetSaveText_CurrentLanguage(), SavedText(kNetSaveKeyword), searchName);
     state = kNetSearchInMenu;
 }

@@ -1,6 +1,7 @@
 // The room creation and room search tasks over scripted menus and a scripted
 // text entry: the result codes the room list reads, the room-name entry with
-// its caret and messages, the offered name and the search values.
+// its caret and messages, the offered name and the search values, and the
+// fighter pictures the menus hold.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "net/dialog/net_common_dialog.h"
 #include "online/dialogs/ime_dialog.h"
 #include "online/dialogs/menu_results.h"
+#include "online/res/chara_picture.h"
 #include "online/res/player_match_tasks/room_tasks.h"
 #include "replay/save/net_save_texts.h"
 #include "room_task_fakes.h"
@@ -131,6 +133,48 @@ TEST_F(RoomTasks, SearchTaskEndsWithTheCodeOfHowItEnded) {
         EXPECT_EQ(task.entry.values[0] == 10, c.event == kDecided) << "values are copied only when decided";
         EXPECT_EQ(menu.closeRequested, c.event == kCancel || c.event == kLost);
     }
+}
+
+// Opening either menu brings the pictures on screen into their held pose;
+// a picture the screen before sent away stays away instead of coming back
+// over the menu's list.
+TEST_F(RoomTasks, TheMenusHoldOnlyThePicturesOnScreen) {
+    enum Shown { kIdle, kEntering, kAskedToLeave, kLeaving, kHidden };
+    const struct {
+        Shown shown;
+        int32_t after;
+    } cases[] = {
+        {kIdle, kNetPictureHeld},       {kEntering, kNetPictureHeld}, {kAskedToLeave, kNetPictureIdle},
+        {kLeaving, kNetPictureLeaving}, {kHidden, kNetPictureHidden},
+    };
+    for (const bool create : {true, false}) {
+        for (const auto& c : cases) {
+            NetCharaPicture_ReleaseAll();
+            // A fighter without a picture file: ready, drawing nothing.
+            NetCharaPicture_Prepare(0, 0, {});
+            NetCharaPicture_Install(0);
+            ASSERT_EQ(NetCharaPicture_Get(0)->loadState.load(), kNetPictureReady);
+            switch (c.shown) {
+            case kIdle: NetCharaPicture_StartIdle(0); break;
+            case kEntering: NetCharaPicture_StartEnter(0); break;
+            case kAskedToLeave:
+                NetCharaPicture_StartIdle(0);
+                NetCharaPicture_RequestLeaveAll();
+                break;
+            case kLeaving: NetCharaPicture_StartLeave(0); break;
+            case kHidden: break;
+            }
+            if (create) {
+                NetRoomCreateTask task(flow, createMenu, text);
+                task.Start(0);
+            } else {
+                NetRoomSearchTask task(flow, searchMenu);
+                task.Start(0);
+            }
+            EXPECT_EQ(NetCharaPicture_Get(0)->state, c.after) << (create ? "create " : "search ") << c.shown;
+        }
+    }
+    NetCharaPicture_ReleaseAll();
 }
 
 TEST_F(RoomTasks, TypingShowsTheTextWithABlinkingCaret) {
