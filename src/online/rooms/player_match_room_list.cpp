@@ -165,11 +165,16 @@ void CNetworkPlayerMatchRoomList::Update() {
             NetCommonDlg_Open(kPmRowNothingShown, kPmListLayer, 0);
             state_ = kPmListNothingShown;
             cursor_ = -1;
-        } else if (rooms_.ListState() == kListShowing && !NetCommonDlg_Wait(kPmListSearchingFrames)) {
+        } else if (rooms_.ListState() == kListShowing) {
+            if (NetCommonDlg_Wait(kPmListSearchingFrames)) return;
             Collect();
             if (count_ > 0) DecodeEntry(0);
             state_ = kPmListRows;
             cursor_ = 0;
+        } else {
+            // The waiting message opens and shows while the list waits for a
+            // room it could show (the waits above step it themselves).
+            NetCommonDlg_Update();
         }
         return;
     case kPmListRows:
