@@ -1,7 +1,8 @@
 // The replay list in real pixels against stored goldens: the list of an
 // empty slot file, twenty slots with locked and online rows, and the delete
 // question open over them. The scene runs its own states from its entry,
-// loading REP-DATA from a user folder through the slot flow.
+// loading REP-DATA from a user folder through the slot flow. Inside the
+// online menus the list stands over their header band.
 #include <gtest/gtest.h>
 
 #include "files/disk_file.h"
@@ -118,6 +119,27 @@ TEST_F(ReplayListPicture, TwentySlotsShowTheirRowsLocksAndScrollBar) {
     ASSERT_EQ(scene.state, kRepListAskDelete);
     for (int32_t frame = 0; frame < 30 && scene.dialog.phase != kDlgPhaseInput; ++frame) scene.Update();
     ExpectPicture("replay_list_delete_question");
+}
+
+// Inside the online menus the headings, the rule and the rows stand over
+// the menus' header band (layers 100 and 101), whose rules would otherwise
+// cover the headings' tops.
+TEST_F(ReplayListPicture, InsideTheOnlineMenusTheListStandsOverTheHeaderBand) {
+    WriteSlots(3);
+    scene.embedded = true;
+    RunToList();
+    DrawList_Reset(DrawList_Default());
+    scene.Draw();
+    const auto quadsIn = [](int32_t layer) {
+        int32_t quads = 0;
+        const DxDrawList& list = *DrawList_Default();
+        for (const DrawNode* node = list.layers[layer].next; node && node->kind != kDrawCmdHead; node = node->next)
+            if (node->kind == kDrawCmdQuad) ++quads;
+        return quads;
+    };
+    EXPECT_GT(quadsIn(120), 0) << "the headings and the rule over the band";
+    EXPECT_GT(quadsIn(122), 0) << "the rows over the band";
+    DrawList_Reset(DrawList_Default());
 }
 
 }  // namespace

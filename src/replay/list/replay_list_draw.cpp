@@ -19,6 +19,9 @@
 
 namespace {
 constexpr int32_t kRepListLayer = 20;
+// Inside the online menus the list stands over their header band, whose
+// rules would otherwise cover the tops of the column headings.
+constexpr int32_t kRepListEmbeddedLayer = 120;
 constexpr int32_t kRepListHeaderLayer = 19;
 // Inside the online menus the filter's plate stands over their header band
 // (layers 100 and 101).
@@ -223,7 +226,7 @@ void ReplayListScene::Draw() {
     if (state == kRepListStart) return g_NowLoading.Draw();
     if (state != kRepListFinish && *Text(kRepDrawLastRow) != '\0') {
         DrawBackdrop();
-        if (listShown && ReplayList_HasSlots()) DrawList(kRepListLayer);
+        if (listShown && ReplayList_HasSlots()) DrawList(embedded ? kRepListEmbeddedLayer : kRepListLayer);
         if (state == kRepListInfo) info.Draw(kRepListInfoLayer);
         // The header caption: the title rows at the top, sliding in from
         // the right. The online screens' guide caption stands on the foot

@@ -55,6 +55,7 @@
 #include "online/rooms/room_menu/room_extra_menu.h"
 #include "online/rooms/root_menu_process.h"
 #include "online/screens/search/room_row_table.h"
+#include "online/ui/net_header_anim.h"
 #include "shell/frame_step.h"
 #include "shell/scene_state.h"
 #include "support/game_run.h"
@@ -222,6 +223,10 @@ int RunOwner(const fs::path& run, uint16_t port, PmRoad road) {
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-found-none"); }, 30000))
             return fail(15, "B's first search never ended");
         for (int32_t i = 0; i < 20; ++i) game.Step();
+        // The creation menu stands under the creation's header band, with
+        // the fighter's picture sent away by the top menu.
+        if (!NetHeaderAnim::Instance().IsPlayerMatchCreate()) return fail(16, "the header band is not the creation's");
+        ShootKept(game, shots, "pm_create_menu.png");
         // The title row confirms the menu with the offered name.
         game.Press("key J");
         if (!StepUntilPaced(game, RoomScreenShown, 1500)) return fail(11, "the room screen did not show");
