@@ -36,16 +36,18 @@ protected:
     }
 };
 
-// After the title the player goes on into the single-player menu, which
-// opens on the grid with the first fighter chosen: the cursor's frame on
-// its icon, its standing picture and name beside the grid. The grid is
-// taken 1500 frames after the menu opens: its pictures and texts come from
-// loader threads, which a busy machine leaves far behind the unpaced frames
-// (at 700 frames the name was sometimes still missing).
+// After the notice the game comes back to the single-player menu, on the
+// grid with the first fighter chosen (it is up by frame 1390). Return there
+// is the keyboard's colour key: it opens the colour window, and J takes the
+// colour and goes back to the grid: the cursor's frame on the first icon,
+// the fighter's standing picture and name beside the grid. The window takes
+// no key before the preview thread has read its fighter; a run with --seed
+// waits for that read, so the J is taken on a busy machine as well (without
+// the wait the window stayed open and the name was missing).
 TEST_F(UnlockEpisodeRun, TheNoticeRevealsItsMessageWithTheSecondLineImageOnTheSecondRowThenTheTitle) {
     Keys keys;
-    keys.Press(1460, "Return");  // the title
-    keys.Press(1600, "J");       // Single Player
+    keys.Press(1460, "Return");  // the grid's colour key: the colour window
+    keys.Press(1600, "J");       // the colour is taken: the grid again
     ASSERT_EQ(RunGame("--mode unlock-notice --seed 1 --frames 3100 --screenshot-frames 700,760,1390,3090 --input '" +
                       WriteInput(keys, false) + "'"),
               0)

@@ -160,6 +160,15 @@ void SingleCheckCursorSettled(CSingleMenuCS& m) {
         m.shared.cursorSettled.store(0, std::memory_order_release);
 }
 
+// The colour window takes no key until the preview thread has read its
+// fighter: a run that waits for its loaders waits for that read too, so a
+// key pressed in the window is taken on an idle machine and a busy one alike.
+void SingleAwaitColourPreview(CSingleMenuCS& m) {
+    if (m.sub != kSingleColour || !SceneResourceThread_WaitsOnPoll()) return;
+    if (m.shared.previews[m.side].state.load(std::memory_order_acquire) != kSinglePreviewLoaded)
+        m.previewThread.WaitPass();
+}
+
 // The character's mission menu: a chosen mission leaves the menu for it,
 // leaving the mission menu comes back to the mode list.
 void SingleStepLessonLoader(CSingleMenuCS& m, int32_t* result) {
@@ -201,6 +210,7 @@ int32_t SingleStepRunning(CSingleMenuCS& m) {
         result = 0;
     }
     SingleCheckCursorSettled(m);
+    SingleAwaitColourPreview(m);
     m.colour.StepVisuals(m.shared);
     EpisodeList_StepFade(m.episodeList);
     return result;

@@ -270,6 +270,21 @@ TEST(ColourPreviewThreadTest, TheCursorCountsAsSettledOnceThePassHasSeenIt) {
     EXPECT_EQ(shared.previews[1].set.data.patterns, nullptr);
 }
 
+// A run that waits for its loaders relies on this: a preview asked for
+// before WaitPass has been read when it returns, whatever point of its pass
+// the running thread had reached.
+TEST(ColourPreviewThreadTest, APreviewAskedForBeforeAWaitedPassHasBeenReadWhenItEnds) {
+    SingleMenuShared shared;
+    ColourPreviewThread thread;
+    thread.Start(&shared);
+    for (int32_t chara = 40; chara < 90; ++chara) {
+        SinglePreview_Request(shared.previews[0], chara, 0);
+        thread.WaitPass();
+        ASSERT_EQ(shared.previews[0].state.load(), kSinglePreviewLoaded) << "character " << chara;
+    }
+    thread.Stop();
+}
+
 TEST(SingleMenuGrid, EntriesPastThePortraitsOrTheTableNameNoCharacter) {
     BtlCharaTbl_Reset();
     for (int32_t n = 0; n < 2; ++n) {
