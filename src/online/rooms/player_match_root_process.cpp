@@ -65,26 +65,12 @@ NetPmServices PmServices(const CPlayerMatchRootCreateMenuProcess& menu, NetPmRoo
 // signed-in player, the session managers working for this visit, and the
 // player as the local member (and the account of the player's profile). false (logged) when the link cannot open.
 bool PmOpenSessionLayer(const void* visit) {
-    const LobbyClient* client = StoreSdk_Lobby();
-    if (!client) return false;
-    std::string error;
-    if (!NetLink_Open(client->UserId(), &error)) {
-        Log_Line("player match: the network could not be opened: %s", error.c_str());
-        return false;
-    }
-    NetSessionManagers_SetOwner(reinterpret_cast<uintptr_t>(visit));
-    CSessionManager& session = SessionManager_Get();
-    session.Signaling().Activate(&session);
+    if (!NetSessionManagers_OpenForVisit(visit, kNetModeRoom, "player match")) return false;
     // The owner's removal notice fails this machine's room (the joined room
     // writes it into the link's room state).
-    if (NetService* service = NetLink_Service()) session.JoinedRoom().SetRoomState(&service->Room());
-    SessionLocalMember local;
-    local.account = NpAccountIdRecord_FromId(client->UserId(), kJoinedRoomPlatform);
-    session.SetLocalMember(local, 0);
-    g_NetSession.modeKind = kNetModeRoom;
+    if (NetService* service = NetLink_Service()) SessionManager_Get().JoinedRoom().SetRoomState(&service->Room());
     // The profile the room's members get names the player by this account.
-    g_NetOnlineLocal.profile.accountId = client->UserId();
-    NetLobbySteps_ResetAll();
+    g_NetOnlineLocal.profile.accountId = StoreSdk_Lobby()->UserId();
     return true;
 }
 

@@ -48,29 +48,6 @@ bool MenuCancelPressed() {
 
 void PlayCue(int32_t cue) { SoundEffect_GetManager().PlayNormalSe(cue); }
 
-// The session layer a casual or rank room runs on: the process's link for
-// the signed-in player, the session managers working for the room process,
-// the player as the local member, and the one-on-one lobby of the rank
-// match as the room. false (logged) when the link cannot open.
-bool OpenRoomSession(const void* owner) {
-    const LobbyClient* client = StoreSdk_Lobby();
-    if (!client) return false;
-    std::string error;
-    if (!NetLink_Open(client->UserId(), &error)) {
-        Log_Line("casual room: the network could not be opened: %s", error.c_str());
-        return false;
-    }
-    NetSessionManagers_SetOwner(reinterpret_cast<uintptr_t>(owner));
-    CSessionManager& session = SessionManager_Get();
-    session.Signaling().Activate(&session);
-    SessionLocalMember local;
-    local.account = NpAccountIdRecord_FromId(client->UserId(), kJoinedRoomPlatform);
-    session.SetLocalMember(local, 0);
-    g_NetSession.modeKind = kNetModeRanked;
-    NetLobbySteps_ResetAll();
-    return true;
-}
-
 // The search for rooms: the session layer is prepared, then the rank-match
 // lobbies are searched.
 bool g_SearchPreparing = false;
@@ -96,7 +73,7 @@ const GameSessionRecord* FoundRoom(int32_t index) {
 NetRoomListServices ListServices() {
     NetRoomListServices services;
     services.beginSearch = [] {
-        g_SessionStepFailed = !OpenRoomSession(&kRoomSessionOwner);
+        g_SessionStepFailed = !NetSessionManagers_OpenForVisit(&kRoomSessionOwner, kNetModeRanked, "casual room");
         if (g_SessionStepFailed) return;
         NetLobbySteps_BeginPrepare();
         g_SearchPreparing = true;
@@ -170,7 +147,7 @@ NetRoomProcessServices NetRoomProcess_GameServices() {
     NetRoomProcessServices services;
     services.publishSettings = [](int32_t connectionLimit) { g_NetRoomInfo.connectionLimit = connectionLimit; };
     services.beginHosting = [] {
-        g_SessionStepFailed = !OpenRoomSession(&kRoomSessionOwner);
+        g_SessionStepFailed = !NetSessionManagers_OpenForVisit(&kRoomSessionOwner, kNetModeRanked, "casual room");
         if (g_SessionStepFailed) return;
         NetLobbySteps_BeginCreate();
         Log_Line("casual room: making the room's lobby");

@@ -1,12 +1,19 @@
 #include "online/rooms/session_managers.h"
 
+#include <string>
+
+#include "battle/records/net_session_state.h"
 #include "net/lobby/lobby_client.h"
 #include "net/matchmaking/game_session_search.h"
+#include "net/matchmaking/joined_room_members.h"
 #include "net/matchmaking/match_object.h"
 #include "net/matchmaking/player_session.h"
 #include "net/matchmaking/session_functions.h"
+#include "net/online_link.h"
+#include "online/rooms/lobby_steps.h"
 #include "online/rooms/room_list.h"
 #include "online/rooms/session_steps.h"
+#include "platform/os/log.h"
 #include "services/store_sdk.h"
 
 namespace {
@@ -161,3 +168,22 @@ NetSessionManagers& NetSessionManagers_Get() { return g_managers ? *g_managers :
 void NetSessionManagers_Set(NetSessionManagers* managers) { g_managers = managers; }
 
 void NetSessionManagers_SetOwner(uintptr_t owner) { Real().SetOwner(owner); }
+
+bool NetSessionManagers_OpenForVisit(const void* owner, int32_t modeKind, const char* who) {
+    const LobbyClient* client = StoreSdk_Lobby();
+    if (!client) return false;
+    std::string error;
+    if (!NetLink_Open(client->UserId(), &error)) {
+        Log_Line("%s: the network could not be opened: %s", who, error.c_str());
+        return false;
+    }
+    NetSessionManagers_SetOwner(reinterpret_cast<uintptr_t>(owner));
+    CSessionManager& session = SessionManager_Get();
+    session.Signaling().Activate(&session);
+    SessionLocalMember local;
+    local.account = NpAccountIdRecord_FromId(client->UserId(), kJoinedRoomPlatform);
+    session.SetLocalMember(local, 0);
+    g_NetSession.modeKind = modeKind;
+    NetLobbySteps_ResetAll();
+    return true;
+}

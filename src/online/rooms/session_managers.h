@@ -126,3 +126,9 @@ void NetSessionManagers_Set(NetSessionManagers* managers);
 // The owner context the real managers' requests start with: set once the
 // online layer is signed in.
 void NetSessionManagers_SetOwner(uintptr_t owner);
+// A visit to rooms opens the process's network link and the session layer
+// for the signed-in account: the visit owns the real managers' requests,
+// signalling is on, the local member is the account, the session runs in
+// `modeKind`, and the lobby steps start afresh. False (the reason logged
+// under `who`) without a signed-in client or when the link cannot open.
+bool NetSessionManagers_OpenForVisit(const void* owner, int32_t modeKind, const char* who);
