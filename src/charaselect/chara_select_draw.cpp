@@ -138,7 +138,12 @@ void CCharaSelectScene::DrawSide(int32_t side) {
         SysWin_DrawFont3Text(x + kPanelWidth / 2, kPanelTop + kPanelHeight + 6,
                              ("Up / down: " + music[size_t(record.music)].name).c_str(), kWhite, kLayerText, 1);
     SysWin_DrawFont3Text(x + 12, kPanelTop + 16, side == 0 ? "1P" : "2P", kSideColours[side], kLayerText, 0);
-    if (!record.isCpu) BtlPcInfo_DrawSelectPlate(side, x + kPanelWidth / 2, kSelectPlateTop, kLayerPlate);
+    if (!record.isCpu) {
+        // A room battle's plates carry the names of the room's two players.
+        std::string player;
+        const bool named = CharaSelOnline_SideName(side, &player);
+        BtlPcInfo_DrawSelectPlate(side, x + kPanelWidth / 2, kSelectPlateTop, kLayerPlate, named ? &player : nullptr);
+    }
 }
 
 // Each person at the keyboard sees its keys under the grid. In a room

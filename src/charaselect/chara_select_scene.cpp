@@ -222,7 +222,8 @@ void CCharaSelectScene::StepSide(int32_t side, bool dummyTurn) {
             return;
         }
     }
-    const SideInput input = ReadSide(reader);
+    // The room's menu over the select takes the pad while it shows.
+    const SideInput input = CharaSelOnline_PadTaken() ? SideInput() : ReadSide(reader);
     switch (record.state) {
     case kSideChoosing: {
         if (input.dir) MoveCursor(record, input.dir);
@@ -455,8 +456,12 @@ int32_t CharaSelect_Step() {
         g_SceneEntered = kEnteredNone;
     }
     scene.Update();
-    if (scene.phase != kCharaSelPhaseDone) scene.Draw();
-    else scene.Release();
+    if (scene.phase != kCharaSelPhaseDone) {
+        scene.Draw();
+        CharaSelOnline_StepOverlay();
+    } else {
+        scene.Release();
+    }
     return 1;
 }
 

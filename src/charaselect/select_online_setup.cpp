@@ -7,6 +7,7 @@ CharaSelOnlineSetup g_CharaSelOnlineSetup;
 
 namespace {
 CharaSelOnlineSender g_onlineSender = nullptr;
+CharaSelOnlineFrame g_onlineFrame;
 }  // namespace
 
 void CharaSelOnline_SetSender(CharaSelOnlineSender sender) { g_onlineSender = sender; }
@@ -47,3 +48,17 @@ bool CharaSelOnline_FollowRoom(int32_t side, CharaSelSideRecord* record) {
 }
 
 bool CharaSelOnline_Active() { return g_CharaSelOnlineSetup.active; }
+
+void CharaSelOnline_SetFrame(const CharaSelOnlineFrame& frame) { g_onlineFrame = frame; }
+
+void CharaSelOnline_StepOverlay() {
+    if (CharaSelOnline_Active() && g_onlineFrame.overlay) g_onlineFrame.overlay();
+}
+
+bool CharaSelOnline_PadTaken() { return CharaSelOnline_Active() && g_onlineFrame.padTaken && g_onlineFrame.padTaken(); }
+
+bool CharaSelOnline_SideName(int32_t side, std::string* name) {
+    if (!CharaSelOnline_Active() || side < 0 || side >= kCharaSelSides || !g_onlineFrame.sideName || !name)
+        return false;
+    return g_onlineFrame.sideName(side, name) && !name->empty();
+}

@@ -5,6 +5,7 @@
 // reports its local fighter through the sender the online rooms hand over.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "charaselect/select_records.h"
 
@@ -57,3 +58,22 @@ bool CharaSelOnline_FollowRoom(int32_t side, CharaSelSideRecord* record);
 // pad (pad 0), whichever side it plays, and a decided fighter is final: the
 // other machines may have taken it already.
 bool CharaSelOnline_Active();
+
+// What a room battle's select runs of the room's screens, handed over by the
+// online rooms; an empty entry does nothing and answers false.
+struct CharaSelOnlineFrame {
+    // Once a frame, after the select has stepped and drawn: the room's menu
+    // opens on its button, steps and draws over the select.
+    void (*overlay)() = nullptr;
+    // The room's menu shows: it takes the pad, and no side reads it.
+    bool (*padTaken)() = nullptr;
+    // The room's name of the member who plays a side; false without one.
+    bool (*sideName)(int32_t side, std::string* name) = nullptr;
+};
+void CharaSelOnline_SetFrame(const CharaSelOnlineFrame& frame);
+// The room's menu over a room battle's select; nothing in any other select.
+void CharaSelOnline_StepOverlay();
+// In a room battle's select, while the room's menu shows.
+bool CharaSelOnline_PadTaken();
+// In a room battle's select: the name the room gives the side's player.
+bool CharaSelOnline_SideName(int32_t side, std::string* name);

@@ -7,7 +7,9 @@
 // records written. Two CPU sides fight on a random stage. In a room battle's
 // select a side played on another machine shows the room's pick: the
 // watcher's screen and player 1's show the same fighters, and once both are
-// decided the select hands them to the room.
+// decided the select hands them to the room. The room's menu steps and
+// draws over a room battle's select, which reads no pad while it shows, and
+// the plates carry the room's names of the two players.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -258,6 +260,75 @@ TEST_F(CharaSelectScreenshot, ARoomBattlesSelectHandsBothDecidedFightersToTheRoo
     EXPECT_EQ(g_BtlSelectSlots[1].color, 0);
     scene.Release();
     g_CharaSelOnlineSetup = CharaSelOnlineSetup();
+}
+
+// The room's frame over a room battle's select, as the room menu hands it.
+struct RoomFrame {
+    static inline int32_t overlays = 0;
+    static inline bool menuShown = false;
+    static void Overlay() { ++overlays; }
+    static bool PadTaken() { return menuShown; }
+    static bool SideName(int32_t side, std::string* name) {
+        *name = side == 0 ? "Dusk Owner" : "Searcher";
+        return true;
+    }
+};
+
+TEST_F(CharaSelectScreenshot, TheRoomsMenuRunsOverARoomBattlesSelectTakesItsPadAndThePlatesNameThePlayers) {
+    CharaSelOnlineFrame frame;
+    frame.overlay = RoomFrame::Overlay;
+    frame.padTaken = RoomFrame::PadTaken;
+    CharaSelOnline_SetFrame(frame);
+    RoomFrame::overlays = 0;
+    RoomFrame::menuShown = true;
+    // Outside a room battle the room's menu is nowhere.
+    scene.Start(kEnteredJust);
+    CharaSelect_Step();
+    EXPECT_EQ(RoomFrame::overlays, 0);
+    scene.Release();
+
+    g_CharaSelOnlineSetup = CharaSelOnlineSetup();
+    g_CharaSelOnlineSetup.active = true;
+    g_CharaSelOnlineSetup.localSide = 1;
+    for (CharaSelOnlineChoice& side : g_CharaSelOnlineSetup.side) side.value1 = kCharaSelOnlineNoPick;
+    scene.Start(kEnteredJust);
+    for (int32_t i = 0; i < 3; ++i) {
+        pads.Press(0, i == 0 ? 6 : 0, i == 1 ? pads.Decide() : 0);
+        CharaSelect_Step();
+        pads.Clear();
+    }
+    EXPECT_EQ(RoomFrame::overlays, 3) << "the menu steps once a frame over the select";
+    EXPECT_EQ(g_CharaSelSides[1].cursorColumn, 0) << "the menu has the pad";
+    EXPECT_EQ(g_CharaSelSides[1].state, kSideChoosing);
+    RoomFrame::menuShown = false;
+    Frame(0, 6);
+    EXPECT_EQ(g_CharaSelSides[1].cursorColumn, 1) << "the pad is the select's again";
+
+    // The plates: "PLAYER 1" and "PLAYER 2" without the room's names, the
+    // members' names with them.
+    const auto plates = [&](const char* kept) {
+        SaveShot("00000000.png");
+        KeptScreenshots_Keep(TALVORIN_SCREENSHOT_DIR, kept);
+        const ImagePixels picture = Picture();
+        std::vector<uint32_t> band;
+        for (int32_t y = 550; y < 584; ++y)
+            for (int32_t x = 48; x < 1232; ++x) band.push_back(picture.argb[size_t(y) * kScreenWidth + size_t(x)]);
+        return band;
+    };
+    const std::vector<uint32_t> unnamed = plates("room_select_unnamed.png");
+    frame.sideName = RoomFrame::SideName;
+    CharaSelOnline_SetFrame(frame);
+    std::string name;
+    EXPECT_TRUE(CharaSelOnline_SideName(0, &name));
+    EXPECT_EQ(name, "Dusk Owner");
+    const std::vector<uint32_t> named = plates("room_select_names.png");
+    size_t differ = 0;
+    for (size_t at = 0; at < named.size(); ++at) differ += named[at] != unnamed[at];
+    EXPECT_GT(differ, 200u) << "the plates show other names";
+    scene.Release();
+    g_CharaSelOnlineSetup = CharaSelOnlineSetup();
+    EXPECT_FALSE(CharaSelOnline_SideName(0, &name)) << "no room battle, no room names";
+    CharaSelOnline_SetFrame(CharaSelOnlineFrame());
 }
 
 TEST_F(CharaSelectScreenshot, TwoCpuSidesFightOnARandomStageWithoutAnyoneAsked) {

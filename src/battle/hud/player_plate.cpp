@@ -266,10 +266,11 @@ void BtlPcInfo_DrawResultPlate(const BtlPlayerPlate& plate, int32_t x, int32_t y
     PlayerPlate_DrawParts(plate, x, y, alpha, layer);
 }
 
-void BtlPcInfo_DrawSelectPlate(int32_t side, int32_t x, int32_t top, int32_t layer) {
+void BtlPcInfo_DrawSelectPlate(int32_t side, int32_t x, int32_t top, int32_t layer, const std::string* name) {
     if (!PlateSideOk(side)) return;
     const BtlPlateProfile profile = BtlPlate_Profile(side, g_BtlPlayerRecords[side].chara);
-    PlayerText(x, top + kSelectNameY, profile.name, profile.marked ? kPlateRed : kPlateWhite, layer + 1, 1);
+    const std::string& shown = name ? *name : profile.name;
+    PlayerText(x, top + kSelectNameY, shown, profile.marked ? kPlateRed : kPlateWhite, layer + 1, 1);
     if (profile.matches != kRankNoRecord) {
         PlateText(x, top + kSelectRecordY, BtlRankText_Format(profile.matches, profile.wins), kPlateWhite, layer + 1, 1);
         PlateText(x, top + kSelectScoreY, BtlScore_FormatLine(profile.score, 0, 0),

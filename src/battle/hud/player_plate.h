@@ -96,8 +96,9 @@ void BtlPcInfo_DrawNamePlate(const BtlPlayerPlate& plate, int32_t x, int32_t y, 
 void BtlPcInfo_DrawResultPlate(const BtlPlayerPlate& plate, int32_t x, int32_t y, int32_t score, int32_t alpha,
                                int32_t layer);
 // The select screen's plate of side `side`: its picture from `top`, centred
-// on x, at `layer`, the name, record and score line over it.
-void BtlPcInfo_DrawSelectPlate(int32_t side, int32_t x, int32_t top, int32_t layer);
+// on x, at `layer`, the name, record and score line over it. A given name
+// stands in for the profile's (a room names its players itself).
+void BtlPcInfo_DrawSelectPlate(int32_t side, int32_t x, int32_t top, int32_t layer, const std::string* name = nullptr);
 // The battle's name plate of a side under its life bar: the player's name and
 // title in the system font at y 91 over a dark band centred on y 101, from
 // x 112 for side 0 and ending at x 1166 for side 1; online the other side's

@@ -154,3 +154,12 @@ void NetOverlayMenu_BattleStep() {
     NetOverlayMenu_Update(false, true, longHold ? kOverlayHoldLong : 1, true);
     NetOverlayMenu_Draw();
 }
+
+void NetOverlayMenu_SelectStep() {
+    // The select is one of the menu's hosts too.
+    NetOverlayMenu_ResetPanels();
+    NetOverlayMenu_Update(false, true, 1, false);
+    NetOverlayMenu_Draw();
+}
+
+bool NetOverlayMenu_Shown() { return g_menu && g_menu->IsOpen(); }

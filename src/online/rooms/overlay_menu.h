@@ -105,3 +105,8 @@ uint32_t NetOverlayMenu_GaugeAlpha(int32_t held, int32_t total);
 // The battle frame's step: in a room battle the menu with the hold length
 // the settings choose (20 frames with hold-to-pause on, else 1), then drawn.
 void NetOverlayMenu_BattleStep();
+// A room battle's character select's step: the menu opens on a press of
+// its button, as over the room screen, then is drawn.
+void NetOverlayMenu_SelectStep();
+// The menu shows (opening, open or closing).
+bool NetOverlayMenu_Shown();

@@ -15,7 +15,9 @@
 // sees B's ready mark; A readies too, and the room battle's start (the
 // players' ready handshake) ends both visits with the room battle.
 //
-// In another, the room menu: A presses its button and the menu opens; A reads the
+// In another, the room menu: A presses its button and the menu opens; A
+// opens the player cards (row 1), picks B and B's player data shows, closes
+// it and the list and is back in the menu; A reads the
 // rules (row 3) and changes one (row 4), which B's room then has; B's own
 // row 4 changes nothing, and B asks to watch (row 10); A removes B (row 6)
 // and B is back in its search menu; A opens the pad and the keyboard
@@ -47,6 +49,8 @@
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
 #include "online/flow/top_machine.h"
+#include "online/res/board_view/board_view.h"
+#include "online/res/board_view/player_data_view.h"
 #include "online/res/subscreen/room_view_feed.h"
 #include "online/res/subscreen/subscreen_host.h"
 #include "online/rooms/lobby_session.h"
@@ -93,6 +97,15 @@ int32_t OtherMembersGrade() {
     for (const NetRoomMemberLine& line : Visit().InRoom().Lines().lines)
         if (line.kind == kMemberLineMember && !line.local) return line.grade;
     return -1;
+}
+
+// The other member's account, as this machine's room has it.
+uint64_t OthersAccount() {
+    const NetLobbyState* lobby = NetLobby_Default();
+    if (!lobby) return 0;
+    for (int32_t slot = 0; slot < kNetRoomMembers; ++slot)
+        if (!lobby->IsOwnSlot(slot) && lobby->Profile(slot).accountId != 0) return lobby->Profile(slot).accountId;
+    return 0;
 }
 
 bool RoomBattleStarted() {
@@ -243,9 +256,40 @@ int RunOwner(const fs::path& run, uint16_t port, PmRoad road) {
             if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-in-room"); }, 20000))
                 return fail(16, "B never settled in the room");
 
-            // The room menu over the room screen; the rules, then the owner's
-            // change of the first rule, applied with the menu's button.
+            // Row 1: the members' cards; B's (the second row) opens B's
+            // player data over the room, which closes back to the list.
             if (!OpenRoomMenu(game)) return fail(20, "the room menu did not open");
+            DecideRow(game, kRowCards);
+            if (!StepUntilPaced(game, [] { return RoomMenu().memberWindow.frame.IsOpen(); }, 60))
+                return fail(40, "the card list did not open");
+            for (int32_t i = 0; i < 10; ++i) game.Step();
+            ShootKept(game, shots, "pm_room_card_list.png");
+            game.Press("key S");
+            game.Press("key J");
+            if (!StepUntilPaced(game, [] { return RoomMenu().MemberShown() != 0; }, 30))
+                return fail(41, "B's player data did not open");
+            if (RoomMenu().MemberShown() != OthersAccount()) return fail(42, "the data opened is not B's");
+            const NetPlayerDataView& data = NetRoomMenu_MemberData();
+            const auto dataShown = [&] {
+                return data.ViewState() >= kNetBoardViewTabs && data.ViewState() <= kNetBoardViewSecondPage;
+            };
+            if (!StepUntilPaced(game, dataShown, 1200)) return fail(43, "B's player data never showed");
+            for (int32_t i = 0; i < 30; ++i) game.Step();
+            ShootKept(game, shots, "pm_room_member_data.png");
+            std::fprintf(stderr, "player A: B's data shows in view state %d, record status %d\n", data.ViewState(),
+                         data.RecordStatus());
+            game.Press("key K");
+            if (!StepUntilPaced(game, [] { return RoomMenu().MemberShown() == 0; }, 120))
+                return fail(44, "B's player data did not close");
+            if (!RoomMenu().memberWindow.frame.IsOpen()) return fail(45, "the card list did not come back");
+            for (int32_t i = 0; i < 10; ++i) game.Step();
+            game.Press("key K");
+            if (!StepUntilPaced(game, [] { return RoomMenu().memberWindow.frame.IsClosed(); }, 60))
+                return fail(46, "the card list did not close");
+            if (!RoomMenu().frame.IsOpen()) return fail(47, "the menu did not come back from the card list");
+
+            // The rules, then the owner's change of the first rule, applied
+            // with the menu's button.
             DecideRow(game, kRowRules);
             if (!StepUntilPaced(game, [] { return RoomMenu().settingWindow.frame.IsOpen(); }, 60))
                 return fail(21, "the rules window did not open");

@@ -91,8 +91,6 @@ protected:
         NetMenu_SetPersonaLookup(MemberName);
         menu = std::make_unique<PlayerMatchExtraMenu>(PictureRoom());
         menu->SetPanels(kExtraMenuLayer, kExtraWindowLayer);
-        menu->unavailable[kRowSelect] = menu->unavailable[kRowCards] = 1;
-        menu->hidden = menu->unavailable;
     }
     void TearDown() override {
         menu.reset();
@@ -136,8 +134,8 @@ TEST_F(RoomMenuPicture, TheMenuWithItsRowsOverTheRoom) {
     OpenOnRow(kRowRules);
     Frames(10);
     Keep("room_menu.png");
-    // Ten rows stand centred on y 360; text lies inside the window.
-    EXPECT_EQ(menu->frame.height, 10 * kRoomMenuRowPitch);
+    // All twelve rows stand centred on y 360; text lies inside the window.
+    EXPECT_EQ(menu->frame.height, kRoomMenuRows * kRoomMenuRowPitch);
     EXPECT_GT(OnlinePictures_Bright(picture, 540, 190, 740, 530), 10);
 }
 

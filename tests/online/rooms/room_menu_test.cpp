@@ -2,7 +2,8 @@
 // the test's own: the window frame's opening and closing, the rows the room
 // hides and the cursor that skips them, the owner's rule change that only
 // the owner sends, the watch request, the member window's cursor over one to
-// nine members (and none), and the owner's removal question.
+// nine members (and none), the owner's removal question, a member's player
+// data opened from the card list, and the music window.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -29,6 +30,12 @@ struct TestRoom {
     std::vector<uint64_t> removed;
     std::vector<uint16_t> kinds;
     bool sent = false, answered = false, pending = false;
+    // The member whose profile has not come in whole.
+    int32_t incomplete = -1;
+    // The player data opened: account and platform index; whether it shows.
+    std::vector<std::pair<uint64_t, int32_t>> cardsOpened;
+    bool cardUp = false;
+    int32_t cardSteps = 0;
 
     NetRoomMenuRoom Services() {
         NetRoomMenuRoom room;
@@ -46,6 +53,8 @@ struct TestRoom {
             m.serial = uint16_t(slot + 1);
             m.account = 1000 + slot;
             m.memberState = kRoomMenuProfileComplete;
+            m.profileState = slot == incomplete ? 1 : kRoomMenuProfileComplete;
+            m.platform = 1;
             m.name = "Member";
             return m;
         };
@@ -79,6 +88,14 @@ struct TestRoom {
         room.answerArrived = [this] { return answered; };
         room.setAnswerArrived = [this](bool v) { answered = v; };
         room.requestPending = [this] { return pending; };
+        room.openCard = [this](uint64_t account, int32_t platformIndex) {
+            cardsOpened.emplace_back(account, platformIndex);
+            cardUp = true;
+            return true;
+        };
+        room.cardShown = [this] { return cardUp; };
+        room.closeCard = [this] { cardUp = false; };
+        room.stepCard = [this] { ++cardSteps; };
         return room;
     }
 };
@@ -183,6 +200,91 @@ TEST_F(RoomMenuTest, TheResultIsAnEntryKindOnlyOnceAnEntryCompleted) {
     EXPECT_EQ(menu.result, kRoomMenuCancelled);
     EXPECT_EQ(menu.GetResult(), -1);
     EXPECT_EQ(menu.frame.state, kExtraFrameClosing);
+}
+
+// Row 1: the card list; decide opens the chosen member's player data, which
+// keeps the menu (its button and the list's keys are the data's) until it
+// closes, and the list comes back; a member whose profile is not in whole
+// opens nothing.
+TEST_F(RoomMenuTest, RowOneOpensTheChosenMembersPlayerDataAndTheListComesBack) {
+    room.members = 3;
+    room.incomplete = 2;
+    OpenFully();
+    menu.cursor.SetRow(kRowCards);
+    Press({pads.Decide()});
+    ASSERT_EQ(menu.memberWindow.mode, kMemberWindowCards);
+    for (int32_t i = 0; i < 20 && !menu.memberWindow.frame.IsOpen(); ++i) Press({});
+    ASSERT_TRUE(menu.memberWindow.frame.IsOpen());
+    Press({}, 2);
+    ASSERT_EQ(menu.memberWindow.row, 1);
+    Press({pads.Decide()});
+    ASSERT_EQ(room.cardsOpened.size(), 1u);
+    EXPECT_EQ(room.cardsOpened[0], (std::pair<uint64_t, int32_t>{1001, 2})) << "platform 1 is the card's index 2";
+    EXPECT_EQ(menu.MemberShown(), 1001u);
+    EXPECT_TRUE(menu.Locked()) << "the open button does not close the menu under the data";
+    // The data takes the keys: cancel and moves leave the list alone.
+    const int32_t steps = room.cardSteps;
+    Press({pads.Cancel()}, 2);
+    EXPECT_EQ(room.cardSteps, steps + 2) << "stepped every frame";
+    EXPECT_EQ(menu.memberWindow.row, 1);
+    EXPECT_TRUE(menu.memberWindow.frame.IsOpen());
+    EXPECT_EQ(menu.result, kRoomMenuRunning);
+    // The player closes the data: the list is back, on the same member.
+    room.cardUp = false;
+    Press({});
+    EXPECT_EQ(menu.MemberShown(), 0u);
+    EXPECT_TRUE(menu.memberWindow.frame.IsOpen());
+    // The third member's profile is not in: nothing opens.
+    Press({}, 2);
+    ASSERT_EQ(menu.memberWindow.row, 2);
+    Press({pads.Decide()});
+    EXPECT_EQ(room.cardsOpened.size(), 1u);
+    EXPECT_EQ(menu.MemberShown(), 0u);
+    // Cancel closes the list; the menu takes its keys again.
+    Press({pads.Cancel()});
+    for (int32_t i = 0; i < 20 && !menu.memberWindow.frame.IsClosed(); ++i) Press({});
+    EXPECT_TRUE(menu.memberWindow.frame.IsClosed());
+    EXPECT_TRUE(menu.frame.IsOpen());
+    EXPECT_FALSE(menu.Locked());
+}
+
+// Closing the menu under the data closes the data too.
+TEST_F(RoomMenuTest, ClosingTheMenuClosesAMembersPlayerData) {
+    OpenFully();
+    menu.cursor.SetRow(kRowCards);
+    Press({pads.Decide()});
+    for (int32_t i = 0; i < 20 && !menu.memberWindow.frame.IsOpen(); ++i) Press({});
+    Press({pads.Decide()});
+    ASSERT_TRUE(room.cardUp);
+    menu.CloseAll();
+    EXPECT_FALSE(room.cardUp);
+    EXPECT_EQ(menu.MemberShown(), 0u);
+}
+
+// Row 7: the music window opens over the room and keeps the menu until it
+// has closed; closing the menu asks it to close.
+TEST_F(RoomMenuTest, RowSevenOpensTheMusicWindowAndTheMenuWaitsForIt) {
+    OpenFully();
+    menu.cursor.SetRow(kRowSelect);
+    Press({pads.Decide()});
+    EXPECT_EQ(menu.selectedEntry, kRowSelect);
+    EXPECT_NE(menu.selectWindow.state, kNetMusicWindowIdle);
+    EXPECT_EQ(menu.selectWindow.owner, 1);
+    EXPECT_TRUE(menu.Locked());
+    for (int32_t i = 0; i < 30 && menu.selectWindow.state == kNetMusicWindowOpening; ++i) Press({});
+    EXPECT_EQ(menu.selectWindow.state, kNetMusicWindowChoosing);
+    // Cancel is the window's: the menu stays open.
+    Press({pads.Cancel()});
+    EXPECT_EQ(menu.result, kRoomMenuRunning);
+    for (int32_t i = 0; i < 40 && menu.selectWindow.state != kNetMusicWindowClosed; ++i) Press({});
+    EXPECT_EQ(menu.selectWindow.state, kNetMusicWindowClosed);
+    EXPECT_FALSE(menu.Locked());
+    EXPECT_TRUE(menu.frame.IsOpen());
+    // Opened again, the menu's close asks it to close.
+    Press({pads.Decide()});
+    ASSERT_NE(menu.selectWindow.state, kNetMusicWindowClosed);
+    menu.CloseAll();
+    EXPECT_TRUE(menu.selectWindow.closeRequested);
 }
 
 // Row 4 for the owner and for a guest: the owner's finished change goes to

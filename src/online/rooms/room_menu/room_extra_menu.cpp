@@ -22,6 +22,8 @@ constexpr int32_t kRowKind[kRoomMenuRows] = {0, 1, 10, 6, 7, 5, 2, 8, 9, 11, 3, 
 constexpr size_t kMenuTitle[2] = {12, 19};
 constexpr uint32_t kGrey = 0xFF808080u;
 constexpr int32_t kRepeatFrom = 20;
+// The music window's owner: the guide line of a window opened over a room.
+constexpr int32_t kSelectWindowOwner = 1;
 
 const char* TextOf(const NetTextTable& table, size_t entry) {
     return entry < table.texts.size() ? table.texts[entry] : nullptr;
@@ -69,6 +71,7 @@ void PlayerMatchExtraMenu::Reset() {
     dialogSerial = 0;
     memberWindow.Reset();
     settingWindow.Reset();
+    selectWindow.Reset();
     cursor.Reset(kNetCursorVertical);
     cursor.SetRow(0);
     closingLatch = invitePending = settingPending = watchPending = trainingPending = false;
@@ -126,6 +129,7 @@ void PlayerMatchExtraMenu::CloseAll() {
     Close();
     memberWindow.Close();
     settingWindow.Close();
+    selectWindow.RequestClose();
     DeleteConfigScreens();
     NetCommonDlg_RequestClose();
 }
@@ -134,6 +138,7 @@ void PlayerMatchExtraMenu::Hide() {
     frame.state = kExtraFrameClosed;
     frame.value = 0;
     memberWindow.Hide();
+    selectWindow.Reset();
     NetCommonDlg_Close();
     DeleteConfigScreens();
 }
@@ -180,8 +185,12 @@ void PlayerMatchExtraMenu::ForgetDialog() {
 
 bool PlayerMatchExtraMenu::Locked() const {
     return IsBusy() || trainingPending || watchPending || settingPending || invitePending || padScreen ||
-           keyboardScreen || !settingWindow.frame.IsClosed() || memberWindow.IsOpen() ||
+           keyboardScreen || SelectWindowShown() || !settingWindow.frame.IsClosed() || memberWindow.IsOpen() ||
            memberWindow.CardAccount() != 0;
+}
+
+bool PlayerMatchExtraMenu::SelectWindowShown() const {
+    return selectWindow.state != kNetMusicWindowIdle && selectWindow.state != kNetMusicWindowClosed;
 }
 
 bool PlayerMatchExtraMenu::IsBusy() const { return NetCommonDlg_IsOpen() || memberWindow.kick.active; }
@@ -206,9 +215,10 @@ bool PlayerMatchExtraMenu::RowGrey(int32_t row) const {
 }
 
 void PlayerMatchExtraMenu::HideAfterWatchRequest() {
-    hidden = unavailable;
+    ShowAllRows();
     for (const int32_t row : {kRowMembers, kRowInvite, kRowWatch}) hidden[size_t(row)] = 1;
-    const bool ownerRows = NetRoomMenu_Ask(room_.isOwner) && ((room_.flags ? room_.flags() : 0) & kRoomFlagNoOwnerRows) == 0;
+    const bool ownerRows =
+        NetRoomMenu_Ask(room_.isOwner) && ((room_.flags ? room_.flags() : 0) & kRoomFlagNoOwnerRows) == 0;
     hidden[kRowChangeRules] = hidden[kRowRemove] = ownerRows ? 0 : 1;
 }
 
@@ -261,6 +271,9 @@ void PlayerMatchExtraMenu::Update() {
     } else if (keyboardScreen) {
         keyboardScreen->Update();
         if (keyboardScreen->IsDone()) keyboardScreen.reset();
+        return;
+    } else if (SelectWindowShown()) {
+        selectWindow.Update();
         return;
     } else if (!settingWindow.frame.IsClosed()) {
         settingWindow.Update();
@@ -357,11 +370,7 @@ void PlayerMatchExtraMenu::DecideRow(int32_t row, bool* stopped) {
     case kRowRemove:
         if (!memberWindow.IsOpen()) memberWindow.Open(kMemberWindowRemoval);
         break;
-    case kRowSelect:
-        // The online select window this row opens is not part of the game
-        // yet: the row does nothing.
-        *stopped = true;
-        return;
+    case kRowSelect: selectWindow.Open(kSelectWindowOwner); break;
     case kRowPadSettings:
         padScreen = std::make_unique<CPadSetCS>(NetMenuInput_OwnerPad());
         padScreen->layer = layer;
@@ -398,6 +407,11 @@ void PlayerMatchExtraMenu::Draw() {
         padScreen->Draw();
     } else if (keyboardScreen) {
         keyboardScreen->Draw();
+    } else if (SelectWindowShown()) {
+        // The music window keeps the online menus' layer, below the menu's
+        // own: it shows alone, without the menu's frame over it.
+        selectWindow.Draw();
+        return;
     } else if (!settingWindow.frame.IsClosed()) {
         const NetRoomSetting setting = room_.setting ? room_.setting() : NetRoomSetting();
         uint64_t ownerTime = 0;
@@ -445,9 +459,6 @@ PlayerMatchExtraMenu& PlayerMatchExtraMenu_Get() {
 void PlayerMatchExtraMenu_Install() {
     PlayerMatchExtraMenu& menu = PlayerMatchExtraMenu_Get();
     menu.SetPanels(kExtraMenuLayer, kExtraWindowLayer);
-    // The select window of row 7 and the player cards of row 1 are not part
-    // of the game yet: the room never offers those rows.
-    menu.unavailable[kRowCards] = menu.unavailable[kRowSelect] = 1;
-    menu.hidden = menu.unavailable;
+    menu.ShowAllRows();
     NetOverlayMenu_SetMenu(&menu);
 }

@@ -6,6 +6,9 @@
 // that do not apply; the cursor never rests on a hidden row and the window
 // is as high as the rows it shows.
 //
+// Row 1 lists the members and opens one's player data; row 7 is the online
+// menus' music window.
+//
 // Row 4 acts only for the room's owner: its change goes to every member
 // (kind 114) and is applied from there, never by a guest alone. Row 10 asks
 // the owner to let this member watch (kind 155). Row 11 leaves the room.
@@ -18,10 +21,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "online/dialogs/music_select_window.h"
 #include "online/dialogs/room_setting_dialog.h"
+#include "online/rooms/overlay_menu.h"
 #include "online/rooms/room_menu/extra_menu_frame.h"
 #include "online/rooms/room_menu/member_window.h"
-#include "online/rooms/overlay_menu.h"
 #include "online/rooms/room_menu/room_menu_room.h"
 #include "online/rooms/room_menu/room_setting_window.h"
 #include "online/rooms/room_menu/start_training_wait.h"
@@ -125,11 +129,10 @@ public:
     NetSettingListWindow settingList;
     CNetworkRoomSettingChangeDialog settingDialog;
     CPlayerMatchStartTrainingWait trainingWait;
+    NetSelectWindow selectWindow;
     std::unique_ptr<CPadSetCS> padScreen;
     std::unique_ptr<CKeyboardSetCS> keyboardScreen;
     std::array<uint8_t, kRoomMenuRows> hidden{};
-    // Rows the room never offers, hidden whatever the situation.
-    std::array<uint8_t, kRoomMenuRows> unavailable{};
     int32_t context = 0;
 
 private:
@@ -140,6 +143,7 @@ private:
     void ReadInput();
     void StepCursorOffHidden(int32_t remembered);
     void ResetSettingChange();
+    bool SelectWindowShown() const;
 
     NetRoomMenuRoom room_;
     bool resultTaken_ = false;

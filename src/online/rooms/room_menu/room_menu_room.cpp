@@ -5,7 +5,9 @@
 #include "net/matchmaking/session_functions.h"
 #include "net/matchmaking/session_manager.h"
 #include "net/rooms/room_message.h"
+#include "online/res/board_view/player_data_view.h"
 #include "online/rooms/lobby_session.h"
+#include "online/rooms/room_menu/extra_menu_frame.h"
 #include "platform/os/log.h"
 #include "scene/scene_message_dlg.h"
 #include "services/store_sdk.h"
@@ -28,6 +30,18 @@ uint64_t JoinTime(uint64_t account) {
     return at >= 0 ? members.Entry(at).join_time : 0;
 }
 
+// A member's player data: the look-up of the member's online record and the
+// board view over the member window. The general record (view kind 1) is
+// the one every member's machine uploads.
+constexpr int32_t kMemberDataKind = 1;
+// Over the member window, as its card is drawn.
+constexpr int32_t kMemberDataLayer = kExtraWindowLayer + 5;
+
+NetPlayerDataView& MemberData() {
+    static NetPlayerDataView view;
+    return view;
+}
+
 // The training wait's words: this build's room answers no training request,
 // so they only keep what the wait set.
 struct TrainingWords {
@@ -37,6 +51,8 @@ struct TrainingWords {
 } g_trainingWords;
 
 }  // namespace
+
+const NetPlayerDataView& NetRoomMenu_MemberData() { return MemberData(); }
 
 bool NetRoomMenu_StepDialog(int32_t* answer) {
     // The step that answers the dialog ends it: its result is read after.
@@ -126,6 +142,15 @@ NetRoomMenuRoom NetRoomMenuRoom_FromLobby() {
     room.setRequestSent = [](bool value) { g_trainingWords.sent = value; };
     room.answerArrived = [] { return g_trainingWords.answered; };
     room.setAnswerArrived = [](bool value) { g_trainingWords.answered = value; };
+    room.openCard = [](uint64_t account, int32_t platformIndex) {
+        MemberData().Open(NpAccountIdRecord_FromId(account, uint32_t(platformIndex)), kMemberDataKind,
+                          kMemberDataLayer);
+        return MemberData().Running();
+    };
+    room.cardShown = [] { return MemberData().Running(); };
+    room.closeCard = [] { MemberData().Reset(); };
+    room.stepCard = [] { MemberData().Update(); };
+    room.drawCard = [] { MemberData().Draw(); };
     room.openInvite = [] { StoreOverlay_Show("LobbyInvite"); };
     room.overlayActive = StoreSdk_OverlayActive;
     return room;

@@ -96,6 +96,10 @@ struct NetRoomMenuRoom {
 // room's notices.
 NetRoomMenuRoom NetRoomMenuRoom_FromLobby();
 
+class NetPlayerDataView;
+// The member's player data the lobby room's card entries open (row 1).
+const NetPlayerDataView& NetRoomMenu_MemberData();
+
 // One frame of the common dialog: true while it still shows; once it has
 // ended it is closed and answer (when given) holds its result (2 the
 // confirming button of a choice dialog).
