@@ -8,6 +8,7 @@
 #include <string>
 
 #include "online/flow/network_tables.h"
+#include "online/res/music_list.h"
 #include "online/rooms/room_menu/room_extra_menu.h"
 #include "online/ui/net_player_text.h"
 #include "scene/scene_menu_cursor.h"
@@ -161,6 +162,19 @@ TEST_F(RoomMenuPicture, TheOwnersSettingListForTheNewRules) {
     ASSERT_TRUE(menu->settingPending);
     Keep("room_rules_change.png");
     EXPECT_GT(OnlinePictures_Bright(picture, 440, 100, 1200, 600), 10);
+}
+
+TEST_F(RoomMenuPicture, TheSelectRowShowsTheMusicWindowAlone) {
+    // The online menus' music list, as their load builds it.
+    NetBgmList_Build();
+    ASSERT_FALSE(g_NetBgmList.entries.empty());
+    OpenOnRow(kRowSelect);
+    Frames(20, {pads.Decide()});
+    ASSERT_EQ(menu->selectWindow.state, kNetMusicWindowChoosing);
+    Keep("room_select_window.png");
+    // The window's title and row in the middle; the menu's rows are gone.
+    EXPECT_GT(OnlinePictures_Bright(picture, 440, 280, 840, 440), 10);
+    EXPECT_LT(OnlinePictures_Bright(picture, 540, 170, 740, 260), 10);
 }
 
 TEST_F(RoomMenuPicture, TheRemovalQuestionNamesTheMember) {

@@ -6,6 +6,7 @@
 // data opened from the card list, and the music window.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "net/dialog/net_common_dialog.h"
@@ -465,6 +466,33 @@ TEST(RoomSettingList, RowsLoadFromTheRoomWordsAndFallBackOutsideTheirRange) {
     EXPECT_EQ(NetSettingListWindow::LoadRow(8, s), 2);
     EXPECT_EQ(NetSettingListWindow::RowWord(8, 2), 3);
     EXPECT_EQ(NetSettingListWindow::LoadRow(11, s), 4) << "outside 0-8: the initial option";
+}
+
+// What the list loads, the change dialog writes back unchanged: a room whose
+// owner applies the list untouched keeps every rule the list shows (the
+// rounds among them, whose word counts down).
+TEST(RoomSettingList, AnUntouchedListGivesBackTheRulesItLoaded) {
+    struct Rules {
+        int32_t rule1, rule3, memberLimit, rule7, rule8, rule9, rule10, rule11, rule12, rule13, rule14, rule15;
+    };
+    for (const Rules& r : std::vector<Rules>{{0, 0, 9, 0, 0, 0, 4, 0, 0, 2, 2, 2},
+                                             {1, 3, 5, 1, 10, 1, 8, 4, 9, 1, 0, 1},
+                                             {0, 9, 9, 4, 5, 0, 0, 2, 3, 3, 3, 3},
+                                             {1, 2, 2, 3, 1, 1, 6, 1, 10, 2, 1, 2}}) {
+        NetRoomSetting s;
+        s.rule1 = r.rule1, s.rule3 = r.rule3, s.memberLimit = r.memberLimit, s.rule7 = r.rule7, s.rule8 = r.rule8;
+        s.rule9 = r.rule9, s.rule10 = r.rule10, s.rule11 = r.rule11, s.rule12 = r.rule12, s.rule13 = r.rule13;
+        s.rule14 = r.rule14, s.rule15 = r.rule15;
+        NetSettingListWindow list;
+        list.OpenWith(s, 1116);
+        NetRoomSetting out;
+        NetRoomSearchCond entry;
+        NetRoomSettingChange_Build(&list, s, NetRoomSearchCond(), &out, &entry);
+        const Rules back{out.rule1,  out.rule3,  out.memberLimit, out.rule7,  out.rule8,  out.rule9,
+                         out.rule10, out.rule11, out.rule12,      out.rule13, out.rule14, out.rule15};
+        EXPECT_EQ(std::memcmp(&back, &r, sizeof r), 0)
+            << "rounds " << r.rule7 << " -> " << out.rule7 << ", round time " << r.rule8 << " -> " << out.rule8;
+    }
 }
 
 TEST(RoomSettingList, TheLowerBoundNeverPassesTheUpperAndTheCloseRequestEndsWithoutAResult) {
