@@ -316,7 +316,8 @@ int RunOwner(const fs::path& run, uint16_t port, PmRoad road) {
             DecideRow(game, kRowRemove);
             if (!StepUntilPaced(game, [] { return RoomMenu().memberWindow.frame.IsOpen(); }, 60))
                 return fail(28, "the removal list did not open");
-            game.Press("key S");
+            // The window keeps the row it was left on (B's, from the cards).
+            for (int32_t i = 0; i < 2 && RoomMenu().memberWindow.row != 1; ++i) game.Press("key S");
             game.Press("key J");
             if (!StepUntilPaced(game, [] { return RoomMenu().memberWindow.kick.state == kKickAsking; }, 60))
                 return fail(29, ("the removal question did not open (row " + std::to_string(RoomMenu().memberWindow.row) +

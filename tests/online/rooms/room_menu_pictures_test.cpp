@@ -7,12 +7,19 @@
 
 #include <string>
 
+#include "chara/state/battle_flow_state.h"
+#include "charaselect/chara_select_scene.h"
+#include "charaselect/select_online_setup.h"
+#include "charaselect/select_records.h"
+#include "gfx/draw_list.h"
 #include "online/flow/network_tables.h"
 #include "online/res/music_list.h"
 #include "online/rooms/room_menu/room_extra_menu.h"
 #include "online/ui/net_player_text.h"
 #include "scene/scene_menu_cursor.h"
+#include "shell/scene_state.h"
 #include "sprite/pani_anime.h"
+#include "stage/stage_list.h"
 #include "support/gl_picture.h"
 #include "support/kept_screenshots.h"
 #include "support/menu_pads.h"
@@ -175,6 +182,48 @@ TEST_F(RoomMenuPicture, TheSelectRowShowsTheMusicWindowAlone) {
     // The window's title and row in the middle; the menu's rows are gone.
     EXPECT_GT(OnlinePictures_Bright(picture, 440, 280, 840, 440), 10);
     EXPECT_LT(OnlinePictures_Bright(picture, 540, 170, 740, 260), 10);
+}
+
+// A room battle's character select with the room's menu over it, stepped
+// and drawn through the select's own frame hook.
+TEST_F(RoomMenuPicture, TheMenuStandsOverARoomBattlesCharacterSelect) {
+    ASSERT_EQ(BtlBg_LoadStageList(), 1);
+    CharaSel_ResetRecords();
+    g_BtlModeInfo = BtlModeInfo{};
+    g_BtlModeInfo.playKind = kPlayKindVersusPlayers;
+    g_CharaSelOnlineSetup = CharaSelOnlineSetup();
+    g_CharaSelOnlineSetup.active = true;
+    g_CharaSelOnlineSetup.localSide = 1;
+    for (CharaSelOnlineChoice& side : g_CharaSelOnlineSetup.side) side.value1 = kCharaSelOnlineNoPick;
+    CharaSelOnlineFrame frame;
+    frame.overlay = NetOverlayMenu_SelectStep;
+    frame.padTaken = NetOverlayMenu_Shown;
+    CharaSelOnline_SetFrame(frame);
+    NetOverlayMenu_SetMenu(menu.get());
+    CCharaSelectScene& select = CharaSelect_Scene();
+    select.Start(kEnteredJust);
+    menu->Open();
+    for (int32_t i = 0; i < 30; ++i) {
+        pads.Set({});
+        select.Update();
+        CharaSelOnline_StepOverlay();
+        // Each frame's drawing goes with the frame.
+        DrawList_Reset(DrawList_Default());
+    }
+    ASSERT_TRUE(menu->frame.IsOpen());
+    EXPECT_TRUE(CharaSelOnline_PadTaken());
+    Shoot([&] {
+        select.Draw();
+        CharaSelOnline_StepOverlay();
+    });
+    picture = Picture();
+    KeptScreenshots_Keep(shots, "room_menu_over_select.png");
+    EXPECT_GT(OnlinePictures_Bright(picture, 540, 170, 740, 550), 10) << "the menu's rows";
+    CharaSel_ReleaseResources();
+    BtlBg_FreeStageList();
+    NetOverlayMenu_SetMenu(nullptr);
+    CharaSelOnline_SetFrame(CharaSelOnlineFrame());
+    g_CharaSelOnlineSetup = CharaSelOnlineSetup();
 }
 
 TEST_F(RoomMenuPicture, TheRemovalQuestionNamesTheMember) {
