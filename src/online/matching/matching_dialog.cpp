@@ -134,8 +134,9 @@ void DrawVsPanel(const NetMatchingDialog& d, int32_t layer) {
     auto& effects = const_cast<std::array<NetReadyEffect, 2>&>(panel.readyEffects);
     effects[0].DrawIfPlaying(cx - kEffectOffset, kEffectY, layer + 6);
     effects[1].DrawIfPlaying(cx + kEffectOffset, kEffectY, layer + 6);
+    // The line stands alone here: plain, without the padding of a list.
     NetMenu_DrawPingStatus(cx - kLineX, kLineY, d.line.icon, true, d.line.roundTrip, d.line.jitter, d.line.loss, white,
-                           layer + 5);
+                           layer + 5, kNetPingPlain);
 }
 
 }  // namespace

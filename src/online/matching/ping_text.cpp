@@ -37,24 +37,26 @@ CBMFont* PingFont() {
 
 }  // namespace
 
-int32_t NetMenu_FormatPingText(char* buffer, size_t size, int32_t roundTrip, uint32_t jitter, uint32_t loss) {
+int32_t NetMenu_FormatPingText(char* buffer, size_t size, int32_t roundTrip, uint32_t jitter, uint32_t loss,
+                               NetPingLayout layout) {
+    const bool fixed = layout == kNetPingFixedWidth;
     int32_t length = 0;
     if (size > 0) buffer[0] = '\0';
     if (roundTrip < 0)
         Append(buffer, size, length, "---ms", 0);
     else
-        Append(buffer, size, length, "%3dms", ShownMilliseconds(roundTrip));
+        Append(buffer, size, length, fixed ? "%3dms" : "%dms", ShownMilliseconds(roundTrip));
     if (jitter == kNetPingUnknown) {
-        Append(buffer, size, length, " +-  ", 0);
+        Append(buffer, size, length, fixed ? " +-  " : " +--", 0);
     } else if (jitter != kNetPingOmit) {
         const int32_t j = int32_t(std::min<uint32_t>(jitter / 1000, kMostPart));
         Append(buffer, size, length, " +-%d", j);
-        if (j < 10) Append(buffer, size, length, " ", 0);
+        if (fixed && j < 10) Append(buffer, size, length, " ", 0);
     }
     if (loss == kNetPingUnknown)
         Append(buffer, size, length, " (--%%)", 0);
     else if (loss != kNetPingOmit)
-        Append(buffer, size, length, " (%2d%%)", int32_t(std::min<uint32_t>(loss, kMostPart)));
+        Append(buffer, size, length, fixed ? " (%2d%%)" : " (%d%%)", int32_t(std::min<uint32_t>(loss, kMostPart)));
     return length;
 }
 
@@ -67,9 +69,9 @@ int32_t NetMenu_PingFontSlot() {
 }
 
 void NetMenu_DrawPingText(int32_t x, int32_t y, int32_t roundTrip, uint32_t jitter, uint32_t loss, uint32_t colour,
-                          int32_t layer) {
+                          int32_t layer, NetPingLayout layout) {
     char text[kNetPingTextBytes];
-    NetMenu_FormatPingText(text, sizeof text, roundTrip, jitter, loss);
+    NetMenu_FormatPingText(text, sizeof text, roundTrip, jitter, loss, layout);
     if (CBMFont* font = PingFont()) font->DrawString(nullptr, x, y + kTextDrop, text, colour, layer);
 }
 
@@ -81,10 +83,10 @@ int32_t NetMenu_MeasurePingStatus(int32_t roundTrip, uint32_t jitter, uint32_t l
 }
 
 void NetMenu_DrawPingStatus(int32_t x, int32_t y, const NetPingIcon& icon, bool showText, int32_t roundTrip,
-                            uint32_t jitter, uint32_t loss, uint32_t colour, int32_t layer) {
+                            uint32_t jitter, uint32_t loss, uint32_t colour, int32_t layer, NetPingLayout layout) {
     const int32_t textX =
         NetMenu_DrawStatusIcon(x, y, icon.status, icon.style, colour, layer, icon.level, icon.shifted);
-    if (showText) NetMenu_DrawPingText(textX, y, roundTrip, jitter, loss, colour, layer);
+    if (showText) NetMenu_DrawPingText(textX, y, roundTrip, jitter, loss, colour, layer, layout);
 }
 
 void NetMenu_DrawPingStatusFixed(const NetPingIcon& icon, int32_t roundTrip, uint32_t jitter, uint32_t loss,

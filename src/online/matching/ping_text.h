@@ -18,16 +18,25 @@ constexpr uint32_t kNetPingOmit = 0xFFFFFFFEu;
 // Room the formatter needs.
 constexpr size_t kNetPingTextBytes = 128;
 
+// How the parts are laid out: at fixed widths, padded with blanks so that
+// the texts of a list line up, or plain, for a line that stands alone and
+// would otherwise show the padding as stray gaps ("1ms +-11 (0%)").
+enum NetPingLayout : int32_t {
+    kNetPingFixedWidth = 0,
+    kNetPingPlain = 1,
+};
+
 // Round trip and jitter in microseconds, loss in percent. Writes at most
 // size - 1 characters and a terminator; the length of the whole text.
-int32_t NetMenu_FormatPingText(char* buffer, size_t size, int32_t roundTrip, uint32_t jitter, uint32_t loss);
+int32_t NetMenu_FormatPingText(char* buffer, size_t size, int32_t roundTrip, uint32_t jitter, uint32_t loss,
+                               NetPingLayout layout = kNetPingFixedWidth);
 
 // The font slot the text is drawn with: by the code-page kind of font slot
 // 0, kinds 0 and 1 slot 3, kinds 2-8 slot 7, any other slot 0.
 int32_t NetMenu_PingFontSlot();
 // The text at (x, y + 8) in the colour on the layer.
 void NetMenu_DrawPingText(int32_t x, int32_t y, int32_t roundTrip, uint32_t jitter, uint32_t loss, uint32_t colour,
-                          int32_t layer);
+                          int32_t layer, NetPingLayout layout = kNetPingFixedWidth);
 // The text's width plus 32, the room of the status icon before it.
 int32_t NetMenu_MeasurePingStatus(int32_t roundTrip, uint32_t jitter, uint32_t loss);
 
@@ -41,7 +50,8 @@ struct NetPingIcon {
 };
 // The icon at (x, y) and, with showText, the text after it.
 void NetMenu_DrawPingStatus(int32_t x, int32_t y, const NetPingIcon& icon, bool showText, int32_t roundTrip,
-                            uint32_t jitter, uint32_t loss, uint32_t colour, int32_t layer);
+                            uint32_t jitter, uint32_t loss, uint32_t colour, int32_t layer,
+                            NetPingLayout layout = kNetPingFixedWidth);
 // Icon and text ending at x 926, at y 388 on layer 61.
 void NetMenu_DrawPingStatusFixed(const NetPingIcon& icon, int32_t roundTrip, uint32_t jitter, uint32_t loss,
                                  uint32_t colour);

@@ -30,18 +30,15 @@ constexpr int32_t kProfileX = 192, kProfileY = 129;
 constexpr int32_t kPanelPairLeftX = 744, kPanelPairRightX = 984, kPanelPairY = 440;
 constexpr int32_t kTabPanels = 2;
 
-// A cell at (x, y) stretched to w x h.
+// A cell at (x, y) stretched to w x h. Nothing while the sheet is not
+// loaded: the draw list would fill the cell's place with a white square.
 void Cut(DxTexHandle sheet, int32_t x, int32_t y, int32_t w, int32_t h, const NetSpriteRect& c, uint32_t colour,
          int32_t layer) {
-    DrawList_AddTexRect(nullptr, sheet, x, y, w, h, c.u, c.v, c.w, c.h, colour, 0, layer, 1);
+    if (sheet) DrawList_AddTexRect(nullptr, sheet, x, y, w, h, c.u, c.v, c.w, c.h, colour, 0, layer, 1);
 }
 // A cell at its own size.
 void Cut(DxTexHandle sheet, int32_t x, int32_t y, const NetSpriteRect& c, uint32_t colour, int32_t layer) {
     Cut(sheet, x, y, c.w, c.h, c, colour, layer);
-}
-// The same for a sheet that must be loaded.
-void CutLoaded(DxTexHandle sheet, int32_t x, int32_t y, const NetSpriteRect& c, uint32_t colour, int32_t layer) {
-    if (sheet) Cut(sheet, x, y, c, colour, layer);
 }
 
 DxTexHandle IconSheet() { return g_NetMenuRes.texIconSheet[0]; }
@@ -100,13 +97,13 @@ void NetMenu_DrawIconSprite(int32_t x, int32_t y, int32_t n, uint32_t colour, in
     if (n < 0 || n >= kNetIconSprites) return;
     const NetSpriteRect c = NetSpriteRect_Get(kNetIconSpriteFirst + n);
     // Queued twice, which doubles the alpha of a faded icon.
-    CutLoaded(IconSheet(), x, y, c, colour, layer);
-    CutLoaded(IconSheet(), x, y, c, colour, layer);
+    Cut(IconSheet(), x, y, c, colour, layer);
+    Cut(IconSheet(), x, y, c, colour, layer);
 }
 
 void NetMenu_DrawArrowIcon(int32_t x, int32_t y, int32_t row, uint32_t colour, int32_t layer) {
     if (row < 1 || row > 3) return;
-    CutLoaded(IconSheet(), x, y, NetSpriteRect_Get(kNetArrowEntries[row - 1]), colour, layer);
+    Cut(IconSheet(), x, y, NetSpriteRect_Get(kNetArrowEntries[row - 1]), colour, layer);
 }
 
 void NetMenu_DrawArrowIconWhite(int32_t x, int32_t y, int32_t row, int32_t layer) {
@@ -120,7 +117,7 @@ void NetMenu_DrawArrowIconByKind(int32_t x, int32_t y, int32_t kind) {
 
 void NetMenu_DrawPageDot(int32_t x, bool on, uint32_t colour) {
     const NetSpriteRect c = NetSpriteRect_Get(on ? kNetPageDotOn : kNetPageDotOff);
-    CutLoaded(IconSheet(), x - c.w / 2, kPageDotY - c.h / 2, c, colour, kPageDotLayer);
+    Cut(IconSheet(), x - c.w / 2, kPageDotY - c.h / 2, c, colour, kPageDotLayer);
 }
 
 void NetMenu_DrawFrameCell(int32_t x, int32_t y, uint32_t colour, int32_t layer) {
@@ -138,35 +135,35 @@ void NetMenu_DrawSmallIcon(int32_t x, int32_t y, uint32_t colour, int32_t layer)
 }
 
 void NetMenu_DrawSmallIconWhite(int32_t x, int32_t y, int32_t layer) {
-    CutLoaded(IconSheet(), x, y, kNetSmallIconCells[1], kNetSheetWhite, layer);
+    Cut(IconSheet(), x, y, kNetSmallIconCells[1], kNetSheetWhite, layer);
 }
 
 int32_t NetMenu_DrawSmallIconMark(int32_t x, int32_t y) {
-    CutLoaded(IconSheet(), x, y, kNetSmallIconCells[2], kNetSheetWhite, kSmallIconLayer);
+    Cut(IconSheet(), x, y, kNetSmallIconCells[2], kNetSheetWhite, kSmallIconLayer);
     return kNetSmallIconCells[2].w;
 }
 
 void NetMenu_DrawSmallIconCentred(int32_t x, int32_t y, uint32_t colour, int32_t layer) {
     const NetSpriteRect& c = kNetSmallIconCells[3];
-    CutLoaded(IconSheet(), x - c.w / 2, y, c, colour, layer);
+    Cut(IconSheet(), x - c.w / 2, y, c, colour, layer);
 }
 
 void NetMenu_DrawTab(int32_t x, int32_t y, uint32_t colour, int32_t layer) {
-    CutLoaded(IconSheet(), x - kTabHalf, y, kNetTabCells[0], colour, layer);
+    Cut(IconSheet(), x - kTabHalf, y, kNetTabCells[0], colour, layer);
 }
 
 void NetMenu_DrawTabWhite(int32_t x, int32_t y, int32_t layer) {
-    CutLoaded(IconSheet(), x - kTabHalf, y, kNetTabCells[1], kNetSheetWhite, layer);
+    Cut(IconSheet(), x - kTabHalf, y, kNetTabCells[1], kNetSheetWhite, layer);
 }
 
 void NetMenu_DrawTabShort(int32_t x, int32_t y, uint32_t colour, int32_t layer) {
-    CutLoaded(IconSheet(), x - kTabHalf, y, kNetTabCells[2], colour, layer);
+    Cut(IconSheet(), x - kTabHalf, y, kNetTabCells[2], colour, layer);
 }
 
 int32_t NetMenu_DrawLevelBar(int32_t x, int32_t y, int32_t level, uint32_t colour, int32_t layer) {
     // Levels 0-4 show the filled bars, 5 the empty one.
     const int32_t cell = level >= 0 && level <= 4 ? level + 1 : level == 5 ? 0 : -1;
-    if (cell >= 0) CutLoaded(g_NetMenuRes.texFpsLevel, x, y, NetLevel_Cell(cell), colour, layer);
+    if (cell >= 0) Cut(g_NetMenuRes.texFpsLevel, x, y, NetLevel_Cell(cell), colour, layer);
     return x + 16;
 }
 
@@ -188,12 +185,12 @@ int32_t NetMenu_DrawStatusIcon(int32_t x, int32_t y, int32_t status, int32_t sty
 
 void NetMenu_DrawListBar(int32_t x, int32_t y, int32_t kind, uint32_t colour) {
     if (kind < 0 || kind >= int32_t(std::size(kNetListBarEntries))) return;
-    CutLoaded(g_NetMenuRes.texListSheet, x, y, NetSpriteRect_Get(kNetListBarEntries[kind]), colour, kListBarLayer);
+    Cut(g_NetMenuRes.texListSheet, x, y, NetSpriteRect_Get(kNetListBarEntries[kind]), colour, kListBarLayer);
 }
 
 void NetMenu_DrawListBarWide(int32_t x, int32_t y, int32_t kind, uint32_t colour, int32_t layer) {
     if (kind < 0 || kind >= kNetListBarWideKinds) return;
-    CutLoaded(g_NetMenuRes.texListSheet, x, y, NetSpriteRect_Get(kNetListBarWideFirst + kind), colour, layer);
+    Cut(g_NetMenuRes.texListSheet, x, y, NetSpriteRect_Get(kNetListBarWideFirst + kind), colour, layer);
 }
 
 void NetRoomChip_DrawColumn(int32_t x, int32_t y, int32_t kind, int32_t part) {
@@ -206,27 +203,27 @@ void NetRoomChip_DrawColumn(int32_t x, int32_t y, int32_t kind, int32_t part) {
 
 void NetRoomChip_DrawTile(int32_t x, int32_t y, int32_t kind, int32_t row) {
     if (row < 0 || row >= kNetRoomTileRows) return;
-    CutLoaded(g_NetMenuRes.texRoomChip[size_t(NetRoomChip_SheetOfKind(kind))], x, y, NetRoomChip_TileCell(row),
+    Cut(g_NetMenuRes.texRoomChip[size_t(NetRoomChip_SheetOfKind(kind))], x, y, NetRoomChip_TileCell(row),
               kNetSheetWhite, kChipTileLayer);
 }
 
 void NetMenu_DrawRoomIcon(int32_t x, int32_t y, int32_t icon, uint32_t colour, int32_t layer) {
     if (NetRoomIcon_Check(icon) < 0) return;
     const NetSpriteRect c = NetRoomIcon_Cell(icon);
-    CutLoaded(g_NetMenuRes.texRoomIcon, x - c.w / 2, y - c.h / 2, c, colour, layer);
+    Cut(g_NetMenuRes.texRoomIcon, x - c.w / 2, y - c.h / 2, c, colour, layer);
 }
 
 void NetMenu_DrawStageSample(int32_t x, int32_t y, int32_t stage, uint32_t colour, int32_t layer) {
     const int32_t cell = NetStage_CellOf(stage);
     if (cell < 0) return;
     const NetSpriteRect c = NetStage_Cell(cell);
-    CutLoaded(g_NetMenuRes.texStageSample, x - c.w / 2, y, c, colour, layer);
+    Cut(g_NetMenuRes.texStageSample, x - c.w / 2, y, c, colour, layer);
 }
 
 void NetMenu_DrawTable(int32_t x, int32_t y) {
     const DxTexHandle sheet = g_NetMenuRes.texTable;
     const NetSpriteRect whole{0, 0, DxTex_GetWidth(sheet), DxTex_GetHeight(sheet)};
-    CutLoaded(sheet, x, y, whole, kNetSheetWhite, kTableLayer);
+    Cut(sheet, x, y, whole, kNetSheetWhite, kTableLayer);
 }
 
 namespace {
@@ -255,20 +252,20 @@ void NetMenu_DrawCharaIllust(int32_t index, int32_t layer) {
 
 void NetMenu_DrawPanelLeft(int32_t x, int32_t y, bool lit, uint32_t colour, int32_t layer) {
     const NetSpriteRect c = NetSpriteRect_Get(kNetPanelLeftEntry + (lit ? 2 : 0));
-    CutLoaded(PanelSheet(), x - c.w, y, c, colour, layer);
+    Cut(PanelSheet(), x - c.w, y, c, colour, layer);
 }
 
 void NetMenu_DrawPanelRight(int32_t x, int32_t y, bool lit, uint32_t colour, int32_t layer) {
-    CutLoaded(PanelSheet(), x, y, NetSpriteRect_Get(kNetPanelLeftEntry + 1 + (lit ? 2 : 0)), colour, layer);
+    Cut(PanelSheet(), x, y, NetSpriteRect_Get(kNetPanelLeftEntry + 1 + (lit ? 2 : 0)), colour, layer);
 }
 
 void NetMenu_DrawPanelPairLeft(bool lit, int32_t layer) {
-    CutLoaded(PanelSheet(), kPanelPairLeftX, kPanelPairY, NetSpriteRect_Get(kNetPanelPairEntry + (lit ? 2 : 0)),
+    Cut(PanelSheet(), kPanelPairLeftX, kPanelPairY, NetSpriteRect_Get(kNetPanelPairEntry + (lit ? 2 : 0)),
               kNetSheetWhite, layer);
 }
 
 void NetMenu_DrawPanelPairRight(bool lit, int32_t layer) {
-    CutLoaded(PanelSheet(), kPanelPairRightX, kPanelPairY, NetSpriteRect_Get(kNetPanelPairEntry + 1 + (lit ? 2 : 0)),
+    Cut(PanelSheet(), kPanelPairRightX, kPanelPairY, NetSpriteRect_Get(kNetPanelPairEntry + 1 + (lit ? 2 : 0)),
               kNetSheetWhite, layer);
 }
 
@@ -278,11 +275,11 @@ void NetMenu_DrawTabPanel(int32_t x, int32_t y, int32_t which, int32_t layer) {
 }
 
 void NetMenu_DrawMemberFrame(int32_t x, int32_t y) {
-    CutLoaded(g_NetMenuRes.texNetworkIcon, x, y, kNetMemberFrameCell, kNetSheetWhite, kMemberFrameLayer);
+    Cut(g_NetMenuRes.texNetworkIcon, x, y, kNetMemberFrameCell, kNetSheetWhite, kMemberFrameLayer);
 }
 
 void NetMenu_DrawMemberFrameMark(int32_t x, int32_t y) {
-    CutLoaded(g_NetMenuRes.texNetworkIcon, x, y, kNetMemberMarkCell, kNetSheetWhite, kMemberMarkLayer);
+    Cut(g_NetMenuRes.texNetworkIcon, x, y, kNetMemberMarkCell, kNetSheetWhite, kMemberMarkLayer);
 }
 
 void NetMenu_DrawThinLine(int32_t x, int32_t y, uint32_t colour) {
@@ -295,5 +292,5 @@ void NetMenu_DrawThinLine(int32_t x, int32_t y, uint32_t colour) {
 
 void NetMenu_DrawPageDotTop(int32_t x, bool on, uint32_t colour, int32_t layer) {
     const NetSpriteRect c = NetSpriteRect_Get(on ? kNetPageDotTopOn : kNetPageDotTopOff);
-    CutLoaded(SysSheetTexture(), x - c.w / 2, kPageDotTopY - c.h / 2, c, colour, layer);
+    Cut(SysSheetTexture(), x - c.w / 2, kPageDotTopY - c.h / 2, c, colour, layer);
 }

@@ -158,7 +158,10 @@ void NetRowSet8::SnapPointer() {
 void NetRowSet8::Draw(DxTexHandle listSheet) {
     for (NetPhaseCursor& row : rows) row.DrawPlaced();
     for (int32_t i = 0; i < 2; ++i) bars[size_t(i)].Draw(y, i, layer, listSheet);
-    pointer.Draw(kPointerX, int32_t(pointerY.pos), layer + 1);
+    // Over the sub-rows' lettered strips (layer + 5), which it would
+    // otherwise hide but for a few pixels: its bar is translucent, so the
+    // lettering shows through it.
+    pointer.Draw(kPointerX, int32_t(pointerY.pos), layer + 6);
 }
 
 void NetRowSet8::Clear() {

@@ -8,6 +8,7 @@
 #include "battle/records/chara_table.h"
 #include "boot/global_resources.h"
 #include "flow/scene_fade.h"
+#include "gfx/bm_font.h"
 #include "gfx/draw_list.h"
 #include "online/ui/net_menu_bg.h"
 #include "online/ui/net_network_bg.h"
@@ -15,7 +16,9 @@
 #include "replay/replay_slots.h"
 #include "scene/net_platform_icon.h"
 #include "scene/net_points_number.h"
+#include "scene/sys_text_layout.h"
 #include "scene/sys_window.h"
+#include "systext/tagged_text.h"
 
 namespace {
 constexpr int32_t kRepListLayer = 20;
@@ -27,6 +30,13 @@ constexpr int32_t kRepListHeaderLayer = 19;
 // (layers 100 and 101).
 constexpr int32_t kRepListOverBandLayer = 102;
 constexpr int32_t kRepListInfoLayer = 170;
+// Inside the online menus the key guide stands on their guide bar at the
+// foot of the screen, below the list's eight rows, in the font the online
+// captions use (slot 3, slot 0 while it is not loaded).
+constexpr int32_t kRepListGuideBarY = 688, kRepListGuideTextY = 692;
+constexpr int32_t kRepListGuideLayer = 130, kRepListGuideTextLayer = 133;
+constexpr int32_t kRepListGuideFont = 3;
+constexpr int32_t kRepListFullScale = 100;
 constexpr int32_t kRepListScreenW = 1280;
 constexpr int32_t kRepListScreenH = 720;
 constexpr int32_t kRepListPlayersX = 545;
@@ -65,6 +75,7 @@ enum RepListDrawRow : int32_t {
     kRepDrawFirstPlaceholder = 28,
     kRepDrawSecondPlaceholder = 29,
     kRepDrawLastRow = 30,
+    kRepDrawKeyGuide = 31,
 };
 
 // A locked row's number and date, and the word between the players: red and
@@ -221,6 +232,25 @@ void ReplayListScene::DrawBackdrop() {
              embedded ? kRepListOverBandLayer : kRepListHeaderLayer);
 }
 
+// The key guide inside the online menus, right-aligned on the guide bar as
+// their captions are; a guide too wide for the screen takes the whole bar
+// and scrolls.
+void ReplayListScene::DrawKeyGuide() const {
+    const char* text = Text(kRepDrawKeyGuide);
+    if (*text == '\0') return;
+    const CBMFont* guideFont = BMFont_Get(kRepListGuideFont);
+    const int32_t font = guideFont && guideFont->loaded ? kRepListGuideFont : 0;
+    const DxTexHandle glyphs = SysGlyph_GetTexture();
+    int32_t left = kRepListScreenW, width = 0;
+    const bool fullWidth = SysText_LayoutGuide(&left, kGuideAlignRight, text, frames, &width, kRepListFullScale,
+                                               kRepListFullScale, font);
+    if (glyphs)
+        SysWin_DrawGuideBar(glyphs, fullWidth ? 0 : left, kRepListGuideBarY, fullWidth ? kRepListScreenW : width,
+                            kRepListWhite, kRepListGuideLayer);
+    SysText_DrawTaggedScaled(left, kRepListGuideTextY, text, glyphs, kRepListWhite, kRepListGuideTextLayer, false,
+                             kRepListFullScale, kRepListFullScale, font);
+}
+
 void ReplayListScene::Draw() {
     if (state == kRepListDone) return;
     if (state == kRepListStart) return g_NowLoading.Draw();
@@ -229,9 +259,12 @@ void ReplayListScene::Draw() {
         if (listShown && ReplayList_HasSlots()) DrawList(embedded ? kRepListEmbeddedLayer : kRepListLayer);
         if (state == kRepListInfo) info.Draw(kRepListInfoLayer);
         // The header caption: the title rows at the top, sliding in from
-        // the right. The online screens' guide caption stands on the foot
-        // of the screen, where the list's last rows are.
-        if (captionShown && state != kRepListAskDelete) {
+        // the right. Inside the online menus their header band names the
+        // screen where the caption would stand, and the key guide takes its
+        // place at the foot.
+        if (embedded) {
+            if (captionShown && state == kRepListInput) DrawKeyGuide();
+        } else if (captionShown && state != kRepListAskDelete) {
             const int32_t x = kRepListTitleX + captionSlide.value;
             SysWin_DrawFont3Text(x, kRepListTitleY, Text(0), kRepListWhite, kRepListLayer, 0);
             SysWin_DrawFont3Text(x, kRepListTitleY + SysWin_Font3LineHeight() + 4, Text(1), kRepListGrey, kRepListLayer, 0);

@@ -193,6 +193,7 @@ private:
     void DrawList(int32_t layer);
     void DrawCursor(int32_t layer);
     void DrawBackdrop();
+    void DrawKeyGuide() const;
     void DrawRow(int32_t viewIndex, int32_t row, int32_t y, int32_t layer);
 };
 

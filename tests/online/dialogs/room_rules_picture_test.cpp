@@ -220,7 +220,7 @@ TEST_F(RoomRulesPicture, TheRoomListShowsEachSettingAsALabelAndAValueBelowIt) {
         int32_t setting, value;
         const char* text;
     } pairs[] = {
-        {kNetRoomListRow1, 1, "Private"},
+        {kNetRoomListRow1, 1, "Fair or better"},
         {kNetRoomListRow2, 2, "4"},
         {kNetRoomListRow3, 5, ""},
         {kNetRoomListRow8, 3, "4"},

@@ -158,8 +158,9 @@ fs::path PlayerFolder(const fs::path& run, const char* name) {
 
 // From the top menu: Player Match and its sub-list's entry, create a room
 // (its first) or search for rooms (its second); true once the visit's own
-// menu (create or search) takes input.
-bool EnterPlayerMatch(GameRun& game, int32_t choice) {
+// menu (create or search) takes input. With `shots`, the sub-list is kept
+// once its pointer has glided to the chosen sub-row (pm_top_sub_list.png).
+bool EnterPlayerMatch(GameRun& game, int32_t choice, const fs::path* shots = nullptr) {
     const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
     while (window.mainCursor.row < kPlayerMatchRow) game.Press("key S");
     game.Press("key J");
@@ -169,6 +170,10 @@ bool EnterPlayerMatch(GameRun& game, int32_t choice) {
     for (int32_t i = 0; i < kNetWinSubRows && window.subCursor.row != subRow; ++i)
         game.Press(window.subCursor.row < subRow ? "key S" : "key W");
     if (window.subCursor.row != subRow) return false;
+    if (shots) {
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        ShootKept(game, *shots, "pm_top_sub_list.png");
+    }
     game.Press("key J");
     const int32_t menu = choice == kCreateChoice ? kPmCreateMenu : kPmSearchMenu;
     if (!StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopPlayerMatch && Visit().State() == menu; },
@@ -478,7 +483,7 @@ void RunBothPlayers(PmStorage storageKind, PmRoad road) {
         EXPECT_EQ(window.mainCursor.row, kPlayerMatchRow);
         for (int32_t i = 0; i < 20; ++i) game.Step();
         // In again: search, confirm, and A's room is chosen.
-        ASSERT_TRUE(EnterPlayerMatch(game, kSearchChoice)) << "top " << g_NetMenuTop.state;
+        ASSERT_TRUE(EnterPlayerMatch(game, kSearchChoice, &shots)) << "top " << g_NetMenuTop.state;
         for (int32_t i = 0; i < 20; ++i) game.Step();
         ASSERT_TRUE(SearchAndJoin(game)) << "visit " << Visit().State() << " list " << Visit().RoomList().State();
         EXPECT_FALSE(NetLobby_Default()->IsHost()) << "B is a guest";

@@ -326,28 +326,36 @@ TEST(MatchingInfoPanel, ShowsOnlyOnceBothMoversEndedAndTheSecondCaptionIsShown) 
     EXPECT_EQ(panel.state, kNetPanelClosed);
 }
 
-TEST(PingText, FormatsRoundTripJitterAndLossInFixedWidths) {
+TEST(PingText, FormatsRoundTripJitterAndLossInFixedWidthsOrPlain) {
+    constexpr NetPingLayout kFixed = kNetPingFixedWidth, kPlain = kNetPingPlain;
     const struct {
         int32_t roundTrip;
         uint32_t jitter, loss;
+        NetPingLayout layout;
         const char* text;
     } cases[] = {
-        {45000, 3000, 0, " 17ms +-3  ( 0%)"},
-        {0, kNetPingOmit, kNetPingOmit, "  1ms"},
-        {28999, kNetPingOmit, kNetPingOmit, "  1ms"},
-        {29000, kNetPingOmit, kNetPingOmit, "  1ms"},
-        {30000, kNetPingOmit, kNetPingOmit, "  2ms"},
-        {998999, kNetPingOmit, kNetPingOmit, "970ms"},
-        {999000, kNetPingOmit, kNetPingOmit, "999ms"},
-        {5000000, kNetPingOmit, kNetPingOmit, "999ms"},
-        {-1, kNetPingUnknown, kNetPingUnknown, "---ms +-   (--%)"},
-        {45000, 250000, kNetPingOmit, " 17ms +-99"},
-        {45000, kNetPingOmit, 150, " 17ms (99%)"},
-        {45000, 12000, 7, " 17ms +-12 ( 7%)"},
+        {45000, 3000, 0, kFixed, " 17ms +-3  ( 0%)"},
+        {0, kNetPingOmit, kNetPingOmit, kFixed, "  1ms"},
+        {28999, kNetPingOmit, kNetPingOmit, kFixed, "  1ms"},
+        {29000, kNetPingOmit, kNetPingOmit, kFixed, "  1ms"},
+        {30000, kNetPingOmit, kNetPingOmit, kFixed, "  2ms"},
+        {998999, kNetPingOmit, kNetPingOmit, kFixed, "970ms"},
+        {999000, kNetPingOmit, kNetPingOmit, kFixed, "999ms"},
+        {5000000, kNetPingOmit, kNetPingOmit, kFixed, "999ms"},
+        {-1, kNetPingUnknown, kNetPingUnknown, kFixed, "---ms +-   (--%)"},
+        {45000, 250000, kNetPingOmit, kFixed, " 17ms +-99"},
+        {45000, kNetPingOmit, 150, kFixed, " 17ms (99%)"},
+        {45000, 12000, 7, kFixed, " 17ms +-12 ( 7%)"},
+        // The matching window's line stands alone: no blanks of a column.
+        {29000, 11000, 0, kPlain, "1ms +-11 (0%)"},
+        {45000, 3000, 0, kPlain, "17ms +-3 (0%)"},
+        {998999, 250000, 150, kPlain, "970ms +-99 (99%)"},
+        {-1, kNetPingUnknown, kNetPingUnknown, kPlain, "---ms +-- (--%)"},
+        {45000, kNetPingOmit, kNetPingOmit, kPlain, "17ms"},
     };
     for (const auto& c : cases) {
         char text[kNetPingTextBytes];
-        EXPECT_EQ(NetMenu_FormatPingText(text, sizeof text, c.roundTrip, c.jitter, c.loss),
+        EXPECT_EQ(NetMenu_FormatPingText(text, sizeof text, c.roundTrip, c.jitter, c.loss, c.layout),
                   int32_t(std::string(c.text).size()));
         EXPECT_STREQ(text, c.text) << c.roundTrip;
     }

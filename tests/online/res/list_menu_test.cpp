@@ -266,6 +266,9 @@ TEST_F(ListMenuTest, TheViewSlidesTheRowsInAndPlacesEachRowsPiecesSeventyPixelsA
         folder.WritePng(name, 1024, 1024);
     ASSERT_GE(SysWinSkin_Load(), 3);
     g_NetMenuRes.texNetworkIcon = Sheet(1024, 1024);
+    // The rows' status icons are cut from the icon sheet, and drawn only
+    // once it is loaded.
+    g_NetMenuRes.texIconSheet[0] = Sheet(1024, 1024);
 
     NetListMenuView view;
     view.Open(0, NetMemberSlotParam(), nullptr);
@@ -331,6 +334,7 @@ TEST_F(ListMenuTest, TheViewSlidesTheRowsInAndPlacesEachRowsPiecesSeventyPixelsA
     EXPECT_EQ(view.state, kNetListViewClosing);
 
     DxTex_Release(std::exchange(g_NetMenuRes.texNetworkIcon, nullptr));
+    DxTex_Release(std::exchange(g_NetMenuRes.texIconSheet[0], nullptr));
     SysWinSkin_Release();
 }
 

@@ -165,7 +165,8 @@ TEST_F(OnlineSampleFiles, BothFightersShipFacesAvatarsAndColourParts) {
 
 // Two categories of 3-5 messages, one with a button tag; every message's
 // number names a sound of chat-sound set 00 that the pack holds; every room
-// setting row has the cells its group keeps, and no more.
+// setting row has the cells its group keeps, and no more (the rank range's
+// icon rows their title alone).
 TEST_F(OnlineSampleFiles, TheRoomsChatMessagesHaveTheirSoundsAndTheRoomSettingsTheirLabels) {
     for (const char* language : {"en/", "jp/"}) {
         SCOPED_TRACE(language);
@@ -193,7 +194,9 @@ TEST_F(OnlineSampleFiles, TheRoomsChatMessagesHaveTheirSoundsAndTheRoomSettingsT
         NetRoomListSettingTexts settings;
         ASSERT_TRUE(settings.Load());
         for (int32_t row = 0; row < kNetRoomListSettingRows; ++row) {
-            const int32_t cells = kNetRoomListSettingCells[size_t(row)];
+            // The rank range's two rows label icons: a title alone.
+            const bool titleOnly = row == 0 || row == 4;
+            const int32_t cells = titleOnly ? 1 : kNetRoomListSettingCells[size_t(row)];
             EXPECT_STRNE(settings.Text(row, cells - 1), "") << "row " << row;
             EXPECT_STREQ(settings.Text(row, cells), "") << "row " << row;
         }

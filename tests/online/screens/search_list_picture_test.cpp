@@ -2,12 +2,14 @@
 // the staged sample game's online background, with the record's sheets,
 // cursor patterns and tables loaded as the online menus load them: the list
 // on its second row with its icons, caption and row help
-// (root-list-panel.png), and the search-mode band with its yes/no window
+// (root-list-panel.png), the third row's sub-list with its pointer
+// (root-sub-list.png), and the search-mode band with its yes/no window
 // open over the second mode (search-mode-band.png before the choice,
 // search-mode-confirm.png after it). The sheets' cells are the game's art:
 // the bars lettered with their choices, the icons without a debug outline.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "files/lang_path.h"
@@ -122,6 +124,40 @@ TEST_F(SearchListPicture, TheTopMenusListOnItsSecondRow) {
     EXPECT_EQ(DebugOutline(120, 85, 400, 410), 0) << "no cell outlined";
     EXPECT_GT(Lit(210, 605, 800, 630), 300) << "the second row's help";
     EXPECT_GT(Lit(900, 690, 1220, 720), 1000) << "the caption on the guide bar";
+    panel.Detach();
+}
+
+// The third row's sub-list open on one sub-row, then on the other: the
+// pointer's warm bar lies over the chosen sub-row's strip, its lettering
+// showing through (root-sub-list.png, on the second sub-row).
+TEST_F(SearchListPicture, TheSubListPointerMarksTheChosenSubRow) {
+    NetCaption caption;
+    NetSearchListPanel panel;
+    panel.Open(&caption, 2, -1, false);
+    for (int32_t n = 0; n < 20; ++n) panel.Update(2, -1);
+    // How much warmer than blue a sub-row's strip is, summed over it.
+    const auto warmth = [&](int32_t sub) {
+        int32_t sum = 0;
+        Count(420, 178 + 40 * sub, 650, 204 + 40 * sub, [&](uint32_t r, uint32_t, uint32_t b) {
+            sum += int32_t(r) - int32_t(b);
+            return false;
+        });
+        return sum;
+    };
+    std::array<std::array<int32_t, 2>, 2> seen{};
+    for (const int32_t chosen : {0, 1}) {
+        for (int32_t n = 0; n < 40; ++n) panel.Update(2, chosen);
+        ASSERT_EQ(panel.rows.pointer.phase, kNetPhaseSelected);
+        Keep(chosen == 1 ? "root-sub-list.png" : "root-sub-list-first.png", [&] { panel.Draw(false); });
+        seen[size_t(chosen)] = {warmth(0), warmth(1)};
+        // The lettering, warmed by the bar, still stands out light.
+        const int32_t light = Count(420, 178 + 40 * chosen, 650, 204 + 40 * chosen,
+                                    [](uint32_t r, uint32_t g, uint32_t) { return r > 220 && g > 170; });
+        EXPECT_GT(light, 100) << "the chosen sub-row's name shows through the pointer";
+    }
+    // Each strip is warmer under the pointer than without it, by a bar's worth.
+    EXPECT_GT(seen[0][0] - seen[1][0], 230 * 26 * 20) << "the pointer over the first sub-row";
+    EXPECT_GT(seen[1][1] - seen[0][1], 230 * 26 * 20) << "the pointer over the second sub-row";
     panel.Detach();
 }
 

@@ -1,5 +1,8 @@
 #include "online/screens/room/room_member_list.h"
 
+#include <algorithm>
+
+#include "gfx/draw_list.h"
 #include "input/pad_state.h"
 #include "net/dialog/net_common_dialog.h"
 #include "online/dialogs/menu_input.h"
@@ -18,6 +21,10 @@ constexpr int32_t kDecideCue = 156, kCancelCue = 143, kMoveCue = 150;
 // Mode kinds and the role during which the player's hands are off the list.
 constexpr int32_t kBlockingModeKinds[] = {20, 21, 22, 26};
 constexpr int32_t kBlockingRole = 1;
+// The shade over the room while the list is open: the chat window and the
+// table behind the list's frame would otherwise read through it.
+constexpr int32_t kShadeAlpha = 192;
+constexpr int32_t kScreenW = 1280, kScreenH = 720;
 // Enough steps for any walk over nine rows, turning round included.
 constexpr int32_t kSkipStepLimit = 4 * kNetRoomMemberRows;
 
@@ -206,7 +213,17 @@ void NetRoomMemberList::DrawCursor(int32_t layer) {
     cursor.Draw(OffsetX());
 }
 
+// Under the frame, darkening as the list slides in and lightening as it
+// slides out.
+void NetRoomMemberList::DrawShade(int32_t layer) const {
+    if (!shown) return;
+    const int32_t alpha = std::clamp(kShadeAlpha * (OffsetX() - kSlideFrom) / -kSlideFrom, 0, kShadeAlpha);
+    const uint32_t colour = uint32_t(alpha) << 24;
+    DrawList_AddColorRect(nullptr, 0, 0, kScreenW, kScreenH, colour, colour, colour, colour, layer, 0);
+}
+
 void NetRoomMemberList::Draw(int32_t layer) {
+    DrawShade(layer - 1);
     switch (state) {
     case kMemberListFrame: DrawFrame(layer); break;
     case kMemberListSlidingIn:

@@ -132,7 +132,10 @@ public:
     void RequestClose() { closeRequest = true; }
     // One frame; occupied[r] says whether row r holds a member.
     void Update(const std::array<bool, kNetRoomMemberRows>& occupied);
+    // While shown, a shade over the room under the layer, then the frame
+    // and the cursor (and the removal question) by the state.
     void Draw(int32_t layer);
+    void DrawShade(int32_t layer) const;
     void DrawFrame(int32_t layer);
     void DrawCursor(int32_t layer);
     // The slide stopped, the frame let go, the removal reset.

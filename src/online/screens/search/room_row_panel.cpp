@@ -31,8 +31,10 @@ void NetRoomRowPanel::ReloadCursor(CPaniData* pattern) {
     LoadCursor(pattern);
 }
 
+// A disabled row's plate greys with its picture, but the chosen row's cursor
+// stays white: a grey cursor on a grey row is too faint to find.
 void NetRoomRowPanel::DrawCursor(int32_t x, int32_t y, bool selected, bool disabled) {
-    cursor_.DrawAt(x, y, kNetRoomRowCursorLayer, selected, disabled ? kNetRoomRowGrey : kNetSheetWhite);
+    cursor_.DrawAt(x, y, kNetRoomRowCursorLayer, selected, disabled && !selected ? kNetRoomRowGrey : kNetSheetWhite);
 }
 
 void NetRoomRowPanel::DrawStatus(int32_t baseX, int32_t rowY, const NetRoomRowValues& room) {

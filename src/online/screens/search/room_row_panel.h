@@ -59,7 +59,7 @@ public:
     void ReloadCursor(CPaniData* pattern);
     void Update() { cursor_.Update(); }
     // "CursorOn" while selected, "CursorOff" otherwise, at (x, y) on layer
-    // 102, grey when disabled; nothing before LoadCursor.
+    // 102, grey when disabled and not chosen; nothing before LoadCursor.
     void DrawCursor(int32_t x, int32_t y, bool selected, bool disabled);
     // The whole row: the cursor at (x, y), its items from base x and the
     // row's top rowY (100 x the row's place in the window).

@@ -313,7 +313,7 @@ NetRoomRowValues SampleRow() {
     return row;
 }
 
-TEST_F(RoomViewsTest, ARowShowsOneCursorGreyWhenDisabledAndItsTextsUnchanged) {
+TEST_F(RoomViewsTest, ARowShowsOneCursorGreyWhenDisabledButChosenAndItsTextsUnchanged) {
     NetRoomRowPanel panel;
     panel.LoadCursor(&g_NetMenuRes.patCursorEffect.data);
     ASSERT_TRUE(panel.CursorLoaded());
@@ -326,7 +326,8 @@ TEST_F(RoomViewsTest, ARowShowsOneCursorGreyWhenDisabledAndItsTextsUnchanged) {
             panel.Draw(375, 242, 0, 100, row, selected);
             const std::vector<QueuedPiece> cursor = TakeLayer(kNetRoomRowCursorLayer);
             ASSERT_EQ(cursor.size(), 1u) << "only one of the two cursors shows";
-            EXPECT_EQ(cursor[0].colour, disabled ? kNetRoomRowGrey : kWhite);
+            // The chosen row's cursor stays white on a greyed (full) room.
+            EXPECT_EQ(cursor[0].colour, disabled && !selected ? kNetRoomRowGrey : kWhite);
             EXPECT_EQ(cursor[0].x, 375);
             EXPECT_EQ(cursor[0].y, 242);
             EXPECT_EQ(panel.Cursor().GetAnime("CursorOn")->visible, selected ? 1 : 0);
