@@ -2,16 +2,20 @@
 
 #include "boot/global_resources.h"
 #include "gfx/draw_list.h"
+#include "gfx/image_file.h"
 #include "net/dialog/net_common_dialog.h"
 #include "online/dialogs/board_results.h"
 #include "online/dialogs/menu_input.h"
 #include "online/dialogs/player_lookup.h"
 #include "online/res/board_loader.h"
+#include "online/res/online_csv.h"
 #include "online/res/board_view/board_record.h"
 #include "online/res/board_view/board_view.h"
 #include "online/res/board_view/board_window.h"
 #include "replay/list/replay_info_dialog.h"
+#include "replay/list/replay_list_pictures.h"
 #include "replay/list/replay_list_scene.h"
+#include "replay/replay_slots.h"
 #include "scene/now_loading.h"
 #include "scene/scene_message_dlg.h"
 #include "scene/menu_sound.h"
@@ -21,6 +25,8 @@ constexpr uint32_t kDataShade = 0x64000000u;
 constexpr int32_t kDataShadeWidth = 1280, kDataShadeHeight = 720;
 // Decide closes the view, as cancel does.
 constexpr int32_t kDataViewMode = 1;
+// The key guide's words for the replay request (pad button 1).
+constexpr int32_t kReplayKeyRow = 34;
 // The dialogs and the information window stand above the view.
 constexpr int32_t kDataDialogAbove = 30;
 
@@ -41,6 +47,19 @@ struct NetPlayerDataView::Parts {
     int32_t step = kNetDataReplayNone;
     CReplayInfoDialog info;
     CCsvTextData infoTexts;
+    // The window's sides: their pictures on the replay list's face sheet,
+    // and its win mark on the icon sheet, made when the window first opens.
+    ReplayCharaPicture pictures[2];
+    DxTexHandle faceSheet = nullptr;
+    DxTexHandle iconSheet = nullptr;
+
+    ~Parts() { ReleaseSheets(); }
+    void ReleaseSheets() {
+        for (DxTexHandle* sheet : {&faceSheet, &iconSheet}) {
+            DxTex_Release(*sheet);
+            *sheet = nullptr;
+        }
+    }
 };
 
 NetPlayerDataView::NetPlayerDataView() : parts_(std::make_unique<Parts>()) {}
@@ -78,6 +97,8 @@ void NetPlayerDataView::OpenWithReplay(const NpAccountIdRecord& who, int32_t vie
     Open(who, viewKind, layer);
     parts_->offered = true;
     parts_->replay = replay;
+    const char* word = g_NetMenuRes.Text(kNetRankingText, kReplayKeyRow);
+    parts_->view.ownerKeys = std::string("%TRIANGLE% ") + (word ? word : "");
 }
 
 bool NetPlayerDataView::Update() {
@@ -177,10 +198,25 @@ bool NetPlayerDataView::StepReplay() {
 void NetPlayerDataView::OpenInfo() {
     Parts& p = *parts_;
     if (p.infoTexts.Count() == 0) p.infoTexts.Load(kRepListTextsFile);
+    for (const auto& [sheet, name] : {std::pair{&p.faceSheet, kRepListFaceSheet}, {&p.iconSheet, kRepListIconSheet}}) {
+        if (*sheet) continue;
+        ImagePixels pixels;
+        if (DxImage_Decode(name, &pixels)) *sheet = DxTex_CreateFromPixels(pixels);
+    }
+    // The reader has checked the sides' characters and colours against the
+    // sheet's columns.
+    const uint8_t* header = p.lookup.replay.replay.header;
+    ReplayInfoExtra extra;
+    for (int32_t side = 0; side < 2; ++side) {
+        p.pictures[side].Load(ReplaySlot_Chara(header, side), ReplaySlot_Colour(header, side));
+        extra.pictures[side] = &p.pictures[side];
+    }
     p.info.texts = ReplayList_InfoTexts(p.infoTexts);
     p.info.Clear();
     p.info.Reset();
-    p.info.Open(p.lookup.replay.replay.header, kReplayInfoPlay, true, nullptr);
+    p.info.Open(header, kReplayInfoPlay, true, &extra);
+    p.info.faceSheet = p.faceSheet;
+    p.info.iconSheet = p.iconSheet;
     p.step = kNetDataReplayInfo;
 }
 
