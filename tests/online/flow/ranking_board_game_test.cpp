@@ -391,6 +391,14 @@ TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu
             << "view " << data.ViewState() << " record " << data.RecordStatus();
         for (int32_t i = 0; i < 20; ++i) game.Step();
         ShootKept(game, shots, "replay_board_uploader.png");
+        // Answered no, the question leaves the data as it was; asked again,
+        // yes.
+        game.Press("key I");
+        ASSERT_EQ(data.ReplayStep(), kNetDataReplayAsk);
+        ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown(); }, 120));
+        game.Press("key K");
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return data.ReplayStep() == kNetDataReplayNone; }, 300));
+        EXPECT_EQ(data.ViewState(), kNetBoardViewTabs);
         game.Press("key I");
         ASSERT_EQ(data.ReplayStep(), kNetDataReplayAsk);
         answerYes();
