@@ -8,17 +8,17 @@
 #include "online/dialogs/menu_input.h"
 #include "online/dialogs/player_lookup.h"
 #include "online/res/board_loader.h"
-#include "online/res/online_csv.h"
 #include "online/res/board_view/board_record.h"
 #include "online/res/board_view/board_view.h"
 #include "online/res/board_view/board_window.h"
+#include "online/res/online_csv.h"
 #include "replay/list/replay_info_dialog.h"
 #include "replay/list/replay_list_pictures.h"
 #include "replay/list/replay_list_scene.h"
 #include "replay/replay_slots.h"
 #include "scene/now_loading.h"
-#include "scene/scene_message_dlg.h"
 #include "scene/menu_sound.h"
+#include "scene/scene_message_dlg.h"
 
 namespace {
 constexpr uint32_t kDataShade = 0x64000000u;
@@ -54,11 +54,13 @@ struct NetPlayerDataView::Parts {
     DxTexHandle iconSheet = nullptr;
 
     ~Parts() { ReleaseSheets(); }
+    // Let go of with the view, while the renderer is still there.
     void ReleaseSheets() {
         for (DxTexHandle* sheet : {&faceSheet, &iconSheet}) {
             DxTex_Release(*sheet);
             *sheet = nullptr;
         }
+        info.faceSheet = info.iconSheet = nullptr;
     }
 };
 
@@ -72,6 +74,7 @@ void NetPlayerDataView::Reset() {
         NetCommonDlg_Close();
     p.info.Clear();
     p.info.Reset();
+    p.ReleaseSheets();
     p.view.Reset();
     p.lookup.Reset();
     p.record = BoardRecord{};
@@ -197,7 +200,8 @@ bool NetPlayerDataView::StepReplay() {
 // The window over the fetched header: play and back.
 void NetPlayerDataView::OpenInfo() {
     Parts& p = *parts_;
-    if (p.infoTexts.Count() == 0) p.infoTexts.Load(kRepListTextsFile);
+    // Read each time: the language may have changed since the last window.
+    p.infoTexts.Load(kRepListTextsFile);
     for (const auto& [sheet, name] : {std::pair{&p.faceSheet, kRepListFaceSheet}, {&p.iconSheet, kRepListIconSheet}}) {
         if (*sheet) continue;
         ImagePixels pixels;
