@@ -72,8 +72,9 @@ struct OnlineCursor {
     // The room rows loop frames 0-3 while chosen: those pulse at full size
     // like frames 100-103, rather than growing in.
     bool loopsFromZero = false;
-    // The room rows begin with their owner's picture, which the left end's
-    // mark would stand over: their plate has none.
+    // The room rows begin with their owner's picture and the ranking rows
+    // with their rank, which the left end's mark would stand over: their
+    // plates have none.
     bool marked = true;
 };
 // Gold for the rows that lead on, sky blue for the rooms and their members,
@@ -85,7 +86,7 @@ constexpr OnlineCursor kOnlineCursors[] = {
     {"match_cursor", 512, 38, CursorAnchor::LeftEnd, 0xFFC860u},
     {"room_cursor", 490, 84, CursorAnchor::LeftEnd, 0x70C8FFu, true, false},
     {"member_cursor", 384, 44, CursorAnchor::RightEnd, 0x80D8FFu},
-    {"ranking_cursor", 980, 64, CursorAnchor::Centre, 0xFFE8B0u},
+    {"ranking_cursor", 980, 64, CursorAnchor::Centre, 0xFFE8B0u, false, false},
     {"replay_cursor", 980, 56, CursorAnchor::Centre, 0xFFE8B0u},
 };
 

@@ -28,6 +28,9 @@ std::vector<uint8_t> UploadedReplaySample_Make(uint32_t version, UploadedSampleD
     Le_WriteU32(header + kSlotUploaderAt + 4, uint32_t(kSampleAccounts[0] >> 32));
     std::vector<uint8_t> body = sample.data;
     if (damage == UploadedSampleDamage::kOversize) body.resize(kUploadedReplayMaxBytes + 1 - kUploadedReplayHeaderBytes);
+    // The replay file's magic word gone: its reader refuses it.
+    if (damage == UploadedSampleDamage::kBodyNotReplay)
+        for (size_t i = 0; i < 4 && i < body.size(); ++i) body[i] ^= 0xFF;
     std::vector<uint8_t> bytes = UploadedReplay_Write(header, body.data(), body.size());
     if (damage == UploadedSampleDamage::kShort) bytes.resize(kUploadedReplayHeaderBytes - 1);
     if (damage == UploadedSampleDamage::kBodyPastEnd) Be_WriteU32(bytes.data() + kBodyLengthAt, uint32_t(body.size() + 1));

@@ -11,6 +11,7 @@ enum class UploadedSampleDamage : int32_t {
     kShort,        // cut to 621 bytes
     kBodyPastEnd,  // the body length one past the data
     kOversize,     // 31,745 bytes, more than the download buffer, with a body length to match
+    kBodyNotReplay,  // a whole header over a body the replay file's reader refuses
 };
 
 std::vector<uint8_t> UploadedReplaySample_Make(uint32_t version, UploadedSampleDamage damage);

@@ -6,6 +6,8 @@
 #include "net/net_record_codec.h"
 #include "net/net_record_services.h"
 #include "online/dialogs/player_record_fetch.h"
+#include "replay/replay_slots.h"
+#include "replay/save/system_save.h"
 #include "services/net_user_cache.h"
 
 namespace {
@@ -134,6 +136,8 @@ void NetPlayerLookup::Reset() {
     filter = NetFilterRecord();
     filterApplied = false;
     replayRow = 0;
+    image.clear();
+    boardState_ = kNetLookupIdle;
 }
 
 void NetPlayerLookup::Fail(int32_t nextState, int32_t kind) {
@@ -217,7 +221,9 @@ void NetPlayerLookup::ReadReplay() {
         state = kNetLookupReplayRefused;
         return;
     }
-    // Each side is marked as the local player's (1) or another's (2).
+    // The second byte tells whether somebody else uploaded it; each side is
+    // marked as the local player's (1) or another's (2).
+    replay.replay.header[1] = isSelf ? 0 : 1;
     const uint64_t self = LocalAccount();
     for (int32_t side = 0; side < 2; ++side)
         replay.replay.header[kSlotSideFlagAt + size_t(side)] =
@@ -272,9 +278,9 @@ bool NetPlayerLookup::TakeFilter(NetFilterPanel& panel) {
     return true;
 }
 
-bool NetPlayerLookup::StartReplay() {
-    if (state != kNetLookupBoard && state != kNetLookupNoData) return false;
-    if (!replay.Start(&target, viewKind)) {
+bool NetPlayerLookup::BeginReplay(bool started) {
+    boardState_ = state;
+    if (!started) {
         replayRow = replay.row;
         state = kNetLookupReplayRefused;
         return false;
@@ -283,6 +289,32 @@ bool NetPlayerLookup::StartReplay() {
     return true;
 }
 
+bool NetPlayerLookup::StartReplay() {
+    if (state != kNetLookupBoard && state != kNetLookupNoData) return false;
+    return BeginReplay(replay.Start(&target, viewKind));
+}
+
+bool NetPlayerLookup::StartEntryReplay(int32_t board, const std::string& fileId) {
+    if (state != kNetLookupBoard && state != kNetLookupNoData) return false;
+    return BeginReplay(replay.StartFromEntry(board, target.account_id, fileId));
+}
+
 void NetPlayerLookup::ConfirmOtherVersion() {
     if (state == kNetLookupReplayAsk) state = kNetLookupReplayShown;
+}
+
+bool NetPlayerLookup::BuildImage() {
+    if (state != kNetLookupReplayShown) return false;
+    image.assign(kReplaySlotBytes, 0);
+    ReplaySlot_Fill(image.data(), replay.replay.header, replay.replay.body, replay.replay.bodyLength, SystemTime_Now());
+    state = kNetLookupReplayImage;
+    return true;
+}
+
+void NetPlayerLookup::EndReplay() {
+    if (state < kNetLookupReplay) return;
+    replay.Reset();
+    image.clear();
+    replayRow = 0;
+    state = boardState_ == kNetLookupNoData ? kNetLookupNoData : kNetLookupBoard;
 }

@@ -11,13 +11,17 @@
 //
 // States (the player screens read them): 0 idle; 1 the record and 2 the
 // counts on their way; 3 the board; 4 the no-data board; 5 the error board;
-// 8 the replay on its way; 10 the replay refused (replayRow says why); 11 a
-// replay of another format, waiting for the player's yes; 12 the replay
-// shown. Game thread only; the requests use the cloud request table's slot 0,
-// one at a time.
+// 8 the replay on its way (from the player's cloud slot, or the one attached
+// to the board entry the look-up was opened on); 10 the replay refused
+// (replayRow says why); 11 a replay of another format, waiting for the
+// player's yes; 12 the replay shown; 16 the replay's slot image built for
+// its playback. Game thread only; the requests use the cloud request table's
+// slot 0, one at a time.
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "net/net_battle_log.h"
 #include "net/net_online_data.h"
@@ -37,6 +41,7 @@ enum NetLookupState : int32_t {
     kNetLookupReplayRefused = 10,
     kNetLookupReplayAsk = 11,
     kNetLookupReplayShown = 12,
+    kNetLookupReplayImage = 16,
 };
 
 // Why the record could not be shown.
@@ -105,8 +110,17 @@ public:
     // From the board or the no-data board: the target's replay is asked for
     // (state 8); false when it cannot be (state 10 with replayRow).
     bool StartReplay();
+    // The same for the replay attached to the target's entry on a board
+    // (its attached file's id as the board gave it).
+    bool StartEntryReplay(int32_t board, const std::string& fileId);
     // The player's yes to a replay of another format: it is shown.
     void ConfirmOtherVersion();
+    // From a shown replay: the slot image its playback reads (the header,
+    // the body and the local time at the end; kReplaySlotBytes); state 16.
+    // False in any other state.
+    bool BuildImage();
+    // Back from the image to the board the replay was asked from.
+    void EndReplay();
 
     int32_t state = kNetLookupIdle;
     int32_t errorKind = -1;
@@ -123,10 +137,16 @@ public:
     NetReplayFetch replay;
     // Once refused: the common dialog row that says why.
     int32_t replayRow = 0;
+    // State 16: the slot image.
+    std::vector<uint8_t> image;
 
 private:
     void ReadRecord();
     void ReadCounts();
     void ReadReplay();
+    // The replay request sent (or refused at once) from a board state.
+    bool BeginReplay(bool started);
     void Fail(int32_t nextState, int32_t kind);
+    // The state a replay was asked from (3 or 4), which it goes back to.
+    int32_t boardState_ = kNetLookupIdle;
 };

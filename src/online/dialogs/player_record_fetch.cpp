@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "replay/replay_file.h"
+
 namespace {
 bool Within(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
 }  // namespace
@@ -44,5 +46,11 @@ int32_t NetReplayFetch_Check(const uint8_t* data, size_t size, size_t capacity, 
     out = UploadedReplay();
     if (!data || size == 0 || size > capacity) return kNetRowReplayUnusable;
     if (UploadedReplay_Read(data, size, out) != UploadedReplayError::kNone) return kNetRowReplayUnusable;
+    // The body is played as it came: the replay reader must take it whole.
+    CReplayFile body;
+    if (!body.ReadAll(out.body, out.bodyLength)) {
+        out = UploadedReplay();
+        return kNetRowReplayUnusable;
+    }
     return out.Version() == kUploadedReplayVersion ? 0 : kNetRowReplayOtherVersion;
 }

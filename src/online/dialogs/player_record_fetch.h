@@ -37,5 +37,6 @@ constexpr int32_t kNetRowReplayOtherVersion = 114;
 // gives: 0 and out filled when it can be shown; kNetRowReplayOtherVersion
 // and out filled when it is of another format (the player may still look
 // at it); kNetRowReplayUnusable when it is empty, larger than its buffer
-// (it was not copied whole) or refused by the uploaded replay's reader.
+// (it was not copied whole), refused by the uploaded replay's reader, or its
+// body refused by the replay file's reader.
 int32_t NetReplayFetch_Check(const uint8_t* data, size_t size, size_t capacity, UploadedReplay& out);

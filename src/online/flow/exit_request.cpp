@@ -4,6 +4,7 @@
 
 #include "net/net_manager.h"
 #include "online/flow/match_handover.h"
+#include "online/rooms/ranking_board.h"
 #include "platform/os/log.h"
 #include "replay/list/replay_list_scene.h"
 #include "shell/scene_state.h"
@@ -35,6 +36,14 @@ void StartReplay(int32_t slot) {
     ToTitle();
 }
 
+void StartReplayImage(const uint8_t* image) {
+    if (image && ReplayList_StartSlotPlayback(kRepListSourceOnlineMenus, image, "the replay board's replay")) return;
+    Log_Line("online menus: the replay board's replay cannot be played; back to the title");
+    // Nothing comes back to the board it was chosen on.
+    NetRankingBoard::ForgetKeptPlace();
+    ToTitle();
+}
+
 }  // namespace
 
 void NetMenuExit_Clear(NetMenuExitRequest& request) { request = NetMenuExitRequest{}; }
@@ -55,11 +64,18 @@ void NetMenuExit_SetReplay(NetMenuExitRequest& request, int32_t slot) {
     request.entry = slot;
 }
 
+void NetMenuExit_SetReplayImage(NetMenuExitRequest& request, const uint8_t* image) {
+    NetMenuExit_Clear(request);
+    request.kind = kNetExitReplayImage;
+    request.image = image;
+}
+
 int32_t NetMenu_ApplyExitRequest(const NetMenuExitRequest& request) {
     switch (request.kind) {
     case kNetExitTitle: ToTitle(); return 0;
     case kNetExitMatchBattle: StartMatchBattle(); return 0;
     case kNetExitReplay: StartReplay(request.entry); return 0;
+    case kNetExitReplayImage: StartReplayImage(request.image); return 0;
     default: return 0;
     }
 }

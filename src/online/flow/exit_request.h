@@ -16,22 +16,30 @@ enum NetMenuExitKind : int32_t {
     // comes back to the online menus.
     kNetExitReplay = 8,
     kNetExitTitle = 11,
+    // A replay downloaded from the replay board: its playback, which comes
+    // back to the online menus as the list's does.
+    kNetExitReplayImage = 12,
 };
 
 struct NetMenuExitRequest {
     int32_t kind = kNetExitNone;
     // Kind 8: the replay slot to play.
     int32_t entry = -1;
+    // Kind 12: the slot image to play (kept by the caller until the request
+    // is applied).
+    const uint8_t* image = nullptr;
 };
 
 void NetMenuExit_Clear(NetMenuExitRequest& request);
 void NetMenuExit_SetTitle(NetMenuExitRequest& request);
 void NetMenuExit_SetMatchBattle(NetMenuExitRequest& request);
 void NetMenuExit_SetReplay(NetMenuExitRequest& request, int32_t slot);
+void NetMenuExit_SetReplayImage(NetMenuExitRequest& request, const uint8_t* image);
 
 // The next scene for the request: the title (which goes straight on to the
 // main menu) for kind 11; for kind 4 the battle of the current session
 // (online/flow/match_handover.h), or the title when the session has no
 // battle to start; for kind 8 the replay slot's playback through the VS
-// screen, or the title when the slot cannot be played; nothing for none.
+// screen, or the title when the slot cannot be played; kind 12 the same for
+// the image; nothing for none.
 int32_t NetMenu_ApplyExitRequest(const NetMenuExitRequest& request);

@@ -29,6 +29,7 @@
 #include "online/rooms/lobby_session.h"
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/player_match_root_process.h"
+#include "online/rooms/ranking_board.h"
 #include "online/rooms/room_entry_process.h"
 #include "online/rooms/root_menu_process.h"
 #include "online/rows/chara_pair_pictures.h"
@@ -37,6 +38,7 @@
 #include "platform/os/log.h"
 #include "platform/store/store_user.h"
 #include "replay/list/replay_list_scene.h"
+#include "replay/replay_slots.h"
 #include "rollback/net_rollback.h"
 #include "scene/scene_resource_thread.h"
 #include "services/online_status.h"
@@ -399,6 +401,13 @@ void StepPadChoice() {
 // to the service.
 void AfterSignIn() {
     g_NetRootMenuUploadPending = true;
+    // Back from a replay board's playback: the board again where it was;
+    // the top menu sends the data once the board is left.
+    if (NetRankingBoard::HasKeptPlace(kNetBoardReplay)) {
+        NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestReplayBoard);
+        Log_Line("online menus: back from the replay board's playback; the replay board opens");
+        return Enter(kNetTopReplayBoard);
+    }
     BeginRootMenu();
 }
 
@@ -518,6 +527,10 @@ bool NetMenuTop_Begin(int32_t entryKind, int32_t entryValue, int32_t directReque
     }
     t.errorCode = -1;
     t.replaySlot = -1;
+    t.replayImage.clear();
+    // Only a replay board's playback that ran to its end comes back to the
+    // board; any other visit opens the top menu.
+    if (!ReplayList_TakeBackToOnline()) NetRankingBoard::ForgetKeptPlace();
     NetSubScreen_Begin();
     // The pair panel shows the local player's own choice.
     NetCharaPairPanel_SetSelectionSource(NetCharaPanel_LocalSelection);
@@ -591,6 +604,17 @@ int32_t NetMenuTop_Update() {
             return 0;
         }
         NetSubScreen_Update();
+        if (t.state == kNetTopReplayBoard && g_NetRankingBoard.ReplayImage()) {
+            // The replay downloaded from the board plays once the menus are
+            // left; the board keeps its place for the way back.
+            const uint8_t* image = g_NetRankingBoard.ReplayImage();
+            t.replayImage.assign(image, image + kReplaySlotBytes);
+            g_NetRankingBoard.TakeReplay();
+            NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestClose);
+            Log_Line("online menus: the replay board's replay chosen; leaving for its playback");
+            BeginLeave();
+            return 0;
+        }
         if (t.state == kNetTopReplayList && g_NetSubScreenHost.replayList.result == kNetReplayHolderPlay) {
             // The chosen replay plays once the menus are left; the host
             // leaves the list, which is gone.
@@ -635,6 +659,7 @@ int32_t NetMenuTop_Update() {
     case kNetTopFadeOut:
         if (SceneFade_Update()) return 0;
         if (t.replaySlot >= 0) NetMenuExit_SetReplay(t.exitRequest, t.replaySlot);
+        else if (!t.replayImage.empty()) NetMenuExit_SetReplayImage(t.exitRequest, t.replayImage.data());
         else NetMenuExit_SetTitle(t.exitRequest);
         return kNetTopResultEnded;
     case kNetTopErrorUnwind:
@@ -725,6 +750,7 @@ void NetMenuTop_Reset() {
     t.musicStarted = false;
     t.directRequest = 0;
     t.replaySlot = -1;
+    t.replayImage.clear();
     t.padChoiceFlags = 0;
     t.entryKind = kNetTopEntryFresh;
     t.entryValue = 0;

@@ -32,6 +32,7 @@
 // machine reads nothing of it but its state word.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "online/flow/exit_request.h"
 
@@ -104,6 +105,9 @@ struct NetMenuTop {
     // The replay slot chosen in the replay list, played once the menus have
     // been left; -1 none.
     int32_t replaySlot = -1;
+    // The slot image of the replay downloaded from the replay board, played
+    // the same way; empty for none.
+    std::vector<uint8_t> replayImage;
     NetMenuExitRequest exitRequest;
 };
 extern NetMenuTop g_NetMenuTop;

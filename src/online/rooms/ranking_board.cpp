@@ -100,6 +100,13 @@ int32_t NetRankingBoard_ViewKindOf(uint32_t origin) {
     return origin < std::size(kViewKinds) ? kViewKinds[origin] : -1;
 }
 
+namespace {
+// The place a board stood on when its replay left for playback; it outlives
+// the board's reset and the online menus' teardown, and is taken by the next
+// start of the same board.
+NetBoardPlace g_keptPlace;
+}  // namespace
+
 void NetBoardReplayRef::SetFromEntry(int32_t onBoard, const LeaderboardRankingEntry& entry,
                                      const std::string& entryName) {
     board = onBoard;
@@ -308,8 +315,19 @@ void NetRankingBoard::Start(int32_t onGroup) {
     catalogue.Build(kNetBoardRanking, kNetBoardRankingCategories, charas);
     catalogue.Build(kNetBoardReplay, kReplayKinds, charas);
     display.charaFilter = kNetBoardAllCharas;
+    if (g_keptPlace.kept && g_keptPlace.group == group) {
+        resumePlace = g_keptPlace;
+        g_keptPlace = NetBoardPlace{};
+        // A kind or character the catalogue no longer has starts from the first.
+        if (catalogue.Board(group, resumePlace.kind, resumePlace.sub) >= 0) {
+            kind = resumePlace.kind;
+            sub = resumePlace.sub;
+            display.kind = kind;
+            display.charaFilter = catalogue.Chara(group, kind, sub);
+        }
+    }
     g_NetRankingScreen.screen.SetSwitchers({&categoryTitle, &rankingCharaTitle, &replaySortTitle, &replayCharaTitle});
-    g_NetRankingScreen.Open(group, NetBoardMemory{0, kNetBoardAllCharas, 0}, false);
+    g_NetRankingScreen.Open(group, NetBoardMemory{kind, display.charaFilter, 0}, false);
     state = kNetBoardWaitScreen;
 }
 
@@ -416,6 +434,8 @@ bool NetRankingBoard::Update() {
         NetCommonDlg_Close();
         return Finish(0);
     case kNetBoardPlayerData: StepPlayerData(); return true;
+    // The top state machine takes the replay and leaves for its playback.
+    case kNetBoardReplayReady: return true;
     case kNetBoardLookup: StepOwnRankLookup(); return true;
     case kNetBoardClosing:
         if (g_NetRankingScreen.screen.state != kNetBoardScreenClosed) return true;
@@ -453,7 +473,32 @@ void NetRankingBoard::StepFirstWindow() {
     total = listMode == kNetListByRank ? window.total : window.Returned();
     display.total = total;
     state = kNetBoardList;
+    ApplyKeptPlace();
 }
+
+void NetRankingBoard::ApplyKeptPlace() {
+    if (!resumePlace.kept) return;
+    if (total > 0) {
+        cursor = resumePlace.cursor;
+        top = resumePlace.top;
+        Clamp();
+    }
+    resumePlace = NetBoardPlace{};
+}
+
+const uint8_t* NetRankingBoard::ReplayImage() const {
+    return state == kNetBoardReplayReady ? playerData.ReplayImage() : nullptr;
+}
+
+void NetRankingBoard::TakeReplay() {
+    if (state != kNetBoardReplayReady) return;
+    g_keptPlace = NetBoardPlace{true, group, kind, sub, cursor, top};
+    playerData.ReplayPlayed();
+}
+
+bool NetRankingBoard::HasKeptPlace(int32_t onGroup) { return g_keptPlace.kept && g_keptPlace.group == onGroup; }
+
+void NetRankingBoard::ForgetKeptPlace() { g_keptPlace = NetBoardPlace{}; }
 
 void NetRankingBoard::StepList() {
     frameCounter = (frameCounter + 1) % 60;
@@ -518,9 +563,9 @@ bool NetRankingBoard::StepKeys() {
         if (cursor != old) MenuSound_Play(kMenuSoundMove);
         return true;
     }
-    // A filled ranking row opens its player's data; the replay board's rows
-    // open nothing yet.
-    if (PadState_CheckDecide(view, kPadTestPressed) && total > 0 && group == kNetBoardRanking &&
+    // A filled row opens its player's data: on the replay board its
+    // uploader's, with the replay offered.
+    if (PadState_CheckDecide(view, kPadTestPressed) && total > 0 &&
         !AnyWindowRequesting() && CoveringSlot(top + 1) >= 0 && OpenRowDetail()) {
         MenuSound_Play(kMenuSoundConfirm);
         return true;
@@ -721,18 +766,32 @@ bool NetRankingBoard::OpenRowDetail() {
     if (!entry.account.valid || entry.account.account_id == 0 || !DecodeEntry(entry, kind, &row)) return false;
     // The row decoded, so its details hold the whole layout.
     const std::vector<uint8_t>& details = entry.gameData.info;
-    RankingDetails read;
-    RankingDetails_Read(kind, details.data(), details.size(), &read);
+    const NpAccountIdRecord who = NpAccountIdRecord_FromId(entry.account.account_id, entry.account.platform);
     replayRef.Reset();
-    if (!read.name.empty()) replayRef.SetFromEntry(CurrentBoard(), entry, read.name);
     g_NetRankingScreen.screen.caption.Finish();
-    playerData.Open(NpAccountIdRecord_FromId(entry.account.account_id, entry.account.platform),
-                    NetRankingBoard_ViewKindOf(read.origin), kPlayerDataLayer);
+    if (group == kNetBoardReplay) {
+        // The entry is its uploader's, whose data shows with the replay.
+        ReplayDetails read;
+        ReplayDetails_Read(details.data(), details.size(), &read);
+        replayRef.SetFromEntry(CurrentBoard(), entry, "");
+        replayRef.fileId = entry.attachedFileId;
+        playerData.OpenWithReplay(who, NetRankingBoard_ViewKindOf(read.origin), kPlayerDataLayer,
+                                  NetDataViewReplay{replayRef.board, replayRef.fileId});
+    } else {
+        RankingDetails read;
+        RankingDetails_Read(kind, details.data(), details.size(), &read);
+        if (!read.name.empty()) replayRef.SetFromEntry(CurrentBoard(), entry, read.name);
+        playerData.Open(who, NetRankingBoard_ViewKindOf(read.origin), kPlayerDataLayer);
+    }
     state = kNetBoardPlayerData;
     return true;
 }
 
 void NetRankingBoard::StepPlayerData() {
+    if (playerData.ReplayReady()) {
+        state = kNetBoardReplayReady;
+        return;
+    }
     if (playerData.Update()) return;
     // Back on the row and page the player left; keys held through the view
     // start their repeat afresh.
@@ -930,7 +989,8 @@ void NetRankingBoard::Draw() {
     // A player's data stands over the ranking's frame and titles; its rows
     // and own place would show through the data's window and run into its
     // key guide.
-    if (state >= kNetBoardFirstWindow && state != kNetBoardPlayerData && screen.state == kNetBoardScreenRunning)
+    const bool overList = state == kNetBoardPlayerData || state == kNetBoardReplayReady;
+    if (state >= kNetBoardFirstWindow && !overList && screen.state == kNetBoardScreenRunning)
         view.Draw(screen, display, tables);
     switch (state) {
     case kNetBoardFirstWindow:
@@ -939,8 +999,7 @@ void NetRankingBoard::Draw() {
         break;
     case kNetBoardError: NetCommonDlg_Draw(); break;
     case kNetBoardPlayerData:
-        playerData.Draw();
-        break;
+    case kNetBoardReplayReady: playerData.Draw(); break;
     case kNetBoardLookup:
         if (lookup.state == 1) g_NowLoading.Draw();
         if (lookup.state == 2) NetCommonDlg_Draw();

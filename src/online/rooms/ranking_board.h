@@ -16,11 +16,17 @@
 // the player look-up fetches their online record and the board view shows
 // it over the ranking (the loading text while it comes, the no-data and
 // error pages when it fails); once the view has closed the list is back on
-// the same row and page. The replay board's rows open nothing yet.
+// the same row and page. A replay board's row opens its uploader's data the
+// same way with the replay attached to the entry offered; once its play row
+// is taken the board holds the replay's slot image for the online top
+// state machine (state 7) and keeps its place for the return: the board
+// started again after the playback opens on the same kind, character, row
+// and page.
 //
 // States (Update once a frame, false once finished):
 //   0 idle  1 waiting for the screen  2 first window  3 list  4 error
-//   dialog  5 a player's data  8 own-rank lookup  10 closing  11 finished
+//   dialog  5 a player's data  7 a replay ready to play  8 own-rank lookup
+//   10 closing  11 finished
 //
 // Game thread only.
 #pragma once
@@ -58,6 +64,7 @@ enum NetRankingBoardState : int32_t {
     kNetBoardList = 3,
     kNetBoardError = 4,
     kNetBoardPlayerData = 5,
+    kNetBoardReplayReady = 7,
     kNetBoardLookup = 8,
     kNetBoardClosing = 10,
     kNetBoardFinished = 11,
@@ -155,9 +162,19 @@ struct NetBoardReplayRef {
     NpAccountIdRecord account;
     int64_t score = 0;
     int32_t second = 0;
+    // The replay attached to the entry (a file number as text).
+    std::string fileId;
 
     void Reset() { *this = NetBoardReplayRef{}; }
     void SetFromEntry(int32_t onBoard, const LeaderboardRankingEntry& entry, const std::string& entryName);
+};
+
+// Where a board stood when its replay was handed over for playback.
+struct NetBoardPlace {
+    bool kept = false;
+    int32_t group = 0;
+    int32_t kind = 0, sub = 0;
+    int32_t cursor = 0, top = 0;
 };
 
 struct NetRankingLookup {
@@ -190,6 +207,13 @@ public:
     int32_t CoveringSlot(int32_t r) const;
     // Fills the row tables for the page and answers the row-fill state.
     int32_t PrepareRows();
+    // State 7: the replay's slot image, else null. Taking it keeps the
+    // board's place for the board started after the playback.
+    const uint8_t* ReplayImage() const;
+    void TakeReplay();
+    // A place kept for the board of `group`, which Start then opens.
+    static bool HasKeptPlace(int32_t group);
+    static void ForgetKeptPlace();
 
     int32_t group = kNetBoardRanking;
     int32_t state = kNetBoardIdle;
@@ -225,6 +249,9 @@ public:
     // The opened row's entry and its player's data over the list.
     NetBoardReplayRef replayRef;
     NetPlayerDataView playerData;
+    // The place the board opens on, kept before a playback; cleared once
+    // brought in.
+    NetBoardPlace resumePlace;
 
 private:
     void Clear();
@@ -244,6 +271,8 @@ private:
     // entry, a readable details block or an account.
     bool OpenRowDetail();
     void StepPlayerData();
+    // The kept place brought in once the first window has come.
+    void ApplyKeptPlace();
     void StartOwnRankLookup();
     void StepOwnRankLookup();
     void JumpToRank(int32_t rank, uint64_t account);

@@ -31,7 +31,6 @@
 ReplayListPlace g_ReplayListPlace;
 
 namespace {
-constexpr const char* kRepListTextsFile = "System/str_jp/SceneReplayText.csv";
 constexpr int32_t kRepListCursorTop = 147;
 constexpr int32_t kRepListPageStep = 7;
 // Pads 1 and 2 answer the list's dialogs.
@@ -79,6 +78,8 @@ std::unique_ptr<ReplayListScene> g_repListScene;
 // The playing slot's header and where the playback came from (-1 none).
 uint8_t g_repListPlayHeader[kReplaySlotHeaderBytes] = {};
 int32_t g_repListPlaySource = -1;
+// A playback from the online menus came to its end and went back to them.
+bool g_repListBackToOnline = false;
 ReplayListModeFlags g_repListFlags;
 // The slot an embedded list ended on to play (-1 none): it outlives the
 // list object for the online menus' playback.
@@ -357,9 +358,7 @@ void ReplayListScene::OpenInfoDialog() {
     const uint8_t kind = ReplaySlot_Kind(slot);
     const bool online = kind == kReplayKindRanked || kind == kReplayKindCasual || kind == kReplayKindRoom;
     const int32_t mode = online ? kReplayInfoOnline : kind == kReplayKindBoard ? kReplayInfoBoard : kReplayInfoOffline;
-    info.texts = {Text(kRepListRowInfoTitle), "", SysString_Get(kRepListWordPlay), SysString_Get(kRepListWordBack),
-                  {Text(kRepListRowWinner1), Text(kRepListRowWinner2)}, Text(kRepListRowNoWinner), Text(kRepListRowUploader),
-                  Text(kRepListRowVersus), Text(kRepListRowWinMark)};
+    info.texts = ReplayList_InfoTexts(texts);
     const int32_t row = g_ReplayListPlace.cursor - g_ReplayListPlace.firstRow;
     ReplayInfoExtra extra;
     extra.text = Text(kRepListRowInfo);
@@ -568,17 +567,30 @@ int32_t ReplayListScene::Update() {
     return state == kRepListDone ? result : 0;
 }
 
+ReplayInfoTexts ReplayList_InfoTexts(const CCsvTextData& texts) {
+    const auto text = [&](int32_t row) -> std::string { return texts.Get(uint32_t(row)); };
+    return {text(kRepListRowInfoTitle),  "",
+            SysString_Get(kRepListWordPlay), SysString_Get(kRepListWordBack),
+            {text(kRepListRowWinner1), text(kRepListRowWinner2)},
+            text(kRepListRowNoWinner),   text(kRepListRowUploader),
+            text(kRepListRowVersus),     text(kRepListRowWinMark)};
+}
+
 bool ReplayList_StartPlayback(int32_t source, int32_t slotIndex) {
     if (slotIndex < 0 || slotIndex >= kReplaySlotCount) return false;
-    const uint8_t* slot = ReplayList_Slots().Slot(slotIndex);
+    const std::string what = "slot " + std::to_string(slotIndex);
+    return ReplayList_StartSlotPlayback(source, ReplayList_Slots().Slot(slotIndex), what.c_str());
+}
+
+bool ReplayList_StartSlotPlayback(int32_t source, const uint8_t* slot, const char* what) {
     const uint32_t length = ReplaySlot_DataLength(slot);
     if (length == 0) {
-        Log_Line("replay list: slot %d holds no replay of a length a slot can have", slotIndex);
+        Log_Line("replay list: %s holds no replay of a length a slot can have", what);
         return false;
     }
     CReplayFile& replay = g_ReplayCtl.replay;
     if (!replay.ReadAll(ReplaySlot_Data(slot), length)) {
-        Log_Line("replay list: slot %d is not a replay: %s", slotIndex, replay.errorText.c_str());
+        Log_Line("replay list: %s is not a replay: %s", what, replay.errorText.c_str());
         return false;
     }
     std::memcpy(g_repListPlayHeader, slot, kReplaySlotHeaderBytes);
@@ -594,13 +606,13 @@ bool ReplayList_StartPlayback(int32_t source, int32_t slotIndex) {
         ReplayCtl_SetupSidePlayer(side, setup);
         ReplayCtl_SetSideOnlineId(side, {ReplaySlot_Account(slot, side), 0});
     }
-    Log_Line("replay list: slot %d was played by \"%s\" and \"%s\"", slotIndex, g_ReplayCtl.sidePlayers[0].name.c_str(),
+    Log_Line("replay list: %s was played by \"%s\" and \"%s\"", what, g_ReplayCtl.sidePlayers[0].name.c_str(),
              g_ReplayCtl.sidePlayers[1].name.c_str());
     g_repListPlaySource = source;
     if (ReplaySlot_Kind(slot) == kReplayKindOffline || ReplaySlot_HasSideFlag(slot)) {
         if (!g_AchievementFlags[kRepListAchievementWatch]) TrophyUnlock_Request(kRepListAchievementWatch);
     }
-    Log_Line("replay list: playing slot %d (frame %lld of the run)", slotIndex, (long long)g_GameThread.framesRun + 1);
+    Log_Line("replay list: playing %s (frame %lld of the run)", what, (long long)g_GameThread.framesRun + 1);
     return true;
 }
 
@@ -628,8 +640,15 @@ void ReplayList_FrameStep() {
     Log_Line(online ? "replay list: the playback is over; back to the online menus"
                     : "replay list: the playback is over; back to the list");
     g_repListPlaySource = -1;
+    g_repListBackToOnline = online;
     RepListReleaseBattle();
     Scene_Change(online ? kSceneOnlineMenu : kSceneReplayList, kEnteredJust);
+}
+
+bool ReplayList_TakeBackToOnline() {
+    const bool back = g_repListBackToOnline;
+    g_repListBackToOnline = false;
+    return back;
 }
 
 int32_t SceneProc_ReplayList() {
@@ -703,6 +722,7 @@ void ReplayList_Reset() {
     g_repListSlots.reset();
     g_ReplayListPlace = ReplayListPlace{};
     g_repListPlaySource = -1;
+    g_repListBackToOnline = false;
     g_repListFlags = ReplayListModeFlags{};
     g_repListChosenSlot = -1;
     std::memset(g_repListPlayHeader, 0, sizeof g_repListPlayHeader);

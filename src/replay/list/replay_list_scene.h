@@ -216,7 +216,15 @@ void ReplayList_ClampPlace(ReplayListPlace& place, int32_t count);
 // started) when the slot's length is 0 or beyond a slot, or the replay or
 // its fighters are refused.
 bool ReplayList_StartPlayback(int32_t source, int32_t slot);
+// The same for a slot image outside the buffer (a replay fetched by the
+// online menus), `what` naming it in the log; the image must stay until the
+// call returns.
+bool ReplayList_StartSlotPlayback(int32_t source, const uint8_t* slot, const char* what);
 constexpr int32_t kRepListSourceOnlineMenus = 2;
+// The replay information window's texts from the list's text table (the
+// file below), as the list gives them to its window.
+constexpr const char* kRepListTextsFile = "System/str_jp/SceneReplayText.csv";
+ReplayInfoTexts ReplayList_InfoTexts(const CCsvTextData& texts);
 // A list playback is running (source 0 or 1).
 bool ReplayList_IsListPlayback();
 // The playing slot's 632-byte header, or null.
@@ -225,6 +233,9 @@ int32_t ReplayList_GetPlaybackSource();
 // Once a frame: a list playback that has ended returns to the list, one
 // started from the online menus to the online menus.
 void ReplayList_FrameStep();
+// Whether the last playback from the online menus ran to its end and went
+// back to them (not quit on the way); the take clears it.
+bool ReplayList_TakeBackToOnline();
 
 // The list inside the online menus, which run it as one of their screens:
 // OpenEmbedded makes the scene object (the embedded and network-list flags

@@ -3,8 +3,11 @@
 // fetches the record (the counts stay on user 1's machine), narrows the
 // recent matches by character and downloads the replay. Players without a record, or with a record or replay no game
 // writes, get the no-data board, the error board or the unusable-replay row.
+// Replays attached to replay board entries download from the entry, and a
+// shown one becomes the slot image its playback reads.
 #include "online/dialogs/player_lookup.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,8 +15,11 @@
 
 #include "net/net_cloud_slots.h"
 #include "net/net_record_codec.h"
+#include "net/stats/leaderboard_requests.h"
 #include "net/stats/title_cloud_requests.h"
+#include "replay/replay_slots.h"
 #include "score_service_fixture.h"
+#include "uploaded_replay_samples.h"
 
 namespace {
 
@@ -182,6 +188,88 @@ TEST_P(PlayerLookupTest, RecordsAndReplaysNoGameWritesGetTheirBoardsAndRows) {
     }
     ASSERT_TRUE(lookup.StartReplay());
     Step();
+    EXPECT_EQ(lookup.state, kNetLookupReplayRefused);
+    EXPECT_EQ(lookup.replayRow, kNetRowReplayUnusable);
+}
+
+TEST_P(PlayerLookupTest, AReplayBoardEntrysReplayIsShownAskedAboutOrRefused) {
+    constexpr int32_t kReplayBoard = 210;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> upload;
+        int32_t state;
+    };
+    const Case cases[] = {
+        {"a whole replay", UploadedReplaySample_Make(5, UploadedSampleDamage::kNone), kNetLookupReplayShown},
+        {"another format", UploadedReplaySample_Make(4, UploadedSampleDamage::kNone), kNetLookupReplayAsk},
+        {"621 bytes", UploadedReplaySample_Make(5, UploadedSampleDamage::kShort), kNetLookupReplayRefused},
+        {"a body past the data", UploadedReplaySample_Make(5, UploadedSampleDamage::kBodyPastEnd),
+         kNetLookupReplayRefused},
+        {"a body that is no replay", UploadedReplaySample_Make(5, UploadedSampleDamage::kBodyNotReplay),
+         kNetLookupReplayRefused},
+        {"more than the download buffer", UploadedReplaySample_Make(5, UploadedSampleDamage::kOversize),
+         kNetLookupReplayRefused},
+    };
+    // User 3 + i uploads case i to the replay board; user 3 also keeps a
+    // record, the others none.
+    const uint32_t firstUser = 3;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SignIn(firstUser + uint32_t(i));
+        if (i == 0) Upload(kRecordBlock, RinsRecord());
+        LeaderboardRecordScoreRequest record;
+        record.boardId = kReplayBoard;
+        record.score = int64_t(100 + i);
+        record.largeData = cases[i].upload;
+        ASSERT_EQ(RunRequest(record), kWebApiSuccess) << cases[i].what;
+    }
+    SignIn(2);
+    LeaderboardGetRankingRequest page;
+    page.boardId = kReplayBoard;
+    page.startRank = 0;
+    page.AllocateEntries(int32_t(std::size(cases)));
+    ASSERT_EQ(RunRequest(page), kWebApiSuccess);
+    ASSERT_EQ(page.Filled(), int32_t(std::size(cases)));
+    const auto fileOf = [&](uint32_t user) {
+        for (const LeaderboardRankingEntry& e : page.Entries())
+            if (e.account.account_id == UserId(user)) return e.attachedFileId;
+        return std::string();
+    };
+
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const uint32_t user = firstUser + uint32_t(i);
+        LookUp(user);
+        const int32_t board = i == 0 ? kNetLookupBoard : kNetLookupNoData;
+        ASSERT_EQ(lookup.state, board) << "the replay is asked for from the data or the no-data page";
+        EXPECT_FALSE(lookup.BuildImage()) << "no image without a shown replay";
+        ASSERT_TRUE(lookup.StartEntryReplay(kReplayBoard, fileOf(user)));
+        Step();
+        EXPECT_EQ(lookup.state, c.state);
+        if (c.state == kNetLookupReplayRefused) {
+            EXPECT_EQ(lookup.replayRow, kNetRowReplayUnusable);
+            EXPECT_EQ(lookup.replay.replay.Version(), 0u) << "nothing stale to show";
+        } else {
+            EXPECT_EQ(ReplaySlot_PlayerName(lookup.replay.replay.header, 1), "Marrow");
+            EXPECT_EQ(lookup.replay.replay.header[1], 1) << "somebody else uploaded it";
+        }
+        if (c.state == kNetLookupReplayAsk) lookup.ConfirmOtherVersion();
+        if (c.state != kNetLookupReplayRefused) {
+            // The slot image: the header, then the body the playback reads.
+            ASSERT_TRUE(lookup.BuildImage());
+            EXPECT_EQ(lookup.state, kNetLookupReplayImage);
+            ASSERT_EQ(lookup.image.size(), kReplaySlotBytes);
+            const uint32_t length = ReplaySlot_DataLength(lookup.image.data());
+            ASSERT_EQ(length, c.upload.size() - kUploadedReplayHeaderBytes);
+            EXPECT_TRUE(std::equal(c.upload.end() - length, c.upload.end(), ReplaySlot_Data(lookup.image.data())));
+        }
+        lookup.EndReplay();
+        EXPECT_EQ(lookup.state, board) << "back to the page the replay was asked from";
+        EXPECT_TRUE(lookup.image.empty());
+    }
+    // An attached-file id that is no file number is refused at once.
+    LookUp(firstUser + 1);
+    EXPECT_FALSE(lookup.StartEntryReplay(kReplayBoard, "12ab"));
     EXPECT_EQ(lookup.state, kNetLookupReplayRefused);
     EXPECT_EQ(lookup.replayRow, kNetRowReplayUnusable);
 }

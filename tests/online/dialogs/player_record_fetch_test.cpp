@@ -74,6 +74,8 @@ TEST(PlayerRecordFetch, ADownloadedReplayIsShownAskedAboutOrRefused) {
         {"larger than the download buffer", UploadedReplaySample_Make(5, UploadedSampleDamage::kOversize),
          kUploadedReplayMaxBytes, 113},
         {"larger than a smaller buffer", v5, v5.size() - 1, 113},
+        {"a body that is no replay", UploadedReplaySample_Make(5, UploadedSampleDamage::kBodyNotReplay),
+         kUploadedReplayMaxBytes, 113},
     };
     for (const Case& c : cases) {
         UploadedReplay read;

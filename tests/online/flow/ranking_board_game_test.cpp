@@ -7,7 +7,11 @@
 // online record shared as the game's record upload shares it) with a turn of
 // its page and back to the same row, the next category, back to the top menu
 // on the same row; then "Replay Board" with the uploaded replays and their
-// dates. On SQLite and on PostgreSQL.
+// dates: the newest row opens its uploader's data with the replay offered,
+// which downloads, shows its information window and plays through the VS
+// screen and the battle back onto the board on the same row; the next row's
+// upload, whose body is no replay, shows the unusable-replay message and
+// leaves the board as it was. On SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +34,7 @@
 #include "lobby_service/lobby_storage.h"
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
+#include "net/dialog/net_common_dialog.h"
 #include "net/postmatch/board_details.h"
 #include "net/postmatch/score_uploads.h"
 #include "online/flow/top_machine.h"
@@ -38,11 +43,13 @@
 #include "online/rooms/ranking_board.h"
 #include "online/rooms/root_menu_process.h"
 #include "pg_cluster.h"
+#include "replay/list/replay_info_dialog.h"
 #include "shell/frame_step.h"
 #include "shell/scene_state.h"
 #include "support/game_run.h"
 #include "support/kept_screenshots.h"
 #include "online_game_steps.h"
+#include "uploaded_replay_samples.h"
 
 namespace fs = std::filesystem;
 
@@ -58,6 +65,9 @@ constexpr int32_t kRankingRow = 4, kReplayRow = 6;
 // 2026-12-01 00:00:00 UTC and the replays an hour apart.
 constexpr int64_t kFirstUpload = 1796083200;
 constexpr int32_t kReplays = 6;
+// The newest replay was uploaded by the opened player with a whole replay;
+// the one before it by user 6, with a body the replay reader refuses.
+constexpr int32_t kGoodReplay = kReplays - 1, kBrokenReplay = kReplays - 2;
 
 uint64_t UserOf(int32_t n) { return kLobbyUserIdBase | uint64_t(n); }
 
@@ -156,9 +166,19 @@ void Seed(const std::string& storage) {
         }
         d.players[i % 2].valueU = 1;
         const int64_t uploaded = kFirstUpload + 3600 * i;
-        ASSERT_EQ(boards->Upload(replays, UserOf(2 + i), BoardUploadMethod::ForceUpdate, int32_t(uint32_t(uploaded)),
+        const uint64_t uploader = UserOf(i == kGoodReplay ? kOpenedUser : 2 + i);
+        ASSERT_EQ(boards->Upload(replays, uploader, BoardUploadMethod::ForceUpdate, int32_t(uint32_t(uploaded)),
                                  int32_t(uploaded >> 32), Words(ReplayDetails_Write(d)), &changed),
                   LobbyStatus::Ok);
+        if (i != kGoodReplay && i != kBrokenReplay) continue;
+        // The replay as an upload carries it, shared and attached to the entry.
+        const std::vector<uint8_t> upload = UploadedReplaySample_Make(
+            5, i == kGoodReplay ? UploadedSampleDamage::kNone : UploadedSampleDamage::kBodyNotReplay);
+        uint64_t replayFile = 0;
+        ASSERT_EQ(boards->Share(uploader, NpScore_AttachedFileName(210), 0, std::string(upload.begin(), upload.end()),
+                                &replayFile),
+                  LobbyStatus::Ok);
+        ASSERT_EQ(boards->Attach(replays, uploader, replayFile), LobbyStatus::Ok);
     }
 }
 
@@ -356,6 +376,79 @@ TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu
         EXPECT_EQ(newest.month, 12);
         EXPECT_EQ(board.tables.rows[kReplays - 1].replay.day, 1);
         ShootKept(game, shots, "replay_board.png");
+
+        // The newest replay: its uploader's data, the replay offered; the
+        // request button asks, yes downloads it and its window shows it.
+        const NetPlayerDataView& data = board.playerData;
+        const auto answerYes = [&] {
+            ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown(); }, 120));
+            game.Press("key J");
+        };
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return windowsIn() && board.display.rowFill == kNetFillReady; }, 600));
+        game.Press("key J");
+        ASSERT_EQ(board.state, kNetBoardPlayerData);
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return data.ViewState() == kNetBoardViewTabs; }, 900))
+            << "view " << data.ViewState() << " record " << data.RecordStatus();
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        ShootKept(game, shots, "replay_board_uploader.png");
+        // Answered no, the question leaves the data as it was; asked again,
+        // yes.
+        game.Press("key I");
+        ASSERT_EQ(data.ReplayStep(), kNetDataReplayAsk);
+        ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown(); }, 120));
+        game.Press("key K");
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return data.ReplayStep() == kNetDataReplayNone; }, 300));
+        EXPECT_EQ(data.ViewState(), kNetBoardViewTabs);
+        game.Press("key I");
+        ASSERT_EQ(data.ReplayStep(), kNetDataReplayAsk);
+        answerYes();
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return data.InfoState() == kReplayInfoInput; }, 900))
+            << "replay step " << data.ReplayStep() << " look-up " << data.LookupState();
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        ShootKept(game, shots, "replay_board_info.png");
+        // Its play row: the VS screen and the battle, then the board again
+        // on the same row.
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 1200))
+            << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state << " board " << board.state;
+        for (int32_t i = 0; i < 120; ++i) game.Step();
+        ShootKept(game, shots, "replay_board_playback.png");
+        ASSERT_TRUE(StepUntilPaced(game, [] { return g_SceneState.scene == kSceneOnlineMenu; }, 20000))
+            << "scene " << g_SceneState.scene;
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return BoardShowsList() && board.display.rowFill == kNetFillReady; },
+                                   4000))
+            << "top " << g_NetMenuTop.state << " board " << board.state;
+        EXPECT_EQ(g_NetMenuTop.state, kNetTopReplayBoard);
+        EXPECT_EQ(board.cursor, 0);
+        ASSERT_EQ(board.tables.count, kReplays);
+        for (int32_t i = 0; i < 40; ++i) game.Step();
+        ShootKept(game, shots, "replay_board_back.png");
+
+        // The next replay's body is no replay: the unusable-replay message,
+        // then its uploader's page (they keep no data) and the board again.
+        game.Press("key S");
+        ASSERT_EQ(board.cursor, 1);
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return windowsIn() && board.display.rowFill == kNetFillReady; }, 600));
+        game.Press("key J");
+        ASSERT_EQ(board.state, kNetBoardPlayerData);
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return data.ViewState() == kNetBoardViewFirstPage; }, 900))
+            << "view " << data.ViewState() << " record " << data.RecordStatus();
+        game.Press("key I");
+        ASSERT_EQ(data.ReplayStep(), kNetDataReplayAsk);
+        answerYes();
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return data.ReplayStep() == kNetDataReplayRefused && NetCommonDlg_IsShown(); },
+                                   900))
+            << "replay step " << data.ReplayStep() << " look-up " << data.LookupState();
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), 113);
+        for (int32_t i = 0; i < 10; ++i) game.Step();
+        ShootKept(game, shots, "replay_board_broken.png");
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return data.ReplayStep() == kNetDataReplayNone; }, 300));
+        EXPECT_EQ(data.ViewState(), kNetBoardViewFirstPage);
+        game.Press("key K");
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return board.state == kNetBoardList; }, 300));
+        EXPECT_EQ(board.cursor, 1);
+
         game.Press("key K");
         ASSERT_TRUE(StepUntilPaced(game, inTopMenu, 1200));
         EXPECT_EQ(window.mainCursor.row, kReplayRow);

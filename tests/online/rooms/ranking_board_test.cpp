@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -233,6 +234,51 @@ TEST_F(RankingRowsTest, DecideOpensAFilledRowsPlayerAndBackReturnsToTheSameRow) 
     EXPECT_FALSE(board.playerData.Running());
     EXPECT_EQ(board.cursor, 22);
     EXPECT_EQ(board.top, 20);
+}
+
+// A replay handed over for playback keeps the board's place: the next start
+// of the same board opens on its kind and character and brings the row and
+// page in with the first window; a place is taken once, by its own board,
+// and a kind the catalogue no longer has starts from the first.
+TEST(RankingBoardPlace, TheBoardStartedAfterAPlaybackOpensWhereItWas) {
+    struct Case {
+        const char* what;
+        int32_t keptGroup, kind, sub, startGroup;
+        bool taken;
+        int32_t openKind;
+    } cases[] = {
+        {"the replay board's fourth kind", kNetBoardReplay, 3, 0, kNetBoardReplay, true, 3},
+        {"a character the catalogue lacks", kNetBoardReplay, 3, 5, kNetBoardReplay, true, 0},
+        {"the ranking is not the replay board", kNetBoardReplay, 3, 0, kNetBoardRanking, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NetRankingBoard::ForgetKeptPlace();
+        auto board = std::make_unique<NetRankingBoard>();
+        board->TakeReplay();
+        EXPECT_FALSE(NetRankingBoard::HasKeptPlace(c.keptGroup)) << "nothing is kept without a replay ready";
+        board->group = c.keptGroup;
+        board->kind = c.kind;
+        board->sub = c.sub;
+        board->cursor = 7;
+        board->top = 3;
+        board->state = kNetBoardReplayReady;
+        EXPECT_EQ(board->ReplayImage(), nullptr) << "no image without the view's";
+        board->TakeReplay();
+        ASSERT_TRUE(NetRankingBoard::HasKeptPlace(c.keptGroup));
+        board->Reset();
+        board->Start(c.startGroup);
+        EXPECT_EQ(board->kind, c.openKind);
+        EXPECT_EQ(board->sub, 0);
+        EXPECT_EQ(board->resumePlace.kept, c.taken);
+        if (c.taken) {
+            EXPECT_EQ(board->resumePlace.cursor, 7);
+            EXPECT_EQ(board->resumePlace.top, 3);
+        }
+        EXPECT_EQ(NetRankingBoard::HasKeptPlace(c.keptGroup), !c.taken) << "taken once";
+        board->Reset();
+    }
+    NetRankingBoard::ForgetKeptPlace();
 }
 
 TEST_F(RankingRowsTest, AnEmptyListAChangeAndTheListAroundThePlayer) {

@@ -78,6 +78,7 @@ void NetBoardView::Reset() {
     result = 0;
     closeValue = 0;
     backRequest = false;
+    ownerKeys.clear();
     linesFlag = true;
     mode = 0;
     helpScroll = kBoardPageScrollTop;
@@ -249,8 +250,9 @@ void NetBoardView::Draw(bool withContent) {
         if (record.status == kBoardRecordNoData) NetBoardWindow_DrawRankingMessage(kNoDataRow);
         break;
     case kNetBoardViewTabs: {
+        const std::string title = NetBoardView_TabTitle(tab, lists);
         window.DrawResult(tab, kNetBoardTabs, ListTab(tab), mode, titleFlag, linesFlag,
-                          NetBoardView_TabTitle(tab, lists));
+                          title.empty() || ownerKeys.empty() ? title + ownerKeys : title + "  " + ownerKeys);
         NetPlayerIdRef id;
         id.Set(record.accountId, 0, 0, 0);
         NetBoardWindow_DrawPlayerId(id);
@@ -259,7 +261,7 @@ void NetBoardView::Draw(bool withContent) {
         break;
     }
     case kNetBoardViewFirstPage:
-        window.DrawResult(0, 1, false, mode, titleFlag, linesFlag, "");
+        window.DrawResult(0, 1, false, mode, titleFlag, linesFlag, ownerKeys);
         NetBoardWindow_DrawRankingMessage(kFirstPageRow);
         break;
     case kNetBoardViewSecondPage:

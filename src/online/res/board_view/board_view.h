@@ -104,6 +104,9 @@ public:
     int32_t result = 0;
     int32_t closeValue = 0;
     bool backRequest = false;
+    // Keys the owner answers beside the view's own (its back request's),
+    // shown ahead of the key guide on the tabs and the first message page.
+    std::string ownerKeys;
     bool linesFlag = true;
     int32_t mode = 0;
     int32_t helpScroll = 0;

@@ -1,18 +1,39 @@
 #include "online/res/board_view/player_data_view.h"
 
+#include "boot/global_resources.h"
 #include "gfx/draw_list.h"
+#include "gfx/image_file.h"
+#include "net/dialog/net_common_dialog.h"
 #include "online/dialogs/board_results.h"
+#include "online/dialogs/menu_input.h"
 #include "online/dialogs/player_lookup.h"
 #include "online/res/board_loader.h"
 #include "online/res/board_view/board_record.h"
 #include "online/res/board_view/board_view.h"
 #include "online/res/board_view/board_window.h"
+#include "online/res/online_csv.h"
+#include "replay/list/replay_info_dialog.h"
+#include "replay/list/replay_list_pictures.h"
+#include "replay/list/replay_list_scene.h"
+#include "replay/replay_slots.h"
+#include "scene/now_loading.h"
+#include "scene/menu_sound.h"
+#include "scene/scene_message_dlg.h"
 
 namespace {
 constexpr uint32_t kDataShade = 0x64000000u;
 constexpr int32_t kDataShadeWidth = 1280, kDataShadeHeight = 720;
 // Decide closes the view, as cancel does.
 constexpr int32_t kDataViewMode = 1;
+// The key guide's words for the replay request (pad button 1).
+constexpr int32_t kReplayKeyRow = 34;
+// The dialogs and the information window stand above the view.
+constexpr int32_t kDataDialogAbove = 30;
+
+int32_t DialogAnswer() {
+    const CSceneMessageDlg* dialog = NetCommonDlg_Scene();
+    return dialog ? dialog->result : kDlgResultNone;
+}
 }  // namespace
 
 struct NetPlayerDataView::Parts {
@@ -20,6 +41,27 @@ struct NetPlayerDataView::Parts {
     // The record the view reads, refreshed from the look-up's each frame.
     BoardRecord record;
     NetBoardView view;
+    // The replay board entry's replay on offer, and where the offer stands.
+    bool offered = false;
+    NetDataViewReplay replay;
+    int32_t step = kNetDataReplayNone;
+    CReplayInfoDialog info;
+    CCsvTextData infoTexts;
+    // The window's sides: their pictures on the replay list's face sheet,
+    // and its win mark on the icon sheet, made when the window first opens.
+    ReplayCharaPicture pictures[2];
+    DxTexHandle faceSheet = nullptr;
+    DxTexHandle iconSheet = nullptr;
+
+    ~Parts() { ReleaseSheets(); }
+    // Let go of with the view, while the renderer is still there.
+    void ReleaseSheets() {
+        for (DxTexHandle* sheet : {&faceSheet, &iconSheet}) {
+            DxTex_Release(*sheet);
+            *sheet = nullptr;
+        }
+        info.faceSheet = info.iconSheet = nullptr;
+    }
 };
 
 NetPlayerDataView::NetPlayerDataView() : parts_(std::make_unique<Parts>()) {}
@@ -27,9 +69,18 @@ NetPlayerDataView::NetPlayerDataView() : parts_(std::make_unique<Parts>()) {}
 NetPlayerDataView::~NetPlayerDataView() = default;
 
 void NetPlayerDataView::Reset() {
-    parts_->view.Reset();
-    parts_->lookup.Reset();
-    parts_->record = BoardRecord{};
+    Parts& p = *parts_;
+    if (p.step != kNetDataReplayNone && p.step != kNetDataReplayInfo && p.step != kNetDataReplayReady)
+        NetCommonDlg_Close();
+    p.info.Clear();
+    p.info.Reset();
+    p.ReleaseSheets();
+    p.view.Reset();
+    p.lookup.Reset();
+    p.record = BoardRecord{};
+    p.offered = false;
+    p.replay = NetDataViewReplay{};
+    p.step = kNetDataReplayNone;
     running_ = false;
 }
 
@@ -44,24 +95,167 @@ void NetPlayerDataView::Open(const NpAccountIdRecord& who, int32_t viewKind, int
     running_ = true;
 }
 
+void NetPlayerDataView::OpenWithReplay(const NpAccountIdRecord& who, int32_t viewKind, int32_t layer,
+                                       const NetDataViewReplay& replay) {
+    Open(who, viewKind, layer);
+    parts_->offered = true;
+    parts_->replay = replay;
+    const char* word = g_NetMenuRes.Text(kNetRankingText, kReplayKeyRow);
+    parts_->view.ownerKeys = std::string("%TRIANGLE% ") + (word ? word : "");
+}
+
 bool NetPlayerDataView::Update() {
     if (!running_) return false;
     Parts& p = *parts_;
+    if (p.step != kNetDataReplayNone) return StepReplay();
     p.lookup.Update();
     p.record = BoardRecord_FromLookup(NetBoardResult_Get().record, *p.lookup.data, p.lookup.target.account_id);
     p.view.Update();
+    // The view's request button asks for the offered replay, from the data
+    // or the no-data page.
+    if (p.view.backRequest) {
+        p.view.backRequest = false;
+        if (p.offered && (p.lookup.state == kNetLookupBoard || p.lookup.state == kNetLookupNoData)) {
+            MenuSound_Play(kMenuSoundConfirm);
+            NetCommonDlg_Open(kNetRowReplayDownloadAsk, layer_ + kDataDialogAbove, 0);
+            p.step = kNetDataReplayAsk;
+            return true;
+        }
+    }
     if (!p.view.finished) return true;
     Reset();
     return false;
 }
 
+bool NetPlayerDataView::StepReplay() {
+    Parts& p = *parts_;
+    const auto refuse = [&] {
+        NetCommonDlg_Open(kNetRowReplayUnusable, layer_ + kDataDialogAbove, 0);
+        p.step = kNetDataReplayRefused;
+    };
+    switch (p.step) {
+    case kNetDataReplayAsk: {
+        if (NetCommonDlg_Update()) return true;
+        const bool yes = DialogAnswer() == kDlgResultAccepted;
+        NetCommonDlg_Close();
+        if (!yes) {
+            p.step = kNetDataReplayNone;
+            return true;
+        }
+        if (!p.lookup.StartEntryReplay(p.replay.board, p.replay.fileId)) {
+            refuse();
+            return true;
+        }
+        NetCommonDlg_Open(kNetRowReplayDownloading, layer_ + kDataDialogAbove, 0);
+        g_NowLoading.Restart();
+        p.step = kNetDataReplayLoading;
+        return true;
+    }
+    case kNetDataReplayLoading:
+        g_NowLoading.Update();
+        NetCommonDlg_Update();
+        if (p.lookup.Update() || p.lookup.state == kNetLookupReplay) return true;
+        NetCommonDlg_Close();
+        if (p.lookup.state == kNetLookupReplayAsk) {
+            NetCommonDlg_Open(kNetRowReplayOtherVersion, layer_ + kDataDialogAbove, 0);
+            p.step = kNetDataReplayOtherVersion;
+        } else if (p.lookup.state == kNetLookupReplayShown) {
+            OpenInfo();
+        } else {
+            refuse();
+        }
+        return true;
+    case kNetDataReplayRefused:
+        if (NetCommonDlg_Update()) return true;
+        NetCommonDlg_Close();
+        EndReplay();
+        return true;
+    case kNetDataReplayOtherVersion: {
+        if (NetCommonDlg_Update()) return true;
+        const bool yes = DialogAnswer() == kDlgResultAccepted;
+        NetCommonDlg_Close();
+        if (!yes) {
+            EndReplay();
+            return true;
+        }
+        p.lookup.ConfirmOtherVersion();
+        OpenInfo();
+        return true;
+    }
+    case kNetDataReplayInfo: {
+        PadState pad;
+        NetMenuInput_Read(pad);
+        if (p.info.Update(pad)) return true;
+        const bool play = p.info.choiceFirst != 0;
+        p.info.Clear();
+        p.info.Reset();
+        if (play && p.lookup.BuildImage()) p.step = kNetDataReplayReady;
+        else EndReplay();
+        return true;
+    }
+    default: return true;
+    }
+}
+
+// The window over the fetched header: play and back.
+void NetPlayerDataView::OpenInfo() {
+    Parts& p = *parts_;
+    // Read each time: the language may have changed since the last window.
+    p.infoTexts.Load(kRepListTextsFile);
+    for (const auto& [sheet, name] : {std::pair{&p.faceSheet, kRepListFaceSheet}, {&p.iconSheet, kRepListIconSheet}}) {
+        if (*sheet) continue;
+        ImagePixels pixels;
+        if (DxImage_Decode(name, &pixels)) *sheet = DxTex_CreateFromPixels(pixels);
+    }
+    // The reader has checked the sides' characters and colours against the
+    // sheet's columns.
+    const uint8_t* header = p.lookup.replay.replay.header;
+    ReplayInfoExtra extra;
+    for (int32_t side = 0; side < 2; ++side) {
+        p.pictures[side].Load(ReplaySlot_Chara(header, side), ReplaySlot_Colour(header, side));
+        extra.pictures[side] = &p.pictures[side];
+    }
+    p.info.texts = ReplayList_InfoTexts(p.infoTexts);
+    p.info.Clear();
+    p.info.Reset();
+    p.info.Open(header, kReplayInfoPlay, true, &extra);
+    p.info.faceSheet = p.faceSheet;
+    p.info.iconSheet = p.iconSheet;
+    p.step = kNetDataReplayInfo;
+}
+
+void NetPlayerDataView::EndReplay() {
+    parts_->lookup.EndReplay();
+    parts_->step = kNetDataReplayNone;
+}
+
+void NetPlayerDataView::ReplayPlayed() {
+    if (parts_->step == kNetDataReplayReady) EndReplay();
+}
+
 void NetPlayerDataView::Draw() const {
     if (!running_) return;
+    Parts& p = *parts_;
     DrawList_AddColorRect(nullptr, 0, 0, kDataShadeWidth, kDataShadeHeight, kDataShade, kDataShade, kDataShade,
                           kDataShade, layer_, 1);
-    parts_->view.Draw(true);
+    p.view.Draw(true);
+    switch (p.step) {
+    case kNetDataReplayLoading: g_NowLoading.Draw(); [[fallthrough]];
+    case kNetDataReplayAsk:
+    case kNetDataReplayRefused:
+    case kNetDataReplayOtherVersion: NetCommonDlg_Draw(); break;
+    case kNetDataReplayInfo: p.info.Draw(layer_ + kDataDialogAbove); break;
+    default: break;
+    }
 }
 
 int32_t NetPlayerDataView::ViewState() const { return parts_->view.State(); }
 int32_t NetPlayerDataView::RecordStatus() const { return parts_->record.status; }
 int32_t NetPlayerDataView::Tab() const { return parts_->view.Tab(); }
+int32_t NetPlayerDataView::ReplayStep() const { return parts_->step; }
+int32_t NetPlayerDataView::LookupState() const { return parts_->lookup.state; }
+int32_t NetPlayerDataView::InfoState() const { return parts_->info.state; }
+
+const uint8_t* NetPlayerDataView::ReplayImage() const {
+    return ReplayReady() ? parts_->lookup.image.data() : nullptr;
+}

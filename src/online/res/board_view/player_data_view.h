@@ -5,14 +5,46 @@
 // once a frame until Update answers false (the player closed the view) and
 // draws it while it runs.
 //
+// Opened on a replay board's entry, the view offers the replay attached to
+// it: the view's request button asks whether to download it; yes fetches
+// it under the waiting message, and the replay information window shows
+// what came (a replay of another format asks first). Its play row builds
+// the slot image the owner then plays (ReplayReady); back, or a replay the
+// reader refuses (the unusable-replay message), returns to the data. The
+// view holds still while these run.
+//
 // Its parts stay behind the pointer: the look-up's board records share
 // names with the ranking screens' rows, so a list's own files never see
 // them. Game thread only.
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "services/service_helpers.h"
+
+// The replay a replay board's entry carries: the board and the attached
+// file's id as the board gave it.
+struct NetDataViewReplay {
+    int32_t board = -1;
+    std::string fileId;
+};
+
+// Where the replay offer stands.
+enum NetDataReplayStep : int32_t {
+    kNetDataReplayNone = 0,
+    kNetDataReplayAsk = 1,
+    kNetDataReplayLoading = 2,
+    kNetDataReplayRefused = 3,
+    kNetDataReplayOtherVersion = 4,
+    kNetDataReplayInfo = 5,
+    kNetDataReplayReady = 6,
+};
+
+// The common dialog rows of the offer: the question, the wait, the refusal
+// and the other format's question.
+constexpr int32_t kNetRowReplayDownloadAsk = 112;
+constexpr int32_t kNetRowReplayDownloading = 111;
 
 class NetPlayerDataView {
 public:
@@ -25,6 +57,8 @@ public:
     // cannot be sent shows the error page) and the view opened in its
     // decide-closes mode: the shade on layer, the window above it.
     void Open(const NpAccountIdRecord& who, int32_t viewKind, int32_t layer);
+    // The same on a replay board's entry: its replay is offered.
+    void OpenWithReplay(const NpAccountIdRecord& who, int32_t viewKind, int32_t layer, const NetDataViewReplay& replay);
     // One frame: the look-up, the record it hands over, the view; false
     // once the view has closed (everything then back to idle) or when
     // nothing was opened.
@@ -39,8 +73,23 @@ public:
     int32_t RecordStatus() const;
     // The tab shown.
     int32_t Tab() const;
+    int32_t ReplayStep() const;
+    // The replay information window's state (ReplayInfoState).
+    int32_t InfoState() const;
+    // The look-up's state (NetLookupState).
+    int32_t LookupState() const;
+    // The play row was taken: the slot image (kReplaySlotBytes) to play;
+    // null before. It stays until ReplayPlayed or Reset.
+    bool ReplayReady() const { return ReplayStep() == kNetDataReplayReady; }
+    const uint8_t* ReplayImage() const;
+    // The image handed over: back to the data.
+    void ReplayPlayed();
 
 private:
+    bool StepReplay();
+    void OpenInfo();
+    void EndReplay();
+
     struct Parts;
     std::unique_ptr<Parts> parts_;
     int32_t layer_ = 0;
