@@ -11,7 +11,10 @@
 // list, then with a good record picks it again and joins it; the two
 // connect, both see the matching dialog at once and accept, and both come
 // back to the top menu; on SQLite, and on PostgreSQL through two service
-// processes.
+// processes. Rank match: its screen's menu beside the setting panel, the
+// settings changed and started from, the rank room visit's list (no room
+// yet) and the room hosted instead, left to the top menu; backed out of the
+// screen's menu, the top menu again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,6 +36,7 @@
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/room_entry_process.h"
 #include "online/rooms/root_menu_process.h"
+#include "online/res/subscreen/subscreen_host.h"
 #include "shell/frame_step.h"
 #include "support/game_run.h"
 #include "support/kept_screenshots.h"
@@ -42,7 +46,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t kCasualRow = 0;
+constexpr int32_t kCasualRow = 0, kRankRow = 1;
 
 NetRoomProcess& Room() { return NetMenuTop_RoomEntry().room; }
 
@@ -172,6 +176,106 @@ TEST(CasualMatchGame, APlayerHostsACasualRoomGivesUpWaitingAndBacksOutToTheTopMe
         EXPECT_EQ(window.mainCursor.row, kCasualRow);
         EXPECT_EQ(NetMenuTop_RoomEntry().result, kNetEntryResultPanelLeft);
         EXPECT_FALSE(NetLobby_IsBusyCore()) << "the room was left";
+    });
+    EXPECT_EQ(status, 0);
+}
+
+NetRankMatchScreen& RankScreen() { return g_NetSubScreenHost.rankMatch; }
+
+// From the top menu, on the rank match's row, until the rank-match screen's
+// menu takes input.
+bool OpenRankMatch(GameRun& game) {
+    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
+    while (window.mainCursor.row < kRankRow) game.Press("key S");
+    game.Press("key J");
+    if (!StepUntilPaced(game, [] {
+            return g_NetMenuTop.state == kNetTopRankMatch && RankScreen().state == kNetRankScreenMenu &&
+                   RankScreen().menu.state == 3;
+        }, 900))
+        return false;
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    return true;
+}
+
+TEST(RankMatchGame, APlayerSetsTheRankMatchSearchesHostsThenLeavesToTheTopMenu) {
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
+    fs::create_directories(shots);
+    const fs::path run = KeptScreenshots_Start(shots).parent_path();
+    std::string error;
+    LobbyServer server;
+    ASSERT_TRUE(server.Start(LobbyServerConfig{"127.0.0.1", 0, (run / "lobby.db").string()}, &error)) << error;
+    const fs::path user = Player(run, "a", uint16_t(server.Port()), 1, "Rank Player");
+    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
+    const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        ASSERT_TRUE(WalkToTopMenu(game)) << "top " << g_NetMenuTop.state;
+        ASSERT_TRUE(OpenRankMatch(game)) << "top " << g_NetMenuTop.state << " screen " << RankScreen().state;
+        EXPECT_EQ(g_NetSubScreenHost.state, kNetSubRankMatch);
+        ShootKept(game, shots, "rank_match_menu.png");
+
+        // Settings: the input goes to the panel beside the menu; the upper
+        // end of the rank range starts open, one step down it is rank 9.
+        game.Press("key S");
+        game.Press("key J");
+        NetRoomPanel& panel = RankScreen().panel;
+        ASSERT_TRUE(StepUntilPaced(game, [&] {
+            return RankScreen().state == kNetRankScreenPanelInput && panel.state == 4;
+        }, 600)) << "screen " << RankScreen().state << " panel " << panel.state;
+        constexpr int32_t kUpperRow = 4, kOpenEnd = 9;
+        ASSERT_NE(panel.Row(kUpperRow), nullptr);
+        EXPECT_EQ(panel.Row(kUpperRow)->current, kOpenEnd);
+        for (int32_t row = 0; row < kUpperRow; ++row) game.Press("key S");
+        for (int32_t i = 0; i < 10; ++i) game.Step();
+        ShootKept(game, shots, "rank_match_settings.png");
+        game.Press("key A");
+        for (int32_t i = 0; i < 10; ++i) game.Step();
+        EXPECT_EQ(panel.Row(kUpperRow)->current, kOpenEnd - 1);
+
+        // Started from the panel: the screen closes and the rank match's
+        // room visit looks for rooms, past its own panel; none is open.
+        game.Press("key Return");
+        NetRoomEntryProcess& visit = NetMenuTop_RoomEntry();
+        ASSERT_TRUE(StepUntilPaced(game, [] {
+            return g_NetMenuTop.state == kNetTopCasualRoom && Room().state == kNetRoomProcListing &&
+                   Room().list.state == kNetRoomListEmpty;
+        }, 1500)) << "top " << g_NetMenuTop.state << " room " << Room().state << " list " << Room().list.state;
+        EXPECT_TRUE(visit.IsRanked());
+        EXPECT_EQ(Room().panel.phase, kNetRoomPanelIdle) << "the visit's own panel never opened";
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowNoRoom);
+        EXPECT_EQ(RankScreen().panel.outcome[4], kOpenEnd - 1) << "the upper end the player set";
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        ShootKept(game, shots, "rank_room_list.png");
+
+        // The list's button hosts a rank room instead; it waits for an
+        // opponent with the hosting message.
+        game.Press("key Return");
+        ASSERT_TRUE(StepUntilPaced(game, [] { return Room().state == kNetRoomProcConnecting; }, 1500))
+            << "room " << Room().state << " end row " << (Room().state == kNetRoomProcEndMessage ? Room().EndDialogRow() : 0);
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowLooking);
+        ShootKept(game, shots, "rank_hosting.png");
+
+        // Given up: the room is left and the visit ends, to the top menu on
+        // the rank match's row.
+        game.Press("key K");
+        ASSERT_TRUE(StepUntilPaced(game, TopMenuShown, 1500)) << "top " << g_NetMenuTop.state << " room " << Room().state;
+        EXPECT_EQ(visit.result, kNetEntryResultPanelLeft);
+        EXPECT_TRUE(visit.IsRanked());
+        EXPECT_EQ(window.mainCursor.row, kRankRow);
+        EXPECT_FALSE(NetLobby_IsBusyCore()) << "the room was left";
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+
+        // In again, the panel shows the upper end as set; backed out of the
+        // menu, the top menu once more.
+        ASSERT_TRUE(OpenRankMatch(game)) << "top " << g_NetMenuTop.state << " screen " << RankScreen().state;
+        ASSERT_NE(RankScreen().panel.Row(kUpperRow), nullptr);
+        EXPECT_EQ(RankScreen().panel.Row(kUpperRow)->current, kOpenEnd - 1) << "the choice was saved";
+        game.Press("key K");
+        ASSERT_TRUE(StepUntilPaced(game, TopMenuShown, 900)) << "top " << g_NetMenuTop.state;
+        EXPECT_EQ(window.mainCursor.row, kRankRow);
+        EXPECT_EQ(g_NetSubScreenHost.state, kNetSubClosed);
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        ShootKept(game, shots, "rank_back_to_top.png");
     });
     EXPECT_EQ(status, 0);
 }

@@ -161,7 +161,7 @@ TEST_F(RankMatchScreenTest, TheMenuOpensItsThreeItemsBesideThePanel) {
     }
 }
 
-TEST_F(RankMatchScreenTest, ChoosingTheSecondItemHandsTheInputToThePanelWhichStartsOnButtonEight) {
+TEST_F(RankMatchScreenTest, ChoosingSettingsHandsTheInputToThePanelWhoseStartAsksForTheSearch) {
     NetRankMatchScreen screen;
     OpenMenuForInput(screen);
     Frame(screen, {}, kDown);
@@ -177,14 +177,50 @@ TEST_F(RankMatchScreenTest, ChoosingTheSecondItemHandsTheInputToThePanelWhichSta
     Frame(screen, {kNetRoomPanelStartButton});
     ASSERT_TRUE(RunUntil(screen, [&] { return screen.panel.finished; }));
     EXPECT_EQ(screen.panel.result, kNetRoomExitStart);
-    EXPECT_EQ(screen.menu.result, 2);
-    for (int32_t frame = 0; frame < 10; ++frame) Frame(screen);
-    EXPECT_EQ(screen.state, kNetRankScreenPanelInput) << "the owner takes it from here";
+    EXPECT_EQ(screen.panel.outcome[0], 2) << "the panel's answers, for the search";
+    // The menu closes too; then the screen finishes for the owner's search.
+    ASSERT_TRUE(RunUntil(screen, [&] { return screen.finished; }));
+    EXPECT_EQ(screen.menu.state, 11);
+    EXPECT_EQ(screen.result, kNetRankResultSearch);
+    EXPECT_TRUE(screen.SearchAsked());
+    EXPECT_EQ(screen.exitCode, 0);
+}
+
+// The menu's first and last items: the search at once with the panel's
+// answers, and back, as the cancel key; each finishes only once the menu
+// and the panel have closed.
+TEST_F(RankMatchScreenTest, SearchAndBackCloseMenuAndPanelAndFinishWithTheirResult) {
+    struct Case {
+        int32_t downs;
+        int32_t result;
+        int32_t exitCode;
+    };
+    for (const Case& c : {Case{0, kNetRankResultSearch, 0}, Case{2, 0, kNetRankExitBackedOut}}) {
+        SCOPED_TRACE(c.downs);
+        NetRankMatchScreen screen;
+        OpenMenuForInput(screen);
+        for (int32_t i = 0; i < c.downs; ++i) {
+            Frame(screen, {}, kDown);
+            Frame(screen);
+        }
+        ASSERT_EQ(screen.menu.items.Absolute(), c.downs);
+        Frame(screen, {pads.Decide()});
+        EXPECT_EQ(screen.state, kNetRankScreenBackingOut);
+        ASSERT_TRUE(RunUntil(screen, [&] { return screen.finished; }));
+        EXPECT_EQ(screen.menu.state, 11);
+        EXPECT_EQ(screen.panel.state, 8) << "the panel closed (and applied)";
+        EXPECT_EQ(screen.panel.outcome[0], 4);
+        EXPECT_EQ(screen.result, c.result);
+        EXPECT_EQ(screen.SearchAsked(), c.result == kNetRankResultSearch);
+        EXPECT_EQ(screen.exitCode, c.exitCode);
+    }
 }
 
 TEST_F(RankMatchScreenTest, CancellingThePanelReturnsToTheMenuWithThePanelInPlace) {
     NetRankMatchScreen screen;
     OpenMenuForInput(screen);
+    Frame(screen, {}, kDown);
+    Frame(screen);
     Frame(screen, {pads.Decide()});
     ASSERT_EQ(screen.state, kNetRankScreenPanelInput);
     ASSERT_TRUE(RunUntil(screen, [&] { return screen.panel.state == 4; }));

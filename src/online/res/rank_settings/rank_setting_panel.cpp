@@ -100,9 +100,10 @@ void NetRoomPanel::BuildRows() {
         rowKinds[size_t(row)] = row;
         const RoomRowDef& def = kRoomRows[row];
         std::vector<const char*> texts(size_t(def.choices), "");
-        // The grade rows' last choice stays empty.
-        const int32_t fromTable = def.choices == kRoomGradeChoices ? def.choices - 1 : def.choices;
-        for (int32_t c = 0; c < fromTable; ++c) {
+        // The grade rows' last choice is the range's open end: the table's
+        // text after the nine grades names it, and without one it stays
+        // empty.
+        for (int32_t c = 0; c < def.choices; ++c) {
             const char* text = RoomSettingText(def.tableRow, c + 1);
             texts[size_t(c)] = text ? text : "";
         }
