@@ -242,7 +242,7 @@ TEST(RankMatchGame, APlayerSetsTheRankMatchSearchesHostsThenLeavesToTheTopMenu) 
         EXPECT_TRUE(visit.IsRanked());
         EXPECT_EQ(Room().panel.phase, kNetRoomPanelIdle) << "the visit's own panel never opened";
         EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowNoRoom);
-        EXPECT_EQ(RankScreen().panel.outcome[4], kOpenEnd - 1) << "the upper end the player set";
+        EXPECT_EQ(Room().panel.host.panel.outcome[4], kOpenEnd - 1) << "the visit has the upper end the player set";
         for (int32_t i = 0; i < 20; ++i) game.Step();
         ShootKept(game, shots, "rank_room_list.png");
 
@@ -280,10 +280,14 @@ TEST(RankMatchGame, APlayerSetsTheRankMatchSearchesHostsThenLeavesToTheTopMenu) 
     EXPECT_EQ(status, 0);
 }
 
+// Into the match's first screen: the casual match's room panel, or the
+// rank-match screen's menu.
+bool OpenMatch(GameRun& game, bool rank) { return rank ? OpenRankMatch(game) : OpenPanel(game, kCasualRow); }
+
 // Player A, in a child process: hosts from the empty room list as soon as
 // B has reached its panel, with a room that turns away players who often
 // leave matches; waits in it until B is done.
-int RunHost(const fs::path& run, const fs::path& shots, uint16_t port) {
+int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool rank) {
     const fs::path user = Player(run, "a", port, 1, "Casual Host");
     int failure = 0;
     const auto fail = [&](int code, const char* what) {
@@ -294,15 +298,19 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port) {
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         if (!WalkToTopMenu(game)) return fail(10, "the top menu did not open");
-        if (!OpenPanel(game, kCasualRow)) return fail(11, "the panel did not open");
+        if (!OpenMatch(game, rank)) return fail(11, "the panel did not open");
+        // The panel's start, or the rank-match menu's search.
         game.Press("key J");
-        if (!StepUntilPaced(game, [] { return Room().list.state == kNetRoomListEmpty; }, 3000))
+        if (!StepUntilPaced(game, [] {
+                return g_NetMenuTop.state == kNetTopCasualRoom && Room().list.state == kNetRoomListEmpty;
+            }, 3000))
             return fail(12, "the room list did not come up empty");
         // The room's rules: no player who often leaves matches.
         g_NetRoomInfo.lobbyFlag = 1;
         g_NetRoomInfo.lobbyWord1 = NetSession_LocalDataVersion();
         game.Press("key Return");
         if (!StepUntilPaced(game, RoomWaits, 3000)) return fail(13, "the room was not made");
+        if (NetMenuTop_RoomEntry().IsRanked() != rank) return fail(16, "the visit is of the other kind");
         Mark(run / "a-hosts");
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-joins"); }, 60000))
             return fail(14, "B never joined");
@@ -315,19 +323,24 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port) {
 
 // The lobby service on SQLite, or two service processes on one PostgreSQL
 // database with A and B on different ones (skipped where PostgreSQL is not
-// installed).
-class CasualMatchRoomList : public testing::TestWithParam<bool> {};
+// installed); a casual match, or a rank match on SQLite.
+struct RoomListRun {
+    bool postgres;
+    bool rank;
+    const char* name;
+};
+class CasualMatchRoomList : public testing::TestWithParam<RoomListRun> {};
 
 TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesThenJoinsIt) {
-    const bool postgres = GetParam();
-    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / (postgres ? "postgres" : "sqlite");
+    const bool postgres = GetParam().postgres, rank = GetParam().rank;
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / (rank ? "rank-sqlite" : postgres ? "postgres" : "sqlite");
     for (const char* player : {"a", "b"}) fs::create_directories(shots / player);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     std::string error;
     bool missing = false;
     std::unique_ptr<PgCluster> cluster;
     std::vector<std::unique_ptr<LobbyServer>> services;
-    const pid_t host = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunHost(run, shots, port) : 2; },
+    const pid_t host = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunHost(run, shots, port, rank) : 2; },
                                                 [&]() -> uint16_t {
         const std::string storage =
             PgCluster_TestStorage(postgres, (run / "lobby.db").string(), &cluster, &error, &missing);
@@ -350,7 +363,7 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         ASSERT_TRUE(WalkToTopMenu(game)) << "top " << g_NetMenuTop.state;
-        ASSERT_TRUE(OpenPanel(game, kCasualRow)) << "top " << g_NetMenuTop.state << " room " << Room().state;
+        ASSERT_TRUE(OpenMatch(game, rank)) << "top " << g_NetMenuTop.state << " room " << Room().state;
         ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-hosts"); }, 60000)) << "A never hosted";
         // B often leaves matches: A's room turns B away.
         g_NetOnlineLocal.disconnects = 30;
@@ -369,7 +382,8 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
         ASSERT_TRUE(StepUntilPaced(game, [&] { return list.state == kNetRoomListRefused && NetCommonDlg_IsShown(); },
                                    600))
             << "list " << list.state;
-        EXPECT_EQ(NetCommonDlg_CurrentRow(), 86);
+        // A rank room refuses with its own row.
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), rank ? 185 : 86);
         for (int32_t i = 0; i < 20; ++i) game.Step();
         ShootKept(game, shots, "casual_refused.png");
         // Answered, the list again; with a good record the room is joined.
@@ -395,7 +409,9 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     EXPECT_EQ(WEXITSTATUS(hostStatus), 0) << "player A's run (its reason is in the log above)";
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, CasualMatchRoomList, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Postgres" : "Sqlite"; });
+INSTANTIATE_TEST_SUITE_P(Backends, CasualMatchRoomList,
+                         ::testing::Values(RoomListRun{false, false, "Sqlite"}, RoomListRun{true, false, "Postgres"},
+                                           RoomListRun{false, true, "RankSqlite"}),
+                         [](const ::testing::TestParamInfo<RoomListRun>& info) { return info.param.name; });
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "flow/scene_fade.h"
+#include "online/matching/chara_pair_panel.h"
 #include "online/matching/matching_dialog.h"
 #include "online/res/music_choice.h"
 #include "online/res/rank_match/rank_match_screen.h"
@@ -154,6 +155,18 @@ TEST_F(RankMatchScreenTest, TheMenuOpensItsThreeItemsBesideThePanel) {
     EXPECT_EQ(music.menu.state, 1) << "then the menu opens";
     g_NetMenuBgm.lastSlot = 0;
 
+    // A lent picture panel, told to close: the menu waits while it moves
+    // and takes input once it stands open or has slid out.
+    for (const int32_t pictureState : {2, 3, 4}) {
+        SCOPED_TRACE(pictureState);
+        NetCharaPairPanel picture;
+        picture.state = pictureState;
+        NetRankMatchScreen lent;
+        lent.Open(1, kNetRankEntryMenu, &caption, &picture);
+        EXPECT_TRUE(picture.closeRequested);
+        EXPECT_EQ(RunUntil(lent, [&] { return lent.menu.state == 3; }), pictureState != 3);
+    }
+
     for (int32_t kind : {0, 5, -1}) {
         NetRankMatchScreen nothing;
         nothing.Open(0, kind, nullptr, nullptr);
@@ -170,7 +183,8 @@ TEST_F(RankMatchScreenTest, ChoosingSettingsHandsTheInputToThePanelWhoseStartAsk
     Frame(screen, {pads.Decide()});
     EXPECT_EQ(screen.menu.result, 2);
     EXPECT_EQ(screen.state, kNetRankScreenPanelInput);
-    EXPECT_EQ(screen.panel.selectCursor, &screen.menu.visual.cursor) << "the menu's cursor is lent to the panel";
+    EXPECT_EQ(screen.panel.selectCursor, nullptr) << "the menu's cursor stays on its item";
+    EXPECT_TRUE(screen.menu.visual.help.Hidden()) << "the panel's help line alone";
     EXPECT_EQ(screen.menu.visual.items.rows[0].dim, 1);
     EXPECT_EQ(screen.menu.visual.items.rows[1].dim, 0);
     ASSERT_TRUE(RunUntil(screen, [&] { return screen.panel.state == 4; }));
@@ -227,6 +241,7 @@ TEST_F(RankMatchScreenTest, CancellingThePanelReturnsToTheMenuWithThePanelInPlac
     Frame(screen, {pads.Cancel()});
     ASSERT_TRUE(RunUntil(screen, [&] { return screen.state == kNetRankScreenMenu; }));
     EXPECT_EQ(screen.panel.selectCursor, nullptr) << "the cursor taken back";
+    EXPECT_FALSE(screen.menu.visual.help.Hidden()) << "the menu's help again";
     EXPECT_EQ(screen.panel.state, 2) << "reopened in place";
     for (const auto& row : screen.menu.visual.items.rows) EXPECT_EQ(row.dim, 0);
     EXPECT_EQ(screen.menu.state, 3) << "the menu takes input again";

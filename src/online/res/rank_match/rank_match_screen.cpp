@@ -131,7 +131,9 @@ void NetRankMatchMenu::Rearm(bool resetItems) {
 }
 
 bool NetRankMatchMenu::PicturePanelReady() const {
-    return keepPicturePanel || !picturePanel || picturePanel->state == 0 || picturePanel->state == 2;
+    // Open, or closed (never opened, or slid out after the menu's close
+    // request): not moving.
+    return keepPicturePanel || !picturePanel || !picturePanel->Moving();
 }
 
 void NetRankMatchMenu::StepParts() {
@@ -325,6 +327,7 @@ void NetRankMatchScreen::OpenList() {
 
 void NetRankMatchScreen::ReopenMenu(bool again) {
     DetachCaptions();
+    menu.HideHelp(false);
     menu.Open(again, caption, picturePanel);
     panel.Open(PanelMode(), nullptr, again);
     state = kNetRankScreenMenu;
@@ -359,8 +362,12 @@ void NetRankMatchScreen::Update() {
         } else if (menu.result == kNetRankItemSettings) {
             DetachCaptions();
             menu.SelectOnly(menu.result - 1);
+            // The panel's help line takes the menu's place; the menu's
+            // cursor stays on its item (the panel marks its own row: the
+            // select cursor, opened at the panel's origin, would stand
+            // over the header band).
+            menu.HideHelp(true);
             panel.caption = caption;
-            panel.selectCursor = &menu.visual.cursor;
             panel.Prepare();
             state = kNetRankScreenPanelInput;
         } else if (menu.result == kNetRankItemBack || menu.result == kNetRankMenuBack) {

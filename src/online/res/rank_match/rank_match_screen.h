@@ -114,6 +114,11 @@ public:
     void Rearm(bool resetItems);
     void SelectOnly(int32_t item) { visual.SelectOnly(item); }
     void UndimAll() { visual.UndimAll(); }
+    // The item's help texts hidden while another line stands in their place.
+    void HideHelp(bool hidden) {
+        visual.help.SetHidden(hidden);
+        help.box.layer.SetHidden(hidden);
+    }
     void RequestAbort() { abortRequest = abortRequest2 = true; }
     bool IsShown() const { return state == 2; }
 
