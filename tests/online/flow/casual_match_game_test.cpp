@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -131,18 +132,30 @@ bool OpenPanel(GameRun& game, int32_t row) {
     return true;
 }
 
-TEST(CasualMatchGame, APlayerHostsACasualRoomGivesUpWaitingAndBacksOutToTheTopMenu) {
+// One player, named so, against the lobby service on SQLite, walked to the
+// top menu; then `play` with the folder the run's pictures are kept in.
+// The run's status.
+int PlayAlone(const char* name, const std::function<void(GameRun&, const fs::path&)>& play) {
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     std::string error;
     LobbyServer server;
-    ASSERT_TRUE(server.Start(LobbyServerConfig{"127.0.0.1", 0, (run / "lobby.db").string()}, &error)) << error;
-    const fs::path user = Player(run, "a", uint16_t(server.Port()), 1, "Casual Host");
-    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
-    const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
+    if (!server.Start(LobbyServerConfig{"127.0.0.1", 0, (run / "lobby.db").string()}, &error)) {
+        ADD_FAILURE() << error;
+        return -1;
+    }
+    const fs::path user = Player(run, "a", uint16_t(server.Port()), 1, name);
+    return GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         ASSERT_TRUE(WalkToTopMenu(game)) << "top " << g_NetMenuTop.state;
+        play(game, shots);
+    });
+}
+
+TEST(CasualMatchGame, APlayerHostsACasualRoomGivesUpWaitingAndBacksOutToTheTopMenu) {
+    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
+    const int status = PlayAlone("Casual Host", [&](GameRun& game, const fs::path& shots) {
         ASSERT_TRUE(OpenPanel(game, kCasualRow)) << "top " << g_NetMenuTop.state << " room " << Room().state;
         EXPECT_EQ(Room().side, 1) << "the player looks for a room first";
         ShootKept(game, shots, "casual_panel.png");
@@ -198,17 +211,8 @@ bool OpenRankMatch(GameRun& game) {
 }
 
 TEST(RankMatchGame, APlayerSetsTheRankMatchSearchesHostsThenLeavesToTheTopMenu) {
-    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
-    fs::create_directories(shots);
-    const fs::path run = KeptScreenshots_Start(shots).parent_path();
-    std::string error;
-    LobbyServer server;
-    ASSERT_TRUE(server.Start(LobbyServerConfig{"127.0.0.1", 0, (run / "lobby.db").string()}, &error)) << error;
-    const fs::path user = Player(run, "a", uint16_t(server.Port()), 1, "Rank Player");
     const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
-    const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
-        g_FrameLoop.skipAlways = kSkipDrawAndPace;
-        ASSERT_TRUE(WalkToTopMenu(game)) << "top " << g_NetMenuTop.state;
+    const int status = PlayAlone("Rank Player", [&](GameRun& game, const fs::path& shots) {
         ASSERT_TRUE(OpenRankMatch(game)) << "top " << g_NetMenuTop.state << " screen " << RankScreen().state;
         EXPECT_EQ(g_NetSubScreenHost.state, kNetSubRankMatch);
         ShootKept(game, shots, "rank_match_menu.png");

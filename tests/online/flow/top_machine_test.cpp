@@ -147,7 +147,7 @@ TEST_F(TopMachineTest, TheTopMenusEndLeavesTakesTheErrorExitOpensAScreenOrSaysTh
     const Case cases[] = {
         {13, kNetTopLeaving, -1},     {14, kNetTopLeaving, -1},     {18, kNetTopLeaving, -1},
         {15, kNetTopErrorUnwind, 2},  {16, kNetTopErrorUnwind, 1},  {17, kNetTopErrorUnwind, 0},
-        {3, kNetTopCasualRoom, -1},   {4, kNetTopRootNotice, -1},   {8, kNetTopRootNotice, -1},
+        {3, kNetTopCasualRoom, -1},   {4, kNetTopRankMatch, -1},    {8, kNetTopRootNotice, -1},
         {7, kNetTopRootNotice, -1},   {11, kNetTopReplayList, -1},  {10, kNetTopRankingBoard, -1},
         {12, kNetTopReplayBoard, -1},
     };
@@ -168,6 +168,9 @@ TEST_F(TopMachineTest, TheTopMenusEndLeavesTakesTheErrorExitOpensAScreenOrSaysTh
             EXPECT_EQ(g_NetRankingBoard.state, kNetBoardWaitScreen) << c.result;
             EXPECT_EQ(g_NetRankingBoard.group, c.state == kNetTopRankingBoard ? kNetBoardRanking : kNetBoardReplay);
             EXPECT_EQ(g_NetSubScreenHost.state, kNetSubBoard);
+        }
+        if (c.state == kNetTopRankMatch) {
+            EXPECT_EQ(g_NetSubScreenHost.state, kNetSubRankMatch);
         }
         if (c.state == kNetTopReplayList) {
             EXPECT_EQ(g_NetSubScreenHost.state, kNetSubReplayList);
