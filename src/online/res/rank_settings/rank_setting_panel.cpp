@@ -19,7 +19,7 @@ constexpr int32_t kRoomLowerGradeRow = 3, kRoomUpperGradeRow = 4;
 constexpr int32_t kRoomGradeChoices = 10;
 
 // Each row: the table row of its texts, its choice count (the grade rows
-// end on an empty choice), its first choice.
+// end on the open end of the range), its first choice.
 struct RoomRowDef {
     int32_t tableRow;
     int32_t choices;
