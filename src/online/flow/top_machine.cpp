@@ -654,7 +654,12 @@ int32_t NetMenuTop_Update() {
         NetSubScreen_Update();
         if (NetSubScreen_IsInState(kNetSubQueryClosed)) EndPlayerMatchMenu();
         return 0;
-    case kNetTopCasualRoom: StepCasualRoom(); return 0;
+    case kNetTopCasualRoom:
+        StepCasualRoom();
+        // A rank match's visit ran under the rank match's band, which goes
+        // with it.
+        if (t.state != kNetTopCasualRoom && g_RoomEntry.IsRanked()) NetHeaderAnim::Instance().RequestClose();
+        return 0;
     case kNetTopRootNotice:
         if (NetCommonDlg_Update()) return 0;
         NetCommonDlg_Close();

@@ -267,7 +267,8 @@ TEST(RankMatchGame, APlayerSetsTheRankMatchSearchesHostsThenLeavesToTheTopMenu) 
         EXPECT_TRUE(visit.IsRanked());
         EXPECT_EQ(window.mainCursor.row, kRankRow);
         EXPECT_FALSE(NetLobby_IsBusyCore()) << "the room was left";
-        for (int32_t i = 0; i < 20; ++i) game.Step();
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        ShootKept(game, shots, "rank_visit_left.png");
 
         // In again, the panel shows the upper end as set; backed out of the
         // menu, the top menu once more.
