@@ -60,8 +60,9 @@ constexpr int32_t kRootResultUnavailable = 15;
 constexpr int32_t kRootResultLinkLost = 16;
 constexpr int32_t kRootResultSignedOut = 17;
 constexpr int32_t kRootResultRanking = 10, kRootResultReplays = 11, kRootResultReplayBoard = 12;
-// The top menu's first row, casual match.
+// The top menu's first rows, casual match and rank match.
 constexpr int32_t kRootResultCasualMatch = 3;
+constexpr int32_t kRootResultRankMatch = 4;
 // The entries of Player Match's sub-list: search for rooms (its second) and
 // create a room (its first).
 constexpr int32_t kRootResultPlayerMatchSearch = 5, kRootResultPlayerMatchCreate = 6;
@@ -240,14 +241,40 @@ void StepPlayerMatch() {
     BeginPlayerMatchMenu();
 }
 
-// A casual match: the room visit, its panel first; the fighter's panel the
-// top menu showed slides out as it begins.
-void BeginCasualRoom() {
+// A room visit begins on the game's services; the fighter's panel the top
+// menu showed slides out.
+void PrepareRoomVisit() {
     g_RootPairPanel.RequestClose();
     g_RoomEntry.networkState = NetMenuTop_NetworkState;
     g_RoomEntry.room.SetServices(NetRoomProcess_GameServices());
+}
+
+// A casual match: the room visit, its panel first.
+void BeginCasualRoom() {
+    PrepareRoomVisit();
     g_RoomEntry.StartForKind(kRoomEntryLooks, &g_RootCaption, &g_RootPairPanel);
     Log_Line("online menus: the casual match's room panel opens");
+    Enter(kNetTopCasualRoom);
+}
+
+// Rank match: the rank-match screen on the host, its menu beside the
+// setting panel, under the rank match's header band.
+void BeginRankMatch() {
+    NetHeaderAnim::Instance().Open(NetHeader::RankMatch);
+    NetSubScreen_OpenRankMatchMenu(&g_RootCaption, &g_RootPairPanel);
+    Log_Line("online menus: the rank-match screen opens");
+    Enter(kNetTopRankMatch);
+}
+
+// The rank-match screen's search: the screen let go of, and the room visit
+// of a rank match with its panel's answers, in the casual match's state
+// (its end is handled as a casual visit's).
+void BeginRankRoom() {
+    const NetRoomPanelAnswers answers = g_NetSubScreenHost.rankMatch.panel.outcome;
+    CloseSubScreen();
+    PrepareRoomVisit();
+    g_RoomEntry.StartRank(answers, &g_RootCaption, &g_RootPairPanel);
+    Log_Line("online menus: the rank match's room visit begins");
     Enter(kNetTopCasualRoom);
 }
 
@@ -430,8 +457,7 @@ void StepSigningIn() {
 
 // What the top menu's end leads to: leaving goes back to the main menu,
 // network trouble takes the error exit, and an item whose screen is not in
-// this game yet (rank match, the online settings) says so and opens the top
-// menu again.
+// this game yet (the online settings) says so and opens the top menu again.
 void NetMenuTop_EndRootMenu(int32_t result) {
     // The fighter's large picture stands beside the top menu only: every
     // screen the menu leads to has its own layout under it. It comes in
@@ -447,6 +473,7 @@ void NetMenuTop_EndRootMenu(int32_t result) {
         Log_Line("online menus: a lobby join waits; joining it from the menus is not in this game yet; leaving");
         return BeginLeave();
     case kRootResultCasualMatch: return BeginCasualRoom();
+    case kRootResultRankMatch: return BeginRankMatch();
     case kRootResultPlayerMatchSearch: return BeginPlayerMatch(kPmRootSearch);
     case kRootResultPlayerMatchCreate: return BeginPlayerMatch(kPmRootCreate);
     case kRootResultRanking:
@@ -595,6 +622,7 @@ int32_t NetMenuTop_Update() {
             NetMenuIllust_Request(g_NetOnlineLocal.selection.character, false);
         if (!g_RootMenu.Update()) NetMenuTop_EndRootMenu(g_RootMenu.result);
         return 0;
+    case kNetTopRankMatch:
     case kNetTopRankingBoard:
     case kNetTopReplayBoard:
     case kNetTopReplayList:
@@ -615,6 +643,10 @@ int32_t NetMenuTop_Update() {
             BeginLeave();
             return 0;
         }
+        if (t.state == kNetTopRankMatch && g_NetSubScreenHost.rankMatch.SearchAsked()) {
+            BeginRankRoom();
+            return 0;
+        }
         if (t.state == kNetTopReplayList && g_NetSubScreenHost.replayList.result == kNetReplayHolderPlay) {
             // The chosen replay plays once the menus are left; the host
             // leaves the list, which is gone.
@@ -625,7 +657,9 @@ int32_t NetMenuTop_Update() {
             return 0;
         }
         if (!NetSubScreen_IsInState(kNetSubQueryClosed)) return 0;
-        // Left, or left after its error message: the top menu again.
+        // Left, or left after its error message: the top menu again (the
+        // rank match's band goes; the boards close their own).
+        if (t.state == kNetTopRankMatch) NetHeaderAnim::Instance().RequestClose();
         NetCommonDlg_Close();
         BeginRootMenu();
         return 0;
@@ -644,7 +678,12 @@ int32_t NetMenuTop_Update() {
         NetSubScreen_Update();
         if (NetSubScreen_IsInState(kNetSubQueryClosed)) EndPlayerMatchMenu();
         return 0;
-    case kNetTopCasualRoom: StepCasualRoom(); return 0;
+    case kNetTopCasualRoom:
+        StepCasualRoom();
+        // A rank match's visit ran under the rank match's band, which goes
+        // with it.
+        if (t.state != kNetTopCasualRoom && g_RoomEntry.IsRanked()) NetHeaderAnim::Instance().RequestClose();
+        return 0;
     case kNetTopRootNotice:
         if (NetCommonDlg_Update()) return 0;
         NetCommonDlg_Close();
@@ -696,6 +735,7 @@ void NetMenuTop_Draw() {
     case kNetTopRootNotice:
     case kNetTopErrorMessage: NetCommonDlg_Draw(); break;
     case kNetTopRootMenu: g_RootMenu.Draw(); break;
+    case kNetTopRankMatch:
     case kNetTopRankingBoard:
     case kNetTopReplayBoard:
     case kNetTopReplayList:

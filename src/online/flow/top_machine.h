@@ -24,9 +24,12 @@
 // (online/rooms/room_entry_process.h): its panel, the room list, the room
 // the player picks there or hosts, and the wait for the opponent; its end
 // leads back to the top menu (the connection to the opponent and the battle
-// are not in this game yet). The screens behind rank match and the online
-// settings are not there yet: choosing one tells so and opens the top menu
-// again; leaving it goes back to the main menu.
+// are not in this game yet). Rank match opens the rank-match screen on the
+// host (its menu beside the setting panel); backed out of, the top menu
+// again; its search runs the same room visit as a rank match, past its
+// panel with the screen's answers, in the casual match's state. The screen
+// behind the online settings is not there yet: choosing it tells so and
+// opens the top menu again; leaving it goes back to the main menu.
 //
 // Game thread only; the boot loader is the one other thread, and the
 // machine reads nothing of it but its state word.
@@ -54,6 +57,7 @@ enum NetMenuTopState : int32_t {
     kNetTopRankingBoard = 19,
     kNetTopReplayList = 20,
     kNetTopReplayBoard = 21,
+    kNetTopRankMatch = 22,
     kNetTopErrorUnwind = 23,
     kNetTopErrorMessage = 24,
     kNetTopErrorWait = 25,
@@ -135,11 +139,11 @@ void NetMenuTop_Draw();
 // or 14 for any end it has no use for) and a lobby join the leave to the
 // main menu; network trouble (15 unavailable, 16 the link lost, 17 signed
 // out) the error exit with code 2, 1 or 0; casual match (3) a room visit;
-// Player Match's search for rooms (5) and create a room (6) the player-match
-// visit in its search or create menu; the ranking (10), the replays (11) and
-// the replay board (12) their screen; any other chosen item, whose screen is
-// not in this game yet (rank match 4, the online settings 8), the notice row
-// and then the top menu again.
+// rank match (4) the rank-match screen; Player Match's search for rooms (5)
+// and create a room (6) the player-match visit in its search or create menu;
+// the ranking (10), the replays (11) and the replay board (12) their
+// screen; any other chosen item, whose screen is not in this game yet (the
+// online settings 8), the notice row and then the top menu again.
 void NetMenuTop_EndRootMenu(int32_t result);
 // The top menu the root-menu state runs.
 class NetRootMenuProcess;
@@ -149,7 +153,8 @@ NetRootMenuProcess& NetMenuTop_RootMenu();
 // it is reset.
 class NetCharaPairPanel;
 NetCharaPairPanel& NetMenuTop_PairPanel();
-// The casual match rooms' visit the machine runs.
+// The casual and rank match rooms' visit the machine runs (IsRanked tells
+// the two apart, also once it has ended with its battle).
 class NetRoomEntryProcess;
 NetRoomEntryProcess& NetMenuTop_RoomEntry();
 // Stops the machine: the boot loader joined, the network operation and the

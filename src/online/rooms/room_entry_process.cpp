@@ -2,6 +2,13 @@
 
 #include "net/dialog/net_common_dialog.h"
 
+namespace {
+
+// A rank match's visit looks for a room first.
+constexpr int32_t kRankLooks = 1;
+
+}  // namespace
+
 void NetRoomEntryProcess::Reset() {
     state = kNetEntryIdle;
     startKind = -1;
@@ -11,14 +18,21 @@ void NetRoomEntryProcess::Reset() {
     pairPanel_ = nullptr;
 }
 
-void NetRoomEntryProcess::StartForKind(int32_t kind, NetCaption* withCaption, NetCharaPairPanel* withPairPanel) {
+void NetRoomEntryProcess::StartForKind(int32_t kind, NetCaption* withCaption, NetCharaPairPanel* withPairPanel,
+                                       int32_t matchKind) {
     startKind = kind;
     result = pendingResult = kNetEntryResultRunning;
     const int32_t side = kind == 0 ? 0 : kind == 1 ? 1 : -1;
-    room.Begin(side, withCaption, withPairPanel);
+    room.Begin(side, withCaption, withPairPanel, matchKind);
     caption_ = nullptr;
     pairPanel_ = nullptr;
     state = kNetEntryRunning;
+}
+
+void NetRoomEntryProcess::StartRank(const NetRoomPanelAnswers& answers, NetCaption* withCaption,
+                                    NetCharaPairPanel* withPairPanel) {
+    StartForKind(kRankLooks, withCaption, withPairPanel, kNetRoomMatchRank);
+    room.TakeAnswers(answers);
 }
 
 bool NetRoomEntryProcess::Update() {

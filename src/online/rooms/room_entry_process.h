@@ -40,8 +40,13 @@ public:
 
     void Reset();
     // A visit for kind 0 (the player hosts) or 1 (the player joins); any
-    // other kind has no side.
-    void StartForKind(int32_t kind, NetCaption* withCaption, NetCharaPairPanel* withPairPanel);
+    // other kind has no side. The match kind: casual or rank.
+    void StartForKind(int32_t kind, NetCaption* withCaption, NetCharaPairPanel* withPairPanel,
+                      int32_t matchKind = kNetRoomMatchCasual);
+    // A rank match's visit: past its panel with the rank-match screen's
+    // answers, the player looking for a room first (the room list hosts one
+    // on request).
+    void StartRank(const NetRoomPanelAnswers& answers, NetCaption* withCaption, NetCharaPairPanel* withPairPanel);
     // One frame; false once finished (and while idle).
     bool Update();
     // The held caption is drawn by its owner; this draws the visit.
@@ -50,6 +55,9 @@ public:
     // The message row of the visit's ending, and its reason tests.
     int32_t GetEndDialogRow() const { return room.EndDialogRow(); }
     bool HasEndReason() const { return room.endReason != kNetRoomEndNone; }
+    // Whether the visit is a rank match (its battle counts for the ranks);
+    // kept once it has ended, until the next start.
+    bool IsRanked() const { return room.matchKind == kNetRoomMatchRank; }
 
     NetCaption* Caption() const { return caption_; }
     NetCharaPairPanel* PairPanel() const { return pairPanel_; }

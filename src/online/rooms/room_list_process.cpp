@@ -137,10 +137,10 @@ void NetRoomListProcess::BuildRows() {
         entry.words[kNetListWordLocked] = row.dimmed && !row.lineMark ? 1 : 0;
         entry.words[kNetListWordChara] = -1;
         entry.words[kNetListWordStatusStyle] = -1;
-        // The number is the line's round trip in milliseconds (0 while it
-        // is not measured).
+        // The number is the line's round trip in milliseconds; a line not
+        // measured yet shows none (-1).
         const bool measured = row.entry < kRoomListMeasured && roomList.LineAt(row.entry).result == 1;
-        entry.words[kNetListWordNumber] = measured ? roomList.LineAt(row.entry).value * 2 / 1000 : 0;
+        entry.words[kNetListWordNumber] = measured ? roomList.LineAt(row.entry).value * 2 / 1000 : kNetListNoNumber;
         const uint64_t owner = services_.owner ? services_.owner(row.entry) : 0;
         entry.info.bytes[0] = owner != 0 ? 1 : 0;
         entry.info.ids[0] = entry.info.ids[1] = kRowPlatformKind;

@@ -40,6 +40,12 @@ bool g_SessionStepFailed = false;
 // session).
 constexpr int32_t kJoinFoundRoom = 0;
 
+// The kind of the visit that runs, for the session steps that make and
+// search its rooms.
+bool g_VisitRanked = false;
+
+const char* VisitName() { return g_VisitRanked ? "rank room" : "casual room"; }
+
 bool MenuCancelPressed() {
     PadState view;
     PadState_GetPad(view, NetMenuInput_OwnerPad(), 0);
@@ -73,11 +79,11 @@ const GameSessionRecord* FoundRoom(int32_t index) {
 NetRoomListServices ListServices() {
     NetRoomListServices services;
     services.beginSearch = [] {
-        g_SessionStepFailed = !NetSessionManagers_OpenForVisit(&kRoomSessionOwner, kNetModeRanked, "casual room");
+        g_SessionStepFailed = !NetSessionManagers_OpenForVisit(&kRoomSessionOwner, kNetModeRanked, VisitName());
         if (g_SessionStepFailed) return;
         NetLobbySteps_BeginPrepare();
         g_SearchPreparing = true;
-        Log_Line("casual room: looking for rooms");
+        Log_Line("%s: looking for rooms", VisitName());
     };
     services.stepSearch = StepRoomSearch;
     services.rules = [](int32_t index) {
@@ -93,6 +99,8 @@ NetRoomListServices ListServices() {
         const LobbyClient* client = StoreSdk_Lobby();
         return client ? client->UserId() : uint64_t(0);
     };
+    // A rank room refuses with its own rows.
+    services.onlineMode = [] { return g_VisitRanked ? 1 : 0; };
     services.cancelPressed = MenuCancelPressed;
     services.alternativePressed = [] {
         PadState view;
@@ -143,14 +151,16 @@ NetRoomConnectPoll PollManager() {
 
 }  // namespace
 
+bool NetRoomVisit_IsRanked() { return g_VisitRanked; }
+
 NetRoomProcessServices NetRoomProcess_GameServices() {
     NetRoomProcessServices services;
     services.publishSettings = [](int32_t connectionLimit) { g_NetRoomInfo.connectionLimit = connectionLimit; };
     services.beginHosting = [] {
-        g_SessionStepFailed = !NetSessionManagers_OpenForVisit(&kRoomSessionOwner, kNetModeRanked, "casual room");
+        g_SessionStepFailed = !NetSessionManagers_OpenForVisit(&kRoomSessionOwner, kNetModeRanked, VisitName());
         if (g_SessionStepFailed) return;
         NetLobbySteps_BeginCreate();
-        Log_Line("casual room: making the room's lobby");
+        Log_Line("%s: making the room's lobby", VisitName());
     };
     services.stepOperation = [] {
         if (g_SessionStepFailed) return int32_t(kNetRoomOpFailed);
@@ -175,7 +185,7 @@ NetRoomProcessServices NetRoomProcess_GameServices() {
         for (int32_t part = 0; part < kNetCardWords; ++part)
             NetProfile_SetCardWord(g_NetOnlineLocal, part, PlayerResult_GetCardPart(PlayerResult_GetLocalRecord(), part));
         if (LobbyId_IsLobby(g_Opponent.lobby)) NetRoomPeer_PublishPort(g_Opponent.lobby);
-        Log_Line("casual room: %s", side == 0 ? "the room waits for an opponent" : "joining the room's owner");
+        Log_Line("%s: %s", VisitName(), side == 0 ? "the room waits for an opponent" : "joining the room's owner");
     };
     services.pollConnect = [] {
         const LobbyClient* client = StoreSdk_Lobby();
@@ -229,7 +239,7 @@ NetRoomProcessServices NetRoomProcess_GameServices() {
         if (!room) return;
         NetSessionManagers_Get().SetJoinTarget(room->sessionId);
         NetLobbySteps_BeginJoin(kJoinFoundRoom);
-        Log_Line("casual room: joining the room of %llu", static_cast<unsigned long long>(room->owner));
+        Log_Line("%s: joining the room of %llu", VisitName(), static_cast<unsigned long long>(room->owner));
     };
     services.cancelPressed = MenuCancelPressed;
     services.cue = PlayCue;
@@ -250,19 +260,29 @@ void NetRoomProcess::Reset() {
     endKind = kNetRoomEndPanelLeft;
     endSubKind = 0;
     connection = NetRoomConnection();
-    pairingOpen_ = answerTold_ = false;
+    pairingOpen_ = answerTold_ = answered_ = false;
     panel.Reset();
     list.Reset();
 }
 
-void NetRoomProcess::Begin(int32_t withSide, NetCaption* withCaption, NetCharaPairPanel* withPairPanel) {
+void NetRoomProcess::Begin(int32_t withSide, NetCaption* withCaption, NetCharaPairPanel* withPairPanel,
+                           int32_t withMatchKind) {
     Reset();
     side = withSide;
+    matchKind = withMatchKind == kNetRoomMatchRank ? kNetRoomMatchRank : kNetRoomMatchCasual;
+    g_VisitRanked = matchKind == kNetRoomMatchRank;
     caption_ = withCaption;
     pairPanel_ = withPairPanel;
     panel.joinWaiting = services_.joinWaiting;
     g_NowLoading.Restart();
     state = kNetRoomProcLoading;
+}
+
+// The room's rules are read from the panel's outcome (its connection row):
+// the answers stand in the panel that is never opened.
+void NetRoomProcess::TakeAnswers(const NetRoomPanelAnswers& answers) {
+    panel.host.panel.outcome = answers;
+    answered_ = true;
 }
 
 NetCaption* NetRoomProcess::TakeCaption() {
@@ -288,6 +308,11 @@ bool NetRoomProcess::Update() {
     switch (state) {
         case kNetRoomProcLoading:
             g_NowLoading.Update();
+            if (answered_) {
+                if (side == 0) StartHosting();
+                else OpenList();
+                return true;
+            }
             panel.Open(side, services_.settingWord ? services_.settingWord() : 8);
             state = kNetRoomProcPanel;
             return true;
@@ -435,7 +460,7 @@ void NetRoomProcess::EndWithReason(int32_t reason) {
     NetCommonDlg_Close();
     NetCommonDlg_Open(end.row, kNetRoomDialogLayer, 0);
     if (end.row == kNetRoomRowSetupTimeout) Cue(kNetRoomCueBack);
-    Log_Line("casual room: the visit ends with reason %d (row %d)", endReason, end.row);
+    Log_Line("%s: the visit ends with reason %d (row %d)", VisitName(), endReason, end.row);
     state = kNetRoomProcEndMessage;
 }
 
@@ -464,6 +489,8 @@ void NetRoomProcess::StepLeaving() {
     NetCommonDlg_Update();
     if (!SessionIdle()) return;
     NetCommonDlg_Close();
+    // A visit without its panel has nowhere to go back to.
+    if (answered_) return Finish(kNetRoomEndPanelLeft);
     panel.Reopen();
     state = kNetRoomProcPanel;
 }

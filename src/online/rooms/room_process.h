@@ -3,6 +3,12 @@
 // then the session work its start leads to, the wait in the room while the
 // connection to an opponent is set up, and the endings with their message.
 //
+// The visit's match kind says whether its battle is a rank match: rank
+// rooms are made and searched apart from casual ones, and a rank room
+// refuses with its own rows. A rank visit starts past its panel with the
+// answers the rank-match screen's panel gave (TakeAnswers): leaving its
+// room list or its room ends it quietly instead of opening the panel.
+//
 // The panel's start leads by the visit's side: 0 hosts a room (its lobby is
 // made and the room waits for an opponent), 1 looks for one in the room
 // list (online/rooms/room_list_process.h), whose alternative button hosts a
@@ -34,6 +40,7 @@
 //
 // Game thread only.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -60,6 +67,14 @@ enum NetRoomProcessState : int32_t {
 };
 
 enum NetRoomMode : int32_t { kNetRoomModeHost = 0, kNetRoomModeList = 1, kNetRoomModeTraining = 2 };
+
+enum NetRoomMatchKind : int32_t { kNetRoomMatchCasual = 0, kNetRoomMatchRank = 1 };
+
+// Whether the room visit that runs (or ran last) is a rank match.
+bool NetRoomVisit_IsRanked();
+
+// The room panel's outcome (online/res/rank_settings/rank_setting_panel.h).
+using NetRoomPanelAnswers = std::array<int32_t, kNetRoomPanelOutcome>;
 
 enum NetRoomEndKind : int32_t {
     kNetRoomEndPanelLeft = 0,
@@ -145,9 +160,12 @@ public:
 
     void SetServices(NetRoomProcessServices with) { services_ = std::move(with); }
     void Reset();
-    // A fresh visit for the side (0 the host, 1 a guest), with the caption and
-    // pair panel it holds until it ends.
-    void Begin(int32_t withSide, NetCaption* withCaption, NetCharaPairPanel* withPairPanel);
+    // A fresh visit for the side (0 the host, 1 a guest) and the match kind,
+    // with the caption and pair panel it holds until it ends.
+    void Begin(int32_t withSide, NetCaption* withCaption, NetCharaPairPanel* withPairPanel,
+               int32_t withMatchKind = kNetRoomMatchCasual);
+    // After Begin: the visit goes past its panel with these answers.
+    void TakeAnswers(const NetRoomPanelAnswers& answers);
     // One frame; false once finished.
     bool Update();
     void Draw();
@@ -164,6 +182,7 @@ public:
 
     int32_t state = kNetRoomProcIdle;
     int32_t side = -1;
+    int32_t matchKind = kNetRoomMatchCasual;
     int32_t frameCounter = 0;
     uint8_t closeRequests[2] = {};
     int32_t mode = kNetRoomModeHost;
@@ -209,4 +228,6 @@ private:
     // told.
     bool pairingOpen_ = false;
     bool answerTold_ = false;
+    // The panel's answers came with the visit: its panel never opens.
+    bool answered_ = false;
 };

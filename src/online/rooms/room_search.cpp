@@ -6,6 +6,7 @@
 #include "battle/records/net_session_state.h"
 #include "net/matchmaking/session_search.h"
 #include "net/rooms/lobby_values.h"
+#include "online/rooms/room_process.h"
 #include "online/rooms/room_words.h"
 #include "online/rooms/session_data.h"
 #include "online/rooms/session_managers.h"
@@ -33,7 +34,9 @@ bool Conditions(std::vector<LobbyCondition>* out, const char** roomType) {
     const int32_t version = NetSession_LocalDataVersion();
     if (g_NetSession.modeKind == kNetModeRanked) {
         *roomType = "RANK_MATCH";
-        *out = NetLobby_MatchmakingConditions(true, version, NetRooms_BetaKeys(), g_NetLobbyMatchValues);
+        // A rank match finds rank rooms only, a casual match casual ones.
+        *out = NetLobby_MatchmakingConditions(NetRoomVisit_IsRanked(), version, NetRooms_BetaKeys(),
+                                              g_NetLobbyMatchValues);
         return true;
     }
     if (g_NetSession.modeKind != kNetModeRoom) return false;

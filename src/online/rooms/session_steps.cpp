@@ -7,6 +7,7 @@
 #include "net/matchmaking/player_session.h"
 #include "net/rooms/lobby_values.h"
 #include "net/rooms/match_record.h"
+#include "online/rooms/room_process.h"
 #include "online/rooms/room_words.h"
 #include "online/rooms/session_data.h"
 #include "online/rooms/session_managers.h"
@@ -37,13 +38,15 @@ void SetText(SessionStringAttribute& attribute, const char* text, size_t length)
     std::memcpy(attribute.value, text, std::min(length, kSessionStringAttributeBytes - 1));
 }
 
-// A rank-match lobby of two: the matching values, this player's id to keep
-// it out of its own searches and the lobby's room info.
+// A casual or rank match lobby of two: the matching values (their version
+// key keeps rank rooms apart from casual ones), this player's id to keep it
+// out of its own searches and the lobby's room info.
 NetCreateSession RankCreate() {
     NetCreateSession create;
     create.roomType = kRankRoomType;
     create.memberLimit = kRankMembers;
-    create.ints = NetLobby_CreationValues(true, NetSession_LocalDataVersion(), NetRooms_BetaKeys(), g_NetLobbyMatchValues, 0, 0, 0);
+    create.ints = NetLobby_CreationValues(NetRoomVisit_IsRanked(), NetSession_LocalDataVersion(), NetRooms_BetaKeys(),
+                                          g_NetLobbyMatchValues, 0, 0, 0);
     const std::string own = std::to_string(NetSessionManagers_Get().OwnStoreId());
     SetText(create.strings[kNameAttribute], own.c_str(), own.size());
     NetRoomInfo_Encode(&create.customData1);

@@ -11,11 +11,15 @@
 // list, then with a good record picks it again and joins it; the two
 // connect, both see the matching dialog at once and accept, and both come
 // back to the top menu; on SQLite, and on PostgreSQL through two service
-// processes.
+// processes. Rank match: its screen's menu beside the setting panel, the
+// settings changed and started from, the rank room visit's list (no room
+// yet) and the room hosted instead, left to the top menu; backed out of the
+// screen's menu, the top menu again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,6 +37,7 @@
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/room_entry_process.h"
 #include "online/rooms/root_menu_process.h"
+#include "online/res/subscreen/subscreen_host.h"
 #include "shell/frame_step.h"
 #include "support/game_run.h"
 #include "support/kept_screenshots.h"
@@ -42,7 +47,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t kCasualRow = 0;
+constexpr int32_t kCasualRow = 0, kRankRow = 1;
 
 NetRoomProcess& Room() { return NetMenuTop_RoomEntry().room; }
 
@@ -127,18 +132,30 @@ bool OpenPanel(GameRun& game, int32_t row) {
     return true;
 }
 
-TEST(CasualMatchGame, APlayerHostsACasualRoomGivesUpWaitingAndBacksOutToTheTopMenu) {
+// One player, named so, against the lobby service on SQLite, walked to the
+// top menu; then `play` with the folder the run's pictures are kept in.
+// The run's status.
+int PlayAlone(const char* name, const std::function<void(GameRun&, const fs::path&)>& play) {
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     std::string error;
     LobbyServer server;
-    ASSERT_TRUE(server.Start(LobbyServerConfig{"127.0.0.1", 0, (run / "lobby.db").string()}, &error)) << error;
-    const fs::path user = Player(run, "a", uint16_t(server.Port()), 1, "Casual Host");
-    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
-    const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
+    if (!server.Start(LobbyServerConfig{"127.0.0.1", 0, (run / "lobby.db").string()}, &error)) {
+        ADD_FAILURE() << error;
+        return -1;
+    }
+    const fs::path user = Player(run, "a", uint16_t(server.Port()), 1, name);
+    return GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         ASSERT_TRUE(WalkToTopMenu(game)) << "top " << g_NetMenuTop.state;
+        play(game, shots);
+    });
+}
+
+TEST(CasualMatchGame, APlayerHostsACasualRoomGivesUpWaitingAndBacksOutToTheTopMenu) {
+    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
+    const int status = PlayAlone("Casual Host", [&](GameRun& game, const fs::path& shots) {
         ASSERT_TRUE(OpenPanel(game, kCasualRow)) << "top " << g_NetMenuTop.state << " room " << Room().state;
         EXPECT_EQ(Room().side, 1) << "the player looks for a room first";
         ShootKept(game, shots, "casual_panel.png");
@@ -176,10 +193,106 @@ TEST(CasualMatchGame, APlayerHostsACasualRoomGivesUpWaitingAndBacksOutToTheTopMe
     EXPECT_EQ(status, 0);
 }
 
+NetRankMatchScreen& RankScreen() { return g_NetSubScreenHost.rankMatch; }
+
+// From the top menu, on the rank match's row, until the rank-match screen's
+// menu takes input.
+bool OpenRankMatch(GameRun& game) {
+    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
+    while (window.mainCursor.row < kRankRow) game.Press("key S");
+    game.Press("key J");
+    if (!StepUntilPaced(game, [] {
+            return g_NetMenuTop.state == kNetTopRankMatch && RankScreen().state == kNetRankScreenMenu &&
+                   RankScreen().menu.state == 3;
+        }, 900))
+        return false;
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    return true;
+}
+
+TEST(RankMatchGame, APlayerSetsTheRankMatchSearchesHostsThenLeavesToTheTopMenu) {
+    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
+    const int status = PlayAlone("Rank Player", [&](GameRun& game, const fs::path& shots) {
+        ASSERT_TRUE(OpenRankMatch(game)) << "top " << g_NetMenuTop.state << " screen " << RankScreen().state;
+        EXPECT_EQ(g_NetSubScreenHost.state, kNetSubRankMatch);
+        ShootKept(game, shots, "rank_match_menu.png");
+
+        // Settings: the input goes to the panel beside the menu; the upper
+        // end of the rank range starts open, one step down it is rank 9.
+        game.Press("key S");
+        game.Press("key J");
+        NetRoomPanel& panel = RankScreen().panel;
+        ASSERT_TRUE(StepUntilPaced(game, [&] {
+            return RankScreen().state == kNetRankScreenPanelInput && panel.state == 4;
+        }, 600)) << "screen " << RankScreen().state << " panel " << panel.state;
+        constexpr int32_t kUpperRow = 4, kOpenEnd = 9;
+        ASSERT_NE(panel.Row(kUpperRow), nullptr);
+        EXPECT_EQ(panel.Row(kUpperRow)->current, kOpenEnd);
+        for (int32_t row = 0; row < kUpperRow; ++row) game.Press("key S");
+        for (int32_t i = 0; i < 10; ++i) game.Step();
+        ShootKept(game, shots, "rank_match_settings.png");
+        game.Press("key A");
+        for (int32_t i = 0; i < 10; ++i) game.Step();
+        EXPECT_EQ(panel.Row(kUpperRow)->current, kOpenEnd - 1);
+
+        // Started from the panel: the screen closes and the rank match's
+        // room visit looks for rooms, past its own panel; none is open.
+        game.Press("key Return");
+        NetRoomEntryProcess& visit = NetMenuTop_RoomEntry();
+        ASSERT_TRUE(StepUntilPaced(game, [] {
+            return g_NetMenuTop.state == kNetTopCasualRoom && Room().state == kNetRoomProcListing &&
+                   Room().list.state == kNetRoomListEmpty;
+        }, 1500)) << "top " << g_NetMenuTop.state << " room " << Room().state << " list " << Room().list.state;
+        EXPECT_TRUE(visit.IsRanked());
+        EXPECT_EQ(Room().panel.phase, kNetRoomPanelIdle) << "the visit's own panel never opened";
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowNoRoom);
+        EXPECT_EQ(Room().panel.host.panel.outcome[4], kOpenEnd - 1) << "the visit has the upper end the player set";
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        ShootKept(game, shots, "rank_room_list.png");
+
+        // The list's button hosts a rank room instead; it waits for an
+        // opponent with the hosting message.
+        game.Press("key Return");
+        ASSERT_TRUE(StepUntilPaced(game, [] { return Room().state == kNetRoomProcConnecting; }, 1500))
+            << "room " << Room().state << " end row " << (Room().state == kNetRoomProcEndMessage ? Room().EndDialogRow() : 0);
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowLooking);
+        ShootKept(game, shots, "rank_hosting.png");
+
+        // Given up: the room is left and the visit ends, to the top menu on
+        // the rank match's row.
+        game.Press("key K");
+        ASSERT_TRUE(StepUntilPaced(game, TopMenuShown, 1500)) << "top " << g_NetMenuTop.state << " room " << Room().state;
+        EXPECT_EQ(visit.result, kNetEntryResultPanelLeft);
+        EXPECT_TRUE(visit.IsRanked());
+        EXPECT_EQ(window.mainCursor.row, kRankRow);
+        EXPECT_FALSE(NetLobby_IsBusyCore()) << "the room was left";
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        ShootKept(game, shots, "rank_visit_left.png");
+
+        // In again, the panel shows the upper end as set; backed out of the
+        // menu, the top menu once more.
+        ASSERT_TRUE(OpenRankMatch(game)) << "top " << g_NetMenuTop.state << " screen " << RankScreen().state;
+        ASSERT_NE(RankScreen().panel.Row(kUpperRow), nullptr);
+        EXPECT_EQ(RankScreen().panel.Row(kUpperRow)->current, kOpenEnd - 1) << "the choice was saved";
+        game.Press("key K");
+        ASSERT_TRUE(StepUntilPaced(game, TopMenuShown, 900)) << "top " << g_NetMenuTop.state;
+        EXPECT_EQ(window.mainCursor.row, kRankRow);
+        EXPECT_EQ(g_NetSubScreenHost.state, kNetSubClosed);
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        ShootKept(game, shots, "rank_back_to_top.png");
+    });
+    EXPECT_EQ(status, 0);
+}
+
+// Into the match's first screen: the casual match's room panel, or the
+// rank-match screen's menu.
+bool OpenMatch(GameRun& game, bool rank) { return rank ? OpenRankMatch(game) : OpenPanel(game, kCasualRow); }
+
 // Player A, in a child process: hosts from the empty room list as soon as
 // B has reached its panel, with a room that turns away players who often
 // leave matches; waits in it until B is done.
-int RunHost(const fs::path& run, const fs::path& shots, uint16_t port) {
+int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool rank) {
     const fs::path user = Player(run, "a", port, 1, "Casual Host");
     int failure = 0;
     const auto fail = [&](int code, const char* what) {
@@ -190,15 +303,19 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port) {
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         if (!WalkToTopMenu(game)) return fail(10, "the top menu did not open");
-        if (!OpenPanel(game, kCasualRow)) return fail(11, "the panel did not open");
+        if (!OpenMatch(game, rank)) return fail(11, "the panel did not open");
+        // The panel's start, or the rank-match menu's search.
         game.Press("key J");
-        if (!StepUntilPaced(game, [] { return Room().list.state == kNetRoomListEmpty; }, 3000))
+        if (!StepUntilPaced(game, [] {
+                return g_NetMenuTop.state == kNetTopCasualRoom && Room().list.state == kNetRoomListEmpty;
+            }, 3000))
             return fail(12, "the room list did not come up empty");
         // The room's rules: no player who often leaves matches.
         g_NetRoomInfo.lobbyFlag = 1;
         g_NetRoomInfo.lobbyWord1 = NetSession_LocalDataVersion();
         game.Press("key Return");
         if (!StepUntilPaced(game, RoomWaits, 3000)) return fail(13, "the room was not made");
+        if (NetMenuTop_RoomEntry().IsRanked() != rank) return fail(16, "the visit is of the other kind");
         Mark(run / "a-hosts");
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-joins"); }, 60000))
             return fail(14, "B never joined");
@@ -211,19 +328,24 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port) {
 
 // The lobby service on SQLite, or two service processes on one PostgreSQL
 // database with A and B on different ones (skipped where PostgreSQL is not
-// installed).
-class CasualMatchRoomList : public testing::TestWithParam<bool> {};
+// installed); a casual match, or a rank match on SQLite.
+struct RoomListRun {
+    bool postgres;
+    bool rank;
+    const char* name;
+};
+class CasualMatchRoomList : public testing::TestWithParam<RoomListRun> {};
 
 TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesThenJoinsIt) {
-    const bool postgres = GetParam();
-    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / (postgres ? "postgres" : "sqlite");
+    const bool postgres = GetParam().postgres, rank = GetParam().rank;
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / (rank ? "rank-sqlite" : postgres ? "postgres" : "sqlite");
     for (const char* player : {"a", "b"}) fs::create_directories(shots / player);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     std::string error;
     bool missing = false;
     std::unique_ptr<PgCluster> cluster;
     std::vector<std::unique_ptr<LobbyServer>> services;
-    const pid_t host = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunHost(run, shots, port) : 2; },
+    const pid_t host = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunHost(run, shots, port, rank) : 2; },
                                                 [&]() -> uint16_t {
         const std::string storage =
             PgCluster_TestStorage(postgres, (run / "lobby.db").string(), &cluster, &error, &missing);
@@ -246,7 +368,7 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         ASSERT_TRUE(WalkToTopMenu(game)) << "top " << g_NetMenuTop.state;
-        ASSERT_TRUE(OpenPanel(game, kCasualRow)) << "top " << g_NetMenuTop.state << " room " << Room().state;
+        ASSERT_TRUE(OpenMatch(game, rank)) << "top " << g_NetMenuTop.state << " room " << Room().state;
         ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-hosts"); }, 60000)) << "A never hosted";
         // B often leaves matches: A's room turns B away.
         g_NetOnlineLocal.disconnects = 30;
@@ -265,7 +387,8 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
         ASSERT_TRUE(StepUntilPaced(game, [&] { return list.state == kNetRoomListRefused && NetCommonDlg_IsShown(); },
                                    600))
             << "list " << list.state;
-        EXPECT_EQ(NetCommonDlg_CurrentRow(), 86);
+        // A rank room refuses with its own row.
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), rank ? 185 : 86);
         for (int32_t i = 0; i < 20; ++i) game.Step();
         ShootKept(game, shots, "casual_refused.png");
         // Answered, the list again; with a good record the room is joined.
@@ -291,7 +414,9 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     EXPECT_EQ(WEXITSTATUS(hostStatus), 0) << "player A's run (its reason is in the log above)";
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, CasualMatchRoomList, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Postgres" : "Sqlite"; });
+INSTANTIATE_TEST_SUITE_P(Backends, CasualMatchRoomList,
+                         ::testing::Values(RoomListRun{false, false, "Sqlite"}, RoomListRun{true, false, "Postgres"},
+                                           RoomListRun{false, true, "RankSqlite"}),
+                         [](const ::testing::TestParamInfo<RoomListRun>& info) { return info.param.name; });
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include "online/res/music_choice.h"
 #include "online/res/music_list.h"
 #include "online/res/resource_record.h"
+#include "online/res/subscreen/subscreen_host.h"
 #include "replay/save/net_save_block.h"
 #include "online/ui/net_header_anim.h"
 #include "online/ui/net_network_bg.h"
@@ -60,8 +61,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The top menu's rows of rank match and the online settings, whose screens
-// are not in the game yet, and of player match, whose sub-list opens in
+// The top menu's rows of rank match, of the online settings, whose screen
+// is not in the game yet, and of player match, whose sub-list opens in
 // place.
 constexpr int32_t kRankMatchRow = 1, kPlayerMatchRow = 2, kOnlineSettingsRow = 3;
 
@@ -305,15 +306,18 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         game.Press("key J");
         ASSERT_TRUE(game.StepUntil([&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; }, 240));
         EXPECT_EQ(window.mainCursor.row, kOnlineSettingsRow);
-        // Rank match says so too, and the top menu opens again on its row.
+        // Rank match opens its screen: the menu beside the setting panel;
+        // backed out of, the top menu opens again on its row.
         for (int32_t row = kOnlineSettingsRow; row > kRankMatchRow; --row) game.Press("key W");
         game.Press("key J");
-        ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state == kNetTopRootNotice && NetCommonDlg_IsShown(); }, 240))
-            << "state " << g_NetMenuTop.state;
-        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowNotYet);
-        Shoot(game);  // 0009: rank match's notice
-        run.KeepLast("top_rank_match_not_yet.png");
-        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [] {
+            const NetRankMatchScreen& screen = g_NetSubScreenHost.rankMatch;
+            return g_NetMenuTop.state == kNetTopRankMatch && screen.state == kNetRankScreenMenu && screen.menu.state == 3;
+        }, 600)) << "state " << g_NetMenuTop.state << " screen " << g_NetSubScreenHost.rankMatch.state;
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        Shoot(game);  // 0009: the rank-match screen
+        run.KeepLast("top_rank_match.png");
+        game.Press("key K");
         ASSERT_TRUE(game.StepUntil([&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; }, 240));
         EXPECT_EQ(window.mainCursor.row, kRankMatchRow);
         // Player match opens its two entries in place; backing out closes

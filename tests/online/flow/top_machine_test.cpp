@@ -147,7 +147,7 @@ TEST_F(TopMachineTest, TheTopMenusEndLeavesTakesTheErrorExitOpensAScreenOrSaysTh
     const Case cases[] = {
         {13, kNetTopLeaving, -1},     {14, kNetTopLeaving, -1},     {18, kNetTopLeaving, -1},
         {15, kNetTopErrorUnwind, 2},  {16, kNetTopErrorUnwind, 1},  {17, kNetTopErrorUnwind, 0},
-        {3, kNetTopCasualRoom, -1},   {4, kNetTopRootNotice, -1},   {8, kNetTopRootNotice, -1},
+        {3, kNetTopCasualRoom, -1},   {4, kNetTopRankMatch, -1},    {8, kNetTopRootNotice, -1},
         {7, kNetTopRootNotice, -1},   {11, kNetTopReplayList, -1},  {10, kNetTopRankingBoard, -1},
         {12, kNetTopReplayBoard, -1},
     };
@@ -168,6 +168,9 @@ TEST_F(TopMachineTest, TheTopMenusEndLeavesTakesTheErrorExitOpensAScreenOrSaysTh
             EXPECT_EQ(g_NetRankingBoard.state, kNetBoardWaitScreen) << c.result;
             EXPECT_EQ(g_NetRankingBoard.group, c.state == kNetTopRankingBoard ? kNetBoardRanking : kNetBoardReplay);
             EXPECT_EQ(g_NetSubScreenHost.state, kNetSubBoard);
+        }
+        if (c.state == kNetTopRankMatch) {
+            EXPECT_EQ(g_NetSubScreenHost.state, kNetSubRankMatch);
         }
         if (c.state == kNetTopReplayList) {
             EXPECT_EQ(g_NetSubScreenHost.state, kNetSubReplayList);
@@ -213,7 +216,7 @@ TEST_F(TopMenuRowsTest, EachRowAndSubRowOpensTheScreenOfItsLabel) {
     };
     const Case cases[] = {
         {0, kMain, "Casual Match", kNetTopCasualRoom, 0},
-        {1, kMain, "Rank Match", kNetTopRootNotice, 0},
+        {1, kMain, "Rank Match", kNetTopRankMatch, 0},
         {2, 0, "Create a Room", kNetTopPlayerMatch, kPmCreateMenu},
         {2, 1, "Search for Rooms", kNetTopPlayerMatch, kPmSearchMenu},
         {3, kMain, "Online Settings", kNetTopRootNotice, 0},
@@ -244,6 +247,16 @@ TEST_F(TopMenuRowsTest, EachRowAndSubRowOpensTheScreenOfItsLabel) {
         EXPECT_EQ(g_NetMenuTop.state, c.state) << what;
         if (c.state == kNetTopRootNotice) {
             EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowNotYet) << what;
+        }
+        if (c.state == kNetTopRankMatch) {
+            // The rank-match screen on the host: its menu beside the panel
+            // (after the menu music when another music plays), under the
+            // rank match's band.
+            const NetRankMatchScreen& screen = g_NetSubScreenHost.rankMatch;
+            EXPECT_EQ(g_NetSubScreenHost.state, kNetSubRankMatch) << what;
+            EXPECT_TRUE(screen.state == kNetRankScreenMenu || screen.state == kNetRankScreenMusic) << screen.state;
+            EXPECT_EQ(screen.entryMode, 1) << "the rank match's saved record";
+            EXPECT_EQ(NetHeaderAnim::Instance().state, 7) << "the rank match's band opens";
         }
         if (c.state == kNetTopPlayerMatch) {
             NetPlayerMatchController& visit = NetPlayerMatchRootProcess_Get().Controller();

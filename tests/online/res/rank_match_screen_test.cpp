@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "flow/scene_fade.h"
+#include "online/matching/chara_pair_panel.h"
 #include "online/matching/matching_dialog.h"
 #include "online/res/music_choice.h"
 #include "online/res/rank_match/rank_match_screen.h"
@@ -154,6 +155,18 @@ TEST_F(RankMatchScreenTest, TheMenuOpensItsThreeItemsBesideThePanel) {
     EXPECT_EQ(music.menu.state, 1) << "then the menu opens";
     g_NetMenuBgm.lastSlot = 0;
 
+    // A lent picture panel, told to close: the menu waits while it moves
+    // and takes input once it stands open or has slid out.
+    for (const int32_t pictureState : {2, 3, 4}) {
+        SCOPED_TRACE(pictureState);
+        NetCharaPairPanel picture;
+        picture.state = pictureState;
+        NetRankMatchScreen lent;
+        lent.Open(1, kNetRankEntryMenu, &caption, &picture);
+        EXPECT_TRUE(picture.closeRequested);
+        EXPECT_EQ(RunUntil(lent, [&] { return lent.menu.state == 3; }), pictureState != 3);
+    }
+
     for (int32_t kind : {0, 5, -1}) {
         NetRankMatchScreen nothing;
         nothing.Open(0, kind, nullptr, nullptr);
@@ -161,7 +174,7 @@ TEST_F(RankMatchScreenTest, TheMenuOpensItsThreeItemsBesideThePanel) {
     }
 }
 
-TEST_F(RankMatchScreenTest, ChoosingTheSecondItemHandsTheInputToThePanelWhichStartsOnButtonEight) {
+TEST_F(RankMatchScreenTest, ChoosingSettingsHandsTheInputToThePanelWhoseStartAsksForTheSearch) {
     NetRankMatchScreen screen;
     OpenMenuForInput(screen);
     Frame(screen, {}, kDown);
@@ -170,27 +183,65 @@ TEST_F(RankMatchScreenTest, ChoosingTheSecondItemHandsTheInputToThePanelWhichSta
     Frame(screen, {pads.Decide()});
     EXPECT_EQ(screen.menu.result, 2);
     EXPECT_EQ(screen.state, kNetRankScreenPanelInput);
-    EXPECT_EQ(screen.panel.selectCursor, &screen.menu.visual.cursor) << "the menu's cursor is lent to the panel";
+    EXPECT_EQ(screen.panel.selectCursor, nullptr) << "the menu's cursor stays on its item";
+    EXPECT_TRUE(screen.menu.visual.help.Hidden()) << "the panel's help line alone";
     EXPECT_EQ(screen.menu.visual.items.rows[0].dim, 1);
     EXPECT_EQ(screen.menu.visual.items.rows[1].dim, 0);
     ASSERT_TRUE(RunUntil(screen, [&] { return screen.panel.state == 4; }));
     Frame(screen, {kNetRoomPanelStartButton});
     ASSERT_TRUE(RunUntil(screen, [&] { return screen.panel.finished; }));
     EXPECT_EQ(screen.panel.result, kNetRoomExitStart);
-    EXPECT_EQ(screen.menu.result, 2);
-    for (int32_t frame = 0; frame < 10; ++frame) Frame(screen);
-    EXPECT_EQ(screen.state, kNetRankScreenPanelInput) << "the owner takes it from here";
+    EXPECT_EQ(screen.panel.outcome[0], 2) << "the panel's answers, for the search";
+    // The menu closes too; then the screen finishes for the owner's search.
+    ASSERT_TRUE(RunUntil(screen, [&] { return screen.finished; }));
+    EXPECT_EQ(screen.menu.state, 11);
+    EXPECT_EQ(screen.result, kNetRankResultSearch);
+    EXPECT_TRUE(screen.SearchAsked());
+    EXPECT_EQ(screen.exitCode, 0);
+}
+
+// The menu's first and last items: the search at once with the panel's
+// answers, and back, as the cancel key; each finishes only once the menu
+// and the panel have closed.
+TEST_F(RankMatchScreenTest, SearchAndBackCloseMenuAndPanelAndFinishWithTheirResult) {
+    struct Case {
+        int32_t downs;
+        int32_t result;
+        int32_t exitCode;
+    };
+    for (const Case& c : {Case{0, kNetRankResultSearch, 0}, Case{2, 0, kNetRankExitBackedOut}}) {
+        SCOPED_TRACE(c.downs);
+        NetRankMatchScreen screen;
+        OpenMenuForInput(screen);
+        for (int32_t i = 0; i < c.downs; ++i) {
+            Frame(screen, {}, kDown);
+            Frame(screen);
+        }
+        ASSERT_EQ(screen.menu.items.Absolute(), c.downs);
+        Frame(screen, {pads.Decide()});
+        EXPECT_EQ(screen.state, kNetRankScreenBackingOut);
+        ASSERT_TRUE(RunUntil(screen, [&] { return screen.finished; }));
+        EXPECT_EQ(screen.menu.state, 11);
+        EXPECT_EQ(screen.panel.state, 8) << "the panel closed (and applied)";
+        EXPECT_EQ(screen.panel.outcome[0], 4);
+        EXPECT_EQ(screen.result, c.result);
+        EXPECT_EQ(screen.SearchAsked(), c.result == kNetRankResultSearch);
+        EXPECT_EQ(screen.exitCode, c.exitCode);
+    }
 }
 
 TEST_F(RankMatchScreenTest, CancellingThePanelReturnsToTheMenuWithThePanelInPlace) {
     NetRankMatchScreen screen;
     OpenMenuForInput(screen);
+    Frame(screen, {}, kDown);
+    Frame(screen);
     Frame(screen, {pads.Decide()});
     ASSERT_EQ(screen.state, kNetRankScreenPanelInput);
     ASSERT_TRUE(RunUntil(screen, [&] { return screen.panel.state == 4; }));
     Frame(screen, {pads.Cancel()});
     ASSERT_TRUE(RunUntil(screen, [&] { return screen.state == kNetRankScreenMenu; }));
     EXPECT_EQ(screen.panel.selectCursor, nullptr) << "the cursor taken back";
+    EXPECT_FALSE(screen.menu.visual.help.Hidden()) << "the menu's help again";
     EXPECT_EQ(screen.panel.state, 2) << "reopened in place";
     for (const auto& row : screen.menu.visual.items.rows) EXPECT_EQ(row.dim, 0);
     EXPECT_EQ(screen.menu.state, 3) << "the menu takes input again";

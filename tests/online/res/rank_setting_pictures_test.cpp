@@ -117,6 +117,18 @@ TEST_F(RankSettingPicture, ThePanelShowsEightRowsWithTheCursorOnTheUpperRankAndI
     EXPECT_GT(Bright(210, 605, 900, 630), 100) << "the help line";
 }
 
+// A first visit: the upper end of the range stands open, its value named
+// by the table's text after the nine grades.
+TEST_F(RankSettingPicture, TheOpenUpperEndIsNamed) {
+    NetRoomPanel panel;
+    panel.Open(1, nullptr, false);
+    constexpr int32_t kUpperRow = 4;
+    ASSERT_NE(panel.Row(kUpperRow), nullptr);
+    EXPECT_EQ(panel.Row(kUpperRow)->current, 9);
+    ASSERT_NE(panel.Row(kUpperRow)->ValueText(), nullptr);
+    EXPECT_STREQ(panel.Row(kUpperRow)->ValueText(), "No limit");
+}
+
 TEST_F(RankSettingPicture, RowsSlideInOneAfterAnother) {
     NetRoomPanel panel;
     panel.Open(1, nullptr, false);

@@ -506,6 +506,41 @@ TEST_F(CasualRoomList, NoRoomYetSaysSoSearchesAgainAndCancelLeavesForThePanel) {
     EXPECT_EQ(entry.room.state, kNetRoomProcPanel) << "back at the panel";
 }
 
+// A rank match's visit comes with the rank-match screen's answers: it goes
+// past its panel to the room list; the list's button hosts a room with the
+// answers' connection rule; leaving the room ends the visit quietly, the
+// panel never shown. The visit's kind stays readable once it has ended,
+// and a casual visit is not ranked.
+TEST_F(CasualRoomList, ARankVisitGoesPastItsPanelAndLeavingItsRoomEndsIt) {
+    NetRoomPanelAnswers answers{};
+    answers[0] = 2;
+    answers[5] = 2;  // the connection row's third choice: limit 3
+    entry.StartRank(answers, nullptr, nullptr);
+    EXPECT_TRUE(entry.IsRanked());
+    EXPECT_TRUE(NetRoomVisit_IsRanked());
+    EXPECT_EQ(entry.room.side, 1) << "the player looks for a room first";
+    Frame();
+    ASSERT_EQ(entry.room.state, kNetRoomProcListing);
+    for (int32_t frame = 0; frame < 10 && List().state == kNetRoomListFetching; ++frame) Frame();
+    EXPECT_EQ(List().state, kNetRoomListEmpty);
+    g_session.alternative = true;
+    Frame();
+    g_session.alternative = false;
+    ASSERT_EQ(entry.room.state, kNetRoomProcHosting);
+    EXPECT_EQ(g_session.published, 3);
+    for (int32_t frame = 0; frame < 20 && entry.room.state != kNetRoomProcConnecting; ++frame) Frame();
+    ASSERT_EQ(entry.room.state, kNetRoomProcConnecting);
+    g_session.cancel = true;
+    Frame();
+    g_session.cancel = false;
+    EXPECT_EQ(UntilFinished(), kNetEntryResultPanelLeft);
+    EXPECT_EQ(entry.room.panel.phase, kNetRoomPanelIdle) << "the panel never opened";
+    EXPECT_TRUE(entry.IsRanked());
+    entry.StartForKind(1, nullptr, nullptr);
+    EXPECT_FALSE(entry.IsRanked());
+    EXPECT_FALSE(NetRoomVisit_IsRanked());
+}
+
 TEST_F(CasualRoomList, TheListsButtonHostsARoomInstead) {
     UntilListed();
     g_session.alternative = true;

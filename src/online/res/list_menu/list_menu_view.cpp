@@ -216,6 +216,8 @@ void NetListMenuView::DrawRow(int32_t row, bool selected, const NetListEntry& en
     if (player.present)
         NetListRow_DrawPlayer(kPlayerX, y0 + kPlayerY, player.platformKind, player.platformType, player.accountId,
                               player.dim, kRowTextLayer);
+    // A row without a number (a line not measured yet) draws none.
+    if (entry.words[kNetListWordNumber] <= kNetListNoNumber) return;
     char number[16];
     std::snprintf(number, sizeof number, "%d", entry.words[kNetListWordNumber]);
     NetFont_SetColour(player.dim ? kDimmedGrey : kWhite);

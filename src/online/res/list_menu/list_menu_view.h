@@ -64,6 +64,8 @@ enum NetListEntryWord : int32_t {
     kNetListWordLevel = 5,
     kNetListWordNumber = 6,
 };
+// The number word of a row that shows no number.
+constexpr int32_t kNetListNoNumber = -1;
 
 constexpr int32_t kNetListVisibleRows = 8;
 constexpr int32_t kNetListRowPitch = 70;

@@ -131,7 +131,9 @@ void NetRankMatchMenu::Rearm(bool resetItems) {
 }
 
 bool NetRankMatchMenu::PicturePanelReady() const {
-    return keepPicturePanel || !picturePanel || picturePanel->state == 0 || picturePanel->state == 2;
+    // Open, or closed (never opened, or slid out after the menu's close
+    // request): not moving.
+    return keepPicturePanel || !picturePanel || !picturePanel->Moving();
 }
 
 void NetRankMatchMenu::StepParts() {
@@ -214,7 +216,7 @@ void NetRankMatchMenu::Draw() {
 void NetRankMatchScreen::Reset() {
     loader.Release();
     entryMode = -1;
-    result = state = restartFlag = exitCode = 0;
+    result = state = restartFlag = exitCode = closeResult = 0;
     finished = false;
     panel.Clear();
     panel.Reset();
@@ -296,16 +298,23 @@ void NetRankMatchScreen::RestartLeaveStep() {
     state = kNetRankScreenLeave;
 }
 
-void NetRankMatchScreen::BackOut() {
-    exitCode = kNetRankExitBackedOut;
+void NetRankMatchScreen::CloseMenuAndPanel(int32_t withResult) {
+    closeResult = withResult;
     menu.RequestAbort();
     panel.RequestAbort(1);
     state = kNetRankScreenBackingOut;
 }
 
+void NetRankMatchScreen::BackOut() {
+    exitCode = kNetRankExitBackedOut;
+    CloseMenuAndPanel(0);
+}
+
+void NetRankMatchScreen::CloseForSearch() { CloseMenuAndPanel(kNetRankResultSearch); }
+
 void NetRankMatchScreen::Finish() {
     finished = true;
-    result = 0;
+    result = closeResult;
     state = kNetRankScreenFinished;
 }
 
@@ -318,6 +327,7 @@ void NetRankMatchScreen::OpenList() {
 
 void NetRankMatchScreen::ReopenMenu(bool again) {
     DetachCaptions();
+    menu.HideHelp(false);
     menu.Open(again, caption, picturePanel);
     panel.Open(PanelMode(), nullptr, again);
     state = kNetRankScreenMenu;
@@ -347,14 +357,20 @@ void NetRankMatchScreen::Update() {
     case kNetRankScreenMenu:
         if (menu.state == 2 && panel.state == 2) menu.Rearm(false);
         StepMenu();
-        if (menu.result >= 1 && menu.result <= kNetRankMenuItems) {
+        if (menu.result == kNetRankItemSearch) {
+            CloseForSearch();
+        } else if (menu.result == kNetRankItemSettings) {
             DetachCaptions();
             menu.SelectOnly(menu.result - 1);
+            // The panel's help line takes the menu's place; the menu's
+            // cursor stays on its item (the panel marks its own row: the
+            // select cursor, opened at the panel's origin, would stand
+            // over the header band).
+            menu.HideHelp(true);
             panel.caption = caption;
-            panel.selectCursor = &menu.visual.cursor;
             panel.Prepare();
             state = kNetRankScreenPanelInput;
-        } else if (menu.result == kNetRankMenuBack) {
+        } else if (menu.result == kNetRankItemBack || menu.result == kNetRankMenuBack) {
             BackOut();
         }
         break;
@@ -363,6 +379,8 @@ void NetRankMatchScreen::Update() {
         if (panel.finished && panel.result == kNetRoomExitCancelled) {
             panel.DetachCursor();
             ReopenMenu(true);
+        } else if (panel.finished && panel.result == kNetRoomExitStart) {
+            CloseForSearch();
         }
         break;
     case kNetRankScreenLeave: leave.Update(); break;
@@ -378,7 +396,11 @@ void NetRankMatchScreen::Update() {
         break;
     case kNetRankScreenBackingOut:
         StepMenu();
-        if ((menu.state == kMenuIdle || menu.state == kMenuClosed) && (panel.state == 0 || panel.state == 8)) Finish();
+        // A panel left by its start has finished already (state 6); any
+        // other closes after the abort (state 8).
+        if ((menu.state == kMenuIdle || menu.state == kMenuClosed) &&
+            (panel.state == 0 || panel.state == 6 || panel.state == 8))
+            Finish();
         break;
     default: break;
     }

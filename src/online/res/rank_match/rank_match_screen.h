@@ -9,6 +9,12 @@
 // The room battle start drives the leave step through its two request bytes
 // and waits for it to have left (state 4) or faded out (state 6).
 //
+// The menu's items: Search closes the menu and the panel and finishes the
+// screen with the search result (the owner then starts the rank room visit
+// with the panel's answers); Settings hands the input to the panel, whose
+// start does the same and whose cancel brings the menu back; Back, like the
+// cancel key, closes both and finishes the screen with result 0.
+//
 // Screen states: 0 idle, 1 loading music, 2 setting panel alone, 3 menu,
 // 4 setting panel input, 5 leave step, 6 matching (set by the owner), 7 list,
 // 8 backing out, 9 finished.
@@ -50,10 +56,16 @@ enum NetRankMatchEntryKind : int32_t {
 
 // The menu's results: the item chosen (1-3), backed out, aborted.
 constexpr int32_t kNetRankMenuItems = 3;
+constexpr int32_t kNetRankItemSearch = 1;
+constexpr int32_t kNetRankItemSettings = 2;
+constexpr int32_t kNetRankItemBack = 3;
 constexpr int32_t kNetRankMenuBack = 4;
 constexpr int32_t kNetRankMenuAborted = 5;
 // The exit code after the player backed out of the menu.
 constexpr int32_t kNetRankExitBackedOut = 4;
+// The screen's result once finished: 0 left (back to the owner's menu), 2
+// the search asked for, with the panel's answers in its outcome.
+constexpr int32_t kNetRankResultSearch = 2;
 
 enum NetRankStepState : int32_t {
     kNetRankStepIdle = 0,
@@ -102,6 +114,11 @@ public:
     void Rearm(bool resetItems);
     void SelectOnly(int32_t item) { visual.SelectOnly(item); }
     void UndimAll() { visual.UndimAll(); }
+    // The item's help texts hidden while another line stands in their place.
+    void HideHelp(bool hidden) {
+        visual.help.SetHidden(hidden);
+        help.box.layer.SetHidden(hidden);
+    }
     void RequestAbort() { abortRequest = abortRequest2 = true; }
     bool IsShown() const { return state == 2; }
 
@@ -144,6 +161,9 @@ public:
     void DetachPanels();
     void StartLeaveStep();
     void BackOut();
+    // Menu and panel closed together, then finished with the search result.
+    void CloseForSearch();
+    bool SearchAsked() const { return finished && result == kNetRankResultSearch; }
     void Finish();
     bool InLeaveStep() const { return state == kNetRankScreenLeave; }
     void OpenList();
@@ -160,6 +180,8 @@ public:
     NetListMenu list;
     NetMenuBgmLoader loader;
     int32_t exitCode = 0;
+    // The result Finish leaves once the menu and the panel have closed.
+    int32_t closeResult = 0;
     NetCaption* caption = nullptr;
     NetCharaPairPanel* picturePanel = nullptr;
 
@@ -168,4 +190,5 @@ private:
     void OpenMenuAndPanel();
     void RestartLeaveStep();
     void StepMenu();
+    void CloseMenuAndPanel(int32_t withResult);
 };

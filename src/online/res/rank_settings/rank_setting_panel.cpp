@@ -19,7 +19,7 @@ constexpr int32_t kRoomLowerGradeRow = 3, kRoomUpperGradeRow = 4;
 constexpr int32_t kRoomGradeChoices = 10;
 
 // Each row: the table row of its texts, its choice count (the grade rows
-// end on an empty choice), its first choice.
+// end on the open end of the range), its first choice.
 struct RoomRowDef {
     int32_t tableRow;
     int32_t choices;
@@ -100,9 +100,10 @@ void NetRoomPanel::BuildRows() {
         rowKinds[size_t(row)] = row;
         const RoomRowDef& def = kRoomRows[row];
         std::vector<const char*> texts(size_t(def.choices), "");
-        // The grade rows' last choice stays empty.
-        const int32_t fromTable = def.choices == kRoomGradeChoices ? def.choices - 1 : def.choices;
-        for (int32_t c = 0; c < fromTable; ++c) {
+        // The grade rows' last choice is the range's open end: the table's
+        // text after the nine grades names it, and without one it stays
+        // empty.
+        for (int32_t c = 0; c < def.choices; ++c) {
             const char* text = RoomSettingText(def.tableRow, c + 1);
             texts[size_t(c)] = text ? text : "";
         }

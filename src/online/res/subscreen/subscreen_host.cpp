@@ -11,6 +11,9 @@ namespace {
 constexpr int32_t kScreenWidth = 1280;
 constexpr int32_t kScreenHeight = 720;
 constexpr uint32_t kBlack = 0xFF000000u;
+// The rank-match screen's entry mode: its setting panel edits the rank
+// match's saved record.
+constexpr int32_t kRankMatchMode = 1;
 
 NetSubScreenHost& H() { return g_NetSubScreenHost; }
 
@@ -21,6 +24,15 @@ void FullReset() {
     h.leaveRequest = false;
     h.leaveKind = 0;
     h.replayList.Reset();
+    h.rankMatch.Reset();
+}
+
+// The rank-match screen in the setting panel's rank record (mode 1) and
+// the entry kind, with the caller's caption and panel or the host's own.
+void OpenRankMatch(int32_t kind, NetCaption* caption, NetCharaPairPanel* panel) {
+    NetSubScreenHost& h = H();
+    h.rankMatch.Open(kRankMatchMode, kind, caption ? caption : &h.caption, panel ? panel : &h.pairPanel);
+    h.state = kNetSubRankMatch;
 }
 
 // The player-match menus (codes 3-5) with the caller's caption and panel,
@@ -52,9 +64,8 @@ void NetSubScreen_Request(bool finishCaption, NetCaption* caption, NetCharaPairP
     switch (code) {
     case kNetSubRequestClose: h.state = kNetSubClosed; return;
     case kNetSubRequestBlackCover: h.state = kNetSubBlackCover; return;
-    // RankMatch leave: the rank-match screen's leave step, driven by the
-    // room battle start, is not in this game yet.
-    case kNetSubRequestRankLeave: return;
+    // The leave step the room battle start drives.
+    case kNetSubRequestRankLeave: return OpenRankMatch(kNetRankEntryLeave, nullptr, nullptr);
     case kNetSubRequestSearchResults: return OpenPlayerMatch(kPmOpenResults, caption, panel);
     case kNetSubRequestRoom: return OpenPlayerMatch(kPmOpenRoom, caption, panel);
     case kNetSubRequestOwnRoom: return OpenPlayerMatch(kPmOpenRoomSettled, caption, panel);
@@ -72,9 +83,18 @@ void NetSubScreen_OpenPlayerMatchMenu(NetCaption* caption, NetCharaPairPanel* pa
     OpenPlayerMatch(kPmOpenMenu, caption, panel);
 }
 
+void NetSubScreen_OpenRankMatchMenu(NetCaption* caption, NetCharaPairPanel* panel) {
+    OpenRankMatch(kNetRankEntryMenu, caption, panel);
+}
+
 void NetSubScreen_Update() {
     NetSubScreenHost& h = H();
     switch (h.state) {
+    case kNetSubRankMatch:
+        h.rankMatch.Update();
+        // Left: closed. A search asked for stays for the owner.
+        if (h.rankMatch.finished && h.rankMatch.result == 0) h.state = kNetSubClosed;
+        return;
     case kNetSubBoard:
         if (g_NetRankingBoard.Update()) return;
         // Left, or left after its error message.
@@ -99,6 +119,7 @@ void NetSubScreen_Draw() {
         DrawList_AddColorRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, kBlack, kBlack, kBlack, kBlack,
                               kNetSubBlackLayer, 0);
         return;
+    case kNetSubRankMatch: return H().rankMatch.Draw();
     case kNetSubPlayerMatch: return H().playerMatch.Draw();
     case kNetSubBoard: return g_NetRankingBoard.Draw();
     case kNetSubReplayList: return H().replayList.Draw();
@@ -111,18 +132,18 @@ bool NetSubScreen_IsInState(int32_t query) {
     switch (query) {
     case kNetSubQueryClosed: return state == kNetSubClosed;
     case kNetSubQueryNotRankMatch: return state != kNetSubRankMatch;
+    case kNetSubQueryRankLeaveDone: return state == kNetSubRankMatch && H().rankMatch.InLeaveStep();
     case kNetSubQueryBoard: return state == kNetSubBoard;
     case kNetSubQuerySearchResults: return state == kNetSubPlayerMatch && H().playerMatch.kind == kPmScreenResults;
     case kNetSubQueryRoom:
     case kNetSubQueryRoomToo: return state == kNetSubPlayerMatch && H().playerMatch.kind == kPmScreenRoom;
-    // The rank match's leave step never runs here yet; query 1 is never
-    // true.
     default: return false;
     }
 }
 
 void NetSubScreen_ResetAll() {
     g_NetRankingBoard.Reset();
+    g_NetSubScreenHost.rankMatch.Reset();
     g_NetSubScreenHost.playerMatch.Clear();
     NetReplayListHolder_CloseAsBack();
     FullReset();

@@ -15,19 +15,21 @@
 //   6 nothing                     7 the ranking (state 9)
 //   8 the replay list (10; the caller has made the list object)
 //   9 the replay board (9)
-// Any other code changes nothing. The rank-match screen's leave step does
-// not run here yet: its code changes nothing (see RankMatchLeave in the
-// .cpp), and the query on its state answers false.
+// Any other code changes nothing.
 //
 // Query codes of NetSubScreen_IsInState:
-//   0 closed (state 2)    1 never    2 the rank match's leave step has ended
+//   0 closed (state 2)    1 never    2 the rank match's leave step runs
 //   3 the player-match search results show    4, 5 a room shows
-//   6 not the rank match's leave step    7 a board (state 9)
+//   6 not the rank-match screen        7 a board (state 9)
 // Any other query answers false.
 //
 // The player-match root menu, the first screen of player matches, opens on
 // the same player-match screen by NetSubScreen_OpenPlayerMatchMenu (state
-// 8); it has no request code.
+// 8); it has no request code. The rank-match screen's menu beside its
+// setting panel, which the top menu's Rank Match opens, has none either
+// (NetSubScreen_OpenRankMatchMenu, state 7): backed out of, the host
+// closes; a search asked for keeps the host in state 7 with the screen's
+// search result for its owner to read and close.
 //
 // A replay chosen in the list leaves the host in state 10 with the holder's
 // result 3: its owner reads it, starts the playback and takes the host out
@@ -39,6 +41,7 @@
 
 #include "online/matching/chara_pair_panel.h"
 #include "online/res/caption.h"
+#include "online/res/rank_match/rank_match_screen.h"
 #include "online/res/subscreen/replay_list_holder.h"
 #include "online/screens/player_match/menu_screen.h"
 
@@ -92,6 +95,7 @@ struct NetSubScreenHost {
     NetCaption caption;
     NetCharaPairPanel pairPanel;
     NetPlayerMatchMenuScreen playerMatch;
+    NetRankMatchScreen rankMatch;
     NetReplayListHolder replayList;
 };
 extern NetSubScreenHost g_NetSubScreenHost;
@@ -103,6 +107,10 @@ void NetSubScreen_Request(bool finishCaption, NetCaption* caption, NetCharaPairP
 // The player-match root menu on the player-match screen, with the caller's
 // caption and panel (null: the host's own).
 void NetSubScreen_OpenPlayerMatchMenu(NetCaption* caption, NetCharaPairPanel* panel);
+// The rank-match screen's menu beside its setting panel (entry mode 1, the
+// rank match's saved record), with the caller's caption and panel (null:
+// the host's own).
+void NetSubScreen_OpenRankMatchMenu(NetCaption* caption, NetCharaPairPanel* panel);
 void NetSubScreen_Update();
 void NetSubScreen_Draw();
 bool NetSubScreen_IsInState(int32_t query);

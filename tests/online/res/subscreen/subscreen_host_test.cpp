@@ -59,7 +59,7 @@ TEST_F(SubScreenHostTest, EachRequestCodeOpensItsScreenOrChangesNothing) {
     const std::vector<Case> cases = {
         {kNetSubRequestClose, kNetSubClosed, "close"},
         {kNetSubRequestBlackCover, kNetSubBlackCover, "black cover"},
-        {kNetSubRequestRankLeave, -1, "the rank match's leave step is not in the game yet"},
+        {kNetSubRequestRankLeave, kNetSubRankMatch, "the rank match's leave step"},
         {kNetSubRequestSearchResults, kNetSubPlayerMatch, "the player-match search results"},
         {kNetSubRequestRoom, kNetSubPlayerMatch, "a room"},
         {kNetSubRequestOwnRoom, kNetSubPlayerMatch, "an own room"},
@@ -99,8 +99,9 @@ TEST_F(SubScreenHostTest, EachQueryAnswersInTheStatesItNames) {
     const std::vector<Case> cases = {
         {kNetSubQueryClosed, {kNetSubClosed}},
         {kNetSubQueryNever, {}},
-        // The leave step does not run yet; the player-match queries are
-        // asked of the menus' screens below.
+        // The rank-match screen stands idle here, not in its leave step
+        // (asked below); the player-match queries are asked of the menus'
+        // screens below.
         {kNetSubQueryRankLeaveDone, {}},
         {kNetSubQueryNotRankMatch,
          {kNetSubNotBegun, kNetSubIdle, kNetSubClosed, kNetSubBlackCover, kNetSubPlayerMatch, kNetSubBoard,
@@ -115,6 +116,39 @@ TEST_F(SubScreenHostTest, EachQueryAnswersInTheStatesItNames) {
             const bool expected = std::find(c.trueIn.begin(), c.trueIn.end(), state) != c.trueIn.end();
             EXPECT_EQ(NetSubScreen_IsInState(c.query), expected) << "query " << c.query << " in state " << state;
         }
+}
+
+// Code 2 opens the rank-match screen's leave step, which query 2 follows;
+// the rank-match menu opens with the caller's caption and panel. A screen
+// left closes the host; one whose search was asked stays for its owner.
+TEST_F(SubScreenHostTest, TheRankMatchScreenRunsOnTheHostUntilItIsLeft) {
+    NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestRankLeave);
+    NetRankMatchScreen& screen = g_NetSubScreenHost.rankMatch;
+    EXPECT_EQ(g_NetSubScreenHost.state, kNetSubRankMatch);
+    EXPECT_EQ(screen.state, kNetRankScreenLeave);
+    EXPECT_EQ(screen.entryMode, 1);
+    EXPECT_EQ(screen.caption, &g_NetSubScreenHost.caption) << "the host's own";
+    EXPECT_TRUE(NetSubScreen_IsInState(kNetSubQueryRankLeaveDone));
+    EXPECT_FALSE(NetSubScreen_IsInState(kNetSubQueryNotRankMatch));
+
+    NetCaption caption;
+    NetCharaPairPanel panel;
+    for (const int32_t result : {0, kNetRankResultSearch}) {
+        SCOPED_TRACE(result);
+        NetSubScreen_Begin();
+        NetSubScreen_OpenRankMatchMenu(&caption, &panel);
+        EXPECT_EQ(g_NetSubScreenHost.state, kNetSubRankMatch);
+        EXPECT_EQ(screen.caption, &caption);
+        EXPECT_EQ(screen.picturePanel, &panel);
+        EXPECT_FALSE(NetSubScreen_IsInState(kNetSubQueryRankLeaveDone));
+        screen.closeResult = result;
+        screen.Finish();
+        NetSubScreen_Update();
+        EXPECT_EQ(g_NetSubScreenHost.state, result == 0 ? kNetSubClosed : kNetSubRankMatch);
+        EXPECT_EQ(screen.SearchAsked(), result == kNetRankResultSearch);
+        NetSubScreen_ResetAll();
+        EXPECT_EQ(screen.state, kNetRankScreenIdle) << "let go of with the host";
+    }
 }
 
 // Codes 3-5 open the player-match menus on the search results or a room,
