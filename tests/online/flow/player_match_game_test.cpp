@@ -419,6 +419,14 @@ int JoinByLobbyId(const fs::path& run, const fs::path& user, uint64_t lobby) {
             << "top " << g_NetMenuTop.state;
         for (int32_t i = 0; i < 30; ++i) game.Step();
         game.Press("key J");
+        // Signed in, the visit starts at once with the join; B's last online
+        // fighter is the one the other roads' B has (the sign-in brings
+        // none here).
+        ASSERT_TRUE(StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopPlayerMatch; }, 4000))
+            << "top " << g_NetMenuTop.state;
+        g_NetOnlineLocal.selection.set = 1;
+        g_NetOnlineLocal.selection.character = 1;
+        g_NetOnlineLocal.selection.colour = 0;
         ASSERT_TRUE(StepUntilPaced(game, RoomScreenShown, 6000))
             << "top " << g_NetMenuTop.state << " visit " << Visit().State() << " leave reason "
             << Visit().LeaveReason() << " failed step " << NetLobbySteps_GetFailedStep() << " error "

@@ -351,9 +351,11 @@ TEST_F(PlayerMatchController, ALobbyGivenFromOutsideThatCannotBeJoinedSaysWhyAnd
         int32_t playerCode, gameCode;
         int32_t reason, row, activity, exitCode;
     };
+    // The lobby's own join failing ends the player-session step (-993), which
+    // the join's messages count with the player's session faults.
     const Case cases[] = {
-        {"the service knows no such lobby", kLobby, kPlayerSessionErrJoinFailed, 0, 6, 35, kPmActivityToOnlineTop,
-         kPmExitToOnlineTop},
+        {"the service knows no such lobby", kLobby, kPlayerSessionErrJoinFailed, 0, 20, 126, kPmActivityAfterError,
+         kPmExitBack},
         {"the room is full", kLobby, 0, kManagerFull, 8, 36, kPmActivityJoiningById, kPmExitBack},
         {"the room has closed", kLobby, 0, kManagerGone, 9, 37, kPmActivityJoiningById, kPmExitBack},
         // System line 0, the dialog's row 0 without the system table.
