@@ -184,8 +184,9 @@ void BeginPlayerMatch(int32_t rootChoice, int32_t request = kPmRequestNone) {
 
 // A lobby asked for from outside (at launch, or while the top menu shows) is
 // joined by the player-match visit's join by lobby id, on the player-match
-// band. A join that fails shows why and leads to the player-match menu, or
-// to the top menu where its message says so.
+// band. A join that fails says why; the message leads back to the
+// player-match menu, or to the top menu after the faults that end the
+// visit.
 void BeginLobbyJoin() {
     T().directRequest = 0;
     Log_Line("online menus: joining lobby %s", LaunchLobby_FormatId().c_str());

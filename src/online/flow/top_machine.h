@@ -132,8 +132,9 @@ void NetMenuTop_Draw();
 // What the end of the top menu (its process's result) leads to: left (13,
 // or 14 for any end it has no use for) the leave to the main menu; a lobby
 // join (18) the player-match visit's join by the lobby's id (the top menu
-// again when the request was dropped meanwhile); network trouble (15 unavailable, 16 the link lost, 17 signed
-// out) the error exit with code 2, 1 or 0; casual match (3) a room visit;
+// again when the request was dropped meanwhile); network trouble (15
+// unavailable, 16 the link lost, 17 signed out) the error exit with code 2,
+// 1 or 0; casual match (3) a room visit;
 // Player Match's search for rooms (5) and create a room (6) the player-match
 // visit in its search or create menu; the ranking (10), the replays (11) and
 // the replay board (12) their screen; any other chosen item, whose screen is
