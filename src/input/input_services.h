@@ -8,8 +8,9 @@
 constexpr int32_t kPadKeyCount = 16;
 
 struct InputServices {
-    // Nonzero while the store overlay is shown (0 when empty): the keyboard
-    // answers nothing and the pads convert to empty inputs.
+    // Nonzero while the store overlay is shown (0 when empty; the input
+    // devices' start fills it from the store layer): the keyboard answers
+    // nothing and the pads convert to empty inputs.
     int32_t (*storeOverlayActive)() = nullptr;
     // Nonzero while the room network overlay is open (0 when empty).
     int32_t (*roomOverlayOpen)() = nullptr;

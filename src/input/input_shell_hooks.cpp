@@ -1,12 +1,14 @@
 #include "input/input_shell_hooks.h"
 
 #include "input/input_frame.h"
+#include "input/input_services.h"
 #include "input/pad_config.h"
 #include "input/pad_input.h"
 #include "input/pad_state.h"
 #include "platform/input/game_pads.h"
 #include "platform/input/scripted_input.h"
 #include "platform/os/log.h"
+#include "services/store_sdk.h"
 
 namespace {
 // Pads that cannot be read leave the keyboard: the start never fails. The
@@ -20,6 +22,10 @@ bool StartInputDevices() {
         PadInput_Init(PadBackend_Sdl());
     }
     PadConfigSys_Get().Init();
+    // While the store's overlay shows, it has the keys and the pads.
+    InputServices services = Input_Services();
+    services.storeOverlayActive = [] { return int32_t(StoreSdk_OverlayActive()); };
+    Input_SetServices(services);
     return true;
 }
 

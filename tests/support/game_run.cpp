@@ -21,6 +21,7 @@
 #include "platform/os/process_random.h"
 #include "platform/store/store.h"
 #include "scene/scene_resource_thread.h"
+#include "shell/command_line.h"
 #include "shell/frame_step.h"
 #include "shell/game_thread.h"
 #include "shell/hook_call.h"
@@ -136,6 +137,7 @@ int GameRun::Play(const GameRunOptions& options, const Body& body) {
     TestThreadPlatform platform(run, body);
     CommandLine commandLine;
     commandLine.seed = options.seed;
+    if (!options.gameLine.empty()) CommandLine_ParseGameLine(options.gameLine, &commandLine);
     // The pinned seed as the game's start pins it: generators, loads waited
     // for at their first poll, the key guide counted in frames.
     GlobalResources_PinSeed(options.seed);

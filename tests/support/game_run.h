@@ -28,6 +28,9 @@ struct GameRunOptions {
     // The random generators' seed: a pinned one makes the CPU's choices, and
     // so a test's run, the same every time.
     int32_t seed = 1;
+    // The game's own command line (such as "+connect_lobby 123"), read as
+    // the game binary reads the rest of its arguments.
+    std::string gameLine = {};
 };
 
 class GameRun {

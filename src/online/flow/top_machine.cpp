@@ -175,14 +175,25 @@ PlayerMatchScreens g_PmScreens;
 // the visit begins, stepped by the visit's frames (StepPlayerMatch). The
 // header band takes the title of the road chosen: the creation's, the
 // search's, or the plain player-match band for a join.
-void BeginPlayerMatch(int32_t rootChoice) {
+void BeginPlayerMatch(int32_t rootChoice, int32_t request = kPmRequestNone) {
     g_PmScreens = PlayerMatchScreens();
     g_RootPairPanel.RequestClose();
     NetHeaderAnim::Instance().Open(rootChoice == kPmRootCreate   ? NetHeader::PlayerMatchCreate
                                    : rootChoice == kPmRootSearch ? NetHeader::PlayerMatchSearch
                                                                  : NetHeader::PlayerMatchBg);
-    NetPlayerMatchRootProcess_Get().Start(kPmRequestNone, rootChoice);
+    NetPlayerMatchRootProcess_Get().Start(request, rootChoice);
     Enter(kNetTopPlayerMatch);
+}
+
+// A lobby asked for from outside (at launch, or while the top menu shows) is
+// joined by the player-match visit's join by lobby id, on the player-match
+// band. A join that fails says why; the message leads back to the
+// player-match menu, or to the top menu after the faults that end the
+// visit.
+void BeginLobbyJoin() {
+    T().directRequest = 0;
+    Log_Line("online menus: joining lobby %s", LaunchLobby_FormatId().c_str());
+    BeginPlayerMatch(kPmRootOverlayJoin, kPmRequestJoinLobby);
 }
 
 void EndPlayerMatchMenu() {
@@ -428,6 +439,9 @@ void StepPadChoice() {
 // to the service.
 void AfterSignIn() {
     g_NetRootMenuUploadPending = true;
+    // A lobby asked for at launch is joined first; the upload waits for the
+    // top menu's first opening.
+    if (T().directRequest) return BeginLobbyJoin();
     // Back from a replay board's playback: the board again where it was;
     // the top menu sends the data once the board is left.
     if (NetRankingBoard::HasKeptPlace(kNetBoardReplay)) {
@@ -470,8 +484,9 @@ void NetMenuTop_EndRootMenu(int32_t result) {
     case kRootResultLinkLost: return BeginErrorExit(1);
     case kRootResultSignedOut: return BeginErrorExit(0);
     case kNetRootResultJoin:
-        Log_Line("online menus: a lobby join waits; joining it from the menus is not in this game yet; leaving");
-        return BeginLeave();
+        // The request may have been dropped while the menu wound down.
+        if (NetMenuTop_TakeJoinRequest()) return BeginLobbyJoin();
+        return BeginRootMenu();
     case kRootResultCasualMatch: return BeginCasualRoom();
     case kRootResultRankMatch: return BeginRankMatch();
     case kRootResultPlayerMatchSearch: return BeginPlayerMatch(kPmRootSearch);
@@ -610,12 +625,9 @@ int32_t NetMenuTop_Update() {
     case kNetTopPadChoice: StepPadChoice(); return 0;
     case kNetTopSigningIn: StepSigningIn(); return 0;
     case kNetTopRootMenu:
-        // The player-match visit's join of a lobby asked at launch is not
-        // run from here yet: the top menu stands in for it.
-        if (t.directRequest) {
-            Log_Line("online menus: joining the asked lobby from the menus is not in this game yet; the top menu instead");
-            t.directRequest = 0;
-        }
+        // A direct request kept from a return to the menus is spent: its
+        // join request is still up and ends the top menu with the join.
+        t.directRequest = 0;
         // The large picture follows the player's choice (the sign-in may
         // bring one after the load).
         if (g_NetOnlineLocal.selection.set && g_NetOnlineLocal.selection.character >= 0)

@@ -14,7 +14,9 @@
 // list leaves the online menus (through the disconnect and the fade-out) for
 // its playback, which comes back to them. The entries of Player Match's
 // sub-list, search for rooms and create a room, start the player-match visit
-// (online/rooms/player_match_root_process.h) in its search or create menu;
+// (online/rooms/player_match_root_process.h) in its search or create menu,
+// and a lobby join asked at launch (once signed in) or while the top menu
+// shows starts it in its join by the lobby's id;
 // backing out of the visit leads to the player-match root menu on the host,
 // whose choice (search or create) starts the visit again: its room
 // list shows through the host's search results, and once the visit is in a
@@ -136,14 +138,16 @@ bool NetMenuTop_TakeJoinRequest();
 int32_t NetMenuTop_Update();
 void NetMenuTop_Draw();
 // What the end of the top menu (its process's result) leads to: left (13,
-// or 14 for any end it has no use for) and a lobby join the leave to the
-// main menu; network trouble (15 unavailable, 16 the link lost, 17 signed
-// out) the error exit with code 2, 1 or 0; casual match (3) a room visit;
-// rank match (4) the rank-match screen; Player Match's search for rooms (5)
-// and create a room (6) the player-match visit in its search or create menu;
-// the ranking (10), the replays (11) and the replay board (12) their
-// screen; any other chosen item, whose screen is not in this game yet (the
-// online settings 8), the notice row and then the top menu again.
+// or 14 for any end it has no use for) the leave to the main menu; a lobby
+// join (18) the player-match visit's join by the lobby's id (the top menu
+// again when the request was dropped meanwhile); network trouble (15
+// unavailable, 16 the link lost, 17 signed out) the error exit with code 2,
+// 1 or 0; casual match (3) a room visit; rank match (4) the rank-match
+// screen; Player Match's search for rooms (5) and create a room (6) the
+// player-match visit in its search or create menu; the ranking (10), the
+// replays (11) and the replay board (12) their screen; any other chosen
+// item, whose screen is not in this game yet (the online settings 8), the
+// notice row and then the top menu again.
 void NetMenuTop_EndRootMenu(int32_t result);
 // The top menu the root-menu state runs.
 class NetRootMenuProcess;

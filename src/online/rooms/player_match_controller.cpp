@@ -177,6 +177,10 @@ void NetPlayerMatchController::Draw() {
 // The leave sequence: the message, the network parts reset, then state 25
 // waits for the message and goes back.
 void NetPlayerMatchController::Leave(const NetPmLeave& leave) {
+    if (leave.message >= 0)
+        Log_Line("player match: leaving for reason %d with message %d", leave.reason, leave.message);
+    else
+        Log_Line("player match: leaving for reason %d with system line %d", leave.reason, leave.systemLine);
     if (leave.activity != kPmActivityUnchanged) activity_ = leave.activity;
     NetPmLeave_OpenMessage(leave);
     ResetSession();

@@ -1,7 +1,8 @@
 // The game binary started to join a lobby ("+connect_lobby <id>") with
 // scripted keys, the lobby service running in the test's process: the
 // title goes on by itself into the online mode, which asks which controller
-// plays; the keyboard's decide answers, and the sign-in follows.
+// plays; the keyboard's decide answers, the sign-in follows, and then the
+// join of the lobby asked for (4242 names no lobby: the join refuses it).
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -39,6 +40,12 @@ TEST_F(ConnectLobbyRun, TheTitleGoesOnIntoTheOnlineModeWhichAsksWhichControllerP
     ASSERT_NE(signingIn, std::string::npos) << log;
     EXPECT_LT(asked, chosen);
     EXPECT_LT(chosen, signingIn);
+    const size_t joining = log.find("online menus: joining lobby 4242");
+    ASSERT_NE(joining, std::string::npos) << log;
+    EXPECT_LT(signingIn, joining);
+    const size_t refused = log.find("player match: leaving for reason 17 with system line 0");
+    ASSERT_NE(refused, std::string::npos) << log;
+    EXPECT_LT(joining, refused);
     const std::vector<std::string> shots = Screenshots();
     ASSERT_EQ(shots.size(), 1u);
     // The dialog's box over the black backdrop: its middle is lit.

@@ -42,6 +42,7 @@
 #include "online/res/music_list.h"
 #include "online/res/resource_record.h"
 #include "online/res/subscreen/subscreen_host.h"
+#include "online/rooms/player_match_root_process.h"
 #include "replay/save/net_save_block.h"
 #include "online/ui/net_header_anim.h"
 #include "online/ui/net_network_bg.h"
@@ -486,9 +487,10 @@ TEST(OnlineMode, TheFirstVisitPlaysTheOnlineThemeAndASavedSilencePlaysNothingNex
 // Started to join a lobby ("+connect_lobby <id>"): the title goes straight
 // on into the online menus, which ask which pad plays before the sign-in.
 // While an input lock is held no pad counts; then the second pad's decide
-// makes it the menus' pad. The player match the join opens is not in the
-// game yet: after the sign-in the top menu stands in for it, and the second
-// pad leaves it to the main menu.
+// makes it the menus' pad. After the sign-in the player-match visit joins
+// the lobby asked for: 4242 names no lobby, so the join says so; answered,
+// the player-match menu shows, and the second pad backs out of it to the
+// top menu and leaves that to the main menu.
 TEST(OnlineMode, AGameStartedToJoinALobbyAsksWhichPadPlaysAndSignsIn) {
     OnlineRun run;
     Service service(run.temp.Path());
@@ -520,14 +522,25 @@ TEST(OnlineMode, AGameStartedToJoinALobbyAsksWhichPadPlaysAndSignsIn) {
         ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state != kNetTopPadChoice; }, 120));
         EXPECT_EQ(g_NetMenuTop.state, kNetTopSigningIn) << "the dialog closes by itself once a pad is chosen";
         EXPECT_EQ(NetMenuInput_OwnerPad(), 1);
-        ASSERT_TRUE(StepUntilPaced(game, [] { return g_NetMenuTop.state >= kNetTopRootMenu; }, 2400))
-            << "state " << g_NetMenuTop.state;
-        // The top menu stands in for the player match; the second pad
-        // leaves it.
+        const NetPlayerMatchController& visit = NetPlayerMatchRootProcess_Get().Controller();
+        ASSERT_TRUE(StepUntilPaced(game, [&] {
+            return g_NetMenuTop.state == kNetTopPlayerMatch && visit.State() == kPmLeaving && NetCommonDlg_IsShown();
+        }, 2400)) << "state " << g_NetMenuTop.state << " visit " << visit.State();
+        EXPECT_EQ(visit.LeaveReason(), 17) << "the id names no lobby";
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        Shoot(game);  // 0002: the join refused
+        // A message in the system line's text is answered from the keyboard
+        // (the first player's), not from the menus' pad.
+        game.Press("key J");
+        const NetPlayerMatchMenuScreen& menus = g_NetSubScreenHost.playerMatch;
+        ASSERT_TRUE(StepUntilPaced(game, [&] {
+            return g_NetMenuTop.state == kNetTopPlayerMatchMenu && menus.rootMenu.state == kPmRootChoosing;
+        }, 1200)) << "state " << g_NetMenuTop.state << " visit " << visit.State();
+        game.Press("pad2 b");
         ASSERT_TRUE(LeaveTopMenu(game, "pad2 b", "pad2 a")) << "scene " << g_SceneState.scene;
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(run.KeepShots("join-request"), 1u);
+    EXPECT_EQ(run.KeepShots("join-request"), 2u);
 }
 
 // Back from a casual or rank match (the post-match hands the game to the

@@ -24,6 +24,11 @@
 // settings (rows 8 and 9) and comes back from them, and leaves by row 11:
 // A is back in its create menu.
 //
+// In a third, B is started to join A's lobby ("+connect_lobby <A's lobby
+// id>"): the title goes on into the online mode by itself, B's decide picks
+// its pad, and once signed in B is in A's room as a guest, without a menu
+// in between; each log tells of the other's arrival.
+//
 // The lobby service keeps its data on SQLite, or on PostgreSQL.
 //
 // A runs in a child process forked before anything else starts (the child
@@ -39,12 +44,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 
 #include "lobby_service/lobby_server.h"
 #include "pg_cluster.h"
 #include "net/dialog/net_common_dialog.h"
+#include "net/lobby/lobby_wire.h"
 #include "net/net_online_data.h"
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
@@ -60,8 +67,10 @@
 #include "online/rooms/root_menu_process.h"
 #include "online/screens/search/room_row_table.h"
 #include "online/ui/net_header_anim.h"
+#include "services/game_session_requests.h"
 #include "shell/frame_step.h"
 #include "shell/scene_state.h"
+#include "support/file_bytes.h"
 #include "support/game_run.h"
 #include "support/kept_screenshots.h"
 #include "online_game_steps.h"
@@ -77,8 +86,9 @@ constexpr const char* kOwnerName = "Dusk Owner";
 // What the two players do once both are in the room: the room menu (rules,
 // the owner's change, a watch request, removal, the settings screens,
 // leaving), or the member lines, the leave question and both readying for
-// the room battle.
-enum class PmRoad { RoomMenu, Ready };
+// the room battle; or B comes by A's lobby id given at its start and only
+// looks.
+enum class PmRoad { RoomMenu, Ready, LobbyId };
 
 NetPlayerMatchController& Visit() { return NetPlayerMatchRootProcess_Get().Controller(); }
 
@@ -237,8 +247,10 @@ int RunOwner(const fs::path& run, uint16_t port, PmRoad road) {
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         if (!WalkToPlayerMatch(game, kCreateChoice, 0)) return fail(10, "the create menu did not open");
-        // The room is made once B has searched in vain.
-        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-found-none"); }, 30000))
+        // The room is made once B has searched in vain (B given the room's
+        // lobby id searches nothing).
+        if (road != PmRoad::LobbyId &&
+            !StepUntilPaced(game, [&] { return fs::exists(run / "b-found-none"); }, 30000))
             return fail(15, "B's first search never ended");
         for (int32_t i = 0; i < 20; ++i) game.Step();
         // The creation menu stands under the creation's header band, with
@@ -251,7 +263,8 @@ int RunOwner(const fs::path& run, uint16_t port, PmRoad road) {
         if (!g_NetSubScreenHost.playerMatch.room.settleFlag) return fail(12, "the owner's room did not open settled");
         for (int32_t i = 0; i < 40; ++i) game.Step();
         ShootKept(game, shots, "pm_room_created.png");
-        Mark(run / "a-in-room");
+        // The room's lobby, for a player who is given its id.
+        std::ofstream(run / "a-in-room") << GameSession_CurrentLobby() << "\n";
         if (!StepUntilPaced(game, [] { return MembersShown() == 2; }, 20000))
             return fail(13, "B never showed in the room");
         for (int32_t i = 0; i < 60; ++i) game.Step();
@@ -362,7 +375,7 @@ int RunOwner(const fs::path& run, uint16_t port, PmRoad road) {
             if (!StepUntilPaced(game, [] { return AtVisitMenu(kPmCreateMenu); }, 3000))
                 return fail(34, "A did not get back to the create menu");
             Mark(run / "a-left");
-        } else {
+        } else if (road == PmRoad::Ready) {
             if (!StepUntilPaced(game, [] { return OtherMembersGrade() > 0; }, 1200))
                 return fail(16, "B's line never showed a grade");
             // B leaves the room and its line goes; B comes back.
@@ -383,6 +396,55 @@ int RunOwner(const fs::path& run, uint16_t port, PmRoad road) {
         StepUntilPaced(game, [&] { return fs::exists(run / "b-done"); }, 20000);
     });
     return failure ? failure : status;
+}
+
+// The lobby id A leaves beside its room marker once its room is up (0 when
+// A gives up first).
+uint64_t OwnersLobby(const fs::path& run) {
+    uint64_t lobby = 0;
+    for (int32_t wait = 0; wait < 12000 && lobby == 0; ++wait) {
+        std::ifstream(run / "a-in-room") >> lobby;
+        if (lobby == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return lobby;
+}
+
+// B started with "+connect_lobby <A's lobby id>": the title goes on into
+// the online mode by itself (past the opening movie's skip), B's decide
+// picks its pad, and once signed in B is in A's room as a guest.
+int JoinByLobbyId(const fs::path& run, const fs::path& user, uint64_t lobby) {
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
+    EXPECT_TRUE(LobbyId_IsLobby(lobby)) << "A's room has no lobby: " << lobby;
+    if (!LobbyId_IsLobby(lobby)) return -1;
+    return GameRun::Play({{}, user, "", 7, "+connect_lobby " + std::to_string(lobby)}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        game.StepUntil([&] { return game.Frames() >= 539; }, 600);
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopPadChoice; }, 4000))
+            << "top " << g_NetMenuTop.state;
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        game.Press("key J");
+        // Signed in, the visit starts at once with the join; B's last online
+        // fighter is the one the other roads' B has (the sign-in brings
+        // none here).
+        ASSERT_TRUE(StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopPlayerMatch; }, 4000))
+            << "top " << g_NetMenuTop.state;
+        g_NetOnlineLocal.selection.set = 1;
+        g_NetOnlineLocal.selection.character = 1;
+        g_NetOnlineLocal.selection.colour = 0;
+        ASSERT_TRUE(StepUntilPaced(game, RoomScreenShown, 6000))
+            << "top " << g_NetMenuTop.state << " visit " << Visit().State() << " leave reason "
+            << Visit().LeaveReason() << " failed step " << NetLobbySteps_GetFailedStep() << " error "
+            << NetLobbySteps_GetError();
+        EXPECT_EQ(Visit().Activity(), kPmActivityJoiningById);
+        EXPECT_FALSE(NetLobby_Default()->IsHost()) << "B is a guest";
+        ASSERT_TRUE(StepUntilPaced(game, [] { return MembersShown() == 2; }, 3000)) << MembersShown();
+        EXPECT_STREQ(NetRoomViewFeed_FromLobby(*NetLobby_Default()).title.name, kOwnerName) << "the room's name";
+        EXPECT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-saw-b"); }, 20000))
+            << "A's room screen never listed B";
+        for (int32_t i = 0; i < 240; ++i) game.Step();
+        ShootKept(game, shots, "pm_room_joined_by_id.png");
+    });
 }
 
 // The lobby service on SQLite, or on a PostgreSQL database (skipped where
@@ -427,7 +489,7 @@ void RunBothPlayers(PmStorage storageKind, PmRoad road) {
     setenv("TALVORIN_LOBBY_SERVICE", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
     setenv("TALVORIN_USER_NUMBER", "2", 1);
     setenv("TALVORIN_PERSONA_NAME", "Searcher", 1);
-    const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
+    const auto searcher = [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         ASSERT_TRUE(WalkToPlayerMatch(game, kSearchChoice, 1)) << "top " << g_NetMenuTop.state << " visit "
                                                              << Visit().State();
@@ -562,13 +624,30 @@ void RunBothPlayers(PmStorage storageKind, PmRoad road) {
             EXPECT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-battle"); }, 3000));
         }
         Mark(run / "b-done");
-    });
+    };
+    const uint64_t lobby = road == PmRoad::LobbyId ? OwnersLobby(run) : 0;
+    const int status = road == PmRoad::LobbyId ? JoinByLobbyId(run, user, lobby)
+                                               : GameRun::Play({{}, user, "", 7}, searcher);
     EXPECT_EQ(status, 0);
     Mark(run / "b-done");
     int ownerStatus = 0;
     ASSERT_EQ(waitpid(owner, &ownerStatus, 0), owner);
     ASSERT_TRUE(WIFEXITED(ownerStatus));
     EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "player A's run (its reason is in the log above)";
+    if (road != PmRoad::LobbyId) return;
+    // Each log tells of the other: B joined the lobby it was given and is a
+    // guest in A's room; A's room got B's line.
+    const std::string guestLog = ReadFileBytes(run / "b" / "talvorin.log");
+    const std::string ownerLog = ReadFileBytes(run / "a" / "talvorin.log");
+    const size_t joining = guestLog.find("online menus: joining lobby " + std::to_string(lobby));
+    const size_t guest = guestLog.find("online menus: in the player-match room (a guest)");
+    EXPECT_NE(joining, std::string::npos) << guestLog;
+    EXPECT_NE(guest, std::string::npos) << guestLog;
+    EXPECT_LT(joining, guest);
+    EXPECT_EQ(guestLog.find("not in this game yet"), std::string::npos) << guestLog;
+    EXPECT_NE(ownerLog.find("online menus: in the player-match room (its owner)"), std::string::npos) << ownerLog;
+    EXPECT_TRUE(std::regex_search(ownerLog, std::regex(R"(player match: room line \d+: member \d+, status)")))
+        << ownerLog;
 }
 
 class PlayerMatchGame : public testing::TestWithParam<PmStorage> {};
@@ -579,6 +658,10 @@ TEST_P(PlayerMatchGame, OnePlayerCreatesARoomAnotherJoinsAndTheRoomMenuChangesRu
 
 TEST(PlayerMatchReadyGame, OnePlayerCreatesARoomAnotherJoinsBothSeeTheLinesReadyAndStartTheRoomBattle) {
     RunBothPlayers(PmStorage::Sqlite, PmRoad::Ready);
+}
+
+TEST(PlayerMatchLobbyIdGame, APlayerStartedWithTheRoomsLobbyIdLandsInItsRoom) {
+    RunBothPlayers(PmStorage::Sqlite, PmRoad::LobbyId);
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, PlayerMatchGame, testing::Values(PmStorage::Sqlite, PmStorage::Postgres),

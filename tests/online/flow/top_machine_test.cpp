@@ -4,7 +4,8 @@
 // failed shows its row, a link lost while uploading takes the error exit;
 // why the scene is entered, and the member-data wait of a return; each row
 // of the top menu opens the screen its label names, under the header band
-// of its title.
+// of its title; a lobby join that waits goes to the player-match visit's
+// join by lobby id.
 #include <gtest/gtest.h>
 
 #include "files/file_test_support.h"
@@ -19,6 +20,7 @@
 #include "online/flow/top_machine.h"
 #include "online/res/online_csv.h"
 #include "online/res/subscreen/subscreen_host.h"
+#include "online/rooms/invite_join.h"
 #include "online/rooms/player_match_root_process.h"
 #include "online/rooms/ranking_board.h"
 #include "online/rooms/room_entry_process.h"
@@ -27,6 +29,7 @@
 #include "online/screens/boards/board_windows.h"
 #include "replay/list/replay_list_scene.h"
 #include "services/online_status.h"
+#include "services/store_sdk.h"
 #include "services/webapi_request.h"
 
 namespace {
@@ -145,7 +148,7 @@ TEST_F(TopMachineTest, TheTopMenusEndLeavesTakesTheErrorExitOpensAScreenOrSaysTh
         int32_t errorCode;
     };
     const Case cases[] = {
-        {13, kNetTopLeaving, -1},     {14, kNetTopLeaving, -1},     {18, kNetTopLeaving, -1},
+        {13, kNetTopLeaving, -1},     {14, kNetTopLeaving, -1},     {18, kNetTopRootMenu, -1},
         {15, kNetTopErrorUnwind, 2},  {16, kNetTopErrorUnwind, 1},  {17, kNetTopErrorUnwind, 0},
         {3, kNetTopCasualRoom, -1},   {4, kNetTopRankMatch, -1},    {8, kNetTopRootNotice, -1},
         {7, kNetTopRootNotice, -1},   {11, kNetTopReplayList, -1},  {10, kNetTopRankingBoard, -1},
@@ -314,6 +317,25 @@ TEST_F(TopMachineTest, ThePlayerMatchRootMenusChoiceStartsTheVisit) {
         g_NetMenuTop = NetMenuTop{};
     }
     CPlayerMatchRootMenuConfig_Get().Reset();
+}
+
+// A lobby join that waits ends the top menu with its join: the visit takes
+// the lobby's id at once (the request is spent) and joins it. A request
+// dropped while the menu wound down (the 18 of the table above) opens the
+// top menu again.
+TEST_F(TopMachineTest, TheTopMenusJoinResultJoinsTheAskedLobbyThroughThePlayerMatchVisit) {
+    LaunchLobby_Request(0x01840000000004d2ull);
+    g_NetMenuTop.state = kNetTopRootMenu;
+    NetMenuTop_EndRootMenu(kNetRootResultJoin);
+    EXPECT_EQ(g_NetMenuTop.state, kNetTopPlayerMatch);
+    EXPECT_FALSE(LaunchLobby_IsRequested());
+    NetPlayerMatchController& visit = NetPlayerMatchRootProcess_Get().Controller();
+    EXPECT_EQ(NetMenuTop_Update(), 0);
+    EXPECT_EQ(visit.State(), kPmExternalJoin);
+    EXPECT_EQ(NetInviteJoin_Get().state, kInviteReady);
+    EXPECT_STREQ(NetInviteJoin_Get().sessionId, "109212290963735762");
+    NetMenuTop_Reset();
+    NetInviteJoin_Reset();
 }
 
 TEST(OnlineSceneEntry, AReturnIsOfTheSessionsKindAndAnyOtherKindIsAFreshVisit) {

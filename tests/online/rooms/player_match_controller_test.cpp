@@ -3,7 +3,8 @@
 // scripted pads: a room created and a room found and joined, each failure
 // with its message and where it lands, the cancel during the search wait,
 // nothing found with its re-search, the tournament search, the external
-// join, and a state the controller never uses.
+// join and the ways a lobby given from outside cannot be joined, and a state
+// the controller never uses.
 #include "online/rooms/player_match_controller.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "battle/records/net_session_state.h"
 #include "files/lang_path.h"
 #include "net/dialog/net_common_dialog.h"
+#include "net/matchmaking/player_session.h"
 #include "net/rooms/match_record.h"
 #include "online/res/player_match_tasks/room_task_fakes.h"
 #include "online/rooms/invite_join.h"
@@ -335,6 +337,54 @@ TEST_F(PlayerMatchController, TheExternalJoinAndTheOverlay) {
     controller.Open(kPmRequestNone, kPmRootOverlayJoin);
     ASSERT_TRUE(RunTo({kPmDone})) << controller.State();
     EXPECT_EQ(controller.ExitCode(), kPmExitBack);
+}
+
+// A lobby given from outside that cannot be joined: the message says why
+// (a refused lobby, a full or closed room, an id that is no lobby's), the
+// request is spent and the room steps are left, and once answered the
+// player lands where the message's reason sends them.
+TEST_F(PlayerMatchController, ALobbyGivenFromOutsideThatCannotBeJoinedSaysWhyAndGoesBack) {
+    constexpr uint64_t kLobby = 0x01840000000004d2ull;
+    struct Case {
+        const char* what;
+        uint64_t lobby;
+        int32_t playerCode, gameCode;
+        int32_t reason, row, activity, exitCode;
+    };
+    // The lobby's own join failing ends the player-session step (-993), which
+    // the join's messages count with the player's session faults.
+    const Case cases[] = {
+        {"the service knows no such lobby", kLobby, kPlayerSessionErrJoinFailed, 0, 20, 126, kPmActivityAfterError,
+         kPmExitBack},
+        {"the room is full", kLobby, 0, kManagerFull, 8, 36, kPmActivityJoiningById, kPmExitBack},
+        {"the room has closed", kLobby, 0, kManagerGone, 9, 37, kPmActivityJoiningById, kPmExitBack},
+        // System line 0, the dialog's row 0 without the system table.
+        {"the id is a player's", 0x0110000100000007ull, 0, 0, 17, 0, kPmActivityAfterError, kPmExitBack},
+        {"the id is a plain number", 12345, 0, 0, 17, 0, kPmActivityAfterError, kPmExitBack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NetLobbySteps_ResetAll();
+        NetCommonDlg_CloseAndReset();
+        managers.player.code = c.playerCode;
+        managers.game.code = c.gameCode;
+        LaunchLobby_Request(c.lobby);
+        controller.Open(kPmRequestJoinLobby, kPmRootOverlayJoin);
+        ASSERT_TRUE(RunTo({kPmLeaving, kPmInRoom})) << controller.State();
+        ASSERT_EQ(controller.State(), kPmLeaving);
+        EXPECT_EQ(controller.LeaveReason(), c.reason);
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), c.row);
+        EXPECT_EQ(controller.Activity(), c.activity);
+        EXPECT_FALSE(LaunchLobby_IsRequested()) << "the request is spent";
+        ASSERT_TRUE(RunTo({kPmLeaving}, 5)) << "the message waits for the player";
+        Answer();
+        // Back at the join's menu, the store overlay closes with nothing
+        // picked; the visit ends there.
+        ASSERT_TRUE(RunTo({kPmDone})) << controller.State();
+        EXPECT_EQ(controller.ExitCode(), c.exitCode);
+        EXPECT_FALSE(managers.playerInSession) << "no lobby is kept";
+        EXPECT_FALSE(managers.gameInSession) << "no room is kept";
+    }
 }
 
 TEST_F(PlayerMatchController, UnusedStatesLeaveWithMessage31AndTheMenusGoBack) {
