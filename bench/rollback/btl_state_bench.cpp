@@ -1,8 +1,11 @@
 // What the battle-state snapshot costs in a real match: the sample fighters'
 // CPU-versus-CPU fight, 240 frames into the round's fight. One save plus one
-// load of that frame, and the checksum the session compares; rollbacks of 8
+// load of that frame, as the rollback session loads (over the save of the
+// battle as it stands) and beside it as other callers load (saving the live
+// state first, to put back should the snapshot be refused), and the checksum the session compares; rollbacks of 8
 // and 15 frames (a load, then that many steps each followed by the save the
-// session takes of every frame), as the fight stands and with 64 more live
+// session takes of every frame; the load over the save of the battle as it
+// stands, as the session loads), as the fight stands and with 64 more live
 // effects (spirit orbs in flight, a busy screen's worth); and the sync test's
 // pace, reported as frames per second (each frame: a save, a step, a load,
 // the step again and the saves of both results) and beside the two steps
@@ -61,17 +64,25 @@ void BM_SnapshotSaveAndLoad(benchmark::State& state) {
             std::printf("  %-18.*s %8zu\n", int(block.name.size()), block.name.data(), block.bytes);
     }
     BenchReference reference;
+    BenchReference savingLiveState;
     PlainCopies copies(fight.buffer.data(), total);
     for (auto _ : state) {
         reference.Measure([&] {
             const size_t bytes = BtlState_Save(true, fight.buffer.data(), fight.buffer.size());
-            benchmark::DoNotOptimize(BtlState_Load(true, fight.buffer.data(), bytes));
+            benchmark::DoNotOptimize(
+                BtlState_LoadOver(true, fight.buffer.data(), bytes, fight.buffer.data(), bytes));
         });
         reference.Reference([&] { copies.Twice(); });
+        savingLiveState.Measure([&] {
+            const size_t bytes = BtlState_Save(true, fight.buffer.data(), fight.buffer.size());
+            benchmark::DoNotOptimize(BtlState_Load(true, fight.buffer.data(), bytes));
+        });
         state.SetIterationTime(reference.LastSeconds());
     }
     reference.Report(state, "two_copies");
     state.counters["snapshot_bytes"] = double(total);
+    state.counters["saving_live_state_ratio_to_two_copies"] =
+        savingLiveState.MedianSeconds() / reference.ReferenceMedianSeconds();
 }
 BENCHMARK(BM_SnapshotSaveAndLoad)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -122,13 +133,18 @@ void BM_Rollback(benchmark::State& state) {
     if (!fight.ready) return state.SkipWithError("the battle did not reach the fight");
     if (!AddLiveEffects(fight, int32_t(state.range(1)))) return state.SkipWithError("the effects were not created");
     state.counters["live_effects"] = double(g_BtlEffectList.count);
+    // The length of the save in the buffer while it is the battle as it
+    // stands (0 once a frame ran without a save): a rollback loads over it,
+    // as the session loads over the save of its last frame.
+    size_t live = 0;
     const auto rollback = [&](bool hashEveryFrame) {
-        fight.battle.Load(fight.start);
+        const size_t loaded = BtlState_LoadOver(true, fight.start.data(), fight.start.size(), fight.buffer.data(), live);
+        if (loaded != fight.start.size()) return state.SkipWithError("the rollback's snapshot was refused");
         for (int64_t frame = 0; frame < state.range(0); ++frame) {
             fight.battle.Step();
-            const size_t bytes = BtlState_Save(true, fight.buffer.data(), fight.buffer.size());
-            benchmark::DoNotOptimize(bytes);
-            if (hashEveryFrame) benchmark::DoNotOptimize(BtlState_SharedChecksum(fight.buffer.data(), bytes));
+            live = BtlState_Save(true, fight.buffer.data(), fight.buffer.size());
+            benchmark::DoNotOptimize(live);
+            if (hashEveryFrame) benchmark::DoNotOptimize(BtlState_SharedChecksum(fight.buffer.data(), live));
         }
     };
     BenchReference reference;
@@ -139,6 +155,7 @@ void BM_Rollback(benchmark::State& state) {
         reference.Reference([&] {
             for (int64_t frame = 0; frame < state.range(0); ++frame) fight.battle.Step();
         });
+        live = 0;
         everyFrameHashed.Measure([&] { rollback(true); });
         state.SetIterationTime(reference.LastSeconds());
     }

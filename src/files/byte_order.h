@@ -4,8 +4,10 @@
 // never copied as structs. ByteReader and ByteWriter build on these.
 #pragma once
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 // A chunk tag of four ASCII bytes in file order, read as one little-endian
 // word ("P_ST" is the bytes 'P' '_' 'S' 'T').
@@ -62,3 +64,44 @@ inline void Be_WriteU16(uint8_t* p, uint16_t value) { byte_order::Store<std::end
 inline void Be_WriteU32(uint8_t* p, uint32_t value) { byte_order::Store<std::endian::big>(p, value); }
 
 inline void Be_WriteU64(uint8_t* p, uint64_t value) { byte_order::Store<std::endian::big>(p, value); }
+
+// Runs of big-endian 16-bit words, four to one 64-bit access: a snapshot
+// holds arrays of thousands of them (the effect pool's reuse serials, the
+// input histories' hold counters), where a swap and a store per word take
+// several times what a copy of the same bytes takes.
+namespace byte_order {
+inline uint64_t SwapEachU16(uint64_t four) {
+    if constexpr (std::endian::native == std::endian::big) return four;
+    constexpr uint64_t kLowBytes = 0x00FF00FF00FF00FFull;
+    return ((four & kLowBytes) << 8) | ((four >> 8) & kLowBytes);
+}
+}  // namespace byte_order
+
+template <typename T>
+inline void Be_WriteU16s(uint8_t* out, const T* values, size_t count) {
+    static_assert(sizeof(T) == 2 && std::is_trivially_copyable_v<T>);
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        uint64_t four;
+        std::memcpy(&four, values + i, sizeof four);
+        four = byte_order::SwapEachU16(four);
+        std::memcpy(out + 2 * i, &four, sizeof four);
+    }
+    for (; i < count; ++i) Be_WriteU16(out + 2 * i, uint16_t(values[i]));
+}
+
+template <typename T>
+inline void Be_ReadU16s(const uint8_t* in, T* values, size_t count) {
+    static_assert(sizeof(T) == 2 && std::is_trivially_copyable_v<T>);
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        uint64_t four;
+        std::memcpy(&four, in + 2 * i, sizeof four);
+        four = byte_order::SwapEachU16(four);
+        std::memcpy(values + i, &four, sizeof four);
+    }
+    for (; i < count; ++i) {
+        const uint16_t word = Be_ReadU16(in + 2 * i);
+        std::memcpy(values + i, &word, sizeof word);
+    }
+}

@@ -64,6 +64,8 @@ public:
         if (!p) return;
         if constexpr (snap_bytes::kPlainByte<T>)
             std::memcpy(p, values, N);
+        else if constexpr (sizeof(T) == 2)
+            Be_WriteU16s(p, values, N);
         else
             for (size_t i = 0; i < N; ++i) Put(p + i * kSnapIntBytes<T>, values[i]);
     }
@@ -162,6 +164,8 @@ public:
             std::fill(std::begin(values), std::end(values), T(0));
         } else if constexpr (snap_bytes::kPlainByte<T>) {
             std::memcpy(values, p, N);
+        } else if constexpr (sizeof(T) == 2) {
+            Be_ReadU16s(p, values, N);
         } else {
             for (size_t i = 0; i < N; ++i) values[i] = Get<T>(p + i * kSnapIntBytes<T>);
         }

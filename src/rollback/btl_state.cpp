@@ -212,6 +212,19 @@ std::vector<uint8_t>& KeptState() {
     return kept;
 }
 
+// Reads the snapshot; when it is refused, `before` (the battle as it stood,
+// written by this process) is read back in its place.
+size_t LoadOrPutBack(bool rollback, const uint8_t* in, size_t size, const uint8_t* before, size_t beforeSize) {
+    // Blocks may leave their records part-read when they refuse: `before`
+    // puts them all back.
+    const SnapWholeLoad whole;
+    const size_t used = LoadBlocks(rollback, in, size);
+    if (used != 0 && used == size) return size;
+    if (LoadBlocks(rollback, before, beforeSize) != beforeSize)
+        Log_Line("battle state: the state from before a refused load did not read back");
+    return 0;
+}
+
 }  // namespace
 
 size_t BtlState_Save(bool rollback, uint8_t* out, size_t room) {
@@ -246,16 +259,12 @@ size_t BtlState_Load(bool rollback, const uint8_t* in, size_t size) {
         Log_Line("battle state: the live state does not fit a snapshot buffer; the load is refused");
         return 0;
     }
-    // Blocks may now leave their records part-read when they refuse: the
-    // kept state puts them all back.
-    const SnapWholeLoad whole;
-    const size_t used = LoadBlocks(rollback, in, size);
-    if (used != 0 && used == size) return size;
-    // Refused: the blocks read so far go back to what they were. The kept
-    // state was written by this process a moment ago, so it reads back.
-    if (LoadBlocks(rollback, kept.data(), keptLength) != keptLength)
-        Log_Line("battle state: the state from before a refused load did not read back");
-    return 0;
+    return LoadOrPutBack(rollback, in, size, kept.data(), keptLength);
+}
+
+size_t BtlState_LoadOver(bool rollback, const uint8_t* in, size_t size, const uint8_t* live, size_t liveSize) {
+    if (!live || liveSize == 0) return BtlState_Load(rollback, in, size);
+    return LoadOrPutBack(rollback, in, size, live, liveSize);
 }
 
 void BtlState_SetReplayBlock(const BtlStateReplayBlock& block) { g_replayBlock = block; }

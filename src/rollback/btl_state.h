@@ -29,6 +29,13 @@ size_t BtlState_Save(bool rollback, uint8_t* out, size_t room);
 // the battle stays exactly as it was, and nothing is read past size.
 size_t BtlState_Load(bool rollback, const uint8_t* in, size_t size);
 
+// BtlState_Load for a caller that holds a snapshot of the battle as it
+// stands (`live`: written by BtlState_Save with the same flags, nothing
+// changed since): a refused snapshot reads that one back, so the load does
+// not first save the live state to put back. The rollback session loads so
+// over the save of its last frame. Without `live`, BtlState_Load.
+size_t BtlState_LoadOver(bool rollback, const uint8_t* in, size_t size, const uint8_t* live, size_t liveSize);
+
 // The checksum two machines of an online match compare, of the snapshot
 // BtlState_Save has just written: every block but this machine's own
 // bookkeeping (the replay it records, which carries its clock's date).

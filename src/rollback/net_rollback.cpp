@@ -108,11 +108,24 @@ struct GlueState {
     NetRollbackFactSink factSink = nullptr;
     NetRollbackEventSink eventSink = nullptr;
     NetRollbackBattle battle;
+    // The session's snapshot of the battle as it stands: the save of the
+    // last frame run, or the state just loaded, until the next frame runs
+    // or the session frees its buffer. A load puts it back when it refuses
+    // a snapshot, instead of saving the live state first.
+    const uint8_t* live = nullptr;
+    size_t liveLength = 0;
 };
 GlueState g_glue;
 
+void ForgetLiveSnapshot() {
+    g_glue.live = nullptr;
+    g_glue.liveLength = 0;
+}
+
 size_t GameSave(uint8_t* out, size_t room) { return BtlState_Save(true, out, room); }
-size_t GameLoad(const uint8_t* in, size_t size) { return BtlState_Load(true, in, size); }
+size_t GameLoad(const uint8_t* in, size_t size) {
+    return BtlState_LoadOver(true, in, size, g_glue.live, g_glue.liveLength);
+}
 void GameBegin() {
     if (g_SceneEntered != 0) BtlProc_Create();
 }
@@ -219,6 +232,7 @@ void FillAddress(NetRollbackSlot& slot, uint16_t port) {
 }
 
 void ResetForStart(int32_t localHandle) {
+    ForgetLiveSnapshot();
     TimeSync_ResetSchedule();
     g_glue.confirmedFrame = g_glue.simFrame = 0;
     SoundHistory_Enable();
@@ -256,6 +270,7 @@ void ApplyInputs(const uint8_t* inputs, int32_t source) {
         online.buttons[side] = uint16_t(Be_ReadU32(input + 8) & kButtonBits);
     }
     if (source <= kStepSourceResim) g_glue.stepSource = source;
+    ForgetLiveSnapshot();
     StepBattle();
     if (ggpo_session) ggpo_session->IncrementFrame();
 }
@@ -401,6 +416,11 @@ bool OnSave(void*, uint8_t** buffer, int32_t* length, int32_t* checksum, int32_t
     }
     *buffer = taken;
     *length = int32_t(written);
+    // The game's own snapshot of this frame is the state as it stands.
+    if (g_glue.battle.save == GameSave) {
+        g_glue.live = taken;
+        g_glue.liveLength = written;
+    }
     // A match between two machines compares the checksums of every
     // kNetRollbackChecksumInterval-th confirmed frame only: the others (each
     // frame a rollback runs again among them) are not hashed, a pass over
@@ -413,7 +433,10 @@ bool OnSave(void*, uint8_t** buffer, int32_t* length, int32_t* checksum, int32_t
     return true;
 }
 
-void OnFree(void*, uint8_t* buffer) { BtlStateBuffers_Give(buffer); }
+void OnFree(void*, uint8_t* buffer) {
+    if (buffer == g_glue.live) ForgetLiveSnapshot();
+    BtlStateBuffers_Give(buffer);
+}
 
 bool OnLoad(void*, const uint8_t* buffer, int32_t length, int32_t framesBack, int32_t) {
     g_glue.simFrame = g_glue.confirmedFrame - framesBack;
@@ -421,6 +444,10 @@ bool OnLoad(void*, const uint8_t* buffer, int32_t length, int32_t framesBack, in
     if (!buffer || length <= 0 || g_glue.battle.load(buffer, size_t(length)) != size_t(length)) {
         LoseState("a saved battle state could not be restored");
         return false;
+    }
+    if (g_glue.battle.load == GameLoad) {
+        g_glue.live = buffer;
+        g_glue.liveLength = size_t(length);
     }
     SoundHistory_BeginResim(framesBack);
     g_glue.inRollback = true;
@@ -683,6 +710,7 @@ int32_t NetRollback_Step() {
     // and a watcher may wait several steps for the host's first frame.
     if (mayInput && !g_glue.begun) {
         g_glue.begun = true;
+        ForgetLiveSnapshot();
         g_glue.battle.begin();
         // The players' session saves the state it starts from.
         if (watched) SaveWatchedFrame();
@@ -728,6 +756,7 @@ int32_t NetRollback_Step() {
 }
 
 void NetRollback_Close() {
+    ForgetLiveSnapshot();
     g_glue.stepSource = 0;
     ClearSlots();
     g_glue.slotCount = 0;

@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "files/byte_order.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
 
@@ -39,6 +40,27 @@ TEST(ByteIo, FieldsRoundTripInTheirByteOrder) {
     EXPECT_TRUE(in.Skip(2));
     EXPECT_EQ(in.Remaining(), 0u);
     EXPECT_FALSE(in.Failed());
+}
+
+// Runs of 16-bit words go four to an access with the rest one by one: every
+// length up to two runs of four and a rest, signed words among them, gives
+// the bytes of each word stored alone, reads back, and touches nothing past
+// the run.
+TEST(ByteIo, RunsOfBigEndianWordsAreTheBytesOfEachWordStoredAlone) {
+    constexpr uint8_t kUntouched = 0xCD;
+    for (size_t count = 0; count <= 11; ++count) {
+        std::vector<int16_t> words(count);
+        for (size_t i = 0; i < count; ++i) words[i] = int16_t((i % 2 ? -1 : 1) * int32_t(0x0102 * (i + 1)));
+        std::vector<uint8_t> expected(2 * count + 1, kUntouched);
+        for (size_t i = 0; i < count; ++i) Be_WriteU16(expected.data() + 2 * i, uint16_t(words[i]));
+        std::vector<uint8_t> bytes(2 * count + 1, kUntouched);
+        Be_WriteU16s(bytes.data(), words.data(), count);
+        EXPECT_EQ(bytes, expected) << count << " words";
+        std::vector<int16_t> read(count + 1, int16_t(0x7777));
+        Be_ReadU16s(bytes.data(), read.data(), count);
+        EXPECT_EQ(std::vector<int16_t>(read.begin(), read.begin() + ptrdiff_t(count)), words) << count << " words";
+        EXPECT_EQ(read[count], int16_t(0x7777)) << count << " words";
+    }
 }
 
 TEST(ByteIo, AReadPastTheEndFailsForGood) {

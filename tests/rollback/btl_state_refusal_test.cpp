@@ -3,7 +3,9 @@
 // flipped, at the same chosen places of every block, is either refused with
 // the battle exactly as it was (a fresh save gives the same bytes), or read,
 // after which the battle plays on without fault and the real snapshot still
-// reads.
+// reads. Both loads are held to it: the one that saves the live state first
+// to put back, and the rollback session's, over a snapshot of the battle as
+// it stands.
 //
 // The places: every byte of a block's first 48 (its presence bytes, counts
 // and first records' leading fields, where a block decides what follows),
@@ -54,7 +56,11 @@ std::vector<size_t> PlacesIn(const BtlStateBlockSize& block) {
     return places;
 }
 
-class RefusedSnapshot : public ::testing::Test {
+// How a test loads: saving the live state first, or over the snapshot of
+// the battle as it stands (the reference, saved last).
+enum class LoadKind { SavingTheLiveState, OverTheLiveSnapshot };
+
+class RefusedSnapshot : public ::testing::TestWithParam<LoadKind> {
 protected:
     void SetUp() override {
         BattleHarnessOptions options;
@@ -76,6 +82,10 @@ protected:
     }
     void TearDown() override { battle_.reset(); }
 
+    size_t Load(const uint8_t* in, size_t size) {
+        if (GetParam() == LoadKind::SavingTheLiveState) return BtlState_Load(true, in, size);
+        return BtlState_LoadOver(true, in, size, reference_.data(), reference_.size());
+    }
     // Whether a fresh save gives the reference bytes; when not, where the
     // first difference lies.
     ::testing::AssertionResult Unchanged() {
@@ -105,7 +115,7 @@ protected:
     std::vector<BtlStateBlockSize> sizes_;
 };
 
-TEST_F(RefusedSnapshot, ACutAtEveryChosenPlaceAndAnyLongerSnapshotIsRefusedAndChangesNothing) {
+TEST_P(RefusedSnapshot, ACutAtEveryChosenPlaceAndAnyLongerSnapshotIsRefusedAndChangesNothing) {
     size_t cuts = 0;
     for (const BtlStateBlockSize& block : sizes_)
         for (const size_t i : PlacesIn(block)) {
@@ -114,18 +124,18 @@ TEST_F(RefusedSnapshot, ACutAtEveryChosenPlaceAndAnyLongerSnapshotIsRefusedAndCh
             std::memcpy(cut.get(), snapshot_.data(), length);
             const std::string where = "cut at " + std::to_string(length) + " (" + std::string(block.name) + " byte " +
                                       std::to_string(i) + ")";
-            ASSERT_EQ(BtlState_Load(true, cut.get(), length), 0u) << where;
+            ASSERT_EQ(Load(cut.get(), length), 0u) << where;
             ASSERT_TRUE(Unchanged()) << where;
             ++cuts;
         }
     EXPECT_GT(cuts, sizes_.size()) << "every block is cut into";
     std::vector<uint8_t> longer = snapshot_;
     longer.push_back(0);
-    EXPECT_EQ(BtlState_Load(true, longer.data(), longer.size()), 0u);
+    EXPECT_EQ(Load(longer.data(), longer.size()), 0u);
     EXPECT_TRUE(Unchanged());
 }
 
-TEST_F(RefusedSnapshot, AFlippedByteAtEveryChosenPlaceIsRefusedWithNothingChangedOrPlaysOn) {
+TEST_P(RefusedSnapshot, AFlippedByteAtEveryChosenPlaceIsRefusedWithNothingChangedOrPlaysOn) {
     int32_t refused = 0, read = 0;
     std::vector<uint8_t> damaged = snapshot_;
     for (const BtlStateBlockSize& block : sizes_) {
@@ -135,7 +145,7 @@ TEST_F(RefusedSnapshot, AFlippedByteAtEveryChosenPlaceIsRefusedWithNothingChange
                 damaged[at] ^= flip;
                 const std::string where = std::string(block.name) + " byte " + std::to_string(i) + " ^ " +
                                           std::to_string(flip);
-                if (BtlState_Load(true, damaged.data(), damaged.size()) == 0) {
+                if (Load(damaged.data(), damaged.size()) == 0) {
                     ++refused;
                     ASSERT_TRUE(Unchanged()) << where;
                 } else {
@@ -150,5 +160,12 @@ TEST_F(RefusedSnapshot, AFlippedByteAtEveryChosenPlaceIsRefusedWithNothingChange
     EXPECT_GT(refused, 0);
     EXPECT_GT(read, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Loads, RefusedSnapshot,
+                         ::testing::Values(LoadKind::SavingTheLiveState, LoadKind::OverTheLiveSnapshot),
+                         [](const ::testing::TestParamInfo<LoadKind>& info) {
+                             return info.param == LoadKind::SavingTheLiveState ? "SavingTheLiveState"
+                                                                               : "OverTheLiveSnapshot";
+                         });
 
 }  // namespace

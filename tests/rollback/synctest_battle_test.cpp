@@ -77,6 +77,18 @@ TEST_F(SyncTestBattle, EveryFrameOfAFightRunsTwiceToTheSameChecksum) {
         << "the fighters hit each other";
 }
 
+// The game's own load, as an online match runs it: over the save of the
+// frame the session last ran, without saving the live state first.
+TEST_F(SyncTestBattle, TheGamesOwnLoadOverTheLastSaveRunsEveryFrameTwiceToTheSameChecksum) {
+    ASSERT_TRUE(battle.Ready()) << battle.Error();
+    NetRollback_SetBattle({});
+    int32_t ran = 0;
+    for (int32_t frame = 0; frame < kFrames; ++frame) ran += PollAndStep();
+    EXPECT_EQ(Session().Failure(), "");
+    EXPECT_EQ(ran, kFrames);
+    EXPECT_FALSE(NetRollback_StateLost());
+}
+
 TEST_F(SyncTestBattle, ALoadThatDoesNotRestoreEverythingIsCaught) {
     ASSERT_TRUE(battle.Ready()) << battle.Error();
     g_damageLoads = true;

@@ -144,19 +144,25 @@ constexpr size_t kReuseSerialBytes = size_t(kBtlEffectCount) * sizeof(uint16_t);
 
 size_t SaveReuseSerials(uint8_t* out, size_t room) {
     if (room < kReuseSerialBytes) return 0;
-    const uint16_t* serials = BtlEffectPool_ReuseSerials();
-    for (int32_t i = 0; i < kBtlEffectCount; ++i) Be_WriteU16(out + i * sizeof(uint16_t), serials[i]);
+    Be_WriteU16s(out, BtlEffectPool_ReuseSerials(), size_t(kBtlEffectCount));
     return kReuseSerialBytes;
 }
+
+// The serials are compared a run at a time.
+constexpr int32_t kReuseSerialRun = 40;
+static_assert(kBtlEffectCount % kReuseSerialRun == 0);
 
 // Only the objects whose serial differs are touched: most of the pool's
 // serials stand as they were saved.
 size_t LoadReuseSerials(const uint8_t* in, size_t size) {
     if (size < kReuseSerialBytes) return 0;
+    uint16_t read[kBtlEffectCount];
+    Be_ReadU16s(in, read, size_t(kBtlEffectCount));
     const uint16_t* serials = BtlEffectPool_ReuseSerials();
-    for (int32_t i = 0; i < kBtlEffectCount; ++i) {
-        const uint16_t serial = Be_ReadU16(in + i * sizeof(uint16_t));
-        if (serial != serials[i]) BtlObj_SetReuseSerial(g_BtlEffectPool[i], serial);
+    for (int32_t run = 0; run < kBtlEffectCount; run += kReuseSerialRun) {
+        if (std::memcmp(read + run, serials + run, sizeof(uint16_t) * kReuseSerialRun) == 0) continue;
+        for (int32_t i = run; i < run + kReuseSerialRun; ++i)
+            if (read[i] != serials[i]) BtlObj_SetReuseSerial(g_BtlEffectPool[i], read[i]);
     }
     return kReuseSerialBytes;
 }

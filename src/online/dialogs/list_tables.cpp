@@ -1,5 +1,7 @@
 #include "online/dialogs/list_tables.h"
 
+#include <cstddef>
+
 void NetListEntry::Init() {
     const int32_t kept = value5;
     *this = NetListEntry();

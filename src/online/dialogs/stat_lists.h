@@ -11,6 +11,7 @@
 // count never includes it; screens draw it after the entries.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "net/net_profile.h"

@@ -6,6 +6,7 @@
 // 63 bytes on a character boundary of the display language.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 constexpr const char* kNetBattleActivityFile = "grpdat/Network/csv/battle_activity.csv";

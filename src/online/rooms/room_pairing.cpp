@@ -7,6 +7,7 @@
 // before both had accepted ends it by what the connect step reports.
 #include "online/rooms/room_process.h"
 
+#include "net/dialog/net_common_dialog.h"
 #include "platform/os/log.h"
 
 void NetRoomProcess::OpenPairing() {

@@ -1,6 +1,7 @@
 #include "online/rooms/room_process.h"
 
 #include "battle/records/net_session_state.h"
+#include "boot/global_resources.h"
 #include "input/pad_state.h"
 #include "net/dialog/net_common_dialog.h"
 #include "net/lobby/lobby_client.h"

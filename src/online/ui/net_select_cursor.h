@@ -10,6 +10,7 @@
 // Game thread only.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "online/ui/pos_movers.h"

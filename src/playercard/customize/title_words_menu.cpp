@@ -6,6 +6,7 @@
 
 #include "gfx/draw_list.h"
 #include "input/pad_input.h"
+#include "input/pad_state.h"
 #include "playercard/card/board_tables.h"
 #include "playercard/customize/customize_layout.h"
 #include "playercard/record/player_result.h"
