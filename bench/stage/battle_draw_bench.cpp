@@ -7,8 +7,9 @@
 //
 // On the recording backend one iteration is the battle's draw pass and the
 // flush of the frame's draw list; the counters are the draw calls the frame
-// submits (goal: at most 20), those of them the stage adds and those of its
-// 3D scene pass, with every pass and with the plainest passes. The scene
+// submits (goal: at most 20), those of them the stage adds, those of its
+// 3D scene pass and those the cockpit (the battle's HUD, the name plates
+// with it) adds, with every pass and with the plainest passes. The scene
 // pass is also timed on its own: its submission on the recording backend,
 // its wall time on OpenGL (Mesa's software rasteriser without a GPU), read
 // back one pixel per frame so the time holds the drawing itself, each
@@ -149,6 +150,14 @@ void BM_BattleFrameDrawRecorded(benchmark::State& state, Passes passes) {
     DrawnBattle::Frame();
     g_BtlStageShown = 1;
     state.counters["stage_draws"] = perFrame - double(gpu.drawCalls - withoutStage);
+    // And with the cockpit hidden: what the HUD adds.
+    CBattleCockpit& cockpit = *BtlCockpit_Get();
+    const int32_t shown = cockpit.displayState;
+    cockpit.displayState = kCockpitHidden;
+    const int64_t withoutHud = gpu.drawCalls;
+    DrawnBattle::Frame();
+    cockpit.displayState = shown;
+    state.counters["hud_draws"] = perFrame - double(gpu.drawCalls - withoutHud);
     const int64_t beforeScene = gpu.drawCalls;
     drawn.ScenePass();
     state.counters["scene_draws"] = double(gpu.drawCalls - beforeScene);

@@ -1,7 +1,8 @@
 // The cockpit's atlas: each picture lands whole at the place the layout
 // gives, inside a border that repeats its edge pixels (what its own texture,
 // clamped at its edges, shows past them), and pictures that cannot be packed
-// are left to their own textures.
+// are left to their own textures. A white patch comes after them, white
+// across its border too, for the plain-coloured pieces.
 #include "battle/hud/cockpit_atlas.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,17 @@ TEST(CockpitAtlas, PacksEachPictureWholeInsideABorderOfItsEdges) {
     // The first two do not share a shelf of 64 (40 + 12 and their borders
     // are wider), so the second starts a shelf below the first.
     EXPECT_EQ(layout.y[1], layout.y[0] + wide.height + 2 * b);
+
+    // The pictures' pixels were checked after the patch went in, so it lies
+    // clear of them; a filter reading past its edge still finds white.
+    const int32_t side = kCockpitAtlasWhiteSide;
+    ASSERT_GE(layout.whiteX, b);
+    ASSERT_GE(layout.whiteY, b);
+    ASSERT_LE(layout.whiteX + side + b, layout.pixels.width);
+    ASSERT_LE(layout.whiteY + side + b, layout.pixels.height);
+    for (int32_t y = -b; y < side + b; ++y)
+        for (int32_t x = -b; x < side + b; ++x)
+            ASSERT_EQ(At(layout.pixels, layout.whiteX + x, layout.whiteY + y), 0xFFFFFFFFu) << x << ", " << y;
 }
 
 TEST(CockpitAtlas, NothingToPackMakesNoPicture) {
@@ -59,6 +71,7 @@ TEST(CockpitAtlas, NothingToPackMakesNoPicture) {
     const CockpitAtlasLayout layout = CockpitAtlas_Pack({{&cell, &tooWide}, {nullptr, &tooWide}}, 64);
     EXPECT_TRUE(layout.pixels.argb.empty());
     EXPECT_EQ(layout.x, (std::vector<int32_t>{-1, -1}));
+    EXPECT_EQ(layout.whiteX, -1) << "no atlas, no white patch";
 }
 
 }  // namespace

@@ -35,6 +35,17 @@ void CBattleCockpit::QueueRect(DxTexHandle texture, int32_t x, int32_t y, int32_
     DrawList_AddTexRect(drawList, from, x, y, w, h, sx + atX, sy + atY, sw, sh, colour, secondColour, layer, 1);
 }
 
+void BtlCockpit_QueueSolidRect(DxDrawList* list, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour,
+                               int32_t layer, int32_t scale) {
+    int32_t whiteX = 0, whiteY = 0;
+    const DxTexHandle white = g_cockpit ? g_cockpit->atlas.White(&whiteX, &whiteY) : nullptr;
+    if (white)
+        DrawList_AddTexRect(list, white, x, y, w, h, whiteX, whiteY, kCockpitAtlasWhiteSide, kCockpitAtlasWhiteSide,
+                            colour, 0, layer, scale);
+    else
+        DrawList_AddSolidRect(list, x, y, w, h, colour, layer, scale);
+}
+
 void IBCockpit_Interface::DrawRect(int32_t texture, int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t w, int32_t h,
                                    int32_t layerDelta) const {
     const DxTexHandle tex = cockpit_.Texture(texture);

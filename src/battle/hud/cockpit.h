@@ -274,6 +274,11 @@ void CBattleCockpit::ForEachElement(Visit visit) const {
 CBattleCockpit* BtlCockpit_Create(int32_t kind);
 void BtlCockpit_Delete();
 CBattleCockpit* BtlCockpit_Get();
+// A plain-coloured rectangle on `list` among the cockpit's pieces: drawn from
+// the current cockpit's white patch, it shares their draws (see
+// cockpit_atlas.h); without a cockpit or an atlas, as a solid rectangle.
+void BtlCockpit_QueueSolidRect(DxDrawList* list, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour,
+                               int32_t layer, int32_t scale);
 // The kind for a play kind: skill training 2, tutorial 1, any other 0.
 int32_t BtlCockpit_KindForPlayKind(int32_t playKind);
 void BtlCockpit_ShakePortrait(int32_t side);

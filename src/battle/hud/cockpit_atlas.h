@@ -10,6 +10,11 @@
 // surrounded by a border repeating its edge pixels, so a piece drawn at a
 // picture's edge samples what the picture's own texture, clamped at its
 // edges, would give.
+//
+// A patch of white pixels goes in after the pictures: plain-coloured pieces
+// drawn among the cockpit's (the name bands under the fighters' names) take
+// their colour from it, so they share the pictures' draws instead of
+// breaking them with an untextured one.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -25,12 +30,17 @@ struct CockpitAtlasPiece {
     const ImagePixels* picture = nullptr;  // its pixels
 };
 
+// The side of the white patch, in pixels (inside its border, white too).
+constexpr int32_t kCockpitAtlasWhiteSide = 4;
+
 // Where each piece went (x, y of its first pixel; -1 for a piece left out:
-// no texture or no pixels) and the packed picture: the pieces in order on
-// shelves of the given width, each inside its border.
+// no texture or no pixels), where the white patch went (-1 with nothing
+// packed) and the packed picture: the pieces in order on shelves of the
+// given width, each inside its border, the white patch last.
 struct CockpitAtlasLayout {
     ImagePixels pixels;
     std::vector<int32_t> x, y;
+    int32_t whiteX = -1, whiteY = -1;
 };
 CockpitAtlasLayout CockpitAtlas_Pack(const std::vector<CockpitAtlasPiece>& pieces, int32_t width);
 
@@ -51,6 +61,10 @@ public:
     // The texture to draw a rectangle of `texture` from, and where its
     // picture lies in it: the atlas, or the texture itself at 0, 0.
     DxTexHandle Place(DxTexHandle texture, int32_t* x, int32_t* y) const;
+    // The atlas and the top-left of its white patch, whose
+    // kCockpitAtlasWhiteSide square samples white under any filter; null
+    // when there is no atlas.
+    DxTexHandle White(int32_t* x, int32_t* y) const;
 
 private:
     struct Packed {
@@ -59,4 +73,5 @@ private:
     };
     DxTexHandle texture_ = nullptr;
     std::vector<Packed> packed_;
+    int32_t whiteX_ = 0, whiteY_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "battle/hud/cockpit.h"
 #include "battle/hud/score_line.h"
 #include "battle/records/chara_table.h"
 #include "battle/records/net_session_state.h"
@@ -306,8 +307,8 @@ void BtlNamePlate_Draw(int32_t side) {
     for (const Piece& piece : pieces)
         if (!piece.text.empty()) width += kNamePieceGap + widthOf(piece);
     int32_t x = side == 0 ? kNamePlateLeftX : kNamePlateRightX - width;
-    DrawList_AddSolidRect(nullptr, x - kNameBandPadding, kBtlNameBandTop, width + 2 * kNameBandPadding, kBtlNameBandHeight,
-                          kNameBand, kNamePlateLayer, 0);
+    BtlCockpit_QueueSolidRect(nullptr, x - kNameBandPadding, kBtlNameBandTop, width + 2 * kNameBandPadding,
+                              kBtlNameBandHeight, kNameBand, kNamePlateLayer, 0);
     for (const Piece& piece : pieces) {
         if (piece.text.empty()) continue;
         if (piece.typed)
