@@ -100,6 +100,20 @@ std::array<int32_t*, kSetupWords> SetupFields(OnlineMatchSetup& setup) {
 }
 }  // namespace
 
+OnlineMatchSetup OnlineMatchSetup_ForMatch(int32_t side, const NetMatchEntry& own, int32_t rounds, int32_t seed,
+                                           bool ranked) {
+    OnlineMatchSetup setup;
+    const size_t at = side == 1 ? 1 : 0;
+    const auto within = [](int32_t value, int32_t high) { return value >= 0 && value <= high; };
+    if (own.set && within(own.character, kOnlineSetupMaxChara)) setup.chara[at] = own.character;
+    if (own.set && within(own.colour, kOnlineSetupMaxColor)) setup.color[at] = own.colour;
+    setup.stage = own.set && within(own.stage, kOnlineSetupMaxStage) ? own.stage : 0;
+    setup.rounds = rounds >= 1 && rounds <= 3 ? rounds : 2;
+    setup.seed = seed;
+    setup.ranked = ranked ? 1 : 0;
+    return setup;
+}
+
 NetMatchSelection OnlineMatchSetup_ToSelection(const OnlineMatchSetup& setup, int32_t side) {
     OnlineMatchSetup copy = setup;
     NetMatchSelection selection;

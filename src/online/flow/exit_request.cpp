@@ -6,6 +6,7 @@
 #include "online/flow/match_handover.h"
 #include "platform/os/log.h"
 #include "replay/list/replay_list_scene.h"
+#include "rollback/online_battle.h"
 #include "shell/scene_state.h"
 
 namespace {
@@ -27,6 +28,7 @@ void StartMatchBattle() {
         return;
     }
     NetMatchBattle_Start(battle);
+    OnlineBattle_StartFromMenus(battle.localSide, battle.opponentId, NetMatchBattle_Setup(battle));
 }
 
 void StartReplay(int32_t slot) {

@@ -31,7 +31,8 @@ void NetMenuExit_SetReplay(NetMenuExitRequest& request, int32_t slot);
 
 // The next scene for the request: the title (which goes straight on to the
 // main menu) for kind 11; for kind 4 the battle of the current session
-// (online/flow/match_handover.h), or the title when the session has no
-// battle to start; for kind 8 the replay slot's playback through the VS
+// (online/flow/match_handover.h) under its rollback session
+// (rollback/online_battle.h), or the title when the session has no battle
+// to start; for kind 8 the replay slot's playback through the VS
 // screen, or the title when the slot cannot be played; nothing for none.
 int32_t NetMenu_ApplyExitRequest(const NetMenuExitRequest& request);

@@ -256,7 +256,10 @@ void LeaveCasualRoom() {
 }
 
 // One frame of the room visit; its end leads to the top menu, network
-// trouble to the error exit.
+// trouble to the error exit, and a match both players accepted to its
+// battle: the room's lobby is left (the two machines play on the match
+// session they met on, which stays), and the menus fade out with the exit
+// request of the match's battle.
 void StepCasualRoom() {
     g_RootPairPanel.Update();
     if (g_RoomEntry.Update()) return;
@@ -267,10 +270,10 @@ void StepCasualRoom() {
     case 9: LeaveCasualRoom(); return BeginErrorExit(1);
     case 10: LeaveCasualRoom(); return BeginErrorExit(0);
     case kNetEntryResultBattle:
-        // The room's battle is not in this game yet: the opponent is let go
-        // of and the top menu opens again.
-        LeaveCasualRoom();
-        return BeginRootMenu();
+        NetLobby_BeginLeave();
+        NetMenuExit_SetMatchBattle(T().exitRequest);
+        StartFade(0, 255);
+        return Enter(kNetTopFadeOut);
     default: return BeginRootMenu();
     }
 }
@@ -299,9 +302,13 @@ void RouteEntry() {
     NetMenuTop& t = T();
     if (t.entryKind != kNetTopEntryFresh) {
         if (const int32_t code = ErrorCodeOf(t.entryValue); code >= 0) return ResetSessionAndExit(code);
-        // The match entry and the player match, which a return resumes, are
-        // not in this game yet: the top menu instead.
-        Log_Line("online menus: back from the match; the screen it returns to is not in this game yet");
+        // The match's session is let go (the link stays, signed in); a
+        // casual or rank match comes back to the top menu. The player match,
+        // which a room's return resumes, is not in this game yet: the top
+        // menu instead.
+        if (NetManager* manager = NetManager_Current()) manager->Reset();
+        if (t.entryKind == kNetTopEntryMatchReturn) Log_Line("online menus: back from the match; the top menu again");
+        else Log_Line("online menus: back from the room's battle; the room it returns to is not in this game yet");
         return BeginRootMenu();
     }
     if (t.directRequest == 0) return BeginSignIn();
@@ -634,6 +641,7 @@ int32_t NetMenuTop_Update() {
         return 0;
     case kNetTopFadeOut:
         if (SceneFade_Update()) return 0;
+        if (t.exitRequest.kind == kNetExitMatchBattle) return kNetTopResultEnded;
         if (t.replaySlot >= 0) NetMenuExit_SetReplay(t.exitRequest, t.replaySlot);
         else NetMenuExit_SetTitle(t.exitRequest);
         return kNetTopResultEnded;

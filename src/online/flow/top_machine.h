@@ -22,9 +22,10 @@
 // the visit's end leads back to the player-match root menu, or after a
 // message to the top menu. Casual match runs a visit to a casual match room
 // (online/rooms/room_entry_process.h): its panel, the room list, the room
-// the player picks there or hosts, and the wait for the opponent; its end
-// leads back to the top menu (the connection to the opponent and the battle
-// are not in this game yet). The screens behind rank match and the online
+// the player picks there or hosts, and the wait for the opponent; a match
+// both players accepted leaves the menus (the room's lobby left, through the
+// fade-out) for its battle (exit request kind 4), which comes back to the
+// top menu; any other end leads back to the top menu. The screens behind rank match and the online
 // settings are not there yet: choosing one tells so and opens the top menu
 // again; leaving it goes back to the main menu.
 //

@@ -9,9 +9,11 @@
 // turns away players who often leave matches; B's room list shows A's
 // room, B (who often leaves) is refused with its message and stays in the
 // list, then with a good record picks it again and joins it; the two
-// connect, both see the matching dialog at once and accept, and both come
-// back to the top menu; on SQLite, and on PostgreSQL through two service
-// processes.
+// connect, both see the matching dialog at once and accept; both go through
+// the VS screen into the same one-round battle (the CPU plays both
+// fighters) and, after its result, come back to the top menu, signed in; A
+// opens casual match again, B leaves to the main menu. On SQLite, and on
+// PostgreSQL through two service processes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,6 +27,8 @@
 #include "net/net_online_data.h"
 #include "net/rooms/room_setting.h"
 #include "online/rooms/session_steps.h"
+#include "battle/records/net_session_state.h"
+#include "flow/vs_screen.h"
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
 #include "net/dialog/net_common_dialog.h"
@@ -34,6 +38,7 @@
 #include "online/rooms/room_entry_process.h"
 #include "online/rooms/root_menu_process.h"
 #include "shell/frame_step.h"
+#include "shell/scene_state.h"
 #include "support/game_run.h"
 #include "support/kept_screenshots.h"
 #include "online_game_steps.h"
@@ -75,10 +80,43 @@ bool MatchingChoiceShown() {
     return RoomWaits() && g_NetMatchingDialog.state == kNetMatchingChoosing && g_NetMatchingDialog.confirm.state == 2;
 }
 
+bool InMainMenu() { return g_SceneState.scene == kSceneMainMenu && MainMenu_State() == kMainMenuInput; }
+
+// The lines of a player's log that hold `what`, from it on.
+std::vector<std::string> LogLines(const fs::path& user, const std::string& what) {
+    std::vector<std::string> lines;
+    std::ifstream log(user / "talvorin.log");
+    for (std::string line; std::getline(log, line);)
+        if (const size_t at = line.find(what); at != std::string::npos) lines.push_back(line.substr(at));
+    return lines;
+}
+
+// Both accepted: the menus hand over to the VS screen, shot once it holds
+// the loaded fighters, and the battle is fought to its result; then the top
+// menu opens again, shot too. Empty when it went so, else what went wrong.
+std::string PlayTheMatch(GameRun& game, const fs::path& shots) {
+    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneVsScreen; }, 3000))
+        return "the VS screen did not show";
+    if (NetMenuTop_RoomEntry().result != kNetEntryResultBattle) return "the visit did not end with its battle";
+    if (!StepUntilPaced(game, [] { return VsScreen_Scene().phase == kVsPhaseHolding; }, 1200))
+        return "the VS screen did not load the fighters";
+    for (int32_t i = 0; i < 10; ++i) game.Step();
+    ShootKept(game, shots, "casual_vs.png");
+    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 1200))
+        return "the battle did not begin";
+    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 12000))
+        return "the battle did not end";
+    if (!StepUntilPaced(game, TopMenuShown, 3000)) return "the top menu did not open after the battle";
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    ShootKept(game, shots, "casual_back.png");
+    if (g_NetSession.onlineBattle != 0) return "the battle's session state was not let go";
+    return "";
+}
+
 // Once connected: the matching dialog on this machine, shot once the other
 // machine's shows too (each says so with its file), then accepted; both
-// accepted, the visit ends with its battle and the top menu opens again.
-// Empty when it went so, else what went wrong.
+// accepted, the match is played (PlayTheMatch). Empty when it went so,
+// else what went wrong.
 std::string PairAndAccept(GameRun& game, const fs::path& shots, const fs::path& run, const char* self,
                           const char* other) {
     if (!StepUntilPaced(game, MatchingChoiceShown, 3000)) return "the matching dialog did not show";
@@ -98,9 +136,7 @@ std::string PairAndAccept(GameRun& game, const fs::path& shots, const fs::path& 
     ShootKept(game, shots, "casual_matching.png");
     if (g_NetMatchingDialog.state != kNetMatchingChoosing) return "the matching dialog did not wait for the choice";
     game.Press("key J");
-    if (!StepUntilPaced(game, TopMenuShown, 3000)) return "the top menu did not open after both accepted";
-    if (NetMenuTop_RoomEntry().result != kNetEntryResultBattle) return "the visit did not end with its battle";
-    return "";
+    return PlayTheMatch(game, shots);
 }
 
 // From the main menu through "Online" and the sign-in to the top menu.
@@ -178,7 +214,8 @@ TEST(CasualMatchGame, APlayerHostsACasualRoomGivesUpWaitingAndBacksOutToTheTopMe
 
 // Player A, in a child process: hosts from the empty room list as soon as
 // B has reached its panel, with a room that turns away players who often
-// leave matches; waits in it until B is done.
+// leave matches and a battle of one round; waits in it until B is done.
+// Back from the battle, it opens casual match again and backs out.
 int RunHost(const fs::path& run, const fs::path& shots, uint16_t port) {
     const fs::path user = Player(run, "a", port, 1, "Casual Host");
     int failure = 0;
@@ -194,7 +231,9 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port) {
         game.Press("key J");
         if (!StepUntilPaced(game, [] { return Room().list.state == kNetRoomListEmpty; }, 3000))
             return fail(12, "the room list did not come up empty");
-        // The room's rules: no player who often leaves matches.
+        // The room's rules: no player who often leaves matches; the host's
+        // battle is won in one round.
+        g_OnlineMatchSetting.rounds = 1;
         g_NetRoomInfo.lobbyFlag = 1;
         g_NetRoomInfo.lobbyWord1 = NetSession_LocalDataVersion();
         game.Press("key Return");
@@ -205,6 +244,13 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port) {
         if (const std::string problem = PairAndAccept(game, shots / "a", run, "a-matching", "b-matching");
             !problem.empty())
             return fail(15, problem.c_str());
+        // Casual match again from the top menu, and backed out of.
+        if (!OpenPanel(game, kCasualRow)) return fail(16, "the panel did not open again after the battle");
+        game.Press("key K");
+        if (!StepUntilPaced(game, TopMenuShown, 900)) return fail(17, "the top menu did not come back");
+        Mark(run / "a-back");
+        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-back"); }, 60000))
+            return fail(18, "B never came back from the battle");
     });
     return failure ? failure : status;
 }
@@ -216,6 +262,8 @@ class CasualMatchRoomList : public testing::TestWithParam<bool> {};
 
 TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesThenJoinsIt) {
     const bool postgres = GetParam();
+    // The CPU plays both fighters of the battle, which so ends by itself.
+    setenv("talvorin.test.online.cpu", "1", 1);
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / (postgres ? "postgres" : "sqlite");
     for (const char* player : {"a", "b"}) fs::create_directories(shots / player);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
@@ -279,16 +327,32 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
         EXPECT_EQ(NetLobbySteps_Get().state, kLobbyFinished) << "B is in A's room";
         Mark(run / "b-joins");
         const std::string problem = PairAndAccept(game, shots / "b", run, "b-matching", "a-matching");
-        EXPECT_EQ(problem, "") << "top " << g_NetMenuTop.state << " room " << Room().state << " connection "
-                               << Room().connection.state << " dialog " << g_NetMatchingDialog.state;
+        ASSERT_EQ(problem, "") << "top " << g_NetMenuTop.state << " room " << Room().state << " connection "
+                               << Room().connection.state << " dialog " << g_NetMatchingDialog.state << " scene "
+                               << g_SceneState.scene;
+        Mark(run / "b-back");
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-back"); }, 60000)) << "A never came back";
+        // Left to the main menu.
+        game.Press("key K");
+        ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 3000)) << "top " << g_NetMenuTop.state << " scene "
+                                                            << g_SceneState.scene;
     });
     EXPECT_EQ(status, 0);
-    Mark(run / "b-joins");
-    Mark(run / "b-matching");
+    for (const char* mark : {"b-joins", "b-matching", "b-back"}) Mark(run / mark);
     int hostStatus = 0;
     ASSERT_EQ(waitpid(host, &hostStatus, 0), host);
     ASSERT_TRUE(WIFEXITED(hostStatus));
     EXPECT_EQ(WEXITSTATUS(hostStatus), 0) << "player A's run (its reason is in the log above)";
+
+    // The same battle on both: its fighters, stage and seed, and every
+    // confirmed frame's checksum.
+    for (const char* what : {"online: the match hands over to the battle", "online: confirmed frame"}) {
+        const std::vector<std::string> host = LogLines(run / "a", what);
+        EXPECT_FALSE(host.empty()) << what;
+        EXPECT_EQ(host, LogLines(run / "b", what)) << what;
+    }
+    EXPECT_EQ(LogLines(run / "a", "online: back to the online menus").size(), 1u);
+    EXPECT_EQ(LogLines(run / "b", "online: back to the online menus").size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CasualMatchRoomList, ::testing::Values(false, true),
