@@ -126,6 +126,15 @@ NetMatchSelection OnlineMatchSetup_ToSelection(const OnlineMatchSetup& setup, in
     return selection;
 }
 
+NetMatchSelection OnlineMatchSetup_ToMatchSelection(const OnlineMatchSetup& setup, int32_t side) {
+    if (side != 1) return OnlineMatchSetup_ToSelection(setup, 0);
+    const NetMatchSelection whole = OnlineMatchSetup_ToSelection(setup, 1);
+    NetMatchSelection selection;
+    selection.words[kNetSelectionCharacter] = whole.words[kNetSelectionCharacter];
+    selection.words[kNetSelectionColour] = whole.words[kNetSelectionColour];
+    return selection;
+}
+
 bool OnlineMatchSetup_FromSelection(const NetMatchSelection& selection, OnlineMatchSetup* out, std::string* error) {
     if (!NetSelection_CarriesSetup(selection)) {
         *error = "the host's match selection carries no battle set-up";

@@ -72,6 +72,10 @@ void OnlineMatchSetup_OnlineState(const OnlineMatchSetup& setup, int32_t* state,
 // the match is ranked.
 OnlineMatchSetup OnlineMatchSetup_ForMatch(int32_t side, const NetMatchEntry& own, int32_t rounds, int32_t seed,
                                            bool ranked);
+// The selection that side gives: the host's carries the whole battle; the
+// guest's names its own fighter and colour only, since the host's battle is
+// the one played (a set-up of its own that differs would end the session).
+NetMatchSelection OnlineMatchSetup_ToMatchSelection(const OnlineMatchSetup& setup, int32_t side);
 
 NetMatchSelection OnlineMatchSetup_ToSelection(const OnlineMatchSetup& setup, int32_t side);
 // The battle a selection carries; false with a message when it carries none

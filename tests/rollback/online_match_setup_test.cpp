@@ -72,6 +72,14 @@ TEST(OnlineMatchSetup, AMatchSideBringsItsPlayersFighterAndTheHostsRules) {
         EXPECT_EQ(back, setup) << c.name;
     }
     EXPECT_EQ(OnlineMatchSetup_ForMatch(0, NetMatchEntry(), 2, 1, true).ranked, 1);
+
+    // The host's selection carries the battle, the guest's its fighter only.
+    const OnlineMatchSetup setup = OnlineMatchSetup_ForMatch(1, entry(5, 9, 3), 1, 77, false);
+    EXPECT_EQ(OnlineMatchSetup_ToMatchSelection(setup, 0), OnlineMatchSetup_ToSelection(setup, 0));
+    const NetMatchSelection guest = OnlineMatchSetup_ToMatchSelection(setup, 1);
+    EXPECT_FALSE(NetSelection_CarriesSetup(guest));
+    EXPECT_EQ(guest.words[kNetSelectionCharacter], 5u);
+    EXPECT_EQ(guest.words[kNetSelectionColour], 9u);
 }
 
 TEST(OnlineMatchSetup, TheSelectionCarriesTheWholeBattle) {

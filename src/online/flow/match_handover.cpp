@@ -63,13 +63,18 @@ bool NetMatchBattle_FromSession(NetManager& manager, NetMatchBattle* out, std::s
         return false;
     }
     battle.opponentId = manager.Relay().PeerId();
-    // Each side's own selection names its character and colour; the rest of
-    // the side's choice is the host's set-up.
+    // Each side's own selection names its character and colour (the whole
+    // colour from the set-up it carries, as its colour word keeps only four
+    // bits); the rest of the side's choice is the host's set-up.
     const NetMatchSelection* bySide[2] = {battle.localSide == 0 ? &own : &peer, battle.localSide == 0 ? &peer : &own};
     for (int32_t side = 0; side < 2; ++side) {
         NetMatchChoice choice;
+        OnlineMatchSetup brought;
+        std::string unused;
         choice.chara = int32_t(bySide[side]->words[kNetSelectionCharacter]);
-        choice.colour = int32_t(bySide[side]->words[kNetSelectionColour]);
+        choice.colour = OnlineMatchSetup_FromSelection(*bySide[side], &brought, &unused)
+                            ? brought.color[side]
+                            : int32_t(bySide[side]->words[kNetSelectionColour]);
         choice.control = setup.control[side];
         choice.stage = setup.stage;
         battle.sides[side] = NetMatchChoice_Checked(choice);

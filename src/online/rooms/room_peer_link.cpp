@@ -28,7 +28,7 @@ NetMatchSelection MatchSelection(int32_t side) {
         OnlineMatchSetup_ForMatch(side, g_NetOnlineLocal.selection, g_OnlineMatchSetting.rounds, seed, false);
     const char* cpu = std::getenv("talvorin.test.online.cpu");
     if (cpu && std::string(cpu) == "1") setup.control[0] = setup.control[1] = 1;
-    return OnlineMatchSetup_ToSelection(setup, side);
+    return OnlineMatchSetup_ToMatchSelection(setup, side);
 }
 
 }  // namespace

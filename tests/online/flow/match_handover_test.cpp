@@ -79,7 +79,8 @@ TEST_F(MatchHandOver, AChoiceTheLocalTablesCannotTakeTakesTheLocalDefault) {
 // Each side's selection is the set-up it brings (its player's fighter, and
 // the host's stage, rounds and seed); the host's carries the battle. The
 // guest's player chose a character below the set-up's limit that the table
-// does not have. Both machines come to the same battle and the same set-up
+// does not have; the host's a colour above what the selection's colour word
+// holds. Both machines come to the same battle and the same set-up
 // of it for the online battle.
 TEST_F(MatchHandOver, BothMachinesOfAMatchStartTheSameBattle) {
     constexpr uint64_t kHost = 100, kGuest = 200;
@@ -91,7 +92,7 @@ TEST_F(MatchHandOver, BothMachinesOfAMatchStartTheSameBattle) {
     NetMatchEntry hostPlayer;
     hostPlayer.set = 1;
     hostPlayer.character = 1;
-    hostPlayer.colour = 2;
+    hostPlayer.colour = 17;
     hostPlayer.stage = stage;
     NetMatchEntry guestPlayer = hostPlayer;
     guestPlayer.character = unknown;
@@ -103,9 +104,9 @@ TEST_F(MatchHandOver, BothMachinesOfAMatchStartTheSameBattle) {
         node->manager.room_serial = 99;
     }
     room[kHost].manager.local_selection =
-        OnlineMatchSetup_ToSelection(OnlineMatchSetup_ForMatch(0, hostPlayer, 1, 4711, false), 0);
+        OnlineMatchSetup_ToMatchSelection(OnlineMatchSetup_ForMatch(0, hostPlayer, 1, 4711, false), 0);
     room[kGuest].manager.local_selection =
-        OnlineMatchSetup_ToSelection(OnlineMatchSetup_ForMatch(1, guestPlayer, 3, 99, false), 1);
+        OnlineMatchSetup_ToMatchSelection(OnlineMatchSetup_ForMatch(1, guestPlayer, 3, 99, false), 1);
     room[kHost].manager.Start(0, kGuest);
     room[kGuest].manager.Start(1, kHost);
     room.Run([&] { return room[kHost].manager.state == kNetInMatch && room[kGuest].manager.state == kNetInMatch; },
@@ -120,7 +121,8 @@ TEST_F(MatchHandOver, BothMachinesOfAMatchStartTheSameBattle) {
     EXPECT_EQ(atHost.opponentId, kGuest);
     EXPECT_EQ(atGuest.opponentId, kHost);
     for (const NetMatchBattle* battle : {&atHost, &atGuest}) {
-        EXPECT_EQ(battle->sides[0], (NetMatchChoice{1, 2, 0, stage, kNetMusicNone}));
+        EXPECT_EQ(battle->sides[0], (NetMatchChoice{1, 17, 0, stage, kNetMusicNone}))
+            << "a colour above 15 is kept whole";
         EXPECT_EQ(battle->sides[1], (NetMatchChoice{defaultChara, 5, 0, stage, kNetMusicNone}))
             << "a character the table does not have takes the default on both machines";
         EXPECT_EQ(battle->stage, stage) << "the host's stage";
@@ -131,7 +133,7 @@ TEST_F(MatchHandOver, BothMachinesOfAMatchStartTheSameBattle) {
     const OnlineMatchSetup setup = NetMatchBattle_Setup(atHost);
     EXPECT_EQ(setup, NetMatchBattle_Setup(atGuest));
     EXPECT_EQ(OnlineMatchSetup_Text(setup),
-              "chara=1/" + std::to_string(defaultChara) + ",color=2/5,control=human/human,stage=" +
+              "chara=1/" + std::to_string(defaultChara) + ",color=17/5,control=human/human,stage=" +
                   std::to_string(stage) + ",rounds=1,seed=4711,wins=0/0,ranked=no");
 
     // The battle's records name the match the online menus come back from,
