@@ -473,8 +473,9 @@ void StallForTest() {
 }
 
 // The battle of the online menus is over: the winner demo lets go of the
-// battle as its own way back does, and the title hands the game over to the
-// menus, whose session state names the match they return from. The link
+// battle as its own way back does (before its own menu would take a press),
+// and the title hands the game over to the menus, whose session state names
+// the match they return from; they wait for the match's report. The link
 // stays open and signed in.
 void BackToMenus() {
     Log_Line("online: back to the online menus");
@@ -510,8 +511,9 @@ void StepPlaying() {
         g_online.phase = Phase::Ended;
     }
     NetRollback_Poll(false);
-    // The run ends once the match has been reported.
-    const bool reported = g_online.phase != Phase::Ended || NetMatchReport_Step();
+    // The run ends once the match has been reported; the online menus wait
+    // for the report themselves.
+    const bool reported = g_online.phase != Phase::Ended || g_online.request.menus || NetMatchReport_Step();
     const int32_t endFrames = g_online.request.menus ? kOnlineMenusEndFrames : kOnlineEndFrames;
     if (reported && g_online.phase == Phase::Ended && g_SceneState.scene == kSceneWinDemo &&
         ++g_online.endFrames >= endFrames) {

@@ -83,8 +83,8 @@ constexpr int kExitOnlineRefused = 3;
 // to take the last inputs it waits for.
 constexpr int32_t kOnlineEndFrames = 120;
 // Frames the winner demo of an online menus' match shows before the game
-// goes back to the menus: as long as the report lasts, at least, and less
-// than the winner demo waits before its own menu would take a press.
+// goes back to the menus (which wait for the match's report): fewer than the
+// winner demo waits before its own menu would take a press.
 constexpr int32_t kOnlineMenusEndFrames = 80;
 // Frames the battle may wait in a row before the other side counts as lost
 // even when the session has not said so: longer than the session's own

@@ -109,7 +109,9 @@ void NetMatchBattle_Start(const NetMatchBattle& battle) {
     // machine's.
     NetOverlays_SetOperatingPad(NetMenuInput_OwnerPad());
     Log_Line("online: played with %" PRIu64, battle.opponentId);
-    SceneProc_StartMode(local, kPlayKindVersusPlayers, -1, kSubModeNone, 0, 0, 0);
+    // The mode's record is in the battle's state, which both machines must
+    // hold alike: its side is 0 on both (the session names the local side).
+    SceneProc_StartMode(0, kPlayKindVersusPlayers, -1, kSubModeNone, 0, 0, 0);
     for (int32_t side = 0; side < 2; ++side) {
         const NetMatchChoice& choice = battle.sides[side];
         BtlPcInfo_Reset(g_BtlPlayerRecords[side], 1);

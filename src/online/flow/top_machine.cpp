@@ -316,9 +316,12 @@ void RouteEntry() {
     BeginPadChoice();
 }
 
+// Back from a casual or rank match the message shows while its report
+// finishes; after a room's battle only when it ended for network trouble.
 void EndFadeIn() {
     NetMenuTop& t = T();
-    if (t.entryValue == 0 || NetMenuTop_CheckSessionReady()) return RouteEntry();
+    if (t.entryKind != kNetTopEntryMatchReturn && (t.entryValue == 0 || NetMenuTop_CheckSessionReady()))
+        return RouteEntry();
     NetCommonDlg_EnsureLoaded();
     NetCommonDlg_Open(kNetRowWaitingMembers, kNetTopDialogPriority, 0);
     t.frames = 0;
@@ -332,7 +335,7 @@ void StepWaitMembers() {
     NetMenuTop& t = T();
     if (t.frames < kNetTopMemberWaitFrames) ++t.frames;
     const bool open = NetCommonDlg_Update();
-    if (t.entryValue != 0 && !NetMenuTop_CheckSessionReady()) return;
+    if (!NetMenuTop_CheckSessionReady()) return;
     if (!open) {
         NetCommonDlg_Close();
         return RouteEntry();

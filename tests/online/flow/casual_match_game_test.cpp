@@ -95,9 +95,11 @@ std::vector<std::string> LogLines(const fs::path& user, const std::string& what)
 // the loaded fighters, and the battle is fought to its result; then the top
 // menu opens again, shot too. Empty when it went so, else what went wrong.
 std::string PlayTheMatch(GameRun& game, const fs::path& shots) {
+    if (!StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopFadeOut; }, 600))
+        return "the menus did not fade out for the battle";
+    if (NetMenuTop_RoomEntry().result != kNetEntryResultBattle) return "the visit did not end with its battle";
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneVsScreen; }, 3000))
         return "the VS screen did not show";
-    if (NetMenuTop_RoomEntry().result != kNetEntryResultBattle) return "the visit did not end with its battle";
     if (!StepUntilPaced(game, [] { return VsScreen_Scene().phase == kVsPhaseHolding; }, 1200))
         return "the VS screen did not load the fighters";
     for (int32_t i = 0; i < 10; ++i) game.Step();
@@ -267,6 +269,8 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / (postgres ? "postgres" : "sqlite");
     for (const char* player : {"a", "b"}) fs::create_directories(shots / player);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
+    // Each player's log holds this run's lines only.
+    for (const char* player : {"a", "b"}) fs::remove(run / player / "talvorin.log");
     std::string error;
     bool missing = false;
     std::unique_ptr<PgCluster> cluster;
@@ -332,9 +336,11 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
                                << g_SceneState.scene;
         Mark(run / "b-back");
         ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-back"); }, 60000)) << "A never came back";
-        // Left to the main menu.
+        // Left to the main menu: back, and yes to the leave question.
         game.Press("key K");
-        ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 3000)) << "top " << g_NetMenuTop.state << " scene "
+        ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kNetRowConfirmLeave; }, 120));
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 1200)) << "top " << g_NetMenuTop.state << " scene "
                                                             << g_SceneState.scene;
     });
     EXPECT_EQ(status, 0);
