@@ -444,10 +444,9 @@ void StepLostNotice() {
     if (g_online.request.menus) {
         Log_Line("online: back to the online menus");
         g_online.phase = Phase::Off;
-        Scene_ReturnToTitle();
-        return;
+    } else {
+        NetSession_ResetOffline();
     }
-    NetSession_ResetOffline();
     Scene_ReturnToTitle();
 }
 
@@ -495,7 +494,15 @@ void StepPlaying() {
     }
     if (g_online.phase == Phase::Lost) return StepLostNotice();
     if (inBattle) {
-        if (!g_online.battleSeen) SetBattleRunning(true);
+        if (!g_online.battleSeen) {
+            SetBattleRunning(true);
+            // The VS screen loaded the menus' fighters, and with them made
+            // each side's player records its own way (stamped with this
+            // machine's clock): both sides are made again from their online
+            // records, as both machines hold them, before the battle's first
+            // frame is kept.
+            if (g_online.request.menus) NetResult_SidesReady();
+        }
         g_online.battleSeen = true;
         if (g_online.phase == Phase::Playing) {
             NetWinBanner_HoldStep();

@@ -5,7 +5,6 @@
 #include "online/dialogs/menu_input.h"
 #include "online/flow/boot_loader.h"
 #include "online/flow/top_machine.h"
-#include "online/rooms/lobby_steps.h"
 #include "platform/os/log.h"
 #include "scene/scene_leave.h"
 #include "scene/scene_resource_thread.h"
@@ -94,10 +93,8 @@ int32_t NetMenuScene_Update() {
     case kNetScenePhaseLeave:
         g_NowLoading.Update();
         g_NowLoading.Draw();
-        // The scene's loaders end before anything they fill is let go; a
-        // match's battle waits until its room's lobby has been left.
+        // The scene's loaders end before anything they fill is let go.
         if (SceneResourceThread_Current() && SceneResourceThread_IsRunning(SceneResourceThread_Current())) return 1;
-        if (g_NetMenuTop.exitRequest.kind == kNetExitMatchBattle && NetLobby_PumpLeave()) return 1;
         flow.exitResult = flow.lastResult;
         flow.phase = kNetScenePhaseApply;
         return 1;

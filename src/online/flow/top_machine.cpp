@@ -257,9 +257,10 @@ void LeaveCasualRoom() {
 
 // One frame of the room visit; its end leads to the top menu, network
 // trouble to the error exit, and a match both players accepted to its
-// battle: the room's lobby is left (the two machines play on the match
-// session they met on, which stays), and the menus fade out with the exit
-// request of the match's battle.
+// battle: the menus fade out with the exit request of the match's battle,
+// played on the match session the two machines met on. The room's lobby is
+// left only once the battle is over: a member gone from it counts as lost
+// to a player whose matching dialog still closes.
 void StepCasualRoom() {
     g_RootPairPanel.Update();
     if (g_RoomEntry.Update()) return;
@@ -270,7 +271,6 @@ void StepCasualRoom() {
     case 9: LeaveCasualRoom(); return BeginErrorExit(1);
     case 10: LeaveCasualRoom(); return BeginErrorExit(0);
     case kNetEntryResultBattle:
-        NetLobby_BeginLeave();
         NetMenuExit_SetMatchBattle(T().exitRequest);
         StartFade(0, 255);
         return Enter(kNetTopFadeOut);
@@ -317,11 +317,12 @@ void RouteEntry() {
 }
 
 // Back from a casual or rank match the message shows while its report
-// finishes; after a room's battle only when it ended for network trouble.
+// finishes and its room's lobby is left; after a room's battle only when it
+// ended for network trouble.
 void EndFadeIn() {
     NetMenuTop& t = T();
-    if (t.entryKind != kNetTopEntryMatchReturn && (t.entryValue == 0 || NetMenuTop_CheckSessionReady()))
-        return RouteEntry();
+    if (t.entryKind == kNetTopEntryMatchReturn) NetLobby_BeginLeave();
+    else if (t.entryValue == 0 || NetMenuTop_CheckSessionReady()) return RouteEntry();
     NetCommonDlg_EnsureLoaded();
     NetCommonDlg_Open(kNetRowWaitingMembers, kNetTopDialogPriority, 0);
     t.frames = 0;
@@ -513,7 +514,9 @@ bool NetMenuTop_TakeJoinRequest() {
 }
 
 bool NetMenuTop_CheckSessionReady() {
-    return T().entryKind != kNetTopEntryMatchReturn || NetMatchReport_Step();
+    if (T().entryKind != kNetTopEntryMatchReturn) return true;
+    const bool reported = NetMatchReport_Step();
+    return !NetLobby_PumpLeave() && reported;
 }
 
 bool NetMenuTop_Begin(int32_t entryKind, int32_t entryValue, int32_t directRequest) {

@@ -23,11 +23,12 @@
 // message to the top menu. Casual match runs a visit to a casual match room
 // (online/rooms/room_entry_process.h): its panel, the room list, the room
 // the player picks there or hosts, and the wait for the opponent; a match
-// both players accepted leaves the menus (the room's lobby left, through the
-// fade-out) for its battle (exit request kind 4), which comes back to the
-// top menu; any other end leads back to the top menu. The screens behind rank match and the online
-// settings are not there yet: choosing one tells so and opens the top menu
-// again; leaving it goes back to the main menu.
+// both players accepted leaves the menus (through the fade-out) for its
+// battle (exit request kind 4), which comes back to the top menu once the
+// match is reported and its room left; any other end leads back to the top
+// menu. The screens behind rank match and the online settings are not there
+// yet: choosing one tells so and opens the top menu again; leaving it goes
+// back to the main menu.
 //
 // Game thread only; the boot loader is the one other thread, and the
 // machine reads nothing of it but its state word.
@@ -118,8 +119,8 @@ extern NetMenuTop g_NetMenuTop;
 // fresh visit and the two returns) or the loader cannot start.
 bool NetMenuTop_Begin(int32_t entryKind, int32_t entryValue, int32_t directRequest);
 // Whether the member data of the session returned from is complete: after
-// a casual or rank match, its report has finished; true for any other
-// entry.
+// a casual or rank match, its report has finished and its room's lobby has
+// been left; true for any other entry.
 bool NetMenuTop_CheckSessionReady();
 // The lobby join asked at launch ("+connect_lobby <id>") and not yet
 // served; the take clears it, answering whether it was there.

@@ -229,6 +229,7 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port) {
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         if (!WalkToTopMenu(game)) return fail(10, "the top menu did not open");
+        ShootKept(game, shots / "a", "casual_top.png");
         if (!OpenPanel(game, kCasualRow)) return fail(11, "the panel did not open");
         game.Press("key J");
         if (!StepUntilPaced(game, [] { return Room().list.state == kNetRoomListEmpty; }, 3000))
