@@ -13,9 +13,12 @@
 // the VS screen into the same one-round battle (the CPU plays both
 // fighters) and, after its result, come back to the top menu, signed in; A
 // opens casual match again, B leaves to the main menu. On SQLite, and on
-// PostgreSQL through two service processes.
+// PostgreSQL through two service processes; and once with a host whose
+// process ends during the battle, whose loss B is told of before it comes
+// back to the top menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -32,6 +35,8 @@
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
 #include "net/dialog/net_common_dialog.h"
+#include "platform/os/log.h"
+#include "rollback/online_battle.h"
 #include "online/flow/top_machine.h"
 #include "online/matching/matching_dialog.h"
 #include "online/rooms/lobby_steps.h"
@@ -91,10 +96,15 @@ std::vector<std::string> LogLines(const fs::path& user, const std::string& what)
     return lines;
 }
 
+// How a match ends: fought to its result, or the host's process ends two
+// seconds into the battle (the host's run and the guest's).
+enum class MatchEnd { Result, HostQuits, HostLost };
+
 // Both accepted: the menus hand over to the VS screen, shot once it holds
-// the loaded fighters, and the battle is fought to its result; then the top
-// menu opens again, shot too. Empty when it went so, else what went wrong.
-std::string PlayTheMatch(GameRun& game, const fs::path& shots) {
+// the loaded fighters, and the battle is fought to its result (or the host
+// is lost: its notice shows); then the top menu opens again, shot too.
+// Empty when it went so, else what went wrong.
+std::string PlayTheMatch(GameRun& game, const fs::path& shots, MatchEnd end) {
     if (!StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopFadeOut; }, 600))
         return "the menus did not fade out for the battle";
     if (NetMenuTop_RoomEntry().result != kNetEntryResultBattle) return "the visit did not end with its battle";
@@ -106,8 +116,19 @@ std::string PlayTheMatch(GameRun& game, const fs::path& shots) {
     ShootKept(game, shots, "casual_vs.png");
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 1200))
         return "the battle did not begin";
-    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 12000))
+    if (end == MatchEnd::HostQuits) {
+        for (int32_t i = 0; i < 120; ++i) game.Step();
+        Log_StopFile();
+        std::_Exit(0);
+    }
+    if (end == MatchEnd::HostLost) {
+        if (!StepUntilPaced(game, [] {
+                return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kOnlinePeerLostRow;
+            }, 12000))
+            return "the lost host's notice did not show";
+    } else if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 12000)) {
         return "the battle did not end";
+    }
     if (!StepUntilPaced(game, TopMenuShown, 3000)) return "the top menu did not open after the battle";
     for (int32_t i = 0; i < 20; ++i) game.Step();
     ShootKept(game, shots, "casual_back.png");
@@ -120,7 +141,7 @@ std::string PlayTheMatch(GameRun& game, const fs::path& shots) {
 // accepted, the match is played (PlayTheMatch). Empty when it went so,
 // else what went wrong.
 std::string PairAndAccept(GameRun& game, const fs::path& shots, const fs::path& run, const char* self,
-                          const char* other) {
+                          const char* other, MatchEnd end) {
     if (!StepUntilPaced(game, MatchingChoiceShown, 3000)) return "the matching dialog did not show";
     Mark(run / self);
     if (!StepUntilPaced(game, [&] { return fs::exists(run / other); }, 3000))
@@ -138,7 +159,7 @@ std::string PairAndAccept(GameRun& game, const fs::path& shots, const fs::path& 
     ShootKept(game, shots, "casual_matching.png");
     if (g_NetMatchingDialog.state != kNetMatchingChoosing) return "the matching dialog did not wait for the choice";
     game.Press("key J");
-    return PlayTheMatch(game, shots);
+    return PlayTheMatch(game, shots, end);
 }
 
 // From the main menu through "Online" and the sign-in to the top menu.
@@ -218,7 +239,7 @@ TEST(CasualMatchGame, APlayerHostsACasualRoomGivesUpWaitingAndBacksOutToTheTopMe
 // B has reached its panel, with a room that turns away players who often
 // leave matches and a battle of one round; waits in it until B is done.
 // Back from the battle, it opens casual match again and backs out.
-int RunHost(const fs::path& run, const fs::path& shots, uint16_t port) {
+int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quits) {
     const fs::path user = Player(run, "a", port, 1, "Casual Host");
     int failure = 0;
     const auto fail = [&](int code, const char* what) {
@@ -244,7 +265,8 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port) {
         Mark(run / "a-hosts");
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-joins"); }, 60000))
             return fail(14, "B never joined");
-        if (const std::string problem = PairAndAccept(game, shots / "a", run, "a-matching", "b-matching");
+        if (const std::string problem = PairAndAccept(game, shots / "a", run, "a-matching", "b-matching",
+                                                      quits ? MatchEnd::HostQuits : MatchEnd::Result);
             !problem.empty())
             return fail(15, problem.c_str());
         // Casual match again from the top menu, and backed out of.
@@ -260,14 +282,21 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port) {
 
 // The lobby service on SQLite, or two service processes on one PostgreSQL
 // database with A and B on different ones (skipped where PostgreSQL is not
-// installed).
-class CasualMatchRoomList : public testing::TestWithParam<bool> {};
+// installed); on SQLite also with a host whose process ends during the
+// battle: B is told and comes back to the top menu.
+struct CasualRun {
+    bool postgres = false;
+    bool hostQuits = false;
+    const char* name = "";
+};
+class CasualMatchRoomList : public testing::TestWithParam<CasualRun> {};
 
 TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesThenJoinsIt) {
-    const bool postgres = GetParam();
+    const bool postgres = GetParam().postgres;
+    const bool hostQuits = GetParam().hostQuits;
     // The CPU plays both fighters of the battle, which so ends by itself.
     setenv("talvorin.test.online.cpu", "1", 1);
-    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / (postgres ? "postgres" : "sqlite");
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / GetParam().name;
     for (const char* player : {"a", "b"}) fs::create_directories(shots / player);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     // Each player's log holds this run's lines only.
@@ -276,7 +305,7 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     bool missing = false;
     std::unique_ptr<PgCluster> cluster;
     std::vector<std::unique_ptr<LobbyServer>> services;
-    const pid_t host = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunHost(run, shots, port) : 2; },
+    const pid_t host = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunHost(run, shots, port, hostQuits) : 2; },
                                                 [&]() -> uint16_t {
         const std::string storage =
             PgCluster_TestStorage(postgres, (run / "lobby.db").string(), &cluster, &error, &missing);
@@ -331,12 +360,14 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
         ASSERT_TRUE(StepUntilPaced(game, RoomWaits, 3000)) << "room " << Room().state << " list " << list.state;
         EXPECT_EQ(NetLobbySteps_Get().state, kLobbyFinished) << "B is in A's room";
         Mark(run / "b-joins");
-        const std::string problem = PairAndAccept(game, shots / "b", run, "b-matching", "a-matching");
+        const std::string problem = PairAndAccept(game, shots / "b", run, "b-matching", "a-matching",
+                                                  hostQuits ? MatchEnd::HostLost : MatchEnd::Result);
         ASSERT_EQ(problem, "") << "top " << g_NetMenuTop.state << " room " << Room().state << " connection "
                                << Room().connection.state << " dialog " << g_NetMatchingDialog.state << " scene "
                                << g_SceneState.scene;
         Mark(run / "b-back");
-        ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-back"); }, 60000)) << "A never came back";
+        if (!hostQuits)
+            ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-back"); }, 60000)) << "A never came back";
         // Left to the main menu: back, and yes to the leave question.
         game.Press("key K");
         ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kNetRowConfirmLeave; }, 120));
@@ -351,18 +382,35 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     ASSERT_TRUE(WIFEXITED(hostStatus));
     EXPECT_EQ(WEXITSTATUS(hostStatus), 0) << "player A's run (its reason is in the log above)";
 
-    // The same battle on both: its fighters, stage and seed, and every
-    // confirmed frame's checksum.
-    for (const char* what : {"online: the match hands over to the battle", "online: confirmed frame"}) {
+    if (hostQuits) {
+        EXPECT_EQ(LogLines(run / "b", "online: the other player was lost").size(), 1u);
+        EXPECT_EQ(LogLines(run / "b", "online: back to the online menus").size(), 1u);
+        return;
+    }
+    // The same battle on both: its fighters, stage and seed, the state it
+    // ended in, and the checksum of every frame both confirmed (one side may
+    // have confirmed one more before the battle stopped).
+    for (const char* what : {"online: the match hands over to the battle", "online: the battle ended after"}) {
         const std::vector<std::string> host = LogLines(run / "a", what);
-        EXPECT_FALSE(host.empty()) << what;
+        EXPECT_EQ(host.size(), 1u) << what;
         EXPECT_EQ(host, LogLines(run / "b", what)) << what;
     }
+    std::vector<std::string> confirmed[2] = {LogLines(run / "a", "online: confirmed frame"),
+                                             LogLines(run / "b", "online: confirmed frame")};
+    const size_t both = std::min(confirmed[0].size(), confirmed[1].size());
+    EXPECT_GE(both, 10u) << "a battle of ten seconds at least";
+    EXPECT_LE(std::max(confirmed[0].size(), confirmed[1].size()) - both, 1u);
+    for (std::vector<std::string>& lines : confirmed) lines.resize(both);
+    EXPECT_EQ(confirmed[0], confirmed[1]);
     EXPECT_EQ(LogLines(run / "a", "online: back to the online menus").size(), 1u);
     EXPECT_EQ(LogLines(run / "b", "online: back to the online menus").size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, CasualMatchRoomList, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Postgres" : "Sqlite"; });
+INSTANTIATE_TEST_SUITE_P(Backends, CasualMatchRoomList,
+                         ::testing::Values(CasualRun{false, false, "sqlite"}, CasualRun{true, false, "postgres"},
+                                           CasualRun{false, true, "sqlite_host_lost"}),
+                         [](const ::testing::TestParamInfo<CasualRun>& info) {
+                             return info.param.postgres ? "Postgres" : info.param.hostQuits ? "SqliteHostLost" : "Sqlite";
+                         });
 
 }  // namespace
