@@ -17,11 +17,13 @@
 #include "chara/objects/object_pools.h"
 #include "battle/records/mode_info.h"
 #include "battle/records/net_session_state.h"
+#include "boot/scene_requests.h"
 #include "charaselect/battle_data_load.h"
 #include "charaselect/select_records.h"
 #include "files/frame_pacer.h"
 #include "flow/flow_replay_services.h"
 #include "flow/vs_screen.h"
+#include "flow/win_demo.h"
 #include "net/dialog/net_common_dialog.h"
 #include "net/lobby/lobby_client.h"
 #include "net/net_battle_result.h"
@@ -213,7 +215,8 @@ void TakeHostSetup() {
 // the battle state it shares with its host holds it. The local pad operates
 // the online screens.
 void BeginSession() {
-    NetOverlays_SetOperatingPad(0);
+    // The online menus' match keeps the pad that played the menus.
+    if (!g_online.request.menus) NetOverlays_SetOperatingPad(0);
     NetOnlineData_SnapshotPoints(g_NetOnlineLocal);
     // A watcher exchanges no profiles with the players: its plates name
     // them as the lobby service does, as the players name themselves.
@@ -234,7 +237,7 @@ void BeginSession() {
     manager->Hooks().remote_lost = NetRollback_RemoteLost;
     if (Watching()) return;
     manager->match_kind = kNetLobbyMatch;
-    manager->lobby_mode = kNetLobbyRank;
+    manager->lobby_mode = !g_online.request.menus || g_online.request.setup.ranked ? kNetLobbyRank : kNetLobbyCasual;
 }
 
 // The battle scene runs (or no longer does): the relay's battle-running
@@ -317,7 +320,10 @@ NetPeerTableInputs StartInputs() {
     return inputs;
 }
 
-void StartBattle() {
+// The rollback session over the link, the session's battle flags, and the
+// battle's line in the log; the game then goes through the VS screen into
+// the battle.
+void StartSession() {
     NetRollback_SetTunnel(&g_online.link->Tunnel());
     NetRollback_SetConfirmedSink(LogConfirmed);
     NetRollback_SetFactSink(LogFacts);
@@ -338,8 +344,12 @@ void StartBattle() {
     else
         Log_Line("online: playing side %d against peer %" PRIu64 " with %d watching (%s)", g_online.request.side, peer,
                  spectatorCount, OnlineMatchSetup_Text(g_online.request.setup).c_str());
-    Scene_Change(kSceneVsScreen);
     g_online.phase = Phase::Playing;
+}
+
+void StartBattle() {
+    StartSession();
+    Scene_Change(kSceneVsScreen);
 }
 
 }  // namespace
@@ -412,7 +422,8 @@ void StepLost() {
 // The notice of a lost battle shows for its time and the match's report
 // finishes; then the battle is left, the session cleared and the game goes
 // back to the title, which hands over to the main menu; a second later the
-// run ends.
+// run ends. A battle of the online menus goes back to them instead, its
+// session state naming the match it returns from (the title hands over).
 void StepLostNotice() {
     const bool reported = NetMatchReport_Step();
     if (g_online.battleLeft && g_SceneState.scene != kSceneBattle) {
@@ -430,7 +441,12 @@ void StepLostNotice() {
     // The session's reset ends the rollback session too.
     if (NetManager* manager = g_online.link->Manager()) manager->Reset();
     BtlProc_EndBattle(1);
-    NetSession_ResetOffline();
+    if (g_online.request.menus) {
+        Log_Line("online: back to the online menus");
+        g_online.phase = Phase::Off;
+    } else {
+        NetSession_ResetOffline();
+    }
     Scene_ReturnToTitle();
 }
 
@@ -455,6 +471,19 @@ void StallForTest() {
     if (++g_online.stallFrames % g_online.stallEvery == 0) Os_SleepMs(g_online.stallMs);
 }
 
+// The battle of the online menus is over: the winner demo lets go of the
+// battle as its own way back does (before its own menu would take a press),
+// and the title hands the game over to the menus, whose session state names
+// the match they return from; they wait for the match's report. The link
+// stays open and signed in.
+void BackToMenus() {
+    Log_Line("online: back to the online menus");
+    g_online.phase = Phase::Off;
+    SceneWinDemo_Release();
+    SceneWinDemo_ReleaseBattle();
+    SceneReq_TitleReturn(kEnteredJust);
+}
+
 void StepPlaying() {
     const bool inBattle = g_SceneState.scene == kSceneBattle;
     if (inBattle) StallForTest();
@@ -465,7 +494,15 @@ void StepPlaying() {
     }
     if (g_online.phase == Phase::Lost) return StepLostNotice();
     if (inBattle) {
-        if (!g_online.battleSeen) SetBattleRunning(true);
+        if (!g_online.battleSeen) {
+            SetBattleRunning(true);
+            // The VS screen loaded the menus' fighters, and with them made
+            // each side's player records its own way (stamped with this
+            // machine's clock): both sides are made again from their online
+            // records, as both machines hold them, before the battle's first
+            // frame is kept.
+            if (g_online.request.menus) NetResult_SidesReady();
+        }
         g_online.battleSeen = true;
         if (g_online.phase == Phase::Playing) {
             NetWinBanner_HoldStep();
@@ -481,12 +518,15 @@ void StepPlaying() {
         g_online.phase = Phase::Ended;
     }
     NetRollback_Poll(false);
-    // The run ends once the match has been reported.
-    const bool reported = g_online.phase != Phase::Ended || NetMatchReport_Step();
+    // The run ends once the match has been reported; the online menus wait
+    // for the report themselves.
+    const bool reported = g_online.phase != Phase::Ended || g_online.request.menus || NetMatchReport_Step();
+    const int32_t endFrames = g_online.request.menus ? kOnlineMenusEndFrames : kOnlineEndFrames;
     if (reported && g_online.phase == Phase::Ended && g_SceneState.scene == kSceneWinDemo &&
-        ++g_online.endFrames >= kOnlineEndFrames) {
+        ++g_online.endFrames >= endFrames) {
         Log_Line("online: the match is over");
         SaveMatchReplay();
+        if (g_online.request.menus) return BackToMenus();
         if (!g_online.room) {
             g_FrameLoop.continueFlag = 0;
             return;
@@ -760,6 +800,21 @@ void OnlineBattle_Request(const OnlineBattleRequest& request) {
 }
 
 bool OnlineBattle_Requested() { return g_online.phase != Phase::Off; }
+
+void OnlineBattle_StartFromMenus(int32_t side, uint64_t peer, const OnlineMatchSetup& setup) {
+    OnlineBattleRequest request;
+    request.side = side;
+    request.peer.id = peer;
+    request.setup = setup;
+    request.menus = true;
+    if (const LobbyClient* lobby = StoreSdk_Lobby()) request.localId = lobby->UserId();
+    OnlineBattle_Request(request);
+    g_online.link = &NetLink_Process();
+    // The last match's report has finished before the menus came back.
+    NetMatchReport_Reset();
+    NetInputDisp_SetupForMatch();
+    StartSession();
+}
 
 namespace {
 // Whether a party has gone silent: its waiting line shows the bar of the

@@ -1,5 +1,6 @@
-// An online battle started from the command line, until the online menus
-// start one: this machine plays one side against one peer over UDP with
+// An online battle started from the command line (or, through
+// OnlineBattle_StartFromMenus below, a match of the online menus): this
+// machine plays one side against one peer over UDP with
 // rollback, or watches the battle of a side-0 machine that lists it among
 // its spectators. The peer may also be met in a room of the lobby
 // service (--online-host makes it, --online-join finds and enters it; see
@@ -71,6 +72,8 @@ struct OnlineBattleRequest {
     OnlineRoomRole room = OnlineRoomRole::None;
     // The host's room: its members, the two players included.
     int32_t roomMembers = kOnlineRoomMembers;
+    // A match of the online menus (OnlineBattle_StartFromMenus).
+    bool menus = false;
 };
 
 // Exit status of a run whose peer wanted another battle or could not be
@@ -79,6 +82,10 @@ constexpr int kExitOnlineRefused = 3;
 // Frames the winner demo shows before an online run ends: time for the peer
 // to take the last inputs it waits for.
 constexpr int32_t kOnlineEndFrames = 120;
+// Frames the winner demo of an online menus' match shows before the game
+// goes back to the menus (which wait for the match's report): fewer than the
+// winner demo waits before its own menu would take a press.
+constexpr int32_t kOnlineMenusEndFrames = 80;
 // Frames the battle may wait in a row before the other side counts as lost
 // even when the session has not said so: longer than the session's own
 // eight-second time-out, which a running match reaches first, but a peer
@@ -113,6 +120,16 @@ bool OnlineBattle_Requested();
 // changed but the member's endpoint as a peer) outside such a battle, for a
 // member whose endpoint the room does not know, or when the session refuses.
 bool OnlineBattle_AddLateWatcher(uint64_t member);
+// A casual or rank match the online menus agreed on, as this machine's side
+// against the peer (its store id), on the match session the menus keep open
+// on the process's link: the battle's records and the VS screen are the
+// menus' hand-over's (online/flow/match_handover.h); the rollback session
+// starts here, and the battle runs, waits, is lost, reports and keeps its
+// replay as a battle of the command line does. At its end, once the winner
+// demo has shown, or once a lost peer's notice has shown, the title hands
+// the game over to the online menus, whose session state names the match
+// they come back from; the link stays open and signed in.
+void OnlineBattle_StartFromMenus(int32_t side, uint64_t peer, const OnlineMatchSetup& setup);
 // Once a frame before the scene runs: the link, the handshake, the start,
 // the session's poll outside the battle and the end.
 void OnlineBattle_FrameUpdate();

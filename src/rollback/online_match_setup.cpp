@@ -100,6 +100,20 @@ std::array<int32_t*, kSetupWords> SetupFields(OnlineMatchSetup& setup) {
 }
 }  // namespace
 
+OnlineMatchSetup OnlineMatchSetup_ForMatch(int32_t side, const NetMatchEntry& own, int32_t rounds, int32_t seed,
+                                           bool ranked) {
+    OnlineMatchSetup setup;
+    const size_t at = side == 1 ? 1 : 0;
+    const auto within = [](int32_t value, int32_t high) { return value >= 0 && value <= high; };
+    if (own.set && within(own.character, kOnlineSetupMaxChara)) setup.chara[at] = own.character;
+    if (own.set && within(own.colour, kOnlineSetupMaxColor)) setup.color[at] = own.colour;
+    setup.stage = own.set && within(own.stage, kOnlineSetupMaxStage) ? own.stage : 0;
+    setup.rounds = rounds >= 1 && rounds <= 3 ? rounds : 2;
+    setup.seed = seed;
+    setup.ranked = ranked ? 1 : 0;
+    return setup;
+}
+
 NetMatchSelection OnlineMatchSetup_ToSelection(const OnlineMatchSetup& setup, int32_t side) {
     OnlineMatchSetup copy = setup;
     NetMatchSelection selection;
@@ -109,6 +123,15 @@ NetMatchSelection OnlineMatchSetup_ToSelection(const OnlineMatchSetup& setup, in
     const auto fields = SetupFields(copy);
     for (int32_t i = 0; i < kSetupWords; ++i) selection.words[size_t(kNetSelectionSetupFirst + i)] = uint32_t(*fields[size_t(i)]);
     selection.words[kNetSelectionFlags] = kNetSelectionCarriesSetup | (setup.ranked ? kNetSelectionRanked : 0);
+    return selection;
+}
+
+NetMatchSelection OnlineMatchSetup_ToMatchSelection(const OnlineMatchSetup& setup, int32_t side) {
+    if (side != 1) return OnlineMatchSetup_ToSelection(setup, 0);
+    const NetMatchSelection whole = OnlineMatchSetup_ToSelection(setup, 1);
+    NetMatchSelection selection;
+    selection.words[kNetSelectionCharacter] = whole.words[kNetSelectionCharacter];
+    selection.words[kNetSelectionColour] = whole.words[kNetSelectionColour];
     return selection;
 }
 

@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "net/net_manager.h"
+#include "net/net_profile.h"
 
 struct OnlineMatchSetup {
     int32_t chara[2] = {0, 1};
@@ -59,6 +60,22 @@ std::string OnlineMatchSetup_Text(const OnlineMatchSetup& setup);
 // Every machine of the match, a watching one too, runs the same battle, so
 // it takes the same words.
 void OnlineMatchSetup_OnlineState(const OnlineMatchSetup& setup, int32_t* state, int32_t* subState);
+
+// The set-up a side of a casual or rank match gives in its match selection
+// once its room has met the opponent: the side's own fighter and colour as
+// the player chose them for the online menus (the first fighter and colour
+// where none is chosen; the fighter's table is checked at the hand-over),
+// the other side's left at its default, since the other machine's selection
+// names it. The rest counts only in the host's (side 0's) selection, which
+// decides the battle: the stage the player chose (the first stage when none
+// or one out of range), the rounds (1 to 3, else 2), the seed, and whether
+// the match is ranked.
+OnlineMatchSetup OnlineMatchSetup_ForMatch(int32_t side, const NetMatchEntry& own, int32_t rounds, int32_t seed,
+                                           bool ranked);
+// The selection that side gives: the host's carries the whole battle; the
+// guest's names its own fighter and colour only, since the host's battle is
+// the one played (a set-up of its own that differs would end the session).
+NetMatchSelection OnlineMatchSetup_ToMatchSelection(const OnlineMatchSetup& setup, int32_t side);
 
 NetMatchSelection OnlineMatchSetup_ToSelection(const OnlineMatchSetup& setup, int32_t side);
 // The battle a selection carries; false with a message when it carries none

@@ -34,6 +34,54 @@ TEST(OnlineMatchSetup, TextReadsBackAndBrokenEntriesAreRefusedByName) {
     }
 }
 
+// The set-up a side of a menus' match brings: its player's choice where it
+// is one a set-up holds, else the first fighter, colour and stage.
+TEST(OnlineMatchSetup, AMatchSideBringsItsPlayersFighterAndTheHostsRules) {
+    const auto entry = [](int32_t chara, int32_t colour, int32_t stage) {
+        NetMatchEntry own;
+        own.set = 1;
+        own.character = chara;
+        own.colour = colour;
+        own.stage = stage;
+        return own;
+    };
+    struct Case {
+        const char* name;
+        int32_t side;
+        NetMatchEntry own;
+        int32_t rounds;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"the host's choice", 0, entry(5, 9, 3), 1, "chara=5/1,color=9/1,control=human/human,stage=3,rounds=1,seed=77"},
+        {"the guest's fighter on its side", 1, entry(5, 9, 3), 3,
+         "chara=0/5,color=0/9,control=human/human,stage=3,rounds=3,seed=77"},
+        {"nothing chosen", 0, NetMatchEntry(), 2, "chara=0/1,color=0/1,control=human/human,stage=0,rounds=2,seed=77"},
+        {"values no set-up holds", 0, entry(64, -1, 256), 0,
+         "chara=0/1,color=0/1,control=human/human,stage=0,rounds=2,seed=77"},
+        {"rounds above three", 0, entry(2, 0, 0), 4, "chara=2/1,color=0/1,control=human/human,stage=0,rounds=2,seed=77"},
+    };
+    for (const Case& c : cases) {
+        const OnlineMatchSetup setup = OnlineMatchSetup_ForMatch(c.side, c.own, c.rounds, 77, false);
+        EXPECT_EQ(OnlineMatchSetup_Text(setup), std::string(c.text) + ",wins=0/0,ranked=no") << c.name;
+        // What the host gives, the other machine reads back whole.
+        OnlineMatchSetup back;
+        std::string error;
+        EXPECT_TRUE(OnlineMatchSetup_FromSelection(OnlineMatchSetup_ToSelection(setup, c.side), &back, &error))
+            << c.name << ": " << error;
+        EXPECT_EQ(back, setup) << c.name;
+    }
+    EXPECT_EQ(OnlineMatchSetup_ForMatch(0, NetMatchEntry(), 2, 1, true).ranked, 1);
+
+    // The host's selection carries the battle, the guest's its fighter only.
+    const OnlineMatchSetup setup = OnlineMatchSetup_ForMatch(1, entry(5, 9, 3), 1, 77, false);
+    EXPECT_EQ(OnlineMatchSetup_ToMatchSelection(setup, 0), OnlineMatchSetup_ToSelection(setup, 0));
+    const NetMatchSelection guest = OnlineMatchSetup_ToMatchSelection(setup, 1);
+    EXPECT_FALSE(NetSelection_CarriesSetup(guest));
+    EXPECT_EQ(guest.words[kNetSelectionCharacter], 5u);
+    EXPECT_EQ(guest.words[kNetSelectionColour], 9u);
+}
+
 TEST(OnlineMatchSetup, TheSelectionCarriesTheWholeBattle) {
     OnlineMatchSetup setup;
     std::string error;

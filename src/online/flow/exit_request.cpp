@@ -7,6 +7,7 @@
 #include "online/rooms/ranking_board.h"
 #include "platform/os/log.h"
 #include "replay/list/replay_list_scene.h"
+#include "rollback/online_battle.h"
 #include "shell/scene_state.h"
 
 namespace {
@@ -28,6 +29,7 @@ void StartMatchBattle() {
         return;
     }
     NetMatchBattle_Start(battle);
+    OnlineBattle_StartFromMenus(battle.localSide, battle.opponentId, NetMatchBattle_Setup(battle));
 }
 
 void StartReplay(int32_t slot) {

@@ -38,8 +38,9 @@ void NetMenuExit_SetReplayImage(NetMenuExitRequest& request, const uint8_t* imag
 
 // The next scene for the request: the title (which goes straight on to the
 // main menu) for kind 11; for kind 4 the battle of the current session
-// (online/flow/match_handover.h), or the title when the session has no
-// battle to start; for kind 8 the replay slot's playback through the VS
-// screen, or the title when the slot cannot be played; kind 12 the same for
-// the image; nothing for none.
+// (online/flow/match_handover.h) under its rollback session
+// (rollback/online_battle.h), or the title when the session has no battle
+// to start; for kind 8 the replay slot's playback through the VS screen, or
+// the title when the slot cannot be played; kind 12 the same for the image;
+// nothing for none.
 int32_t NetMenu_ApplyExitRequest(const NetMenuExitRequest& request);

@@ -13,7 +13,6 @@
 #include "net/screens/match_overlays.h"
 #include "online/dialogs/menu_input.h"
 #include "platform/os/log.h"
-#include "rollback/online_match_setup.h"
 #include "sound/bgm_table.h"
 #include "sound/sound_settings.h"
 #include "sound/sync_rand.h"
@@ -64,13 +63,18 @@ bool NetMatchBattle_FromSession(NetManager& manager, NetMatchBattle* out, std::s
         return false;
     }
     battle.opponentId = manager.Relay().PeerId();
-    // Each side's own selection names its character and colour; the rest of
-    // the side's choice is the host's set-up.
+    // Each side's own selection names its character and colour (the whole
+    // colour from the set-up it carries, as its colour word keeps only four
+    // bits); the rest of the side's choice is the host's set-up.
     const NetMatchSelection* bySide[2] = {battle.localSide == 0 ? &own : &peer, battle.localSide == 0 ? &peer : &own};
     for (int32_t side = 0; side < 2; ++side) {
         NetMatchChoice choice;
+        OnlineMatchSetup brought;
+        std::string unused;
         choice.chara = int32_t(bySide[side]->words[kNetSelectionCharacter]);
-        choice.colour = int32_t(bySide[side]->words[kNetSelectionColour]);
+        choice.colour = OnlineMatchSetup_FromSelection(*bySide[side], &brought, &unused)
+                            ? brought.color[side]
+                            : int32_t(bySide[side]->words[kNetSelectionColour]);
         choice.control = setup.control[side];
         choice.stage = setup.stage;
         battle.sides[side] = NetMatchChoice_Checked(choice);
@@ -79,9 +83,24 @@ bool NetMatchBattle_FromSession(NetManager& manager, NetMatchBattle* out, std::s
     battle.stage = battle.sides[0].stage;
     battle.music = battle.sides[0].music;
     battle.seed = setup.seed;
+    battle.rounds = setup.rounds;
     battle.ranked = setup.ranked != 0;
     *out = battle;
     return true;
+}
+
+OnlineMatchSetup NetMatchBattle_Setup(const NetMatchBattle& battle) {
+    OnlineMatchSetup setup;
+    for (int32_t side = 0; side < 2; ++side) {
+        setup.chara[side] = battle.sides[side].chara;
+        setup.color[side] = battle.sides[side].colour;
+        setup.control[side] = battle.sides[side].control;
+    }
+    setup.stage = battle.stage;
+    setup.rounds = battle.rounds;
+    setup.seed = battle.seed;
+    setup.ranked = battle.ranked ? 1 : 0;
+    return setup;
 }
 
 void NetMatchBattle_Start(const NetMatchBattle& battle) {
@@ -90,7 +109,9 @@ void NetMatchBattle_Start(const NetMatchBattle& battle) {
     // machine's.
     NetOverlays_SetOperatingPad(NetMenuInput_OwnerPad());
     Log_Line("online: played with %" PRIu64, battle.opponentId);
-    SceneProc_StartMode(local, kPlayKindVersusPlayers, -1, kSubModeNone, 0, 0, 0);
+    // The mode's record is in the battle's state, which both machines must
+    // hold alike: its side is 0 on both (the session names the local side).
+    SceneProc_StartMode(0, kPlayKindVersusPlayers, -1, kSubModeNone, 0, 0, 0);
     for (int32_t side = 0; side < 2; ++side) {
         const NetMatchChoice& choice = battle.sides[side];
         BtlPcInfo_Reset(g_BtlPlayerRecords[side], 1);
@@ -112,14 +133,16 @@ void NetMatchBattle_Start(const NetMatchBattle& battle) {
     g_NetSession.onlineSubState = battle.ranked ? kOnlineSubStateRanked : 0;
     g_NetSession.localSide = local;
     g_NetSession.remoteSide = 1 - local;
+    g_NetSession.roomPlace = local;
     g_NetSession.sharedSeed = battle.seed;
+    g_OnlineMatchSetting.rounds = battle.rounds;
     SyncRand_SeedAll(battle.seed);
     SoundSetting_ApplyBgmVolume();
     SoundSetting_ApplySeVolume();
     Log_Line("online: the match hands over to the battle: side 0 chara %d colour %d, side 1 chara %d colour %d, "
-             "stage %d, seed %d",
+             "stage %d, %d rounds, seed %d",
              battle.sides[0].chara, battle.sides[0].colour, battle.sides[1].chara, battle.sides[1].colour,
-             battle.stage, battle.seed);
+             battle.stage, battle.rounds, battle.seed);
     // The fighters load at the VS screen, as no character select ran.
     SceneReq_VsScreen(1, 0);
 }

@@ -13,15 +13,14 @@
 // The stage and the seed come from the host's (side 0's) match selection,
 // so both machines play the same stage and draw alike.
 //
-// The rollback session the battle runs under is not started here: the
-// command line's online battle starts its own (rollback/online_battle.h),
-// and until that start takes a session of the menus, the casual and rank
-// road that leads here (its match entry) is not in the game either.
+// The rollback session the battle runs under is started by the online
+// battle (rollback/online_battle.h) on the session the menus hold open.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "net/net_manager.h"
+#include "rollback/online_match_setup.h"
 
 constexpr int32_t kNetMatchMaxColour = 46;
 constexpr int32_t kNetMusicNone = -1;
@@ -50,17 +49,22 @@ struct NetMatchBattle {
     int32_t stage = 0;
     int32_t music = kNetMusicNone;
     int32_t seed = 0;
+    int32_t rounds = 2;
     bool ranked = false;
     uint64_t opponentId = 0;
 };
 
 // The battle of the current session: the local selection on the local
-// side, the peer's on the other, the stage, music and seed of the host's
-// set-up, every choice checked. false with a line for the log when the
+// side, the peer's on the other, the stage, music, rounds and seed of the
+// host's set-up, every choice checked. false with a line for the log when the
 // session has no sides yet or the host's selection carries no set-up.
 bool NetMatchBattle_FromSession(NetManager& manager, NetMatchBattle* out, std::string* why);
 
-// The battle's records: the session's battle words and seed, each side's
+// The battle as the online battle's set-up, which names it in the log and
+// the match's report.
+OnlineMatchSetup NetMatchBattle_Setup(const NetMatchBattle& battle);
+
+// The battle's records: the session's battle words, seed and rounds, each side's
 // battle and select record, the stage, the menu pad on the local side, the
 // volumes of the settings; the opponent is reported as played with; then
 // the VS screen, which loads the two fighters.

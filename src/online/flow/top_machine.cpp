@@ -296,7 +296,11 @@ void LeaveCasualRoom() {
 }
 
 // One frame of the room visit; its end leads to the top menu, network
-// trouble to the error exit.
+// trouble to the error exit, and a match both players accepted to its
+// battle: the menus fade out with the exit request of the match's battle,
+// played on the match session the two machines met on. The room's lobby is
+// left only once the battle is over: a member gone from it counts as lost
+// to a player whose matching dialog still closes.
 void StepCasualRoom() {
     g_RootPairPanel.Update();
     if (g_RoomEntry.Update()) return;
@@ -307,10 +311,9 @@ void StepCasualRoom() {
     case 9: LeaveCasualRoom(); return BeginErrorExit(1);
     case 10: LeaveCasualRoom(); return BeginErrorExit(0);
     case kNetEntryResultBattle:
-        // The room's battle is not in this game yet: the opponent is let go
-        // of and the top menu opens again.
-        LeaveCasualRoom();
-        return BeginRootMenu();
+        NetMenuExit_SetMatchBattle(T().exitRequest);
+        StartFade(0, 255);
+        return Enter(kNetTopFadeOut);
     default: return BeginRootMenu();
     }
 }
@@ -339,9 +342,13 @@ void RouteEntry() {
     NetMenuTop& t = T();
     if (t.entryKind != kNetTopEntryFresh) {
         if (const int32_t code = ErrorCodeOf(t.entryValue); code >= 0) return ResetSessionAndExit(code);
-        // The match entry and the player match, which a return resumes, are
-        // not in this game yet: the top menu instead.
-        Log_Line("online menus: back from the match; the screen it returns to is not in this game yet");
+        // The match's session is let go (the link stays, signed in); a
+        // casual or rank match comes back to the top menu. The player match,
+        // which a room's return resumes, is not in this game yet: the top
+        // menu instead.
+        if (NetManager* manager = NetManager_Current()) manager->Reset();
+        if (t.entryKind == kNetTopEntryMatchReturn) Log_Line("online menus: back from the match; the top menu again");
+        else Log_Line("online menus: back from the room's battle; the room it returns to is not in this game yet");
         return BeginRootMenu();
     }
     if (t.directRequest == 0) return BeginSignIn();
@@ -349,9 +356,13 @@ void RouteEntry() {
     BeginPadChoice();
 }
 
+// Back from a casual or rank match the message shows while its report
+// finishes and its room's lobby is left; after a room's battle only when it
+// ended for network trouble.
 void EndFadeIn() {
     NetMenuTop& t = T();
-    if (t.entryValue == 0 || NetMenuTop_CheckSessionReady()) return RouteEntry();
+    if (t.entryKind == kNetTopEntryMatchReturn) NetLobby_BeginLeave();
+    else if (t.entryValue == 0 || NetMenuTop_CheckSessionReady()) return RouteEntry();
     NetCommonDlg_EnsureLoaded();
     NetCommonDlg_Open(kNetRowWaitingMembers, kNetTopDialogPriority, 0);
     t.frames = 0;
@@ -365,7 +376,7 @@ void StepWaitMembers() {
     NetMenuTop& t = T();
     if (t.frames < kNetTopMemberWaitFrames) ++t.frames;
     const bool open = NetCommonDlg_Update();
-    if (t.entryValue != 0 && !NetMenuTop_CheckSessionReady()) return;
+    if (!NetMenuTop_CheckSessionReady()) return;
     if (!open) {
         NetCommonDlg_Close();
         return RouteEntry();
@@ -554,7 +565,9 @@ bool NetMenuTop_TakeJoinRequest() {
 }
 
 bool NetMenuTop_CheckSessionReady() {
-    return T().entryKind != kNetTopEntryMatchReturn || NetMatchReport_Step();
+    if (T().entryKind != kNetTopEntryMatchReturn) return true;
+    const bool reported = NetMatchReport_Step();
+    return !NetLobby_PumpLeave() && reported;
 }
 
 bool NetMenuTop_Begin(int32_t entryKind, int32_t entryValue, int32_t directRequest) {
@@ -709,6 +722,7 @@ int32_t NetMenuTop_Update() {
         return 0;
     case kNetTopFadeOut:
         if (SceneFade_Update()) return 0;
+        if (t.exitRequest.kind == kNetExitMatchBattle) return kNetTopResultEnded;
         if (t.replaySlot >= 0) NetMenuExit_SetReplay(t.exitRequest, t.replaySlot);
         else if (!t.replayImage.empty()) NetMenuExit_SetReplayImage(t.exitRequest, t.replayImage.data());
         else NetMenuExit_SetTitle(t.exitRequest);

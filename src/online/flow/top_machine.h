@@ -24,14 +24,14 @@
 // the visit's end leads back to the player-match root menu, or after a
 // message to the top menu. Casual match runs a visit to a casual match room
 // (online/rooms/room_entry_process.h): its panel, the room list, the room
-// the player picks there or hosts, and the wait for the opponent; its end
-// leads back to the top menu (the connection to the opponent and the battle
-// are not in this game yet). Rank match opens the rank-match screen on the
-// host (its menu beside the setting panel); backed out of, the top menu
-// again; its search runs the same room visit as a rank match, past its
-// panel with the screen's answers, in the casual match's state. The screen
-// behind the online settings is not there yet: choosing it tells so and
-// opens the top menu again; leaving it goes back to the main menu.
+// the player picks there or hosts, and the wait for the opponent; a match
+// both players accepted leaves the menus (through the fade-out) for its
+// battle (exit request kind 4), which comes back to the top menu once the
+// match is reported and its room left; any other end leads back to the top
+// menu. Rank match runs the same room visit as a rank match, its panel
+// first. The screen behind the online settings is not there yet: choosing
+// it tells so and opens the top menu again; leaving it goes back to the
+// main menu.
 //
 // Game thread only; the boot loader is the one other thread, and the
 // machine reads nothing of it but its state word.
@@ -127,8 +127,8 @@ extern NetMenuTop g_NetMenuTop;
 // fresh visit and the two returns) or the loader cannot start.
 bool NetMenuTop_Begin(int32_t entryKind, int32_t entryValue, int32_t directRequest);
 // Whether the member data of the session returned from is complete: after
-// a casual or rank match, its report has finished; true for any other
-// entry.
+// a casual or rank match, its report has finished and its room's lobby has
+// been left; true for any other entry.
 bool NetMenuTop_CheckSessionReady();
 // The lobby join asked at launch ("+connect_lobby <id>") and not yet
 // served; the take clears it, answering whether it was there.

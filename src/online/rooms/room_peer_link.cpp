@@ -2,14 +2,36 @@
 
 #include <charconv>
 #include <cinttypes>
+#include <cstdlib>
+#include <random>
 #include <string>
 
+#include "battle/records/net_session_state.h"
 #include "net/lobby/lobby_client.h"
 #include "net/matchmaking/joined_room_members.h"
 #include "net/matchmaking/online_room.h"
+#include "net/net_online_data.h"
 #include "net/online_link.h"
 #include "platform/os/log.h"
+#include "rollback/online_match_setup.h"
 #include "services/store_sdk.h"
+
+namespace {
+
+// The battle this side brings to the match: the player's fighter, and on
+// the host the stage, the rounds of the online rule and a seed of its own
+// drawing. A test plays both sides by the CPU (talvorin.test.online.cpu=1),
+// so the battle ends by itself.
+NetMatchSelection MatchSelection(int32_t side) {
+    const int32_t seed = side == 0 ? int32_t(std::random_device()()) : 0;
+    OnlineMatchSetup setup =
+        OnlineMatchSetup_ForMatch(side, g_NetOnlineLocal.selection, g_OnlineMatchSetting.rounds, seed, false);
+    const char* cpu = std::getenv("talvorin.test.online.cpu");
+    if (cpu && std::string(cpu) == "1") setup.control[0] = setup.control[1] = 1;
+    return OnlineMatchSetup_ToMatchSelection(setup, side);
+}
+
+}  // namespace
 
 void NetRoomPeer_PublishPort(uint64_t lobby) {
     if (LobbyClient* client = StoreSdk_Lobby())
@@ -58,6 +80,7 @@ uint64_t NetRoomPeer_BeginMatch(uint64_t lobby, uint64_t localId, int32_t side) 
         config.peer = peer;
         config.matchSession = true;
         config.side = side;
+        config.selection = MatchSelection(side);
         std::string error;
         if (!NetLink_Process().Begin(config, &error)) {
             Log_Line("casual room: the match session with %" PRIu64 " could not begin: %s", member.id, error.c_str());

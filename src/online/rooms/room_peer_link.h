@@ -23,7 +23,9 @@ void NetRoomPeer_Know(uint64_t member, uint64_t localId);
 
 // The casual or rank match room's opponent, met once the room's other
 // member has written its port: the link begins its match session with it
-// as side (0 hosts). Its id once begun; 0 while it waits.
+// as side (0 hosts), whose selection carries the battle this side brings
+// (rollback/online_match_setup.h: the host's decides it). Its id once
+// begun; 0 while it waits.
 uint64_t NetRoomPeer_BeginMatch(uint64_t lobby, uint64_t localId, int32_t side);
 // The member is still in the lobby.
 bool NetRoomPeer_InLobby(uint64_t lobby, uint64_t member);

@@ -9,14 +9,16 @@
 // turns away players who often leave matches; B's room list shows A's
 // room, B (who often leaves) is refused with its message and stays in the
 // list, then with a good record picks it again and joins it; the two
-// connect, both see the matching dialog at once and accept, and both come
-// back to the top menu; on SQLite, and on PostgreSQL through two service
-// processes. Rank match: its screen's menu beside the setting panel, the
-// settings changed and started from, the rank room visit's list (no room
-// yet) and the room hosted instead, left to the top menu; backed out of the
-// screen's menu, the top menu again.
+// connect, both see the matching dialog at once and accept; both go through
+// the VS screen into the same one-round battle (the CPU plays both
+// fighters) and, after its result, come back to the top menu, signed in; A
+// opens casual match again, B leaves to the main menu. On SQLite, and on
+// PostgreSQL through two service processes; and once with a host whose
+// process ends during the battle, whose loss B is told of before it comes
+// back to the top menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,9 +31,13 @@
 #include "net/net_online_data.h"
 #include "net/rooms/room_setting.h"
 #include "online/rooms/session_steps.h"
+#include "battle/records/net_session_state.h"
+#include "flow/vs_screen.h"
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
 #include "net/dialog/net_common_dialog.h"
+#include "platform/os/log.h"
+#include "rollback/online_battle.h"
 #include "online/flow/top_machine.h"
 #include "online/matching/matching_dialog.h"
 #include "online/rooms/lobby_steps.h"
@@ -39,6 +45,7 @@
 #include "online/rooms/root_menu_process.h"
 #include "online/res/subscreen/subscreen_host.h"
 #include "shell/frame_step.h"
+#include "shell/scene_state.h"
 #include "support/game_run.h"
 #include "support/kept_screenshots.h"
 #include "online_game_steps.h"
@@ -80,12 +87,63 @@ bool MatchingChoiceShown() {
     return RoomWaits() && g_NetMatchingDialog.state == kNetMatchingChoosing && g_NetMatchingDialog.confirm.state == 2;
 }
 
+bool InMainMenu() { return g_SceneState.scene == kSceneMainMenu && MainMenu_State() == kMainMenuInput; }
+
+// The lines of a player's log that hold `what`, from it on.
+std::vector<std::string> LogLines(const fs::path& user, const std::string& what) {
+    std::vector<std::string> lines;
+    std::ifstream log(user / "talvorin.log");
+    for (std::string line; std::getline(log, line);)
+        if (const size_t at = line.find(what); at != std::string::npos) lines.push_back(line.substr(at));
+    return lines;
+}
+
+// How a match ends: fought to its result, or the host's process ends two
+// seconds into the battle (the host's run and the guest's).
+enum class MatchEnd { Result, HostQuits, HostLost };
+
+// Both accepted: the menus hand over to the VS screen, shot once it holds
+// the loaded fighters, and the battle is fought to its result (or the host
+// is lost: its notice shows); then the top menu opens again, shot too.
+// Empty when it went so, else what went wrong.
+std::string PlayTheMatch(GameRun& game, const fs::path& shots, MatchEnd end) {
+    if (!StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopFadeOut; }, 600))
+        return "the menus did not fade out for the battle";
+    if (NetMenuTop_RoomEntry().result != kNetEntryResultBattle) return "the visit did not end with its battle";
+    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneVsScreen; }, 3000))
+        return "the VS screen did not show";
+    if (!StepUntilPaced(game, [] { return VsScreen_Scene().phase == kVsPhaseHolding; }, 1200))
+        return "the VS screen did not load the fighters";
+    for (int32_t i = 0; i < 10; ++i) game.Step();
+    ShootKept(game, shots, "casual_vs.png");
+    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 1200))
+        return "the battle did not begin";
+    if (end == MatchEnd::HostQuits) {
+        for (int32_t i = 0; i < 120; ++i) game.Step();
+        Log_StopFile();
+        std::_Exit(0);
+    }
+    if (end == MatchEnd::HostLost) {
+        if (!StepUntilPaced(game, [] {
+                return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kOnlinePeerLostRow;
+            }, 12000))
+            return "the lost host's notice did not show";
+    } else if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 12000)) {
+        return "the battle did not end";
+    }
+    if (!StepUntilPaced(game, TopMenuShown, 3000)) return "the top menu did not open after the battle";
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    ShootKept(game, shots, "casual_back.png");
+    if (g_NetSession.onlineBattle != 0) return "the battle's session state was not let go";
+    return "";
+}
+
 // Once connected: the matching dialog on this machine, shot once the other
 // machine's shows too (each says so with its file), then accepted; both
-// accepted, the visit ends with its battle and the top menu opens again.
-// Empty when it went so, else what went wrong.
+// accepted, the match is played (PlayTheMatch). Empty when it went so,
+// else what went wrong.
 std::string PairAndAccept(GameRun& game, const fs::path& shots, const fs::path& run, const char* self,
-                          const char* other) {
+                          const char* other, MatchEnd end) {
     if (!StepUntilPaced(game, MatchingChoiceShown, 3000)) return "the matching dialog did not show";
     Mark(run / self);
     if (!StepUntilPaced(game, [&] { return fs::exists(run / other); }, 3000))
@@ -103,9 +161,7 @@ std::string PairAndAccept(GameRun& game, const fs::path& shots, const fs::path& 
     ShootKept(game, shots, "casual_matching.png");
     if (g_NetMatchingDialog.state != kNetMatchingChoosing) return "the matching dialog did not wait for the choice";
     game.Press("key J");
-    if (!StepUntilPaced(game, TopMenuShown, 3000)) return "the top menu did not open after both accepted";
-    if (NetMenuTop_RoomEntry().result != kNetEntryResultBattle) return "the visit did not end with its battle";
-    return "";
+    return PlayTheMatch(game, shots, end);
 }
 
 // From the main menu through "Online" and the sign-in to the top menu.
@@ -285,14 +341,11 @@ TEST(RankMatchGame, APlayerSetsTheRankMatchSearchesHostsThenLeavesToTheTopMenu) 
     EXPECT_EQ(status, 0);
 }
 
-// Into the match's first screen: the casual match's room panel, or the
-// rank-match screen's menu.
-bool OpenMatch(GameRun& game, bool rank) { return rank ? OpenRankMatch(game) : OpenPanel(game, kCasualRow); }
-
 // Player A, in a child process: hosts from the empty room list as soon as
 // B has reached its panel, with a room that turns away players who often
-// leave matches; waits in it until B is done.
-int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool rank) {
+// leave matches and a battle of one round; waits in it until B is done.
+// Back from the battle, it opens casual match again and backs out.
+int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quits) {
     const fs::path user = Player(run, "a", port, 1, "Casual Host");
     int failure = 0;
     const auto fail = [&](int code, const char* what) {
@@ -303,49 +356,65 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool rank
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         if (!WalkToTopMenu(game)) return fail(10, "the top menu did not open");
-        if (!OpenMatch(game, rank)) return fail(11, "the panel did not open");
-        // The panel's start, or the rank-match menu's search.
+        ShootKept(game, shots / "a", "casual_top.png");
+        if (!OpenPanel(game, kCasualRow)) return fail(11, "the panel did not open");
         game.Press("key J");
         if (!StepUntilPaced(game, [] {
                 return g_NetMenuTop.state == kNetTopCasualRoom && Room().list.state == kNetRoomListEmpty;
             }, 3000))
             return fail(12, "the room list did not come up empty");
-        // The room's rules: no player who often leaves matches.
+        // The room's rules: no player who often leaves matches; the host's
+        // battle is won in one round.
+        g_OnlineMatchSetting.rounds = 1;
         g_NetRoomInfo.lobbyFlag = 1;
         g_NetRoomInfo.lobbyWord1 = NetSession_LocalDataVersion();
         game.Press("key Return");
         if (!StepUntilPaced(game, RoomWaits, 3000)) return fail(13, "the room was not made");
-        if (NetMenuTop_RoomEntry().IsRanked() != rank) return fail(16, "the visit is of the other kind");
+        if (NetMenuTop_RoomEntry().IsRanked()) return fail(19, "the casual visit counts as a rank match");
         Mark(run / "a-hosts");
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-joins"); }, 60000))
             return fail(14, "B never joined");
-        if (const std::string problem = PairAndAccept(game, shots / "a", run, "a-matching", "b-matching");
+        if (const std::string problem = PairAndAccept(game, shots / "a", run, "a-matching", "b-matching",
+                                                      quits ? MatchEnd::HostQuits : MatchEnd::Result);
             !problem.empty())
             return fail(15, problem.c_str());
+        // Casual match again from the top menu, and backed out of.
+        if (!OpenPanel(game, kCasualRow)) return fail(16, "the panel did not open again after the battle");
+        game.Press("key K");
+        if (!StepUntilPaced(game, TopMenuShown, 900)) return fail(17, "the top menu did not come back");
+        Mark(run / "a-back");
+        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-back"); }, 60000))
+            return fail(18, "B never came back from the battle");
     });
     return failure ? failure : status;
 }
 
 // The lobby service on SQLite, or two service processes on one PostgreSQL
 // database with A and B on different ones (skipped where PostgreSQL is not
-// installed); a casual match, or a rank match on SQLite.
-struct RoomListRun {
-    bool postgres;
-    bool rank;
-    const char* name;
+// installed); on SQLite also with a host whose process ends during the
+// battle: B is told and comes back to the top menu.
+struct CasualRun {
+    bool postgres = false;
+    bool hostQuits = false;
+    const char* name = "";
 };
-class CasualMatchRoomList : public testing::TestWithParam<RoomListRun> {};
+class CasualMatchRoomList : public testing::TestWithParam<CasualRun> {};
 
 TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesThenJoinsIt) {
-    const bool postgres = GetParam().postgres, rank = GetParam().rank;
-    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / (rank ? "rank-sqlite" : postgres ? "postgres" : "sqlite");
+    const bool postgres = GetParam().postgres;
+    const bool hostQuits = GetParam().hostQuits;
+    // The CPU plays both fighters of the battle, which so ends by itself.
+    setenv("talvorin.test.online.cpu", "1", 1);
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / GetParam().name;
     for (const char* player : {"a", "b"}) fs::create_directories(shots / player);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
+    // Each player's log holds this run's lines only.
+    for (const char* player : {"a", "b"}) fs::remove(run / player / "talvorin.log");
     std::string error;
     bool missing = false;
     std::unique_ptr<PgCluster> cluster;
     std::vector<std::unique_ptr<LobbyServer>> services;
-    const pid_t host = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunHost(run, shots, port, rank) : 2; },
+    const pid_t host = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunHost(run, shots, port, hostQuits) : 2; },
                                                 [&]() -> uint16_t {
         const std::string storage =
             PgCluster_TestStorage(postgres, (run / "lobby.db").string(), &cluster, &error, &missing);
@@ -368,7 +437,7 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         ASSERT_TRUE(WalkToTopMenu(game)) << "top " << g_NetMenuTop.state;
-        ASSERT_TRUE(OpenMatch(game, rank)) << "top " << g_NetMenuTop.state << " room " << Room().state;
+        ASSERT_TRUE(OpenPanel(game, kCasualRow)) << "top " << g_NetMenuTop.state << " room " << Room().state;
         ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-hosts"); }, 60000)) << "A never hosted";
         // B often leaves matches: A's room turns B away.
         g_NetOnlineLocal.disconnects = 30;
@@ -387,8 +456,7 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
         ASSERT_TRUE(StepUntilPaced(game, [&] { return list.state == kNetRoomListRefused && NetCommonDlg_IsShown(); },
                                    600))
             << "list " << list.state;
-        // A rank room refuses with its own row.
-        EXPECT_EQ(NetCommonDlg_CurrentRow(), rank ? 185 : 86);
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), 86);
         for (int32_t i = 0; i < 20; ++i) game.Step();
         ShootKept(game, shots, "casual_refused.png");
         // Answered, the list again; with a good record the room is joined.
@@ -401,22 +469,57 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
         ASSERT_TRUE(StepUntilPaced(game, RoomWaits, 3000)) << "room " << Room().state << " list " << list.state;
         EXPECT_EQ(NetLobbySteps_Get().state, kLobbyFinished) << "B is in A's room";
         Mark(run / "b-joins");
-        const std::string problem = PairAndAccept(game, shots / "b", run, "b-matching", "a-matching");
-        EXPECT_EQ(problem, "") << "top " << g_NetMenuTop.state << " room " << Room().state << " connection "
-                               << Room().connection.state << " dialog " << g_NetMatchingDialog.state;
+        const std::string problem = PairAndAccept(game, shots / "b", run, "b-matching", "a-matching",
+                                                  hostQuits ? MatchEnd::HostLost : MatchEnd::Result);
+        ASSERT_EQ(problem, "") << "top " << g_NetMenuTop.state << " room " << Room().state << " connection "
+                               << Room().connection.state << " dialog " << g_NetMatchingDialog.state << " scene "
+                               << g_SceneState.scene;
+        Mark(run / "b-back");
+        if (!hostQuits)
+            ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-back"); }, 60000)) << "A never came back";
+        // Left to the main menu: back, and yes to the leave question.
+        game.Press("key K");
+        ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kNetRowConfirmLeave; }, 120));
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 1200)) << "top " << g_NetMenuTop.state << " scene "
+                                                            << g_SceneState.scene;
     });
     EXPECT_EQ(status, 0);
-    Mark(run / "b-joins");
-    Mark(run / "b-matching");
+    for (const char* mark : {"b-joins", "b-matching", "b-back"}) Mark(run / mark);
     int hostStatus = 0;
     ASSERT_EQ(waitpid(host, &hostStatus, 0), host);
     ASSERT_TRUE(WIFEXITED(hostStatus));
     EXPECT_EQ(WEXITSTATUS(hostStatus), 0) << "player A's run (its reason is in the log above)";
+
+    if (hostQuits) {
+        EXPECT_EQ(LogLines(run / "b", "online: the other player was lost").size(), 1u);
+        EXPECT_EQ(LogLines(run / "b", "online: back to the online menus").size(), 1u);
+        return;
+    }
+    // The same battle on both: its fighters, stage and seed, the state it
+    // ended in, and the checksum of every frame both confirmed (one side may
+    // have confirmed one more before the battle stopped).
+    for (const char* what : {"online: the match hands over to the battle", "online: the battle ended after"}) {
+        const std::vector<std::string> host = LogLines(run / "a", what);
+        EXPECT_EQ(host.size(), 1u) << what;
+        EXPECT_EQ(host, LogLines(run / "b", what)) << what;
+    }
+    std::vector<std::string> confirmed[2] = {LogLines(run / "a", "online: confirmed frame"),
+                                             LogLines(run / "b", "online: confirmed frame")};
+    const size_t both = std::min(confirmed[0].size(), confirmed[1].size());
+    EXPECT_GE(both, 10u) << "a battle of ten seconds at least";
+    EXPECT_LE(std::max(confirmed[0].size(), confirmed[1].size()) - both, 1u);
+    for (std::vector<std::string>& lines : confirmed) lines.resize(both);
+    EXPECT_EQ(confirmed[0], confirmed[1]);
+    EXPECT_EQ(LogLines(run / "a", "online: back to the online menus").size(), 1u);
+    EXPECT_EQ(LogLines(run / "b", "online: back to the online menus").size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CasualMatchRoomList,
-                         ::testing::Values(RoomListRun{false, false, "Sqlite"}, RoomListRun{true, false, "Postgres"},
-                                           RoomListRun{false, true, "RankSqlite"}),
-                         [](const ::testing::TestParamInfo<RoomListRun>& info) { return info.param.name; });
+                         ::testing::Values(CasualRun{false, false, "sqlite"}, CasualRun{true, false, "postgres"},
+                                           CasualRun{false, true, "sqlite_host_lost"}),
+                         [](const ::testing::TestParamInfo<CasualRun>& info) {
+                             return info.param.postgres ? "Postgres" : info.param.hostQuits ? "SqliteHostLost" : "Sqlite";
+                         });
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "battle/records/chara_table.h"
+#include "battle/records/net_session_state.h"
 #include "files/file_test_support.h"
 #include "online/flow/exit_request.h"
 #include "online/flow/match_handover.h"
+#include "online/flow/online_scene.h"
+#include "online/flow/top_machine.h"
 #include "rollback/online_match_setup.h"
 #include "session_nodes.h"
 #include "shell/scene_state.h"
@@ -73,8 +76,12 @@ TEST_F(MatchHandOver, AChoiceTheLocalTablesCannotTakeTakesTheLocalDefault) {
     }
 }
 
-// The host's selection carries the battle (its stage and seed); the guest's
-// names a character below the set-up's limit that the table does not have.
+// Each side's selection is the set-up it brings (its player's fighter, and
+// the host's stage, rounds and seed); the host's carries the battle. The
+// guest's player chose a character below the set-up's limit that the table
+// does not have; the host's a colour above what the selection's colour word
+// holds. Both machines come to the same battle and the same set-up
+// of it for the online battle.
 TEST_F(MatchHandOver, BothMachinesOfAMatchStartTheSameBattle) {
     constexpr uint64_t kHost = 100, kGuest = 200;
     const int32_t unknown = int32_t(g_BtlCharaTable.entries.size());
@@ -82,19 +89,24 @@ TEST_F(MatchHandOver, BothMachinesOfAMatchStartTheSameBattle) {
     const int32_t defaultChara = g_BtlCharaTable.selectDefaults.empty() ? 0 : g_BtlCharaTable.selectDefaults[0];
     int32_t stage = 1;
     while (stage < kBgStageCount && !BtlBg_StageExists(stage)) ++stage;
-    OnlineMatchSetup setup;
-    setup.chara[0] = 1;
-    setup.color[0] = 2;
-    setup.stage = stage;
-    setup.seed = 4711;
+    NetMatchEntry hostPlayer;
+    hostPlayer.set = 1;
+    hostPlayer.character = 1;
+    hostPlayer.colour = 17;
+    hostPlayer.stage = stage;
+    NetMatchEntry guestPlayer = hostPlayer;
+    guestPlayer.character = unknown;
+    guestPlayer.colour = 5;
+    guestPlayer.stage = stage + 1;
     SessionNodes room({kHost, kGuest});
     for (auto& [id, node] : room.nodes) {
         node->manager.match_kind = kNetRoomMatch;
         node->manager.room_serial = 99;
     }
-    room[kHost].manager.local_selection = OnlineMatchSetup_ToSelection(setup, 0);
-    room[kGuest].manager.local_selection.words[kNetSelectionCharacter] = uint32_t(unknown);
-    room[kGuest].manager.local_selection.words[kNetSelectionColour] = 5;
+    room[kHost].manager.local_selection =
+        OnlineMatchSetup_ToMatchSelection(OnlineMatchSetup_ForMatch(0, hostPlayer, 1, 4711, false), 0);
+    room[kGuest].manager.local_selection =
+        OnlineMatchSetup_ToMatchSelection(OnlineMatchSetup_ForMatch(1, guestPlayer, 3, 99, false), 1);
     room[kHost].manager.Start(0, kGuest);
     room[kGuest].manager.Start(1, kHost);
     room.Run([&] { return room[kHost].manager.state == kNetInMatch && room[kGuest].manager.state == kNetInMatch; },
@@ -109,12 +121,29 @@ TEST_F(MatchHandOver, BothMachinesOfAMatchStartTheSameBattle) {
     EXPECT_EQ(atHost.opponentId, kGuest);
     EXPECT_EQ(atGuest.opponentId, kHost);
     for (const NetMatchBattle* battle : {&atHost, &atGuest}) {
-        EXPECT_EQ(battle->sides[0], (NetMatchChoice{1, 2, 0, stage, kNetMusicNone}));
+        EXPECT_EQ(battle->sides[0], (NetMatchChoice{1, 17, 0, stage, kNetMusicNone}))
+            << "a colour above 15 is kept whole";
         EXPECT_EQ(battle->sides[1], (NetMatchChoice{defaultChara, 5, 0, stage, kNetMusicNone}))
             << "a character the table does not have takes the default on both machines";
-        EXPECT_EQ(battle->stage, stage);
+        EXPECT_EQ(battle->stage, stage) << "the host's stage";
         EXPECT_EQ(battle->seed, 4711);
+        EXPECT_EQ(battle->rounds, 1);
+        EXPECT_FALSE(battle->ranked);
     }
+    const OnlineMatchSetup setup = NetMatchBattle_Setup(atHost);
+    EXPECT_EQ(setup, NetMatchBattle_Setup(atGuest));
+    EXPECT_EQ(OnlineMatchSetup_Text(setup),
+              "chara=1/" + std::to_string(defaultChara) + ",color=17/5,control=human/human,stage=" +
+                  std::to_string(stage) + ",rounds=1,seed=4711,wins=0/0,ranked=no");
+
+    // The battle's records name the match the online menus come back from,
+    // and its rounds.
+    NetMatchBattle_Start(atGuest);
+    EXPECT_EQ(NetMenuScene_EntryKind(g_NetSession.onlineBattle, g_NetSession.modeKind), kNetTopEntryMatchReturn);
+    EXPECT_EQ(g_NetSession.localSide, 1);
+    EXPECT_EQ(g_NetSession.sharedSeed, 4711);
+    EXPECT_EQ(g_OnlineMatchSetting.rounds, 1);
+    NetSession_ResetOffline();
 }
 
 TEST_F(MatchHandOver, AMatchWithoutASessionToStartGoesBackToTheTitle) {
