@@ -268,24 +268,13 @@ void BeginCasualRoom() {
     Enter(kNetTopCasualRoom);
 }
 
-// Rank match: the rank-match screen on the host, its menu beside the
-// setting panel, under the rank match's header band.
-void BeginRankMatch() {
-    NetHeaderAnim::Instance().Open(NetHeader::RankMatch);
-    NetSubScreen_OpenRankMatchMenu(&g_RootCaption, &g_RootPairPanel);
-    Log_Line("online menus: the rank-match screen opens");
-    Enter(kNetTopRankMatch);
-}
-
-// The rank-match screen's search: the screen let go of, and the room visit
-// of a rank match with its panel's answers, in the casual match's state
-// (its end is handled as a casual visit's).
+// A rank match: the same room visit as a rank match, its panel first, under
+// the rank match's header band.
 void BeginRankRoom() {
-    const NetRoomPanelAnswers answers = g_NetSubScreenHost.rankMatch.panel.outcome;
-    CloseSubScreen();
+    NetHeaderAnim::Instance().Open(NetHeader::RankMatch);
     PrepareRoomVisit();
-    g_RoomEntry.StartRank(answers, &g_RootCaption, &g_RootPairPanel);
-    Log_Line("online menus: the rank match's room visit begins");
+    g_RoomEntry.StartForKind(kRoomEntryLooks, &g_RootCaption, &g_RootPairPanel, kNetRoomMatchRank);
+    Log_Line("online menus: the rank match's room panel opens");
     Enter(kNetTopCasualRoom);
 }
 
@@ -499,7 +488,7 @@ void NetMenuTop_EndRootMenu(int32_t result) {
         if (NetMenuTop_TakeJoinRequest()) return BeginLobbyJoin();
         return BeginRootMenu();
     case kRootResultCasualMatch: return BeginCasualRoom();
-    case kRootResultRankMatch: return BeginRankMatch();
+    case kRootResultRankMatch: return BeginRankRoom();
     case kRootResultPlayerMatchSearch: return BeginPlayerMatch(kPmRootSearch);
     case kRootResultPlayerMatchCreate: return BeginPlayerMatch(kPmRootCreate);
     case kRootResultRanking:
@@ -647,7 +636,6 @@ int32_t NetMenuTop_Update() {
             NetMenuIllust_Request(g_NetOnlineLocal.selection.character, false);
         if (!g_RootMenu.Update()) NetMenuTop_EndRootMenu(g_RootMenu.result);
         return 0;
-    case kNetTopRankMatch:
     case kNetTopRankingBoard:
     case kNetTopReplayBoard:
     case kNetTopReplayList:
@@ -668,10 +656,6 @@ int32_t NetMenuTop_Update() {
             BeginLeave();
             return 0;
         }
-        if (t.state == kNetTopRankMatch && g_NetSubScreenHost.rankMatch.SearchAsked()) {
-            BeginRankRoom();
-            return 0;
-        }
         if (t.state == kNetTopReplayList && g_NetSubScreenHost.replayList.result == kNetReplayHolderPlay) {
             // The chosen replay plays once the menus are left; the host
             // leaves the list, which is gone.
@@ -682,9 +666,7 @@ int32_t NetMenuTop_Update() {
             return 0;
         }
         if (!NetSubScreen_IsInState(kNetSubQueryClosed)) return 0;
-        // Left, or left after its error message: the top menu again (the
-        // rank match's band goes; the boards close their own).
-        if (t.state == kNetTopRankMatch) NetHeaderAnim::Instance().RequestClose();
+        // Left, or left after its error message: the top menu again.
         NetCommonDlg_Close();
         BeginRootMenu();
         return 0;
@@ -761,7 +743,6 @@ void NetMenuTop_Draw() {
     case kNetTopRootNotice:
     case kNetTopErrorMessage: NetCommonDlg_Draw(); break;
     case kNetTopRootMenu: g_RootMenu.Draw(); break;
-    case kNetTopRankMatch:
     case kNetTopRankingBoard:
     case kNetTopReplayBoard:
     case kNetTopReplayList:

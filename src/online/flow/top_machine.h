@@ -59,7 +59,6 @@ enum NetMenuTopState : int32_t {
     kNetTopRankingBoard = 19,
     kNetTopReplayList = 20,
     kNetTopReplayBoard = 21,
-    kNetTopRankMatch = 22,
     kNetTopErrorUnwind = 23,
     kNetTopErrorMessage = 24,
     kNetTopErrorWait = 25,

@@ -2,13 +2,6 @@
 
 #include "net/dialog/net_common_dialog.h"
 
-namespace {
-
-// A rank match's visit looks for a room first.
-constexpr int32_t kRankLooks = 1;
-
-}  // namespace
-
 void NetRoomEntryProcess::Reset() {
     state = kNetEntryIdle;
     startKind = -1;
@@ -27,12 +20,6 @@ void NetRoomEntryProcess::StartForKind(int32_t kind, NetCaption* withCaption, Ne
     caption_ = nullptr;
     pairPanel_ = nullptr;
     state = kNetEntryRunning;
-}
-
-void NetRoomEntryProcess::StartRank(const NetRoomPanelAnswers& answers, NetCaption* withCaption,
-                                    NetCharaPairPanel* withPairPanel) {
-    StartForKind(kRankLooks, withCaption, withPairPanel, kNetRoomMatchRank);
-    room.TakeAnswers(answers);
 }
 
 bool NetRoomEntryProcess::Update() {

@@ -43,10 +43,6 @@ public:
     // other kind has no side. The match kind: casual or rank.
     void StartForKind(int32_t kind, NetCaption* withCaption, NetCharaPairPanel* withPairPanel,
                       int32_t matchKind = kNetRoomMatchCasual);
-    // A rank match's visit: past its panel with the rank-match screen's
-    // answers, the player looking for a room first (the room list hosts one
-    // on request).
-    void StartRank(const NetRoomPanelAnswers& answers, NetCaption* withCaption, NetCharaPairPanel* withPairPanel);
     // One frame; false once finished (and while idle).
     bool Update();
     // The held caption is drawn by its owner; this draws the visit.

@@ -261,7 +261,7 @@ void NetRoomProcess::Reset() {
     endKind = kNetRoomEndPanelLeft;
     endSubKind = 0;
     connection = NetRoomConnection();
-    pairingOpen_ = answerTold_ = answered_ = false;
+    pairingOpen_ = answerTold_ = false;
     panel.Reset();
     list.Reset();
 }
@@ -277,13 +277,6 @@ void NetRoomProcess::Begin(int32_t withSide, NetCaption* withCaption, NetCharaPa
     panel.joinWaiting = services_.joinWaiting;
     g_NowLoading.Restart();
     state = kNetRoomProcLoading;
-}
-
-// The room's rules are read from the panel's outcome (its connection row):
-// the answers stand in the panel that is never opened.
-void NetRoomProcess::TakeAnswers(const NetRoomPanelAnswers& answers) {
-    panel.host.panel.outcome = answers;
-    answered_ = true;
 }
 
 NetCaption* NetRoomProcess::TakeCaption() {
@@ -309,11 +302,6 @@ bool NetRoomProcess::Update() {
     switch (state) {
         case kNetRoomProcLoading:
             g_NowLoading.Update();
-            if (answered_) {
-                if (side == 0) StartHosting();
-                else OpenList();
-                return true;
-            }
             panel.Open(side, services_.settingWord ? services_.settingWord() : 8);
             state = kNetRoomProcPanel;
             return true;
@@ -490,8 +478,6 @@ void NetRoomProcess::StepLeaving() {
     NetCommonDlg_Update();
     if (!SessionIdle()) return;
     NetCommonDlg_Close();
-    // A visit without its panel has nowhere to go back to.
-    if (answered_) return Finish(kNetRoomEndPanelLeft);
     panel.Reopen();
     state = kNetRoomProcPanel;
 }

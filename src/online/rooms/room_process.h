@@ -5,9 +5,7 @@
 //
 // The visit's match kind says whether its battle is a rank match: rank
 // rooms are made and searched apart from casual ones, and a rank room
-// refuses with its own rows. A rank visit starts past its panel with the
-// answers the rank-match screen's panel gave (TakeAnswers): leaving its
-// room list or its room ends it quietly instead of opening the panel.
+// refuses with its own rows.
 //
 // The panel's start leads by the visit's side: 0 hosts a room (its lobby is
 // made and the room waits for an opponent), 1 looks for one in the room
@@ -164,8 +162,6 @@ public:
     // with the caption and pair panel it holds until it ends.
     void Begin(int32_t withSide, NetCaption* withCaption, NetCharaPairPanel* withPairPanel,
                int32_t withMatchKind = kNetRoomMatchCasual);
-    // After Begin: the visit goes past its panel with these answers.
-    void TakeAnswers(const NetRoomPanelAnswers& answers);
     // One frame; false once finished.
     bool Update();
     void Draw();
@@ -228,6 +224,4 @@ private:
     // told.
     bool pairingOpen_ = false;
     bool answerTold_ = false;
-    // The panel's answers came with the visit: its panel never opens.
-    bool answered_ = false;
 };

@@ -43,7 +43,6 @@
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/room_entry_process.h"
 #include "online/rooms/root_menu_process.h"
-#include "online/res/subscreen/subscreen_host.h"
 #include "shell/frame_step.h"
 #include "shell/scene_state.h"
 #include "support/game_run.h"
@@ -249,38 +248,20 @@ TEST(CasualMatchGame, APlayerHostsACasualRoomGivesUpWaitingAndBacksOutToTheTopMe
     EXPECT_EQ(status, 0);
 }
 
-NetRankMatchScreen& RankScreen() { return g_NetSubScreenHost.rankMatch; }
-
-// From the top menu, on the rank match's row, until the rank-match screen's
-// menu takes input.
-bool OpenRankMatch(GameRun& game) {
-    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
-    while (window.mainCursor.row < kRankRow) game.Press("key S");
-    game.Press("key J");
-    if (!StepUntilPaced(game, [] {
-            return g_NetMenuTop.state == kNetTopRankMatch && RankScreen().state == kNetRankScreenMenu &&
-                   RankScreen().menu.state == 3;
-        }, 900))
-        return false;
-    for (int32_t i = 0; i < 20; ++i) game.Step();
-    return true;
-}
-
+// Rank match runs the casual match's room visit as a rank match: its panel
+// (the upper end of the rank range changed), the room list (no room yet),
+// the room hosted instead and given up, the panel backed out of to the top
+// menu; the choice is saved for the next visit.
 TEST(RankMatchGame, APlayerSetsTheRankMatchSearchesHostsThenLeavesToTheTopMenu) {
     const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
     const int status = PlayAlone("Rank Player", [&](GameRun& game, const fs::path& shots) {
-        ASSERT_TRUE(OpenRankMatch(game)) << "top " << g_NetMenuTop.state << " screen " << RankScreen().state;
-        EXPECT_EQ(g_NetSubScreenHost.state, kNetSubRankMatch);
-        ShootKept(game, shots, "rank_match_menu.png");
+        ASSERT_TRUE(OpenPanel(game, kRankRow)) << "top " << g_NetMenuTop.state << " room " << Room().state;
+        NetRoomEntryProcess& visit = NetMenuTop_RoomEntry();
+        EXPECT_TRUE(visit.IsRanked());
 
-        // Settings: the input goes to the panel beside the menu; the upper
-        // end of the rank range starts open, one step down it is rank 9.
-        game.Press("key S");
-        game.Press("key J");
-        NetRoomPanel& panel = RankScreen().panel;
-        ASSERT_TRUE(StepUntilPaced(game, [&] {
-            return RankScreen().state == kNetRankScreenPanelInput && panel.state == 4;
-        }, 600)) << "screen " << RankScreen().state << " panel " << panel.state;
+        // The upper end of the rank range starts open; one step down it is
+        // rank 9.
+        NetRoomPanel& panel = Room().panel.host.panel;
         constexpr int32_t kUpperRow = 4, kOpenEnd = 9;
         ASSERT_NE(panel.Row(kUpperRow), nullptr);
         EXPECT_EQ(panel.Row(kUpperRow)->current, kOpenEnd);
@@ -291,18 +272,16 @@ TEST(RankMatchGame, APlayerSetsTheRankMatchSearchesHostsThenLeavesToTheTopMenu) 
         for (int32_t i = 0; i < 10; ++i) game.Step();
         EXPECT_EQ(panel.Row(kUpperRow)->current, kOpenEnd - 1);
 
-        // Started from the panel: the screen closes and the rank match's
-        // room visit looks for rooms, past its own panel; none is open.
-        game.Press("key Return");
-        NetRoomEntryProcess& visit = NetMenuTop_RoomEntry();
+        // Started from the panel's first row: the room list looks for rank
+        // rooms; none is open.
+        for (int32_t row = 0; row < kUpperRow; ++row) game.Press("key W");
+        game.Press("key J");
         ASSERT_TRUE(StepUntilPaced(game, [] {
             return g_NetMenuTop.state == kNetTopCasualRoom && Room().state == kNetRoomProcListing &&
                    Room().list.state == kNetRoomListEmpty;
         }, 1500)) << "top " << g_NetMenuTop.state << " room " << Room().state << " list " << Room().list.state;
-        EXPECT_TRUE(visit.IsRanked());
-        EXPECT_EQ(Room().panel.phase, kNetRoomPanelIdle) << "the visit's own panel never opened";
         EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowNoRoom);
-        EXPECT_EQ(Room().panel.host.panel.outcome[4], kOpenEnd - 1) << "the visit has the upper end the player set";
+        EXPECT_EQ(panel.outcome[kUpperRow], kOpenEnd - 1) << "the visit has the upper end the player set";
         for (int32_t i = 0; i < 20; ++i) game.Step();
         ShootKept(game, shots, "rank_room_list.png");
 
@@ -315,8 +294,11 @@ TEST(RankMatchGame, APlayerSetsTheRankMatchSearchesHostsThenLeavesToTheTopMenu) 
         EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowLooking);
         ShootKept(game, shots, "rank_hosting.png");
 
-        // Given up: the room is left and the visit ends, to the top menu on
-        // the rank match's row.
+        // Given up: the room is left and the panel shows again; backed out
+        // of, the top menu on the rank match's row.
+        game.Press("key K");
+        ASSERT_TRUE(StepUntilPaced(game, PanelTakesInput, 1500)) << "room " << Room().state;
+        for (int32_t i = 0; i < 10; ++i) game.Step();
         game.Press("key K");
         ASSERT_TRUE(StepUntilPaced(game, TopMenuShown, 1500)) << "top " << g_NetMenuTop.state << " room " << Room().state;
         EXPECT_EQ(visit.result, kNetEntryResultPanelLeft);
@@ -324,19 +306,16 @@ TEST(RankMatchGame, APlayerSetsTheRankMatchSearchesHostsThenLeavesToTheTopMenu) 
         EXPECT_EQ(window.mainCursor.row, kRankRow);
         EXPECT_FALSE(NetLobby_IsBusyCore()) << "the room was left";
         for (int32_t i = 0; i < 30; ++i) game.Step();
-        ShootKept(game, shots, "rank_visit_left.png");
+        ShootKept(game, shots, "rank_back_to_top.png");
 
-        // In again, the panel shows the upper end as set; backed out of the
-        // menu, the top menu once more.
-        ASSERT_TRUE(OpenRankMatch(game)) << "top " << g_NetMenuTop.state << " screen " << RankScreen().state;
-        ASSERT_NE(RankScreen().panel.Row(kUpperRow), nullptr);
-        EXPECT_EQ(RankScreen().panel.Row(kUpperRow)->current, kOpenEnd - 1) << "the choice was saved";
+        // In again, the panel shows the upper end as set.
+        ASSERT_TRUE(OpenPanel(game, kRankRow)) << "top " << g_NetMenuTop.state << " room " << Room().state;
+        ASSERT_NE(Room().panel.host.panel.Row(kUpperRow), nullptr);
+        EXPECT_EQ(Room().panel.host.panel.Row(kUpperRow)->current, kOpenEnd - 1) << "the choice was saved";
+        for (int32_t i = 0; i < 30; ++i) game.Step();
         game.Press("key K");
         ASSERT_TRUE(StepUntilPaced(game, TopMenuShown, 900)) << "top " << g_NetMenuTop.state;
         EXPECT_EQ(window.mainCursor.row, kRankRow);
-        EXPECT_EQ(g_NetSubScreenHost.state, kNetSubClosed);
-        for (int32_t i = 0; i < 20; ++i) game.Step();
-        ShootKept(game, shots, "rank_back_to_top.png");
     });
     EXPECT_EQ(status, 0);
 }
@@ -499,10 +478,19 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     // The same battle on both: its fighters, stage and seed, the state it
     // ended in, and the checksum of every frame both confirmed (one side may
     // have confirmed one more before the battle stopped).
-    for (const char* what : {"online: the match hands over to the battle", "online: the battle ended after"}) {
+    const char* const handOver = "online: the match hands over to the battle";
+    const char* const ended = "online: the battle ended after";
+    // The end line closes on how often this machine rolled back, which is
+    // its own: the end lines are compared without it.
+    const auto sharedPart = [&](const char* what, std::vector<std::string> lines) {
+        if (what == ended)
+            for (std::string& line : lines) line = line.substr(0, line.rfind(", "));
+        return lines;
+    };
+    for (const char* what : {handOver, ended}) {
         const std::vector<std::string> host = LogLines(run / "a", what);
         EXPECT_EQ(host.size(), 1u) << what;
-        EXPECT_EQ(host, LogLines(run / "b", what)) << what;
+        EXPECT_EQ(sharedPart(what, host), sharedPart(what, LogLines(run / "b", what))) << what;
     }
     std::vector<std::string> confirmed[2] = {LogLines(run / "a", "online: confirmed frame"),
                                              LogLines(run / "b", "online: confirmed frame")};

@@ -42,6 +42,7 @@
 #include "online/res/music_list.h"
 #include "online/res/resource_record.h"
 #include "online/res/subscreen/subscreen_host.h"
+#include "online/rooms/room_entry_process.h"
 #include "online/rooms/player_match_root_process.h"
 #include "replay/save/net_save_block.h"
 #include "online/ui/net_header_anim.h"
@@ -307,19 +308,20 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         game.Press("key J");
         ASSERT_TRUE(game.StepUntil([&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; }, 240));
         EXPECT_EQ(window.mainCursor.row, kOnlineSettingsRow);
-        // Rank match opens its screen: the menu beside the setting panel;
-        // backed out of, the top menu opens again on its row.
+        // Rank match opens the room visit's panel as a rank match; backed
+        // out of, the top menu opens again on its row.
         for (int32_t row = kOnlineSettingsRow; row > kRankMatchRow; --row) game.Press("key W");
         game.Press("key J");
         ASSERT_TRUE(StepUntilPaced(game, [] {
-            const NetRankMatchScreen& screen = g_NetSubScreenHost.rankMatch;
-            return g_NetMenuTop.state == kNetTopRankMatch && screen.state == kNetRankScreenMenu && screen.menu.state == 3;
-        }, 600)) << "state " << g_NetMenuTop.state << " screen " << g_NetSubScreenHost.rankMatch.state;
+            const NetRoomProcess& room = NetMenuTop_RoomEntry().room;
+            return g_NetMenuTop.state == kNetTopCasualRoom && NetMenuTop_RoomEntry().IsRanked() &&
+                   room.state == kNetRoomProcPanel && room.panel.host.panel.state == 4;
+        }, 600)) << "state " << g_NetMenuTop.state << " room " << NetMenuTop_RoomEntry().room.state;
         for (int32_t i = 0; i < 20; ++i) game.Step();
-        Shoot(game);  // 0009: the rank-match screen
+        Shoot(game);  // 0009: the rank match's panel
         run.KeepLast("top_rank_match.png");
         game.Press("key K");
-        ASSERT_TRUE(game.StepUntil([&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; }, 240));
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; }, 900));
         EXPECT_EQ(window.mainCursor.row, kRankMatchRow);
         // Player match opens its two entries in place; backing out closes
         // them on the same row.

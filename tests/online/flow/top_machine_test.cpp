@@ -150,7 +150,7 @@ TEST_F(TopMachineTest, TheTopMenusEndLeavesTakesTheErrorExitOpensAScreenOrSaysTh
     const Case cases[] = {
         {13, kNetTopLeaving, -1},     {14, kNetTopLeaving, -1},     {18, kNetTopRootMenu, -1},
         {15, kNetTopErrorUnwind, 2},  {16, kNetTopErrorUnwind, 1},  {17, kNetTopErrorUnwind, 0},
-        {3, kNetTopCasualRoom, -1},   {4, kNetTopRankMatch, -1},    {8, kNetTopRootNotice, -1},
+        {3, kNetTopCasualRoom, -1},   {4, kNetTopCasualRoom, -1},   {8, kNetTopRootNotice, -1},
         {7, kNetTopRootNotice, -1},   {11, kNetTopReplayList, -1},  {10, kNetTopRankingBoard, -1},
         {12, kNetTopReplayBoard, -1},
     };
@@ -172,9 +172,7 @@ TEST_F(TopMachineTest, TheTopMenusEndLeavesTakesTheErrorExitOpensAScreenOrSaysTh
             EXPECT_EQ(g_NetRankingBoard.group, c.state == kNetTopRankingBoard ? kNetBoardRanking : kNetBoardReplay);
             EXPECT_EQ(g_NetSubScreenHost.state, kNetSubBoard);
         }
-        if (c.state == kNetTopRankMatch) {
-            EXPECT_EQ(g_NetSubScreenHost.state, kNetSubRankMatch);
-        }
+        if (c.result == 4) EXPECT_TRUE(NetMenuTop_RoomEntry().IsRanked()) << "the rank match's room visit";
         if (c.state == kNetTopReplayList) {
             EXPECT_EQ(g_NetSubScreenHost.state, kNetSubReplayList);
             ASSERT_NE(ReplayList_Current(), nullptr);
@@ -219,7 +217,7 @@ TEST_F(TopMenuRowsTest, EachRowAndSubRowOpensTheScreenOfItsLabel) {
     };
     const Case cases[] = {
         {0, kMain, "Casual Match", kNetTopCasualRoom, 0},
-        {1, kMain, "Rank Match", kNetTopRankMatch, 0},
+        {1, kMain, "Rank Match", kNetTopCasualRoom, 0},
         {2, 0, "Create a Room", kNetTopPlayerMatch, kPmCreateMenu},
         {2, 1, "Search for Rooms", kNetTopPlayerMatch, kPmSearchMenu},
         {3, kMain, "Online Settings", kNetTopRootNotice, 0},
@@ -251,15 +249,11 @@ TEST_F(TopMenuRowsTest, EachRowAndSubRowOpensTheScreenOfItsLabel) {
         if (c.state == kNetTopRootNotice) {
             EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowNotYet) << what;
         }
-        if (c.state == kNetTopRankMatch) {
-            // The rank-match screen on the host: its menu beside the panel
-            // (after the menu music when another music plays), under the
-            // rank match's band.
-            const NetRankMatchScreen& screen = g_NetSubScreenHost.rankMatch;
-            EXPECT_EQ(g_NetSubScreenHost.state, kNetSubRankMatch) << what;
-            EXPECT_TRUE(screen.state == kNetRankScreenMenu || screen.state == kNetRankScreenMusic) << screen.state;
-            EXPECT_EQ(screen.entryMode, 1) << "the rank match's saved record";
-            EXPECT_EQ(NetHeaderAnim::Instance().state, 7) << "the rank match's band opens";
+        if (c.state == kNetTopCasualRoom) {
+            // The room visit, as a rank match under the rank match's band
+            // for its row.
+            EXPECT_EQ(NetMenuTop_RoomEntry().IsRanked(), c.row == 1) << what;
+            if (c.row == 1) EXPECT_EQ(NetHeaderAnim::Instance().state, 7) << "the rank match's band opens";
         }
         if (c.state == kNetTopPlayerMatch) {
             NetPlayerMatchController& visit = NetPlayerMatchRootProcess_Get().Controller();

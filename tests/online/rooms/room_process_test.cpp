@@ -506,20 +506,17 @@ TEST_F(CasualRoomList, NoRoomYetSaysSoSearchesAgainAndCancelLeavesForThePanel) {
     EXPECT_EQ(entry.room.state, kNetRoomProcPanel) << "back at the panel";
 }
 
-// A rank match's visit comes with the rank-match screen's answers: it goes
-// past its panel to the room list; the list's button hosts a room with the
-// answers' connection rule; leaving the room ends the visit quietly, the
-// panel never shown. The visit's kind stays readable once it has ended,
+// A rank match's visit runs as a casual one does, through its panel to the
+// room list, whose button hosts a room; given up, the room is left and the
+// panel shows again. The visit's kind stays readable once it has ended,
 // and a casual visit is not ranked.
-TEST_F(CasualRoomList, ARankVisitGoesPastItsPanelAndLeavingItsRoomEndsIt) {
-    NetRoomPanelAnswers answers{};
-    answers[0] = 2;
-    answers[5] = 2;  // the connection row's third choice: limit 3
-    entry.StartRank(answers, nullptr, nullptr);
+TEST_F(CasualRoomList, ARankVisitRunsThroughItsPanelAndIsRankedUntilTheNextStart) {
+    entry.StartForKind(1, nullptr, nullptr, kNetRoomMatchRank);
     EXPECT_TRUE(entry.IsRanked());
     EXPECT_TRUE(NetRoomVisit_IsRanked());
-    EXPECT_EQ(entry.room.side, 1) << "the player looks for a room first";
-    Frame();
+    UntilPanelInput();
+    Frame({kNetRoomPanelStartButton});
+    for (int32_t frame = 0; frame < 150 && entry.room.state != kNetRoomProcListing; ++frame) Frame();
     ASSERT_EQ(entry.room.state, kNetRoomProcListing);
     for (int32_t frame = 0; frame < 10 && List().state == kNetRoomListFetching; ++frame) Frame();
     EXPECT_EQ(List().state, kNetRoomListEmpty);
@@ -527,14 +524,13 @@ TEST_F(CasualRoomList, ARankVisitGoesPastItsPanelAndLeavingItsRoomEndsIt) {
     Frame();
     g_session.alternative = false;
     ASSERT_EQ(entry.room.state, kNetRoomProcHosting);
-    EXPECT_EQ(g_session.published, 3);
     for (int32_t frame = 0; frame < 20 && entry.room.state != kNetRoomProcConnecting; ++frame) Frame();
     ASSERT_EQ(entry.room.state, kNetRoomProcConnecting);
     g_session.cancel = true;
     Frame();
     g_session.cancel = false;
-    EXPECT_EQ(UntilFinished(), kNetEntryResultPanelLeft);
-    EXPECT_EQ(entry.room.panel.phase, kNetRoomPanelIdle) << "the panel never opened";
+    for (int32_t frame = 0; frame < 30 && entry.room.state != kNetRoomProcPanel; ++frame) Frame();
+    EXPECT_EQ(entry.room.state, kNetRoomProcPanel) << "back at the panel";
     EXPECT_TRUE(entry.IsRanked());
     entry.StartForKind(1, nullptr, nullptr);
     EXPECT_FALSE(entry.IsRanked());

@@ -83,17 +83,12 @@ void NetSubScreen_OpenPlayerMatchMenu(NetCaption* caption, NetCharaPairPanel* pa
     OpenPlayerMatch(kPmOpenMenu, caption, panel);
 }
 
-void NetSubScreen_OpenRankMatchMenu(NetCaption* caption, NetCharaPairPanel* panel) {
-    OpenRankMatch(kNetRankEntryMenu, caption, panel);
-}
-
 void NetSubScreen_Update() {
     NetSubScreenHost& h = H();
     switch (h.state) {
     case kNetSubRankMatch:
         h.rankMatch.Update();
-        // Left: closed. A search asked for stays for the owner.
-        if (h.rankMatch.finished && h.rankMatch.result == 0) h.state = kNetSubClosed;
+        if (h.rankMatch.finished) h.state = kNetSubClosed;
         return;
     case kNetSubBoard:
         if (g_NetRankingBoard.Update()) return;

@@ -25,11 +25,8 @@
 //
 // The player-match root menu, the first screen of player matches, opens on
 // the same player-match screen by NetSubScreen_OpenPlayerMatchMenu (state
-// 8); it has no request code. The rank-match screen's menu beside its
-// setting panel, which the top menu's Rank Match opens, has none either
-// (NetSubScreen_OpenRankMatchMenu, state 7): backed out of, the host
-// closes; a search asked for keeps the host in state 7 with the screen's
-// search result for its owner to read and close.
+// 8); it has no request code. The rank-match screen (state 7) opens only
+// as the leave step (code 2); once it has finished, the host closes.
 //
 // A replay chosen in the list leaves the host in state 10 with the holder's
 // result 3: its owner reads it, starts the playback and takes the host out
@@ -107,10 +104,6 @@ void NetSubScreen_Request(bool finishCaption, NetCaption* caption, NetCharaPairP
 // The player-match root menu on the player-match screen, with the caller's
 // caption and panel (null: the host's own).
 void NetSubScreen_OpenPlayerMatchMenu(NetCaption* caption, NetCharaPairPanel* panel);
-// The rank-match screen's menu beside its setting panel (entry mode 1, the
-// rank match's saved record), with the caller's caption and panel (null:
-// the host's own).
-void NetSubScreen_OpenRankMatchMenu(NetCaption* caption, NetCharaPairPanel* panel);
 void NetSubScreen_Update();
 void NetSubScreen_Draw();
 bool NetSubScreen_IsInState(int32_t query);

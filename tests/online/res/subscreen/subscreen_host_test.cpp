@@ -119,9 +119,8 @@ TEST_F(SubScreenHostTest, EachQueryAnswersInTheStatesItNames) {
 }
 
 // Code 2 opens the rank-match screen's leave step, which query 2 follows;
-// the rank-match menu opens with the caller's caption and panel. A screen
-// left closes the host; one whose search was asked stays for its owner.
-TEST_F(SubScreenHostTest, TheRankMatchScreenRunsOnTheHostUntilItIsLeft) {
+// once the screen has finished, the host closes.
+TEST_F(SubScreenHostTest, TheRankMatchLeaveStepRunsOnTheHostUntilItFinishes) {
     NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestRankLeave);
     NetRankMatchScreen& screen = g_NetSubScreenHost.rankMatch;
     EXPECT_EQ(g_NetSubScreenHost.state, kNetSubRankMatch);
@@ -130,25 +129,11 @@ TEST_F(SubScreenHostTest, TheRankMatchScreenRunsOnTheHostUntilItIsLeft) {
     EXPECT_EQ(screen.caption, &g_NetSubScreenHost.caption) << "the host's own";
     EXPECT_TRUE(NetSubScreen_IsInState(kNetSubQueryRankLeaveDone));
     EXPECT_FALSE(NetSubScreen_IsInState(kNetSubQueryNotRankMatch));
-
-    NetCaption caption;
-    NetCharaPairPanel panel;
-    for (const int32_t result : {0, kNetRankResultSearch}) {
-        SCOPED_TRACE(result);
-        NetSubScreen_Begin();
-        NetSubScreen_OpenRankMatchMenu(&caption, &panel);
-        EXPECT_EQ(g_NetSubScreenHost.state, kNetSubRankMatch);
-        EXPECT_EQ(screen.caption, &caption);
-        EXPECT_EQ(screen.picturePanel, &panel);
-        EXPECT_FALSE(NetSubScreen_IsInState(kNetSubQueryRankLeaveDone));
-        screen.closeResult = result;
-        screen.Finish();
-        NetSubScreen_Update();
-        EXPECT_EQ(g_NetSubScreenHost.state, result == 0 ? kNetSubClosed : kNetSubRankMatch);
-        EXPECT_EQ(screen.SearchAsked(), result == kNetRankResultSearch);
-        NetSubScreen_ResetAll();
-        EXPECT_EQ(screen.state, kNetRankScreenIdle) << "let go of with the host";
-    }
+    screen.Finish();
+    NetSubScreen_Update();
+    EXPECT_EQ(g_NetSubScreenHost.state, kNetSubClosed);
+    NetSubScreen_ResetAll();
+    EXPECT_EQ(screen.state, kNetRankScreenIdle) << "let go of with the host";
 }
 
 // Codes 3-5 open the player-match menus on the search results or a room,
