@@ -12,6 +12,7 @@
 // a row whose first cell is a section code; a row whose first cell is "-1"
 // ends every search.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
