@@ -49,27 +49,29 @@ endfunction()
 set(TALVORIN_GL_TEST_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:handle_sigill=1")
 
 # The share of the machine a test takes in scripts/test's parallel run: ctest
-# hands out the resource "cores" (scripts/test gives it two slots for each
-# core), and a test takes two slots for each processor it keeps busy, at most
-# the four of the smallest machine the suite runs on (two cores). A PACED test
-# runs the game at the game's own pace (recorded sound, online matches) and
-# spends much of its time waiting for the frame's time: it takes one slot a
-# processor, at most two, so two such runs share a core, and the game
-# processes of an online match a core between them (together they keep about
-# that busy under the sanitizers). A test that asks
+# hands out the resource "cores", a hundred slots for each core (scripts/test),
+# so a test's slots are the hundredths of a core it keeps busy. A test takes a
+# hundred for each processor it keeps busy, at most the two hundred of the
+# smallest machine the suite runs on (two cores). A PACED test runs the game at
+# the game's own pace (recorded sound, online matches) and sleeps through most
+# of each frame: measured on two cores under the sanitizers, such a game
+# process keeps about a tenth of a core busy (a single run less, each process
+# of an online match a little more), so each of its processes takes
+# TALVORIN_PACED_SHARE slots, a margin over that for the frames that load or
+# draw. Paced tests then fill what the busy tests leave of the cores instead
+# of holding half a core or a whole one each while they wait. A test that asks
 # for no more than a core starts as soon as a core is free, not only once the
 # run is nearly over. A ctest run without scripts/test's resource file ignores
 # all this.
+set(TALVORIN_PACED_SHARE 15)
 function(talvorin_test_slots out processors paced)
   if(paced)
-    set(slots ${processors})
-    set(most 2)
+    math(EXPR slots "${TALVORIN_PACED_SHARE} * ${processors}")
   else()
-    math(EXPR slots "2 * ${processors}")
-    set(most 4)
+    math(EXPR slots "100 * ${processors}")
   endif()
-  if(slots GREATER most)
-    set(slots ${most})
+  if(slots GREATER 200)
+    set(slots 200)
   endif()
   set(${out} "cores:${slots}" PARENT_SCOPE)
 endfunction()

@@ -8,9 +8,12 @@
 
 namespace {
 constexpr int kHistorySize = 10000;
-// Below this much time left the pacer yields instead of sleeping, so a coarse
-// sleep cannot overshoot the frame.
-constexpr double kSpinWindow = 0.002;
+// The pacer sleeps to this much before the frame's end on the monotonic
+// clock's own deadline and yields through the rest: a thread woken from a
+// sleep may run some tens of microseconds late, and a frame must not end
+// later than its time, while a longer yield loop only burns the core other
+// processes could use.
+constexpr double kSpinWindow = 0.0002;
 
 struct FramePacerState {
     float carry = 0.0f;
@@ -52,11 +55,12 @@ int FramePacer_Wait(float period) {
         result = 0;
     } else {
         result = 1;
-        // Sleep most of the remaining time and yield through the last moment,
-        // so waiting costs no core.
+        const int64_t wakeAt = g_pacer.mark + int64_t((T - kSpinWindow) * double(g_frameTimer.Frequency()));
         while (e < T) {
-            const double remaining = T - e;
-            Os_SleepMs(remaining > kSpinWindow ? int(remaining * 1000.0) - 1 : 0);
+            if (T - e > kSpinWindow)
+                Os_SleepUntilNs(wakeAt);
+            else
+                Os_SleepMs(0);
             e = SecondsSinceMark();
         }
         e = SecondsSinceMark();

@@ -1,6 +1,7 @@
 #include "platform/os/clock.h"
 
 #include <atomic>
+#include <cerrno>
 #include <ctime>
 #include <thread>
 
@@ -37,5 +38,17 @@ void Os_SleepMs(int ms) {
     }
     timespec ts{ms / 1000, long(ms % 1000) * 1000000};
     while (nanosleep(&ts, &ts) != 0) {
+    }
+}
+
+void Os_SleepUntilNs(int64_t deadlineNs) {
+    const int64_t left = deadlineNs - Os_MonotonicNs();
+    if (left <= 0) return;
+    if (g_source.load(std::memory_order_acquire) || g_sleepHook.load(std::memory_order_acquire)) {
+        Os_SleepMs(int(left / 1000000));
+        return;
+    }
+    const timespec deadline{time_t(deadlineNs / 1000000000), long(deadlineNs % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
     }
 }

@@ -16,5 +16,11 @@ void Os_SetClockSource(OsClockSource source);
 // installed, the sleep hook (if any) is called instead so tests can advance
 // their clock rather than wait.
 void Os_SleepMs(int ms);
+// Sleeps until Os_MonotonicNs() reaches deadlineNs, without drifting by the
+// rounding of a relative sleep: the system clock wakes the thread at the
+// deadline itself. With an injected clock source it sleeps the whole
+// milliseconds left through Os_SleepMs (the hook, when there is one), so it
+// never moves a test's clock past the deadline.
+void Os_SleepUntilNs(int64_t deadlineNs);
 using OsSleepHook = void (*)(int ms);
 void Os_SetSleepHook(OsSleepHook hook);

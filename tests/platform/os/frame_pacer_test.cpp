@@ -3,8 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/os/clock.h"
 #include "support/fake_clock.h"
+
+namespace {
+FakeClock* g_clock = nullptr;
+std::vector<int> g_sleeps;
+
+// FakeClock's own sleep, also noting each sleep's milliseconds (0 is a yield).
+void RecordingSleep(int ms) {
+    g_sleeps.push_back(ms);
+    g_clock->AdvanceMs(ms > 0 ? ms : 0.1);
+}
+}  // namespace
 
 TEST(FramePacer, EachFrameLastsAtLeastOneSixtiethFromTheEndOfThePreviousWait) {
     FakeClock clock;
@@ -60,4 +73,49 @@ TEST(FramePacer, HistoryGivesTheAverageAndMinimumOfTheCountedSecondsAndEmpties) 
     const FrameRateStats empty = FramePacer_HistoryStats();
     EXPECT_EQ(empty.average, 0);
     EXPECT_EQ(empty.minimum, 0);
+}
+
+// The wait sleeps in one stretch to just before the frame's end and yields
+// only through what is left of it, so a waiting game leaves its core to other
+// processes; the frame still never ends early, nor later than that last
+// stretch. (The fake sleep counts whole milliseconds and a yield moves the
+// clock a tenth of one.)
+TEST(FramePacer, AFrameSleepsInOneStretchAndEndsJustAfterItsTime) {
+    FakeClock clock;
+    g_clock = &clock;
+    Os_SetSleepHook(RecordingSleep);
+    FramePacer_Reset();
+    for (double workMs : {0.0, 3.0, 10.5, 15.2, 16.5}) {
+        SCOPED_TRACE(workMs);
+        FramePacer_Wait(kFramePeriod);
+        const int64_t start = clock.NowNs();
+        g_sleeps.clear();
+        clock.AdvanceMs(workMs);
+        EXPECT_EQ(FramePacer_Wait(kFramePeriod), 1);
+        const double frameMs = double(clock.NowNs() - start) / 1e6;
+        EXPECT_GE(frameMs, 1000.0 * kFramePeriod);
+        EXPECT_LE(frameMs, 1000.0 * kFramePeriod + 0.3);
+        int slept = 0;
+        int stretches = 0;
+        for (int ms : g_sleeps) {
+            slept += ms;
+            stretches += ms > 0;
+        }
+        EXPECT_LE(stretches, 1);
+        EXPECT_LT(frameMs - workMs - slept, 1.3) << "yielded through more than the sleep's rounding";
+    }
+    g_clock = nullptr;
+}
+
+TEST(OsSleepUntil, NeverWakesBeforeTheDeadlineNorMovesAFakeClockPastIt) {
+    const int64_t deadline = Os_MonotonicNs() + 2000000;
+    Os_SleepUntilNs(deadline);
+    EXPECT_GE(Os_MonotonicNs(), deadline);
+
+    FakeClock clock;
+    const int64_t start = clock.NowNs();
+    Os_SleepUntilNs(start - 5000000);
+    EXPECT_EQ(clock.NowNs(), start) << "a deadline already passed sleeps nothing";
+    Os_SleepUntilNs(start + 13470000);
+    EXPECT_EQ(clock.NowNs(), start + 13000000) << "the whole milliseconds left, and no more";
 }
