@@ -252,6 +252,7 @@ void NetRoomMemberScreen::Update(const NetRoomInfoRecord& room, const char* text
     case kRoomScreenFadingOutToClose:
         if (!SceneFade_Update()) {
             if (closeRequests[1] || closeRequests[2]) {
+                NetFloorReflection_Release();
                 state = kRoomScreenCovered;
             } else {
                 NetMenuBg_Get().Clear();
@@ -266,6 +267,7 @@ void NetRoomMemberScreen::Update(const NetRoomInfoRecord& room, const char* text
     case kRoomScreenFadingBack:
         if (!SceneFade_Update()) {
             open = false;
+            NetFloorReflection_Release();
             state = kRoomScreenClosed;
         }
         break;
