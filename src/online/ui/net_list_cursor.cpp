@@ -76,8 +76,7 @@ void NetListCursor::MoveBack(int32_t visible, int32_t count, bool forced) {
 void NetListCursor::ReadInput(int32_t visible, int32_t count) {
     if (mode <= kNetCursorNoInput || mode > kNetCursorButtons) return;
     PadState view;
-    if (inputLevel > 0) PadState_GetPad(view, NetMenuInput_OwnerPad(), inputLevel);
-    else NetMenuInput_ReadLocked(view);
+    NetMenuInput_ReadLocked(view);
     if (locked) PadState_Init(view);
     bool forward = false, back = false;
     if (mode == kNetCursorButtons) {

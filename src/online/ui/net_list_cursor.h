@@ -48,9 +48,6 @@ public:
 
     int32_t mode = kNetCursorNoInput;
     bool locked = false;  // the pad reads as released
-    // The input level the pad is read at: 0 the menus' own, a modal list's
-    // level above the screens beneath it.
-    int32_t inputLevel = 0;
     int32_t row = 0;
     int32_t top = 0;
     int32_t forwardHeld = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "gfx/draw_list.h"
-#include "input/input_lock.h"
 #include "input/pad_state.h"
 #include "net/dialog/net_common_dialog.h"
 #include "online/dialogs/menu_input.h"
@@ -58,22 +57,7 @@ void NetRoomMemberList::Open(CPaniData* pattern, bool allowRemoval) {
     state = kMemberListFrame;
 }
 
-void NetRoomMemberList::HoldInput() {
-    if (inputHeld_) return;
-    PadInputLock_Push(kFrameLayer);
-    list.inputLevel = kFrameLayer;
-    inputHeld_ = true;
-}
-
-void NetRoomMemberList::ReleaseInput() {
-    if (!inputHeld_) return;
-    PadInputLock_Remove(kFrameLayer);
-    list.inputLevel = 0;
-    inputHeld_ = false;
-}
-
 void NetRoomMemberList::Reset() {
-    ReleaseInput();
     slide.Stop();
     frame_.Release();
     frameLoaded_ = false;
@@ -83,7 +67,6 @@ void NetRoomMemberList::Reset() {
 }
 
 void NetRoomMemberList::Clear() {
-    ReleaseInput();
     state = kMemberListIdle;
     showRequest = closeRequest = shown = removalAllowed = false;
     cursor.ReleaseRows();
@@ -98,7 +81,6 @@ void NetRoomMemberList::Update(const std::array<bool, kNetRoomMemberRows>& occup
         if (!showRequest) break;
         showRequest = false;
         shown = true;
-        HoldInput();
         cursor.Open(kCursorX, CursorY(list.row));
         slide.Replay();
         state = kMemberListSlidingIn;
@@ -124,7 +106,6 @@ void NetRoomMemberList::Update(const std::array<bool, kNetRoomMemberRows>& occup
         slide.Update();
         if (cursor.state != kNetFloatClosed || !Stopped(slide)) break;
         shown = false;
-        ReleaseInput();
         slide.StartInt(kSlideFrom, 0, kSlideSteps, 1.0f);
         state = kMemberListFrame;
         break;
@@ -177,7 +158,7 @@ void NetRoomMemberList::Browse(const std::array<bool, kNetRoomMemberRows>& occup
     if (InputBlocked()) return;
 
     PadState view;
-    PadState_GetPad(view, NetMenuInput_OwnerPad(), kFrameLayer);
+    NetMenuInput_ReadLocked(view);
     if (PadState_CheckDecide(view, kPadTestPressed)) {
         Decide();
     } else if (PadState_CheckCancel(view, kPadTestPressed) || (view.buttons[kCloseButton] & kPadPressed)) {

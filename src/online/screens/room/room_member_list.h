@@ -9,11 +9,6 @@
 // States: 0 idle, 1 frame shown, 2 sliding in for browsing, 3 browsing, 4 a
 // player card open, 5 the removal question open, 6 closing.
 //
-// From sliding in until it has closed the list holds its input level (its
-// frame layer): the room beneath it (its ready and leave keys, the room
-// menu's button) reads nothing, so a decide or a cancel meant for the list
-// does nothing else. The removal question holds a higher level of its own.
-//
 // The member window that shows the cards and the removal question are the
 // room's; the list reaches them through its services and the removal
 // object it is handed. Game thread only.
@@ -178,13 +173,10 @@ private:
     void Decide();
     void AskRemoval();
     bool InputBlocked() const;
-    void HoldInput();
-    void ReleaseInput();
 
     NetRoomMemberListServices services_;
     NetRoomMemberRemoval* removal_ = nullptr;
     std::array<NetCharaImage, kNetRoomMemberRows> pictures_;
     CPaniData_AnimeManager frame_;
     bool frameLoaded_ = false;
-    bool inputHeld_ = false;
 };

@@ -221,14 +221,14 @@ TEST_F(RoomChatWindowTest, TheRoomsSystemLinesShowTheirOwnTextUnderTheirName) {
     NetChatLogAppender appender(nullptr, &next);
     NetRoomLogLine line;
     line.name = "Room";
-    line.text = "The rules changed";
+    line.text = "RulesChanged";
     line.hour = 9;
     line.minute = 41;
     appender.AddLine(line);
     ASSERT_EQ(NetChatLog_Get().count, 1);
     EXPECT_EQ(window.highlightMover.state, kPosMoverIdle) << "no window took it";
     window.Open();
-    line.text = "Kai entered";
+    line.text = "KaiEntered";
     appender.AddLine(line);
     EXPECT_NE(window.highlightMover.state, kPosMoverIdle) << "the newest line flashes";
     NetRoomLogLine member = line;
@@ -236,10 +236,10 @@ TEST_F(RoomChatWindowTest, TheRoomsSystemLinesShowTheirOwnTextUnderTheirName) {
     member.text = "a member's own";
     appender.AddLine(member);
     EXPECT_EQ(NetChatLog_Get().count, 2) << "a member's line is not a system line";
-    EXPECT_EQ(next.texts, (std::vector<std::string>{"The rules changed", "Kai entered", "a member's own"}));
+    EXPECT_EQ(next.texts, (std::vector<std::string>{"RulesChanged", "KaiEntered", "a member's own"}));
     DrawWindow();
-    EXPECT_EQ(RowText(0), "[09:41]Room:The rules changed");
-    EXPECT_EQ(RowText(1), "[09:41]Room:Kai entered");
+    EXPECT_EQ(RowText(0), "[09:41]Room:RulesChanged");
+    EXPECT_EQ(RowText(1), "[09:41]Room:KaiEntered");
     EXPECT_EQ(NetChatLog_Get().entries[1].category, -1) << "no message pair";
 
     // 127 single bytes and a two-byte character: the character goes whole.

@@ -7,6 +7,7 @@
 #include "net/dialog/net_common_dialog.h"
 #include "online/dialogs/menu_input.h"
 #include "online/res/resource_record.h"
+#include "online/rooms/overlay_menu.h"
 #include "sound/se_list_script.h"
 #include "sound/sound_effect_manager.h"
 
@@ -69,6 +70,8 @@ void NetRoomScreenProcess::ConnectMemberList() {
 }
 
 NetRoomScreenProcess::~NetRoomScreenProcess() {
+    // The removal goes before the visual that holds the list.
+    visual.memberList.SetRemoval(nullptr);
     if (services_.music) services_.music->Release();
     for (NetAccountIdPlate& plate : plates) plate.Release();
 }
@@ -83,6 +86,7 @@ void NetRoomScreenProcess::Reset() {
     settleCounter = 0;
     bothPresent = false;
     memberCard_.Reset();
+    NetOverlayMenu_SetScreenWindow(false);
     visual.Reset();
     for (NetAccountIdPlate& plate : plates) plate.Release();
     for (NetReadyEffect& burst : readyBursts) burst.Reset();
@@ -229,6 +233,7 @@ void NetRoomScreenProcess::Update() {
     default:
         break;
     }
+    NetOverlayMenu_SetScreenWindow(state == kRoomProcMemberList);
 }
 
 void NetRoomScreenProcess::DrawMemberLines() {
