@@ -44,21 +44,27 @@ void Follow(int32_t extraRows) {
     if (shown == log.topRow + kNetChatLogRows + 1) log.topRow = std::max(0, shown - kNetChatLogRows);
 }
 
+// A set stamp of a date record (the store clock's tick, a room log line).
+template <class Date>
+NetChatStamp StampOf(const Date& date) {
+    NetChatStamp stamp;
+    stamp.set = 1;
+    stamp.year = date.year;
+    stamp.month = date.month;
+    stamp.day = date.day;
+    stamp.hour = date.hour;
+    stamp.minute = date.minute;
+    stamp.second = date.second;
+    return stamp;
+}
+
 }  // namespace
 
 NetChatStamp NetChatStamp_Now() {
     CRtcTick now;
     now.SetServerTimeUtc();
     now.ToLocal();
-    NetChatStamp stamp;
-    stamp.set = 1;
-    stamp.year = now.year;
-    stamp.month = now.month;
-    stamp.day = now.day;
-    stamp.hour = now.hour;
-    stamp.minute = now.minute;
-    stamp.second = now.second;
-    return stamp;
+    return StampOf(now);
 }
 
 NetChatLog& NetChatLog_Get() { return g_roomChatLog; }
@@ -127,14 +133,7 @@ void NetChatLogAppender::AddMemberEntry(uint16_t slot, int32_t category, int32_t
 void NetChatLogAppender::AddLine(const NetRoomLogLine& line) {
     // A member's own line (slot given) is the room screens' log's alone.
     if (line.slot == kRoomLogSystemSlot) {
-        NetChatStamp stamp;
-        stamp.set = 1;
-        stamp.year = line.year;
-        stamp.month = line.month;
-        stamp.day = line.day;
-        stamp.hour = line.hour;
-        stamp.minute = line.minute;
-        stamp.second = line.second;
+        const NetChatStamp stamp = StampOf(line);
         if (g_roomChatWindow) g_roomChatWindow->AppendLine(stamp, line.name.c_str(), line.text.c_str());
         else NetChatLog_AppendLine(stamp, line.name.c_str(), line.text.c_str(), 0);
     }
