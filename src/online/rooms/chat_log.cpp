@@ -25,11 +25,37 @@ NetChatLogEntry& NextEntry(const NetChatStamp& stamp, int32_t category, int32_t 
     return entry;
 }
 
+// At most `bytes` bytes of the text and the terminator, cut before a UTF-8
+// sequence that would not fit whole.
+template <size_t N>
+void CopyCut(char (&to)[N], const char* from, size_t bytes) {
+    static_assert(N > 0);
+    size_t end = from ? std::min(std::strlen(from), std::min(bytes, N - 1)) : 0;
+    if (from && end < std::strlen(from))
+        while (end > 0 && (uint8_t(from[end]) & 0xC0u) == 0x80u) --end;
+    if (end) std::memcpy(to, from, end);
+    to[end] = 0;
+}
+
 void Follow(int32_t extraRows) {
     NetChatLog& log = g_roomChatLog;
     ++log.count;
     const int32_t shown = log.count - extraRows;
     if (shown == log.topRow + kNetChatLogRows + 1) log.topRow = std::max(0, shown - kNetChatLogRows);
+}
+
+// A set stamp of a date record (the store clock's tick, a room log line).
+template <class Date>
+NetChatStamp StampOf(const Date& date) {
+    NetChatStamp stamp;
+    stamp.set = 1;
+    stamp.year = date.year;
+    stamp.month = date.month;
+    stamp.day = date.day;
+    stamp.hour = date.hour;
+    stamp.minute = date.minute;
+    stamp.second = date.second;
+    return stamp;
 }
 
 }  // namespace
@@ -38,15 +64,7 @@ NetChatStamp NetChatStamp_Now() {
     CRtcTick now;
     now.SetServerTimeUtc();
     now.ToLocal();
-    NetChatStamp stamp;
-    stamp.set = 1;
-    stamp.year = now.year;
-    stamp.month = now.month;
-    stamp.day = now.day;
-    stamp.hour = now.hour;
-    stamp.minute = now.minute;
-    stamp.second = now.second;
-    return stamp;
+    return StampOf(now);
 }
 
 NetChatLog& NetChatLog_Get() { return g_roomChatLog; }
@@ -62,7 +80,14 @@ void NetChatLog_DropOldest() {
 void NetChatLog_AppendText(const NetChatStamp& stamp, const char* name, int32_t category, int32_t message,
                            int32_t extraRows) {
     NetChatLogEntry& entry = NextEntry(stamp, category, message);
-    if (name) std::strncpy(entry.name, name, kNetChatNameBytes);
+    CopyCut(entry.name, name, kNetChatNameBytes);
+    Follow(extraRows);
+}
+
+void NetChatLog_AppendLine(const NetChatStamp& stamp, const char* name, const char* text, int32_t extraRows) {
+    NetChatLogEntry& entry = NextEntry(stamp, -1, -1);
+    CopyCut(entry.name, name, kNetChatNameBytes);
+    CopyCut(entry.text, text, kNetChatTextBytes);
     Follow(extraRows);
 }
 
@@ -84,6 +109,10 @@ const char* NetChatLog_MessageText(int32_t category, int32_t message) {
     return fallback ? fallback : "";
 }
 
+const char* NetChatLog_EntryText(const NetChatLogEntry& entry) {
+    return entry.text[0] ? entry.text : NetChatLog_MessageText(entry.category, entry.message);
+}
+
 int32_t NetChatLog_MessageSound(int32_t category, int32_t message) {
     return NetChatLog_IsMessage(category, message) ? g_NetMessageTable.Number(category, message) : -1;
 }
@@ -102,5 +131,11 @@ void NetChatLogAppender::AddMemberEntry(uint16_t slot, int32_t category, int32_t
 }
 
 void NetChatLogAppender::AddLine(const NetRoomLogLine& line) {
+    // A member's own line (slot given) is the room screens' log's alone.
+    if (line.slot == kRoomLogSystemSlot) {
+        const NetChatStamp stamp = StampOf(line);
+        if (g_roomChatWindow) g_roomChatWindow->AppendLine(stamp, line.name.c_str(), line.text.c_str());
+        else NetChatLog_AppendLine(stamp, line.name.c_str(), line.text.c_str(), 0);
+    }
     if (next_) next_->AddLine(line);
 }

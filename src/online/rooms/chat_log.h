@@ -6,13 +6,18 @@
 // session empties it when a room is entered or left, and the room screen's
 // chat window draws it.
 //
+// The room's system lines (a member entered, the rules changed) go into the
+// same log: a name text, the line's own text in place of a message, no
+// sender and no pair.
+//
 // The log alone turns a pair into text. Both numbers of a member's line
 // come from another machine (message 101), so a pair outside the table's
 // categories in use or their message counts counts as no message: it shows
 // the fallback text and has no sound, and nothing outside the table is read.
 //
-// Lines never allocate: the entries are fixed records, and a name longer
-// than 64 bytes is cut. Game thread only.
+// Lines never allocate: the entries are fixed records; a name longer than 64
+// bytes and a system text longer than 128 are cut before the character that
+// does not fit whole. Game thread only.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -23,6 +28,7 @@
 
 constexpr int32_t kNetChatLogEntries = 64;
 constexpr size_t kNetChatNameBytes = 64;
+constexpr size_t kNetChatTextBytes = 128;
 // Rows the chat window shows with no extra height; every 20 pixels of extra
 // height show one more.
 // The chat fallback text's row of the player-match text table.
@@ -49,6 +55,8 @@ struct NetChatLogEntry {
     NetChatStamp stamp;
     NetChatSender sender;
     char name[kNetChatNameBytes + 1] = {};
+    // A system line's own text; empty on a line that carries a message.
+    char text[kNetChatTextBytes + 1] = {};
     int32_t category = -1;
     int32_t message = -1;
 };
@@ -75,32 +83,40 @@ void NetChatLog_AppendText(const NetChatStamp& stamp, const char* name, int32_t 
 void NetChatLog_AppendMember(const NetChatStamp& stamp, const NetChatSender& sender, int32_t category,
                              int32_t message, int32_t extraRows);
 
+// A system line: its text under a name text, without a sender or a message.
+void NetChatLog_AppendLine(const NetChatStamp& stamp, const char* name, const char* text, int32_t extraRows);
+
 // Whether (category, message) is a message of the table's categories in use.
 bool NetChatLog_IsMessage(int32_t category, int32_t message);
 // The message's text, or the fallback text for any pair that is not a
 // message ("" when that text is missing too).
 const char* NetChatLog_MessageText(int32_t category, int32_t message);
+// What an entry's message column shows: a system line's own text, else its
+// message's text (or the fallback).
+const char* NetChatLog_EntryText(const NetChatLogEntry& entry);
 // The message's chat-sound id, -1 for none or for a pair that is not a
 // message.
 int32_t NetChatLog_MessageSound(int32_t category, int32_t message);
 
-// The room screen's chat window while it shows (null otherwise): it takes a
-// member's line itself, so that its newest line flashes and the line's
-// sound plays for that member's row.
+// The room screen's chat window while it shows (null otherwise): it takes the
+// lines itself, so that its newest line flashes and a member's line's sound
+// plays for that member's row.
 class NetChatLogWindow {
 public:
     virtual ~NetChatLogWindow() = default;
     virtual void AppendMessage(const NetChatStamp& stamp, const NetChatSender& sender, int32_t row, int32_t soundSet,
                                int32_t category, int32_t message) = 0;
+    virtual void AppendLine(const NetChatStamp& stamp, const char* name, const char* text) = 0;
 };
 void NetChatLog_SetWindow(NetChatLogWindow* window);
 NetChatLogWindow* NetChatLog_Window();
 
-// What the member chat queue hands its lines to in the lobby session: each
-// member line goes into the log (through the chat window while it shows),
-// sent by the account the lobby names for the member's slot and with the
-// member's profile byte as its chat-sound set; then, like system lines, on
-// to the room screens' log `next` when there is one.
+// What the lobby session hands the room's lines to: each member's chat line
+// goes into the log (through the chat window while it shows), sent by the
+// account the lobby names for the member's slot and with the member's
+// profile byte as its chat-sound set; each system line goes into the log
+// under its name text with its own text and date. Both then go on to the
+// room screens' log `next` when there is one.
 class NetChatLogAppender : public NetRoomChatLog {
 public:
     using AccountOf = std::function<uint64_t(uint16_t slot)>;

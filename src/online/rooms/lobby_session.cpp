@@ -18,6 +18,7 @@
 #include "online/dialogs/menu_input.h"
 #include "online/rooms/chara_select_sync.h"
 #include "online/rooms/lobby_steps.h"
+#include "online/rooms/overlay_menu.h"
 #include "platform/os/log.h"
 #include "services/store_sdk.h"
 #include "sound/sound_effect_manager.h"
@@ -664,8 +665,9 @@ NetLobbyState* NetLobby_Default() {
             };
             // The room is played from the online menus' pad.
             services.pad = [] {
-                // While the room menu shows over the room it has the pad.
-                if (g_NetSession.roomOverlayOpen) return NetRoomPad();
+                // While the room menu or a window of the room screen shows
+                // over the room it has the pad.
+                if (g_NetSession.roomOverlayOpen || NetOverlayMenu_ScreenWindowOpen()) return NetRoomPad();
                 PadState view;
                 NetMenuInput_ReadLocked(view);
                 NetRoomPad pad;

@@ -42,11 +42,12 @@ void NetLobbyState::LeaveByMenu(int32_t reason) {
 
 void NetLobbyState::AddLogLine(uint16_t slot, const std::string& text, int32_t textKind, uint8_t lineKind) {
     NetRoomLockHold hold(*services_.room);
-    NetRoomChatLog* log = NetRoomChatLog_Current();
-    if (!log) return;
+    // The room's chat log keeps the system lines; the room screens' log, when
+    // there is one, gets every line.
+    NetChatLogAppender log(nullptr, NetRoomChatLog_Current());
     const bool member = slot < kNetRoomMembers && entries_[slot]->State() != kRoomMemberEmpty;
     const uint64_t account = member ? entries_[slot]->Member().account_id : 0;
-    log->AddLine(NetRoomLog_MakeLine(slot, text, textKind, lineKind, member ? &profiles_[slot] : nullptr, account,
+    log.AddLine(NetRoomLog_MakeLine(slot, text, textKind, lineKind, member ? &profiles_[slot] : nullptr, account,
                                      services_.account_id, std::string()));
 }
 

@@ -91,6 +91,9 @@ void Leave(bool fromRoomScreen, bool training) {
     if (g_services.checkState) g_services.checkState();
 }
 
+// A window of the room screen has the pad.
+bool g_screenWindowOpen = false;
+
 }  // namespace
 
 void NetOverlayMenu_SetMenu(NetRoomExtraMenu* menu) { g_menu = menu; }
@@ -108,7 +111,7 @@ int32_t NetOverlayMenu_Update(bool fromRoomScreen, bool allowOpen, int32_t holdL
     const NetOverlayPad pad = !blocked && g_services.pad ? g_services.pad() : NetOverlayPad();
     int32_t result = kOverlayResultNone;
     if (NetRoomExtraMenu* menu = g_menu) {
-        if (allowOpen && !NetCommonDlg_IsOpen() && !Ask(g_services.windowsOpen))
+        if (allowOpen && !NetCommonDlg_IsOpen() && !Ask(g_services.windowsOpen) && !NetOverlayMenu_ScreenWindowOpen())
             ReadButton(*menu, pad, training, trainingRestriction, std::max(holdLength, 1));
         RunRequest(*menu);
         if (menu->IsOpen()) {
@@ -135,6 +138,9 @@ void NetOverlayMenu_Reset() {
     g_state = NetOverlayMenu();
     g_NetSession.roomOverlayOpen = 0;
 }
+
+void NetOverlayMenu_SetScreenWindow(bool open) { g_screenWindowOpen = open; }
+bool NetOverlayMenu_ScreenWindowOpen() { return g_screenWindowOpen; }
 
 void NetOverlayMenu_SetButtonVariant(int32_t value) { g_state.buttonVariant = value; }
 

@@ -110,3 +110,9 @@ void NetOverlayMenu_BattleStep();
 void NetOverlayMenu_SelectStep();
 // The menu shows (opening, open or closing).
 bool NetOverlayMenu_Shown();
+// A window of the room screen has the pad (its member list, a member's
+// player data over the room): the room beneath it reads no keys and the
+// menu does not open, so a decide or a cancel meant for the window does
+// nothing else.
+void NetOverlayMenu_SetScreenWindow(bool open);
+bool NetOverlayMenu_ScreenWindowOpen();

@@ -15,7 +15,10 @@
 // sees B's ready mark; A readies too, and the room battle's start (the
 // players' ready handshake) ends both visits with the room battle.
 //
-// In another, the room menu: A presses its button and the menu opens; A
+// In another, A first opens the room screen's member list, moves over the
+// members to B's row, decides and B's player data shows over the room;
+// it closes back to the list and the list closes. Then the room menu: A
+// presses its button and the menu opens; A
 // opens the player cards (row 1), picks B and B's player data shows, closes
 // it and the list and is back in the menu; A reads the
 // rules (row 3) and changes one (row 4), which B's room then has; B's own
@@ -116,6 +119,15 @@ uint64_t OthersAccount() {
     for (int32_t slot = 0; slot < kNetRoomMembers; ++slot)
         if (!lobby->IsOwnSlot(slot) && lobby->Profile(slot).accountId != 0) return lobby->Profile(slot).accountId;
     return 0;
+}
+
+// The other member's slot in this machine's room, -1 while there is none.
+int32_t OthersSlot() {
+    const NetLobbyState* lobby = NetLobby_Default();
+    if (!lobby) return -1;
+    for (int32_t slot = 0; slot < kNetRoomMembers; ++slot)
+        if (!lobby->IsOwnSlot(slot) && lobby->Profile(slot).accountId != 0) return slot;
+    return -1;
 }
 
 bool RoomBattleStarted() {
@@ -273,6 +285,36 @@ int RunOwner(const fs::path& run, uint16_t port, PmRoad road) {
         if (road == PmRoad::RoomMenu) {
             if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-in-room"); }, 20000))
                 return fail(16, "B never settled in the room");
+
+            // The room screen's member list: A moves down to B's row and
+            // decides; B's player data shows over the room and closes back
+            // to the list, which button 5 closes.
+            NetRoomScreenProcess& screen = g_NetSubScreenHost.playerMatch.room;
+            const NetRoomMemberList& list = screen.visual.memberList;
+            game.Press("key O");
+            if (!StepUntilPaced(game, [&] { return list.state == kMemberListBrowsing; }, 300))
+                return fail(50, "the room screen's member list did not open");
+            for (int32_t i = 0; i < kNetRoomMemberRows && list.list.row != OthersSlot(); ++i) game.Press("key S");
+            if (list.list.row != OthersSlot()) return fail(51, "the list's cursor never reached B's row");
+            for (int32_t i = 0; i < 10; ++i) game.Step();
+            game.Press("key J");
+            if (!StepUntilPaced(game, [&] { return screen.MemberShown() == OthersAccount(); }, 60))
+                return fail(52, "B's player data did not open from the list");
+            const NetPlayerDataView& listData = NetRoomMenu_MemberData();
+            if (!StepUntilPaced(game, [&] {
+                    return listData.ViewState() >= kNetBoardViewTabs && listData.ViewState() <= kNetBoardViewSecondPage;
+                }, 1200))
+                return fail(53, "B's player data never showed over the room");
+            for (int32_t i = 0; i < 30; ++i) game.Step();
+            ShootKept(game, shots, "pm_room_list_member_data.png");
+            game.Press("key K");
+            if (!StepUntilPaced(game, [&] { return screen.MemberShown() == 0 && list.state == kMemberListBrowsing; }, 120))
+                return fail(54, "B's player data did not close back to the list");
+            for (int32_t i = 0; i < 10; ++i) game.Step();
+            game.Press("key O");
+            if (!StepUntilPaced(game, [&] { return screen.state == kRoomProcInRoom && list.state == kMemberListFrame; },
+                                300))
+                return fail(55, "the member list did not close");
 
             // Row 1: the members' cards; B's (the second row) opens B's
             // player data over the room, which closes back to the list.

@@ -11,8 +11,8 @@
 // it). The capture row F shows on screen row F, and an avatar's body above
 // its feet shows below them, mirrored and halved.
 //
-// One capture for the whole game: made when the room screen first shows
-// (kept for the rest of the visit), let go of when the online menus end. A
+// One capture for the whole game: made when the room screen opens, let go
+// of when it has closed (faded back or left covered). A
 // texture that could not be made leaves the capture without a picture:
 // painting and drawing it are skipped, and its list is still emptied every
 // frame. The texture is a render target of the lost-resource registry, so a

@@ -130,6 +130,7 @@ void NetRoomMemberScreen::Reset() {
     for (NetRoomMemberFigure& row : rows) row.Reset();
     for (int32_t p = 0; p < 2; ++p) {
         ResetPlayer(p);
+        panels[size_t(p)].texture.ReleaseAndClear();
         panels[size_t(p)].state = 1;
         panels[size_t(p)].x = panels[size_t(p)].y = 0;
     }
@@ -177,6 +178,10 @@ void NetRoomMemberScreen::Open(uint8_t windowByte, const NetEntryState& entry, u
     captionPhase = 1;
     layers.Load(MenuPattern());
     NetHeaderAnim::Instance().ShowStatic();
+    for (NetRoomPlayerPanel& panel : panels) {
+        panel.texture.KeepList(NetRoomPlayerPanel::kTextureCommands);
+        panel.texture.Create(NetRoomPlayerPanel::kTextureSize, NetRoomPlayerPanel::kTextureSize);
+    }
     NetFloorReflection_Create();
     if (CPaniData* pattern = MenuPattern())
         PaniAnime_AddNumberedFrames("network_ef_vs%03d", PaniAnime_CreateNamed(&vs, pattern, kEffectAnime, 6), 0, 6,
@@ -201,6 +206,11 @@ void NetRoomMemberScreen::Open(uint8_t windowByte, const NetEntryState& entry, u
     }
     flags.fill(true);
     started = true;
+}
+
+void NetRoomMemberScreen::ReleaseTextures() {
+    for (NetRoomPlayerPanel& panel : panels) panel.texture.ReleaseAndClear();
+    NetFloorReflection_Release();
 }
 
 void NetRoomMemberScreen::SetWatchMode(int32_t value) { watchModes = {value, value}; }
@@ -252,6 +262,7 @@ void NetRoomMemberScreen::Update(const NetRoomInfoRecord& room, const char* text
     case kRoomScreenFadingOutToClose:
         if (!SceneFade_Update()) {
             if (closeRequests[1] || closeRequests[2]) {
+                ReleaseTextures();
                 state = kRoomScreenCovered;
             } else {
                 NetMenuBg_Get().Clear();
@@ -266,6 +277,7 @@ void NetRoomMemberScreen::Update(const NetRoomInfoRecord& room, const char* text
     case kRoomScreenFadingBack:
         if (!SceneFade_Update()) {
             open = false;
+            ReleaseTextures();
             state = kRoomScreenClosed;
         }
         break;
@@ -458,11 +470,19 @@ void NetRoomMemberScreen::DrawPanels() {
     for (int32_t p = 0; p < 2; ++p) {
         NetRoomPlayerPanel& panel = panels[size_t(p)];
         if (!panel.active) continue;
-        const int32_t layer = NetAvatar_Layer(panel.chara);
-        panel.pictures.Draw(panel.x, panel.y, p, layer);
-        // The pair draws its one figure a layer up.
+        // The pair draws its figures a layer up: layer 1 of the texture's list.
+        if (DxDrawList* list = panel.texture.BeginDraw()) {
+            panel.pictures.Draw(NetRoomPlayerPanel::kFeetX, NetRoomPlayerPanel::kFeetY, p, 0, list);
+            panel.texture.EndDraw();
+        }
+        const int32_t layer = NetAvatar_Layer(panel.chara) + 1;
+        constexpr int32_t size = NetRoomPlayerPanel::kTextureSize;
+        const int32_t x = panel.x - NetRoomPlayerPanel::kFeetX;
+        panel.texture.QueueCopyRect(nullptr, x, panel.y - NetRoomPlayerPanel::kFeetY, size, size, 0, 0, size, size,
+                                    layer, 0xFF);
         if (DxDrawList* capture = NetFloorReflection_Capture())
-            panel.pictures.Slot(0).DrawCurrent(panel.x, NetFloorReflection_CaptureY(panel.y), p, layer + 1, capture);
+            panel.texture.QueueCopyRect(capture, x, NetFloorReflection_CaptureY(panel.y) - NetRoomPlayerPanel::kFeetY,
+                                        size, size, 0, 0, size, size, layer, 0xFF);
     }
 }
 

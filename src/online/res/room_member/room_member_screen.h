@@ -33,6 +33,7 @@
 #include "online/rows/chara_pair.h"
 #include "online/screens/chat/room_chat_window.h"
 #include "online/screens/room/room_backdrop.h"
+#include "online/screens/room/render_texture.h"
 #include "online/screens/room/room_member_list.h"
 #include "online/screens/room/win_lose_effects.h"
 #include "online/screens/search/room_info_window.h"
@@ -101,9 +102,19 @@ struct NetRoomMemberFigure {
     void Step();
 };
 
-// One of the next match's two players.
+// One of the next match's two players. The panel's figure is painted into
+// its own 512 x 512 texture every frame, feet at (256, 448), and the texture
+// is drawn at the panel's place (and into the floor capture). The texture
+// is a render target of the lost-resource registry: a device reset makes it
+// again and the next frame paints it again; one that could not be made
+// leaves the panel without a picture.
 struct NetRoomPlayerPanel {
     static constexpr float kScale = 0.9f;
+    static constexpr int32_t kTextureSize = 512;
+    static constexpr int32_t kFeetX = 256;
+    static constexpr int32_t kFeetY = 448;
+    // The pair's two figures and a little more.
+    static constexpr int32_t kTextureCommands = 64;
 
     int32_t state = 1;
     bool active = false;
@@ -112,6 +123,7 @@ struct NetRoomPlayerPanel {
     int32_t chara = -1;
     NetMemberSlotParam colours;
     NetCharaPair pictures;
+    NetRenderTexture texture;
     int32_t x = 0, y = 0;
     float scale = kScale;
 };
@@ -232,6 +244,8 @@ private:
     void DrawRows();
     void DrawPanels();
     void DrawReadyGlows();
+    // The panels' textures and the floor capture let go of.
+    void ReleaseTextures();
 };
 
 // The place an entering member starts from: 10 - order, held to 0-10.

@@ -7,6 +7,7 @@
 #include "net/rooms/room_setting.h"
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/room_lines_feed.h"
+#include "online/rooms/room_menu/room_menu_room.h"
 
 namespace {
 
@@ -87,5 +88,8 @@ NetRoomScreenServices NetRoomViewFeed_Services() {
     services.sendChat = [](int32_t category, int32_t message) {
         if (NetLobbyState* lobby = NetLobby_Default()) lobby->SendStamp(category, message);
     };
+    // The member list's cards and removal are the room menu's, over the
+    // same lobby room.
+    services.members = NetRoomMenuRoom_FromLobby();
     return services;
 }

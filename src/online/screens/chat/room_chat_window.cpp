@@ -86,6 +86,11 @@ void NetRoomChatWindow::AppendMessage(const NetChatStamp& stamp, const NetChatSe
     RequestMemberSound(row, soundSet, category, message);
 }
 
+void NetRoomChatWindow::AppendLine(const NetChatStamp& stamp, const char* name, const char* text) {
+    NetChatLog_AppendLine(stamp, name, text, ExtraRows());
+    StartHighlight();
+}
+
 void NetRoomChatWindow::RequestMemberSound(int32_t row, int32_t soundSet, int32_t category, int32_t message) {
     const int32_t sound = NetChatLog_MessageSound(category, message);
     if (sound == -1 || row < 0 || row >= kNetChatSoundPlaces) return;
@@ -171,7 +176,7 @@ void NetRoomChatWindow::DrawRow(int32_t index, int32_t y) {
     const int32_t colonW = NetFont_DrawSegment(kTimeX + w + w16 + kColonGap, y, ":", kNetChatWindowLayer);
     // A message may carry button tags ("%OK%"), which the system-text drawer
     // shows as the pad's marks.
-    NetFont_DrawSegment(kTimeX + w + w16 + colonW + kMessageGap, y, NetChatLog_MessageText(entry.category, entry.message),
+    NetFont_DrawSegment(kTimeX + w + w16 + colonW + kMessageGap, y, NetChatLog_EntryText(entry),
                         kNetChatWindowLayer);
     g_NetFontState = saved;
 }

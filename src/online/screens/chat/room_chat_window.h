@@ -45,6 +45,8 @@ public:
     // from the member's chat-sound set.
     void AppendMessage(const NetChatStamp& stamp, const NetChatSender& sender, int32_t row, int32_t soundSet,
                        int32_t category, int32_t message) override;
+    // A system line: its own text under a name text.
+    void AppendLine(const NetChatStamp& stamp, const char* name, const char* text) override;
     void RequestMemberSound(int32_t row, int32_t soundSet, int32_t category, int32_t message);
     void StartHighlight();
     // Up and down on the menu pad, with the cursor sound when the view moved.

@@ -60,7 +60,7 @@ void NetPlayerMatchMenuScreen::OpenSearchResults() {
 }
 
 void NetPlayerMatchMenuScreen::OpenRoomScreen(int32_t withValue, uint8_t variant) {
-    room.Open(0, variant);
+    room.Open(roomFlag, variant);
     kind = kPmScreenRoom;
     value = withValue;
 }

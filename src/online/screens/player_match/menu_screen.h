@@ -79,6 +79,10 @@ public:
     // The online menu's music track number: not 0 runs the music loader
     // before the root menu opens. Set by the host; Clear keeps it.
     int32_t musicTrack = 0;
+    // The session's room flag byte, which the room screen opens with (1: the
+    // room shows under the cover that is already up, and only fades in). Set
+    // by whoever runs the room; Clear keeps it.
+    uint8_t roomFlag = 0;
     NetMenuBgmLoader music;
     NetPlayerMatchRootMenu rootMenu;
     CPlayerMatchSearchResultProcess results;

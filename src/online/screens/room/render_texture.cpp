@@ -42,10 +42,12 @@ DxDrawList* NetRenderTexture::BeginDraw() {
     // would land on the frame being drawn.
     bound_ = DxTex_GetSurface(texture_) != nullptr;
     if (bound_) {
-        ClearTextureTarget(texture_);
+        // Cleared while bound, through the kept target record: nothing is
+        // allocated for it.
         TextureTarget_Bind(texture_, &saved_);
+        DxDevice_Clear(kDxClearTarget, 0);
     }
-    if (!list_.layers) DrawList_Init(&list_, kListLayers, kListCommands);
+    if (!list_.layers) DrawList_Init(&list_, kListLayers, keptCommands_ > 0 ? keptCommands_ : kListCommands);
     DrawList_Reset(&list_);
     return &list_;
 }
@@ -53,8 +55,10 @@ DxDrawList* NetRenderTexture::BeginDraw() {
 void NetRenderTexture::EndDraw() {
     if (!painting_) return;
     if (bound_) DrawList_Flush(&list_);
-    // No commands stay allocated between paintings.
-    list_.Release();
+    // Unless the holder keeps its list, no commands stay allocated between
+    // paintings.
+    if (keptCommands_ > 0) DrawList_Reset(&list_);
+    else list_.Release();
     if (bound_) TextureTarget_Restore(&saved_);
     bound_ = false;
     painting_ = false;

@@ -34,12 +34,17 @@ public:
     NetRenderTexture(const NetRenderTexture&) = delete;
     NetRenderTexture& operator=(const NetRenderTexture&) = delete;
 
+    // A holder painted every frame keeps a list of that many commands between
+    // paintings, so that a frame allocates nothing; by default the list is
+    // made for each painting and let go of after it.
+    void KeepList(int32_t commands) { keptCommands_ = commands; }
     // Releases a previous texture and makes a width x height render target
     // (A8R8G8B8, registered for the device reset). The size is kept even
     // when the texture could not be made.
     void Create(int32_t width, int32_t height);
-    // Size, copy parameters and the list back to nothing; the texture
-    // reference is dropped without releasing it (callers release first).
+    // Size, copy parameters and the list back to nothing (KeepList stays);
+    // the texture reference is dropped without releasing it (callers release
+    // first).
     void Clear();
     void Release();
     void ReleaseAndClear();
@@ -81,6 +86,7 @@ private:
     bool painting_ = false;
     // Whether this painting has the texture bound (false: its commands are dropped).
     bool bound_ = false;
+    int32_t keptCommands_ = 0;
     DxDrawList list_;
     CDxTargetArray saved_;
     Copy copy_;

@@ -6,6 +6,7 @@
 #include "../../screens/online_screens_fixture.h"
 
 #include "flow/scene_fade.h"
+#include "online/res/room_member/floor_reflection.h"
 #include "online/res/room_member/room_member_screen.h"
 #include "online/ui/net_menu_bg.h"
 
@@ -90,12 +91,14 @@ TEST_F(RoomMemberScreenTest, EachCloseRequestEndsWhereItSays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.request);
         OpenShown();
+        EXPECT_TRUE(g_NetFloorReflection.created) << "the capture is made with the screen";
         screen.RequestClose(c.request);
         Frames(1);
         EXPECT_EQ(screen.state, kRoomScreenFadingOutToClose);
         EXPECT_EQ(g_SceneFade.layer, c.fadeLayer);
         Frames(c.frames);
         EXPECT_EQ(screen.state, c.endState);
+        EXPECT_FALSE(g_NetFloorReflection.created) << "closed, the screen lets go of the capture";
         EXPECT_EQ(NetMenuBg_Get().state, c.request == 0 ? kNetMenuBgMain : kNetMenuBgRoom);
         Frames(30);
         EXPECT_EQ(screen.state, c.endState) << "stays until reset";

@@ -207,4 +207,46 @@ TEST_F(RoomChatWindowTest, TheChatQueuesLinesReachTheLogThroughTheOpenWindow) {
     EXPECT_EQ(next.slots, (std::vector<uint16_t>{3, 6, 1}));
 }
 
+// The room's system lines reach the same log: through the open window (its
+// newest line flashes) or straight into the log, with their own text in
+// the message column under the name text and the line's date; a member's
+// own line stays the room screens' log's. A text longer than the entry is
+// cut before the character that does not fit whole.
+TEST_F(RoomChatWindowTest, TheRoomsSystemLinesShowTheirOwnTextUnderTheirName) {
+    struct Next : NetRoomChatLog {
+        void AddMemberEntry(uint16_t, int32_t, int32_t, uint8_t) override {}
+        void AddLine(const NetRoomLogLine& line) override { texts.push_back(line.text); }
+        std::vector<std::string> texts;
+    } next;
+    NetChatLogAppender appender(nullptr, &next);
+    NetRoomLogLine line;
+    line.name = "Room";
+    line.text = "RulesChanged";
+    line.hour = 9;
+    line.minute = 41;
+    appender.AddLine(line);
+    ASSERT_EQ(NetChatLog_Get().count, 1);
+    EXPECT_EQ(window.highlightMover.state, kPosMoverIdle) << "no window took it";
+    window.Open();
+    line.text = "KaiEntered";
+    appender.AddLine(line);
+    EXPECT_NE(window.highlightMover.state, kPosMoverIdle) << "the newest line flashes";
+    NetRoomLogLine member = line;
+    member.slot = 2;
+    member.text = "a member's own";
+    appender.AddLine(member);
+    EXPECT_EQ(NetChatLog_Get().count, 2) << "a member's line is not a system line";
+    EXPECT_EQ(next.texts, (std::vector<std::string>{"RulesChanged", "KaiEntered", "a member's own"}));
+    DrawWindow();
+    EXPECT_EQ(RowText(0), "[09:41]Room:RulesChanged");
+    EXPECT_EQ(RowText(1), "[09:41]Room:KaiEntered");
+    EXPECT_EQ(NetChatLog_Get().entries[1].category, -1) << "no message pair";
+
+    // 127 single bytes and a two-byte character: the character goes whole.
+    line.text = std::string(127, 'a') + "\xC3\xA9" + "b";
+    appender.AddLine(line);
+    EXPECT_EQ(std::string(NetChatLog_Get().entries[2].text), std::string(127, 'a'));
+    window.Reset();
+}
+
 }  // namespace

@@ -367,6 +367,22 @@ TEST_F(PlayerMatchMenuScreenTest, OpenRunsTheAskedSubScreenAndIsShowingNamesIt) 
     EXPECT_EQ(screen.room.state, kRoomProcIdle);
 }
 
+// The room screen opens with the session's room flag, not a fixed 0: set,
+// the room shows under the cover already up and only fades in; the flag
+// outlives Clear, and either variant takes it.
+TEST_F(PlayerMatchMenuScreenTest, TheRoomOpensWithTheSessionsRoomFlag) {
+    for (const uint8_t flag : {uint8_t(0), uint8_t(1)})
+        for (const int32_t open : {int32_t(kPmOpenRoom), int32_t(kPmOpenRoomSettled)}) {
+            SCOPED_TRACE(testing::Message() << int(flag) << " " << open);
+            screen.roomFlag = flag;
+            screen.Open(open, nullptr, nullptr);
+            EXPECT_EQ(screen.roomFlag, flag) << "Clear keeps it";
+            EXPECT_EQ(screen.room.visual.roomFlag, flag);
+            EXPECT_EQ(screen.room.visual.state, flag ? kRoomScreenFadingIn : kRoomScreenFadingOutToOpen);
+        }
+    screen.roomFlag = 0;
+}
+
 TEST_F(PlayerMatchMenuScreenTest, TheRootMenusOutcomesOneToFourAndTheListsResultsEndTheScreen) {
     const struct {
         int32_t open, ending;

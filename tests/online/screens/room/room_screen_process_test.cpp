@@ -3,11 +3,13 @@
 // the members of the room's lines, shows the plates and the VS only while
 // both fighters are there and a burst when a fighter readies itself, takes no input in its first three frames unless
 // opened settled, opens the member list on button 5 and the chat picker on
-// button 0 (neither while the session is busy), and ends in state 7 or 9
-// with the result its owner left.
+// button 0 (neither while the session is busy), shows a member's player
+// data and the owner's removal question from the list, and ends in state 7
+// or 9 with the result its owner left.
 #include "../online_screens_fixture.h"
 
 #include "flow/scene_fade.h"
+#include "online/rooms/overlay_menu.h"
 #include "online/screens/room/process/room_screen_process.h"
 #include "online/ui/net_menu_bg.h"
 #include "support/menu_pads.h"
@@ -222,4 +224,81 @@ TEST_F(RoomScreenProcessTest, MemberLinesDrawByKindWhileTheListIsOpen) {
     ASSERT_EQ(marks.size(), 1u) << "the one reserved slot inside the room";
     EXPECT_EQ(marks[0].y, 5 * 60 + 120);
 }
+// The member list over the room menu's view of the room: decide on a member
+// shows that member's player data over the room (and the room beneath reads
+// no keys meanwhile); the owner's button 9 asks the room menu's removal
+// question about that member, which cancel answers without a removal.
+TEST_F(RoomScreenProcessTest, TheListsDecideShowsTheMembersDataAndButtonNineAsksToRemoveThem) {
+    struct Opened {
+        uint64_t account;
+        int32_t platform;
+    };
+    std::vector<Opened> opened;
+    std::vector<uint64_t> removed;
+    bool cardShown = false;
+    NetRoomScreenServices services;
+    services.view = [this]() -> const NetRoomView& { return view; };
+    services.members.order = [] {
+        NetRoomMenuOrder order;
+        order.count = 3;
+        for (uint16_t p = 0; p < 3; ++p) order.ids[p] = p;
+        return order;
+    };
+    services.members.member = [](uint16_t slot) {
+        NetRoomMenuMember member;
+        member.readable = true;
+        member.local = slot == 0;
+        member.serial = uint16_t(slot + 1);
+        member.account = 100 + slot;
+        member.profileState = kRoomMenuProfileComplete;
+        member.platform = 1;
+        member.name = "Member";
+        return member;
+    };
+    services.members.isOwner = [] { return true; };
+    services.members.openCard = [&](uint64_t account, int32_t platform) {
+        opened.push_back({account, platform});
+        return cardShown = true;
+    };
+    services.members.cardShown = [&] { return cardShown; };
+    services.members.closeCard = [&] { cardShown = false; };
+    services.members.removeMember = [&](const NetRoomMenuMember& member) {
+        removed.push_back(member.account);
+        return true;
+    };
+    process.SetServices(std::move(services));
+    // Read before the question's own input level hides the pad from the helper.
+    const int32_t cancel = pads.Cancel();
+    Enter(1);
+    ASSERT_TRUE(process.visual.memberList.removalAllowed) << "the owner's list";
+    Frame({NetRoomScreenProcess::kMemberListButton});
+    for (int32_t i = 0; i < 30 && process.visual.memberList.state != kMemberListBrowsing; ++i) Frame();
+    ASSERT_EQ(process.visual.memberList.state, kMemberListBrowsing);
+    EXPECT_TRUE(NetOverlayMenu_ScreenWindowOpen()) << "the room reads no keys under the list";
+    Frame({}, 2);
+    Frame();
+    ASSERT_EQ(process.visual.memberList.list.row, 1);
+    Frame({pads.Decide()});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].account, 101u);
+    EXPECT_EQ(opened[0].platform, PlayerMatchMemberWindow::CardPlatform(1));
+    EXPECT_EQ(process.MemberShown(), 101u);
+    EXPECT_EQ(process.visual.memberList.state, kMemberListCard);
+    cardShown = false;  // the data view closed
+    Frame();
+    Frame();
+    EXPECT_EQ(process.MemberShown(), 0u);
+    EXPECT_EQ(process.visual.memberList.state, kMemberListBrowsing);
+
+    Frame({9});
+    EXPECT_EQ(process.visual.memberList.state, kMemberListRemoval);
+    for (int32_t i = 0; i < 20; ++i) Frame();
+    Frame({cancel});
+    for (int32_t i = 0; i < 40 && process.visual.memberList.state == kMemberListRemoval; ++i) Frame();
+    EXPECT_EQ(process.visual.memberList.state, kMemberListBrowsing) << "the question answered";
+    EXPECT_TRUE(removed.empty()) << "cancel removes nobody";
+    process.Reset();
+    EXPECT_FALSE(NetOverlayMenu_ScreenWindowOpen());
+}
+
 }  // namespace

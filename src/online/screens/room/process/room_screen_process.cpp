@@ -1,10 +1,13 @@
 #include "online/screens/room/process/room_screen_process.h"
 
+#include <algorithm>
+
 #include "gfx/draw_list.h"
 #include "input/pad_state.h"
 #include "net/dialog/net_common_dialog.h"
 #include "online/dialogs/menu_input.h"
 #include "online/res/resource_record.h"
+#include "online/rooms/overlay_menu.h"
 #include "sound/se_list_script.h"
 #include "sound/sound_effect_manager.h"
 
@@ -23,6 +26,13 @@ const NetRoomView& EmptyView() {
 bool Pressed(const PadState& pad, int32_t button) { return (pad.buttons[button] & kPadPressed) != 0; }
 }  // namespace
 
+void NetRoomScreenRemoval::ShowSelfChoice() {
+    kick_.Reset();
+    kick_.layer = layer_;
+    kick_.active = true;
+    kick_.state = kKickSelfChoice;
+}
+
 NetRoomScreenProcess::NetRoomScreenProcess() {
     stampMenu.picker = &picker;
     stampMenu.caption = &pickerCaption;
@@ -30,10 +40,38 @@ NetRoomScreenProcess::NetRoomScreenProcess() {
         if (services_.sendChat) services_.sendChat(category, message);
     };
     picker.othersBusy = [this] { return services_.othersBusy && services_.othersBusy(); };
+    ConnectMemberList();
     Reset();
 }
 
+// The list's rows are member slots; its positions are the room menu's order.
+void NetRoomScreenProcess::ConnectMemberList() {
+    NetRoomMemberListServices list;
+    list.order = [this] {
+        NetRoomMemberOrder order;
+        order.ids.fill(kNetRoomNoMember);
+        if (!services_.members.order) return order;
+        const NetRoomMenuOrder menu = services_.members.order();
+        order.count = std::clamp(menu.count, 0, kNetRoomMemberRows);
+        for (int32_t p = 0; p < order.count; ++p) {
+            const uint16_t slot = menu.ids[size_t(p)];
+            order.ids[size_t(p)] = slot;
+            if (slot != kRoomMenuNoMember && services_.members.member && services_.members.member(slot).local)
+                order.localId = slot;
+        }
+        return order;
+    };
+    list.modeKind = [this] { return services_.members.modeKind ? services_.members.modeKind() : 0; };
+    list.memberWindowClosed = [this] { return !memberCard_.IsOpen() && memberCard_.CardAccount() == 0; };
+    list.memberCardShown = [this] { return memberCard_.CardAccount() != 0; };
+    list.openMemberCard = [this](int32_t position) { memberCard_.OpenCardDirect(position); };
+    visual.memberList.SetServices(std::move(list));
+    visual.memberList.SetRemoval(&removal_);
+}
+
 NetRoomScreenProcess::~NetRoomScreenProcess() {
+    // The removal goes before the visual that holds the list.
+    visual.memberList.SetRemoval(nullptr);
     if (services_.music) services_.music->Release();
     for (NetAccountIdPlate& plate : plates) plate.Release();
 }
@@ -47,6 +85,8 @@ void NetRoomScreenProcess::Reset() {
     settleFlag = 0;
     settleCounter = 0;
     bothPresent = false;
+    memberCard_.Reset();
+    NetOverlayMenu_SetScreenWindow(false);
     visual.Reset();
     for (NetAccountIdPlate& plate : plates) plate.Release();
     for (NetReadyEffect& burst : readyBursts) burst.Reset();
@@ -62,9 +102,8 @@ void NetRoomScreenProcess::Open(uint8_t roomFlag, uint8_t variant) {
     settleFlag = variant;
     const NetRoomView& view = View();
     tiles.kind = view.roomKind;
-    // The owner's view of the member list (removal allowed) is the room
-    // flow's; the screen opens as a member's.
-    visual.Open(0, NetEntryState(), 0, 1, roomFlag);
+    // The room's owner may remove members from the list (window byte 1).
+    visual.Open(NetRoomMenu_Ask(services_.members.isOwner) ? 1 : 0, NetEntryState(), 0, 1, roomFlag);
     plates[0].Open(kPlateLeft);
     plates[1].Open(kPlateRight);
     CPaniData* window = g_NetMenuRes.patWindow.loaded ? &g_NetMenuRes.patWindow.data : nullptr;
@@ -174,6 +213,8 @@ void NetRoomScreenProcess::Update() {
         ReadRoomInput();
         break;
     case kRoomProcMemberList:
+        // The member's player data steps itself while it shows.
+        if (memberCard_.CardAccount() != 0) memberCard_.Update();
         if (TakeLeaveRequest()) break;
         Refresh();
         if (visual.memberList.state == kMemberListFrame) {
@@ -192,6 +233,7 @@ void NetRoomScreenProcess::Update() {
     default:
         break;
     }
+    NetOverlayMenu_SetScreenWindow(state == kRoomProcMemberList);
 }
 
 void NetRoomScreenProcess::DrawMemberLines() {
@@ -233,5 +275,6 @@ void NetRoomScreenProcess::Draw() {
         if (stampMenu.caption) stampMenu.caption->Draw();
     }
     visual.Draw(View().room);
+    if (memberCard_.CardAccount() != 0) memberCard_.Draw(0);
     NetCommonDlg_Draw();
 }

@@ -14,7 +14,11 @@
 //
 // What the room flow knows (its member lines, the next match's two
 // fighters, whether the session is busy, sending a chat line) comes through
-// the services; empty services answer nothing. Game thread only.
+// the services; empty services answer nothing. Deciding on a member of the
+// open list shows that member's player data over the room, and the owner's
+// removal asks the room menu's removal question: both go through the room
+// as the room menu sees it (its members, player cards and removal notice).
+// Game thread only.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -24,6 +28,7 @@
 #include "online/matching/ready_effect.h"
 #include "online/res/room_member/room_member_screen.h"
 #include "online/rooms/room_member_lines.h"
+#include "online/rooms/room_menu/member_window.h"
 #include "online/rooms/room_vs_pair.h"
 #include "online/rooms/stamp_menu.h"
 #include "online/screens/chat/chat_message_picker.h"
@@ -96,6 +101,27 @@ struct NetRoomScreenServices {
     std::function<void(int32_t category, int32_t message)> sendChat;
     // The music to wait for; null: none.
     NetMenuBgmLoader* music = nullptr;
+    // The room as the room menu sees it: the member list's order, the
+    // members' player cards and the owner's removal of a member.
+    NetRoomMenuRoom members;
+};
+
+// The owner's removal from the room screen's member list: the room menu's
+// removal question, over the room the screen is given.
+class NetRoomScreenRemoval : public NetRoomMemberRemoval {
+public:
+    explicit NetRoomScreenRemoval(PlayerMatchKickProcess& kick) : kick_(kick) {}
+    void Reset() override { kick_.Reset(); }
+    void Activate(int32_t layer) override { layer_ = layer; }
+    // The list has opened the dialog that says one cannot remove oneself.
+    void ShowSelfChoice() override;
+    void Ask(int32_t position) override { kick_.Start(position, layer_); }
+    bool Step() override { return !kick_.Update(); }
+    void Draw() override { kick_.Draw(); }
+
+private:
+    PlayerMatchKickProcess& kick_;
+    int32_t layer_ = 0;
 };
 
 class NetRoomScreenProcess {
@@ -113,6 +139,8 @@ public:
     NetRoomScreenProcess& operator=(const NetRoomScreenProcess&) = delete;
 
     void SetServices(NetRoomScreenServices value) { services_ = std::move(value); }
+    // The account whose player data shows over the room (0 none).
+    uint64_t MemberShown() const { return memberCard_.CardAccount(); }
 
     // The room flag byte of the session (1: opened under a cover) and the
     // variant (1: settled, input taken at once).
@@ -151,8 +179,13 @@ private:
     bool TakeLeaveRequest();
     void ReadRoomInput();
     void DrawMemberLines();
+    void ConnectMemberList();
 
     NetRoomScreenServices services_;
+    // The member card (the room menu's member window showing one member's
+    // player data alone) and its removal question, over services_.members.
+    PlayerMatchMemberWindow memberCard_{services_.members};
+    NetRoomScreenRemoval removal_{memberCard_.kick};
     std::array<int32_t, kNetRoomMemberRows> seenChara_{};
     // The fighters' blinks, which the ready glows pulse with.
     std::array<NetRoomBlink, 2> readyBlinks_{};
