@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr int32_t kRoomCaptionId = 4;
+// The guide while the rows take input: select, change a value, decide the
+// start row, start from any row, back.
+constexpr int32_t kRoomCaptionId = 8;
 constexpr int32_t kRoomCaptionPosition = 110;
 constexpr int32_t kRoomFadeSteps = 3;
 constexpr float kRoomFadeCurve = 1.0f;
