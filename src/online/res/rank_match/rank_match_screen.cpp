@@ -240,6 +240,7 @@ void NetRankMatchScreen::Open(int32_t mode, int32_t kind, NetCaption* withCaptio
     picturePanel = withPanel;
     switch (kind) {
     case kNetRankEntryPanel:
+        panel.guideOnInput = false;
         panel.Open(PanelMode(), nullptr, false);
         state = kNetRankScreenPanelOnly;
         break;
@@ -264,6 +265,8 @@ void NetRankMatchScreen::Open(int32_t mode, int32_t kind, NetCaption* withCaptio
 
 void NetRankMatchScreen::OpenMenuAndPanel() {
     menu.Open(false, caption, picturePanel);
+    // The menu's guide is the one shown until the panel takes the input.
+    panel.guideOnInput = true;
     panel.Open(PanelMode(), nullptr, false);
     state = kNetRankScreenMenu;
 }
