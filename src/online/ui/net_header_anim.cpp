@@ -206,7 +206,12 @@ void NetHeaderAnim::Update() {
 
 void NetHeaderAnim::Draw() {
     if (!built_ || state < 0 || state >= kNetHeaderStatic) return;
-    if (state <= 3) sets_[0].Draw();
+    if (state <= 3) {
+        // The held sub-menu plate covers the plain band's title, whose
+        // longer lettering would show through at its end.
+        if (sets_[0].animations.size() > 1) sets_[0].animations[1]->visible = state != 2;
+        sets_[0].Draw();
+    }
     if (state >= 1) sets_[size_t(state)].Draw();
 }
 
