@@ -38,6 +38,8 @@ constexpr TitleSource kTitles[] = {
     {"root_menu.csv", 4},     // the top menu's rows: ranking, replays, replay board
     {"root_menu.csv", 5},
     {"root_menu.csv", 6},
+    {"root_menu.csv", 26},  // the online menu's own name, on its plain band
+    {"root_menu.csv", 2},   // the player-match sub-menu band
 };
 
 struct Language {
@@ -108,18 +110,27 @@ void LetterTitle(cairo_t* cr, int32_t strip, const std::string& text) {
 }  // namespace
 
 void OnlineArt_WriteHeaderTitles(const fs::path& game) {
-    static_assert(std::size(kTitles) * kHeaderTitleStrip <= kTitlePage, "every title strip lies on the page");
+    constexpr size_t kPages = (std::size(kTitles) + kHeaderTitlesPerPage - 1) / kHeaderTitlesPerPage;
     for (const Language& language : {Language{"en", "", false}, Language{"jp", "jp", true}}) {
-        ArtCanvas canvas(kTitlePage, kTitlePage);
-        cairo_t* cr = canvas.Cr();
-        for (size_t n = 0; n < std::size(kTitles); ++n) {
-            cairo_save(cr);
-            LetterTitle(cr, int32_t(n), TitleText(game, language, kTitles[n]));
-            cairo_restore(cr);
+        for (size_t page = 0; page < kPages; ++page) {
+            ArtCanvas canvas(kTitlePage, kTitlePage);
+            cairo_t* cr = canvas.Cr();
+            for (size_t strip = 0; strip < size_t(kHeaderTitlesPerPage); ++strip) {
+                const size_t n = page * kHeaderTitlesPerPage + strip;
+                if (n >= std::size(kTitles)) break;
+                cairo_save(cr);
+                LetterTitle(cr, int32_t(strip), TitleText(game, language, kTitles[n]));
+                cairo_restore(cr);
+            }
+            const fs::path path =
+                game / language.page / "grpdat" / "Network" / "new" / OnlineArt_HeaderTitlePage(int32_t(page));
+            std::vector<uint8_t> png;
+            if (!Png_Encode(canvas.Pixels(), &png, true)) throw ToolError("cannot encode", path);
+            Tool_WriteFile(path, png);
         }
-        const fs::path path = game / language.page / "grpdat" / "Network" / "new" / "network00_titles.png";
-        std::vector<uint8_t> png;
-        if (!Png_Encode(canvas.Pixels(), &png, true)) throw ToolError("cannot encode", path);
-        Tool_WriteFile(path, png);
     }
+}
+
+std::string OnlineArt_HeaderTitlePage(int32_t page) {
+    return page == 0 ? "network00_titles.png" : "network00_titles" + std::to_string(page + 1) + ".png";
 }

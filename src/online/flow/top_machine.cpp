@@ -260,8 +260,10 @@ void PrepareRoomVisit() {
     g_RoomEntry.room.SetServices(NetRoomProcess_GameServices());
 }
 
-// A casual match: the room visit, its panel first.
+// A casual match: the room visit, its panel first, under the casual
+// match's header band.
 void BeginCasualRoom() {
+    NetHeaderAnim::Instance().Open(NetHeader::CasualMatch);
     PrepareRoomVisit();
     g_RoomEntry.StartForKind(kRoomEntryLooks, &g_RootCaption, &g_RootPairPanel);
     Log_Line("online menus: the casual match's room panel opens");
@@ -687,9 +689,8 @@ int32_t NetMenuTop_Update() {
         return 0;
     case kNetTopCasualRoom:
         StepCasualRoom();
-        // A rank match's visit ran under the rank match's band, which goes
-        // with it.
-        if (t.state != kNetTopCasualRoom && g_RoomEntry.IsRanked()) NetHeaderAnim::Instance().RequestClose();
+        // The visit ran under its match's band, which goes with it.
+        if (t.state != kNetTopCasualRoom) NetHeaderAnim::Instance().RequestClose();
         return 0;
     case kNetTopRootNotice:
         if (NetCommonDlg_Update()) return 0;

@@ -201,7 +201,9 @@ public:
     bool Update();
     void Draw();
     // Rows of the page: 8 on the ranking, 9 on the replay board.
-    int32_t Rows() const { return group == kNetBoardReplay ? 9 : 8; }
+    // The rows of a page: a ranking page leaves room for the own place
+    // under its seven rows.
+    int32_t Rows() const { return group == kNetBoardReplay ? 9 : 7; }
     int32_t CurrentBoard() const { return catalogue.Board(group, kind, sub); }
     // The slot of the last window covering rank r (1-based); -1 none.
     int32_t CoveringSlot(int32_t r) const;

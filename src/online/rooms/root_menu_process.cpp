@@ -7,6 +7,7 @@
 #include "net/online_link.h"
 #include "online/matching/chara_pair_panel.h"
 #include "online/res/caption.h"
+#include "online/res/chara_picture.h"
 #include "platform/os/log.h"
 #include "scene/scene_message_dlg.h"
 
@@ -55,6 +56,7 @@ void NetRootMenuController::Reset() {
     state = 0;
     endKind = pendingEndKind = 0;
     leaveRequested = false;
+    pictureAside = false;
     window.Clear();
 }
 
@@ -65,6 +67,7 @@ void NetRootMenuController::Start(NetCaption* caption, NetCharaPairPanel* pairPa
     window.ApplyRequests();
     endKind = pendingEndKind = kNetRootEndInMenu;
     leaveRequested = false;
+    pictureAside = false;
     if (g_NetRootMenuUploadPending) {
         g_NetRootMenuUploadPending = false;
         return StartUpload();
@@ -76,6 +79,13 @@ void NetRootMenuController::Start(NetCaption* caption, NetCharaPairPanel* pairPa
 void NetRootMenuController::StepWindowViews() {
     if (window.pairPanel) window.pairPanel->Update();
     window.list.Update(window.mainCursor.row, window.state == kNetWinSub ? window.subCursor.row : -1);
+}
+
+void NetRootMenuController::SetPictureAside(bool aside) {
+    if (aside == pictureAside) return;
+    pictureAside = aside;
+    if (aside) NetCharaPicture_RequestLeaveAll();
+    else NetCharaPicture_RequestEnter(NetCharaPicture_FirstReady());
 }
 
 void NetRootMenuController::CloseWindow() {
@@ -92,6 +102,9 @@ void NetRootMenuController::BackToMenu() {
 void NetRootMenuController::Choose() {
     if (leaveRequested) return CloseWindow();
     window.Update();
+    // A sub-row decided keeps the picture aside while the window closes:
+    // the visit it opens does not show it.
+    SetPictureAside(window.state == kNetWinSub || (pictureAside && window.state != kNetWinMain));
     if (!window.done) return;
     if (window.resultCode == kNetWinCancelled || window.resultValue == kNetRootValueLeave) return ConfirmLeave();
     endKind = pendingEndKind = window.resultValue + 1;

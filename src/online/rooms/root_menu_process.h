@@ -76,6 +76,9 @@ public:
     // Set by the process on network trouble or a lobby join: every state
     // closes its screen and finishes.
     bool leaveRequested = false;
+    // The fighter's large picture steps aside while the player-match
+    // sub-list shows: it stands where the sub-list's strips open.
+    bool pictureAside = false;
     NetSearchWindow window;
 
 private:
@@ -88,6 +91,7 @@ private:
     void BackToMenu();
     void CloseWindow();
     void StepWindowViews();
+    void SetPictureAside(bool aside);
 };
 
 class NetRootMenuProcess {

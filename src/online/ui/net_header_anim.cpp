@@ -1,7 +1,5 @@
 #include "online/ui/net_header_anim.h"
 
-#include <cstring>
-
 #include "sprite/pani_anime_build.h"
 
 namespace {
@@ -10,6 +8,9 @@ constexpr int32_t kBandX = 640;
 constexpr int32_t kBandY = 360;
 constexpr int32_t kBandBgLayer = 100;
 constexpr int32_t kBandTitleLayer = 101;
+// The sub-menu band's title plate slides in over the plain band's, which
+// stays drawn beneath it.
+constexpr int32_t kSubMenuTitleLayer = 102;
 
 // Frames first .. first + count - 1 of a numbered picture, each shown for
 // `duration` frames.
@@ -29,7 +30,7 @@ struct BandAnime {
 };
 
 // The animations of one state's set; the second is empty for the bands
-// without a title.
+// without a title (the player-match menu's plain one).
 struct BandSet {
     std::array<BandAnime, 2> animes{};
 };
@@ -66,10 +67,13 @@ constexpr BandSet BgSet(const char* bg, const std::array<FrameRun, 3>& runs) { r
 // Indexed by state: 0 the plain band, then opening, shown and closing of
 // each header.
 const std::array<BandSet, kNetHeaderStates> kBandSets = {{
-    BgSet("Network_Header", {{{kListBg, 0, 1, 1}}}),
-    BgSet("Network_Header_OpenSubMenu_Bg", {{{"submenu_listbg_%03d", 1, 2, 8}}}),
-    BgSet("Network_Header_WaitSubMenu_Bg", {{{"submenu_listbg_%03d", 100, 1, 8}}}),
-    BgSet("Network_Header_CloseSubMenu_Bg", {{{"submenu_listbg_%03d", 101, 2, 8}}}),
+    TitledSets("Network_Header", {{{kListBg, 0, 1, 1}}}, "Network_Header_Title", TitleWait("header_online_%03d")),
+    TitledSets("Network_Header_OpenSubMenu_Bg", {{{"submenu_listbg_%03d", 1, 2, 8}}}, "Network_Header_OpenSubMenu_Title",
+               {{{"header_submenu_%03d", 1, 2, 8}}}),
+    TitledSets("Network_Header_WaitSubMenu_Bg", {{{"submenu_listbg_%03d", 100, 1, 8}}}, "Network_Header_WaitSubMenu_Title",
+               TitleWait("header_submenu_%03d")),
+    TitledSets("Network_Header_CloseSubMenu_Bg", {{{"submenu_listbg_%03d", 101, 2, 8}}}, "Network_Header_CloseSubMenu_Title",
+               {{{"header_submenu_%03d", 101, 2, 8}}}),
     TitledSets("Network_Header_OpenCasualMatch_Bg", kBgOpen, "Network_Header_OpenCasualMatch_Title", TitleOpen("header_casual_%03d")),
     TitledSets("Network_Header_WaitCasualMatch_Bg", kBgWait, "Network_Header_WaitCasualMatch_Title", TitleWait("header_casual_%03d")),
     TitledSets("Network_Header_CloseCasualMatch_Bg", kBgClose, "Network_Header_CloseCasualMatch_Title", TitleClose("header_casual_%03d")),
@@ -100,7 +104,6 @@ constexpr int32_t kFirstRankedState = 19;
 
 // The opening state of each header.
 int32_t OpeningState(NetHeader header) { return 1 + 3 * int32_t(header); }
-bool IsBackground(const char* name) { return std::strstr(name, "Bg") || std::strstr(name, "BG"); }
 
 // Whether the online lists may take a decide: the states where a band moves
 // under them, listed one by one as the lists know them.
@@ -203,7 +206,12 @@ void NetHeaderAnim::Update() {
 
 void NetHeaderAnim::Draw() {
     if (!built_ || state < 0 || state >= kNetHeaderStatic) return;
-    if (state <= 3) sets_[0].Draw();
+    if (state <= 3) {
+        // The held sub-menu plate covers the plain band's title, whose
+        // longer lettering would show through at its end.
+        if (sets_[0].animations.size() > 1) sets_[0].animations[1]->visible = state != 2;
+        sets_[0].Draw();
+    }
     if (state >= 1) sets_[size_t(state)].Draw();
 }
 
@@ -213,7 +221,8 @@ void NetHeaderAnim::BuildSets(CPaniData* pattern) {
         // The plain band and the shown sets sit in place from the start;
         // the others are placed when they start.
         const bool placed = s == 0 || (s % 3) == 2;
-        for (const BandAnime& desc : kBandSets[s].animes) {
+        for (size_t a = 0; a < kBandSets[s].animes.size(); ++a) {
+            const BandAnime& desc = kBandSets[s].animes[a];
             if (!desc.name) continue;
             int32_t frames = 0;
             for (const FrameRun& run : desc.runs) frames += run.count;
@@ -224,7 +233,9 @@ void NetHeaderAnim::BuildSets(CPaniData* pattern) {
                 PaniAnime_AddNumberedFrames(run.format, anime, run.first, run.count, run.duration);
             // It stops on its last picture and stays visible.
             anime->AddEndTag(1);
-            anime->priority = IsBackground(desc.name) ? kBandBgLayer : kBandTitleLayer;
+            // Each set's first animation is its band ("Network_Header" and
+            // the Bg and BG ones), which lies under the titles.
+            anime->priority = a == 0 ? kBandBgLayer : s >= 1 && s <= 3 ? kSubMenuTitleLayer : kBandTitleLayer;
             if (placed) {
                 anime->offsetX = kBandX;
                 anime->offsetY = kBandY;

@@ -39,6 +39,7 @@
 #include "platform/os/log.h"
 #include "rollback/online_battle.h"
 #include "online/flow/top_machine.h"
+#include "online/ui/net_header_anim.h"
 #include "online/matching/matching_dialog.h"
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/room_entry_process.h"
@@ -184,7 +185,9 @@ bool OpenPanel(GameRun& game, int32_t row) {
     game.Press("key J");
     if (!StepUntilPaced(game, PanelTakesInput, 900)) return false;
     for (int32_t i = 0; i < 10; ++i) game.Step();
-    return true;
+    // The panel opens under the casual match's band; its start row is
+    // decided once the band has opened.
+    return game.StepUntil([] { return NetHeaderAnim::Instance().IsSettled(); }, 120);
 }
 
 // One player, named so, against the lobby service on SQLite, walked to the

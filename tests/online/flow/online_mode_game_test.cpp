@@ -330,11 +330,17 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         ASSERT_TRUE(game.StepUntil([&] { return window.state == kNetWinSub; }, 60)) << "window " << window.state;
         for (int32_t i = 0; i < 20; ++i) game.Step();
         EXPECT_EQ(window.subCursor.row, 0);
+        // The fighter's large picture steps aside from the sub-list's
+        // strips, under the player-match band.
+        EXPECT_EQ(NetCharaPicture_Get(picture)->state, kNetPictureHidden);
+        EXPECT_EQ(NetHeaderAnim::Instance().state, 2);
         Shoot(game);  // 0010: the sub-list
         run.KeepLast("top_player_match_sublist.png");
         game.Press("key K");
         ASSERT_TRUE(game.StepUntil([&] { return window.state == kNetWinMain; }, 60)) << "window " << window.state;
         EXPECT_EQ(window.mainCursor.row, kPlayerMatchRow);
+        ASSERT_TRUE(game.StepUntil([&] { return NetCharaPicture_Get(picture)->state == kNetPictureIdle; }, 120))
+            << "the picture comes back with the menu";
         for (int32_t row = kPlayerMatchRow; row > 0; --row) game.Press("key W");
         EXPECT_EQ(window.mainCursor.row, 0);
         for (int32_t i = 0; i < 10; ++i) game.Step();

@@ -134,7 +134,7 @@ TEST_F(RankMatchScreenTest, TheMenuOpensItsThreeItemsBesideThePanel) {
     EXPECT_EQ(screen.menu.visual.items.count, 3);
     EXPECT_EQ(screen.menu.visual.help.kind, 2) << "the rank-match modes' descriptions";
     EXPECT_EQ(screen.menu.items.EntryCount(), 3);
-    EXPECT_EQ(screen.menu.itemPanel.captionId, 5);
+    EXPECT_EQ(screen.menu.itemPanel.captionId, 4) << "select, decide and back: the items have no values to change";
     EXPECT_EQ(screen.panel.state, 2) << "the panel waits beside the menu";
     EXPECT_EQ(screen.panel.mode, 0);
 

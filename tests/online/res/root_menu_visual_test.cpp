@@ -56,7 +56,8 @@ TEST_F(RootMenuVisualTest, EachHelpKindSetsItsCaptionMessageOnlyOnAShownCaption)
         int32_t kind;
         int32_t message;
     };
-    for (const Case& c : {Case{2, 5}, Case{3, 7}, Case{0, 9}}) {
+    // The rank-match modes' guide names no change: its items have no values.
+    for (const Case& c : {Case{2, 4}, Case{3, 7}, Case{0, 9}}) {
         SCOPED_TRACE(c.kind);
         NetCaption caption;
         caption.Show(9, 40, true, 1);

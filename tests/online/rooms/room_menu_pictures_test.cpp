@@ -161,6 +161,17 @@ TEST_F(RoomMenuPicture, TheRulesWindowShowsTheRoomsRules) {
     ASSERT_TRUE(menu->settingWindow.frame.IsOpen());
     Keep("room_rules.png");
     EXPECT_GT(OnlinePictures_Bright(picture, 365, 96, 915, 600), 10);
+    // The rank range's ends carry their rank's number beside its mark, as
+    // the create menu shows them: the lowest and the open end.
+    NetRoomSetting setting;
+    setting.rule3 = 0;
+    setting.memberLimit = 9;
+    for (const auto& [row, number] : {std::pair{4, "1"}, std::pair{5, "10"}}) {
+        const NetRoomRulesRow rule = CPlayerMatchRoomSetingWindow::Row(row, setting, 0);
+        EXPECT_EQ(rule.iconSprite, row == 4 ? 0 : 9) << row;
+        ASSERT_NE(rule.value, nullptr) << row;
+        EXPECT_STREQ(rule.value, number) << row;
+    }
 }
 
 TEST_F(RoomMenuPicture, TheOwnersSettingListForTheNewRules) {

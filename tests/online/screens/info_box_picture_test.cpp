@@ -103,7 +103,7 @@ TEST_F(InfoBoxPicture, TheTopMenusBoxDescribesTheChosenRowInBothLanguages) {
 
 // The shipped tables through the text source, in both languages: a help for
 // every row of the top menu (rows 5 and 6 from each other's file row), the
-// round-time rows' help by their value past the comment, and the one-slash
+// rank-match panel's rows, the start row's of its own, and the one-slash
 // text of the search modes.
 TEST_F(InfoBoxPicture, TheShippedTablesDescribeEveryTopMenuRowAndTheValuesOfTheTimeRows) {
     for (int32_t language : {1, 0}) {
@@ -116,12 +116,16 @@ TEST_F(InfoBoxPicture, TheShippedTablesDescribeEveryTopMenuRowAndTheValuesOfTheT
         modes.SetKind(kNetInfoRankMatchSearchMode);
         EXPECT_STREQ(modes.GetLine(3, 0), "/");
         if (language != 1) continue;
-        // Rank-match row 0 is the round time, with a help for each value;
+        // The rank-match panel's row 0 is its start row, whatever value the
+        // cursor's row holds; each of its eight rows has a help of its own;
         // the room creation's round time (row 9) has one help for all.
         NetMenuInfoText create, rank;
         create.SetKind(kNetInfoPlayerMatchCreate);
         rank.SetKind(kNetInfoRankMatchSetting);
-        EXPECT_STREQ(rank.GetLine(0, 1), "A round lasts 60 seconds.");
+        for (int32_t row = 0; row < 8; ++row) EXPECT_TRUE(rank.HasText(row)) << "rank-match row " << row;
+        EXPECT_STREQ(rank.GetLine(0, 0), "Search for an opponent with these settings.");
+        EXPECT_STREQ(rank.GetLine(0, 1), "Search for an opponent with these settings.");
+        EXPECT_STREQ(rank.GetLine(2, 1), "How long a round lasts.");
         EXPECT_TRUE(create.HasText(9));
         EXPECT_STREQ(create.GetLine(9, 2), "How long a round lasts.");
         EXPECT_STREQ(create.GetLine(0, 1), "Create the room with these settings.") << "a row with a help of its own";

@@ -1,7 +1,7 @@
 // The header bands' titles as a player sees them, in each shipped language:
 // over the online background of the staged sample game, with the menu
 // pattern loaded the way the online resources load it, every titled band is
-// opened and drawn once it holds. Its title must be the lettering of its own
+// opened and drawn once it holds, and so is the online menu's plain band. Its title must be the lettering of its own
 // strip of the language's title page (not the other language's), lit text
 // with a dark outline, whole on the band's plate. The ranking's bands are
 // kept as header-ranking-en.png and header-ranking-jp.png, the others as
@@ -37,13 +37,17 @@ struct Band {
     NetHeader header;
     int32_t strip;  // its title's strip on the title page
     const char* name;
+    bool plain = false;  // the plain band the online menu shows, opened by none
 };
 
+// The sub-menu band's plate lies over the plain band's, whose title it must
+// hide.
 constexpr Band kBands[] = {
-    {NetHeader::CasualMatch, 0, "casual"},         {NetHeader::RankMatch, 1, "rank"},
+    {NetHeader::SubMenu, 7, "online-menu", true}, {NetHeader::CasualMatch, 0, "casual"},         {NetHeader::RankMatch, 1, "rank"},
     {NetHeader::PlayerMatchCreate, 2, "create"},   {NetHeader::PlayerMatchSearch, 3, "search"},
     {NetHeader::Ranking, 4, "ranking"},            {NetHeader::Replay, 5, "replays"},
     {NetHeader::ReplayBoard, 6, "replay-board"},
+    {NetHeader::SubMenu, 8, "player-match-sub-menu"},
 };
 
 struct Language {
@@ -58,9 +62,15 @@ struct Language {
 bool Lit(uint32_t c) { return std::min({(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF}) > 150; }
 bool Ink(uint32_t c) { return std::max({(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF}) < 40; }
 
-ImagePixels TitlePage(const char* folder) {
+// Seven titles a page: the first seven on network00_titles.png, the next
+// on network00_titles2.png.
+constexpr int32_t kStripsPerPage = 7;
+
+ImagePixels TitlePage(const char* folder, int32_t strip) {
+    const int32_t number = strip / kStripsPerPage;
+    const std::string file = number == 0 ? "network00_titles.png" : "network00_titles" + std::to_string(number + 1) + ".png";
     const auto bytes = ReadFileBytes<std::vector<uint8_t>>(fs::path(TALVORIN_GFX_TEST_DATA) / folder / "grpdat" /
-                                                           "Network" / "new" / "network00_titles.png");
+                                                           "Network" / "new" / file);
     ImagePixels page;
     EXPECT_TRUE(Png_Decode(bytes.data(), uint32_t(bytes.size()), &page)) << folder;
     return page;
@@ -87,13 +97,15 @@ protected:
         GlPictureTest::TearDown();
     }
 
-    // Opens the band and runs frames until it holds.
-    static void OpenAndHold(NetHeader header) {
+    // Opens the band (none for the plain one) and runs frames until it
+    // holds.
+    static void OpenAndHold(const Band& shown) {
         NetHeaderAnim& band = NetHeaderAnim::Instance();
         band.Reset();
-        band.Open(header);
-        const int32_t held = 2 + 3 * int32_t(header);
-        for (int32_t frame = 0; frame < 120 && band.state != held; ++frame) {
+        if (!shown.plain) band.Open(shown.header);
+        const int32_t held = shown.plain ? 0 : 2 + 3 * int32_t(shown.header);
+        // The plain band holds from the start: its pictures still step.
+        for (int32_t frame = 0; frame < 120 && (band.state != held || frame < 2); ++frame) {
             band.Update();
             NetNetworkBg_Update(NetBgView_Instance());
         }
@@ -111,7 +123,8 @@ double Overlap(const ImagePixels& picture, const ImagePixels& page, int32_t stri
     for (int32_t y = 0; y < kTitleHeight; ++y)
         for (int32_t x = 0; x < kTitleWidth; ++x) {
             const uint32_t drawn = picture.argb[size_t(kTitleTop + y) * 1280 + size_t(kTitleLeft + x)];
-            const uint32_t painted = page.argb[size_t(strip * kTitleHeight + y) * size_t(page.width) + size_t(x)];
+            const uint32_t painted =
+                page.argb[size_t(strip % kStripsPerPage * kTitleHeight + y) * size_t(page.width) + size_t(x)];
             const bool onPage = (painted >> 24) > 200 && Lit(painted);
             both += Lit(drawn) && onPage;
             either += Lit(drawn) || onPage;
@@ -120,13 +133,14 @@ double Overlap(const ImagePixels& picture, const ImagePixels& page, int32_t stri
 }
 
 TEST_P(HeaderTitlePicture, EveryTitledBandCarriesItsScreensNameInTheLanguage) {
-    const ImagePixels page = TitlePage(GetParam().pageFolder);
-    const ImagePixels other = TitlePage(GetParam().otherFolder);
-    ASSERT_EQ(page.width, 256);
-    ASSERT_EQ(other.width, 256);
     for (const Band& band : kBands) {
         SCOPED_TRACE(band.name);
-        OpenAndHold(band.header);
+        const ImagePixels page = TitlePage(GetParam().pageFolder, band.strip);
+        const ImagePixels other = TitlePage(GetParam().otherFolder, band.strip);
+        ASSERT_EQ(page.width, 256);
+        ASSERT_EQ(page.height, 256);
+        ASSERT_EQ(other.width, 256);
+        OpenAndHold(band);
         if (HasFatalFailure()) return;
         Shoot([] {
             NetNetworkBg_Draw(NetBgView_Instance());

@@ -52,7 +52,9 @@ std::string BoardRecord_FieldText(const char* field, size_t size) {
 }
 
 int32_t BoardRecord_ProfilePicture(const BoardRecord& record) {
-    return record.profileChara >= 0 && record.profileChara < kProfilePictures ? record.profileChara : -1;
+    // A player who never chose one shows the default picture, as a player
+    // card does for a part it has no picture of.
+    return record.profileChara >= 0 && record.profileChara < kProfilePictures ? record.profileChara : 0;
 }
 
 BoardRecord BoardRecord_FromLookup(const NetBoardRecord& shown, const NetOnlineData& data, uint64_t account) {

@@ -70,8 +70,8 @@ void BoardRecord_ApplyLimits(BoardRecord& record);
 // A text field up to its first zero or its end, whichever comes first.
 std::string BoardRecord_FieldText(const char* field, size_t size);
 
-// The profile character's picture index, or -1 when the record's index is
-// outside the 32 profile pictures 0-31.
+// The profile character's picture index: the record's within the 32 profile
+// pictures 0-31, else the default picture 0.
 int32_t BoardRecord_ProfilePicture(const BoardRecord& record);
 
 // The view's record of a looked-up player (the player look-up's board result

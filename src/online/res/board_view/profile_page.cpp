@@ -117,8 +117,7 @@ void NetProfilePage::Draw(int32_t pageX, int32_t pageY, const BoardRecord& recor
     InPageStyle(0xFFFFFFFFu, [&](NetTextStyleRef& holder) {
         NetStyledCell_DrawCountAtFixed(holder, ProfileCapped(record.counters[kPageCount]), ProfileLayer(kProfileTextLayer));
     });
-    const int32_t profile = BoardRecord_ProfilePicture(record);
-    if (profile >= 0) NetMenu_DrawProfileChara(profile, ProfileLayer(kPictureLayer));
+    NetMenu_DrawProfileChara(BoardRecord_ProfilePicture(record), ProfileLayer(kPictureLayer));
 
     x = pageX;
     y = pageY + kBoardPageTop;

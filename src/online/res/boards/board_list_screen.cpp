@@ -26,7 +26,10 @@ constexpr int32_t kTitleOpen = 2, kSortTitleClosed = 6, kCharaTitleClosed = 7;
 bool TitleShowing(int32_t s) { return s >= 2 && s <= 4; }
 bool NameShowing(int32_t s) { return s == 2 || s == 3 || s == 5; }
 
-constexpr int32_t kRankingRowsPerPage = 8, kReplayRowsPerPage = 9;
+// A ranking page keeps seven rows, so that the player's own place under
+// them (y 648) stands apart from the last one; as the board pages
+// (NetRankingBoard::Rows).
+constexpr int32_t kRankingRowsPerPage = 7, kReplayRowsPerPage = 9;
 
 // The scroll bar right of the list, over the rows of a page.
 constexpr int32_t kScrollBarX = 1217, kScrollBarTop = 200, kScrollBarRows = 10, kScrollBarLayer = 107;

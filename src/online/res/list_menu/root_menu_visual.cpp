@@ -12,7 +12,9 @@ constexpr int32_t kCursorLayer = 102;
 // the cursor's place.
 constexpr int32_t kBarDrop = 16;
 constexpr int32_t kRankModesKind = 2, kPlayerMatchKind = 3;
-constexpr int32_t kRankModesMessage = 5, kPlayerMatchMessage = 7;
+// The rank-match modes' guide: select, decide and back (the modes have no
+// values to change).
+constexpr int32_t kRankModesMessage = 4, kPlayerMatchMessage = 7;
 
 }  // namespace
 

@@ -10,9 +10,10 @@ namespace {
 // Rank-match texts: the item list's title and the three items.
 constexpr int32_t kTitleText = 4;
 constexpr int32_t kFirstItemText = 32;
-// The rank-match modes' descriptions and the item list's caption.
+// The rank-match modes' descriptions and the item list's caption: select,
+// decide and back (its three items have no values to change).
 constexpr int32_t kHelpKind = 2;
-constexpr int32_t kItemsCaption = 5;
+constexpr int32_t kItemsCaption = 4;
 constexpr int32_t kItemsLayer = 100;
 constexpr int32_t kMatchingDialogLayer = 600;
 
@@ -239,6 +240,7 @@ void NetRankMatchScreen::Open(int32_t mode, int32_t kind, NetCaption* withCaptio
     picturePanel = withPanel;
     switch (kind) {
     case kNetRankEntryPanel:
+        panel.guideOnInput = false;
         panel.Open(PanelMode(), nullptr, false);
         state = kNetRankScreenPanelOnly;
         break;
@@ -263,6 +265,8 @@ void NetRankMatchScreen::Open(int32_t mode, int32_t kind, NetCaption* withCaptio
 
 void NetRankMatchScreen::OpenMenuAndPanel() {
     menu.Open(false, caption, picturePanel);
+    // The menu's guide is the one shown until the panel takes the input.
+    panel.guideOnInput = true;
     panel.Open(PanelMode(), nullptr, false);
     state = kNetRankScreenMenu;
 }

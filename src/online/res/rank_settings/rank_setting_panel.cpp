@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr int32_t kRoomCaptionId = 4;
+// The guide while the rows take input: select, change a value, decide the
+// start row, start from any row, back.
+constexpr int32_t kRoomCaptionId = 8;
 constexpr int32_t kRoomCaptionPosition = 110;
 constexpr int32_t kRoomFadeSteps = 3;
 constexpr float kRoomFadeCurve = 1.0f;
@@ -154,6 +156,7 @@ void NetRoomPanel::Open(int32_t openMode, const int32_t* grade, bool reopen) {
         list.decidedKind = list.result = 0;
         list.state = kNetSlidingShown;
         ApplyRangeRule();
+        if (guideOnInput) listPanel.ShowCaption(0);
         state = 2;
         return;
     }
@@ -167,7 +170,7 @@ void NetRoomPanel::Open(int32_t openMode, const int32_t* grade, bool reopen) {
     LoadSaved();
     ApplyRangeRule();
     if (!keepCursor) list.SetCursor(0, 0);
-    list.Open(&listPanel, kRoomCaptionId, nullptr);
+    list.Open(&listPanel, guideOnInput ? 0 : kRoomCaptionId, nullptr);
     help.Reset();
     help.Open(CurrentRow(), CurrentChoice());
     OpenBackground();
@@ -200,6 +203,7 @@ void NetRoomPanel::Prepare() {
         selectCursor->Open(0, 0, listPanel.CursorLayer());
     }
     listPanel.SetActive(true);
+    if (guideOnInput) listPanel.ShowCaption(kRoomCaptionId);
     state = 3;
 }
 

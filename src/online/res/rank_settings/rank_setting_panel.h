@@ -94,6 +94,10 @@ public:
     int32_t rowCount = 0;
     std::array<int32_t, kNetRoomPanelRows> rowKinds{};
     bool keepCursor = false;
+    // Beside another menu that holds the input, the panel's guide shows
+    // only while its rows take input (from Prepare): it would stand over
+    // that menu's guide. Kept by Reset.
+    bool guideOnInput = false;
     NetCaption* caption = nullptr;
     NetSelectCursor* selectCursor = nullptr;
     NetItemList2 list;

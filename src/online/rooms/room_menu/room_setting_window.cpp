@@ -14,7 +14,8 @@ constexpr int32_t kRulesTitleCell = 11;
 constexpr int32_t kRulesCreatedCell = 33;
 constexpr int32_t kLabelX = 365;
 constexpr int32_t kValueRight = 915;
-constexpr int32_t kIconX = 883;
+constexpr int32_t kIconWidth = 32;
+constexpr int32_t kIconX = kValueRight - kIconWidth;
 constexpr int32_t kRowsY = 96;
 // 38 rather than 40 apart, so the fourteenth row stays inside the banner.
 constexpr int32_t kRowPitch = 38;
@@ -77,8 +78,18 @@ NetRoomRulesRow CPlayerMatchRoomSetingWindow::Row(int32_t r, const NetRoomSettin
         row.value = Create(6, Within(w8, 0, 4) ? kGradeCell[w8] : 1);
         break;
     }
-    case 4: row.label = Create(7, 0); row.iconSprite = Within(w4, 1, 9) ? w4 : 0; break;
-    case 5: row.label = Create(8, 0); row.iconSprite = Within(w5, 1, 9) ? w5 : 0; break;
+    // The rank range's ends: the rank's mark and its number, as the create
+    // menu shows them.
+    case 4:
+        row.label = Create(7, 0);
+        row.iconSprite = Within(w4, 1, 9) ? w4 : 0;
+        row.value = Create(7, row.iconSprite + 1);
+        break;
+    case 5:
+        row.label = Create(8, 0);
+        row.iconSprite = Within(w5, 1, 9) ? w5 : 0;
+        row.value = Create(8, row.iconSprite + 1);
+        break;
     case 6: row.label = Create(13, 0); row.value = ValueCell(13, w12, 0, 4); break;
     case 7: {
         const int32_t k = Within(w16, 0, 3) ? w16 : 1;
@@ -115,9 +126,14 @@ void CPlayerMatchRoomSetingWindow::Draw(const NetRoomSetting& setting, uint64_t 
         const NetRoomRulesRow row = Row(r, setting, ownerJoinTime);
         if (row.label) NetFont_DrawTaggedText(kLabelX, y, row.label, layer);
         const char* value = row.value ? row.value : row.valueText.empty() ? nullptr : row.valueText.c_str();
-        if (row.iconSprite >= 0) NetMenu_DrawIconSprite(kIconX, y, row.iconSprite, 0xFFFFFFFFu, layer);
-        if (!value) continue;
+        if (!value) {
+            if (row.iconSprite >= 0) NetMenu_DrawIconSprite(kIconX, y, row.iconSprite, 0xFFFFFFFFu, layer);
+            continue;
+        }
         const int32_t width = NetFont_MeasureText(value);
+        // A mark stands just before its number.
+        if (row.iconSprite >= 0)
+            NetMenu_DrawIconSprite(kValueRight - width - kIconWidth, y, row.iconSprite, 0xFFFFFFFFu, layer);
         NetFont_DrawTaggedText(kValueRight - width, y, value, layer);
         if (row.arrowRow > 0) NetMenu_DrawArrowIcon(kValueRight - width - 40, y - 7, row.arrowRow, 0xFFFFFFFFu, layer);
     }

@@ -61,7 +61,8 @@ constexpr int32_t kLinesX = 928, kLinesY = 248;
 constexpr int32_t kLinePitch = 24, kLineGap = 12, kNoteGap = 18, kLabelDrift = 2;
 constexpr int32_t kValueIndent = 30, kIconRise = 7, kMarkedTextGap = 40;
 constexpr int32_t kNoteFont = 3;
-constexpr int32_t kPageRight = 1260, kPageY = 622;
+// The page number stands clear above the window's bottom rule (y 636).
+constexpr int32_t kPageRight = 1256, kPageY = 604;
 constexpr int32_t kPictureX = 926, kPictureY = 180;
 constexpr int32_t kFrameX = 640, kFrameY = 360;
 constexpr int32_t kPageVisible = 999;

@@ -219,11 +219,13 @@ TEST(BoardRecordLimits, TextsEndWithinTheirFields) {
     EXPECT_EQ(BoardRecord_FieldText(shortField, sizeof shortField), "a");
 }
 
-TEST(BoardRecordLimits, OnlyProfilePicturesZeroToThirtyOneAreDrawn) {
+// Pictures 0-31 are drawn as chosen; none chosen, or one outside them,
+// shows the default picture 0 in the profile picture's place.
+TEST(BoardRecordLimits, AProfilePictureOutsideZeroToThirtyOneShowsTheDefaultOne) {
     const struct {
         int32_t index;
         int32_t picture;
-    } cases[] = {{0, 0}, {31, 31}, {32, -1}, {40, -1}, {-1, -1}, {INT32_MIN, -1}};
+    } cases[] = {{0, 0}, {31, 31}, {32, 0}, {40, 0}, {-1, 0}, {INT32_MIN, 0}};
     for (const auto& c : cases) {
         BoardRecord record;
         record.profileChara = c.index;

@@ -222,7 +222,9 @@ int32_t CountIn(const std::vector<QueuedPiece>& pieces, int32_t x0, int32_t y0, 
     return count;
 }
 
-TEST_F(BoardViewPictures, TheProfileNoteIsYellowAndOnlyProfilePicturesZeroToThirtyOneAreDrawn) {
+// A player who chose no profile picture, or one outside pictures 0-31,
+// shows the default picture in its place.
+TEST_F(BoardViewPictures, TheProfileNoteIsYellowAndAPictureOutsideZeroToThirtyOneIsTheDefaultOne) {
     const std::vector<QueuedPiece> shown = Queued();
     EXPECT_GT(CountIn(shown, 226, 480, 400, 510, 0xFFFFE800u), 0) << "ranking text 103 at (230, 487)";
     const auto picture = [](const QueuedPiece& p) { return p.x == 192 && p.y == 129 && p.w >= 200; };
@@ -230,7 +232,7 @@ TEST_F(BoardViewPictures, TheProfileNoteIsYellowAndOnlyProfilePicturesZeroToThir
     for (int32_t chara : {-3, 32, 40}) {
         record.profileChara = chara;
         const std::vector<QueuedPiece> pieces = Queued();
-        EXPECT_EQ(std::count_if(pieces.begin(), pieces.end(), picture), 0) << "profile picture " << chara;
+        EXPECT_EQ(std::count_if(pieces.begin(), pieces.end(), picture), 1) << "profile picture " << chara;
     }
 }
 

@@ -204,13 +204,18 @@ TEST_F(BoardScreenPicture, TheRankingsWinsPage) {
         NetBoardRow_DrawRanking(screen, kWinsCategory, kNetOwnRow, own);
         screen.DrawScrollBar(0, 100);
     });
-    // The header's words, every row and the own place have text; the
-    // scroll bar stands right of the list; the filter's name at the top.
+    // The header's words, every row and the own place have text, the own
+    // place apart from the last row; the scroll bar stands right of the
+    // list; the filter's name at the top.
     EXPECT_GT(Bright(200, 128, 1080, 146), 100);
-    for (const int32_t row : {0, 4, 7, kNetOwnRow}) {
+    ASSERT_EQ(screen.RowsPerPage(), 7);
+    for (const int32_t row : {0, 4, 6, kNetOwnRow}) {
         const int32_t y = NetListLayout_GetTextY(row);
         EXPECT_GT(Bright(200, y - 4, 1080, y + 22), 100) << "row " << row;
     }
+    const int32_t lastBottom = NetListLayout_GetTextY(6) + 22, ownTop = NetListLayout_GetTextY(kNetOwnRow) - 4;
+    EXPECT_GT(ownTop - lastBottom, 40);
+    EXPECT_EQ(Bright(200, lastBottom + 8, 1080, ownTop - 8), 0) << "a clear gap above the own place";
     EXPECT_GT(Bright(1212, 200, 1224, 560), 100);
     EXPECT_GT(Bright(1040, 30, 1180, 60), 40) << "the character filter's name";
     // The category's plate stands below the header band (its gold rule at

@@ -450,7 +450,9 @@ TEST_F(BoardScreenTest, TheScrollBarStandsRightOfTheList) {
         // The thumb, then the track inside its outline.
         EXPECT_EQ(bar[0].x, 1217);
         EXPECT_EQ(bar[1].y, 199);
-        EXPECT_EQ(bar[1].h - 2, kind == kNetBoardRanking ? 373 : 421);
+        // The track runs down the page's rows: seven on a ranking page, nine
+        // on a replay page.
+        EXPECT_EQ(bar[1].h - 2, kind == kNetBoardRanking ? 325 : 421);
         EXPECT_EQ(bar[0].y, 200 + (bar[1].h - 2) * 20 / 100);
     }
 }
