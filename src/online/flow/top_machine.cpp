@@ -252,31 +252,16 @@ void StepPlayerMatch() {
     BeginPlayerMatchMenu();
 }
 
-// A room visit begins on the game's services; the fighter's panel the top
-// menu showed slides out.
-void PrepareRoomVisit() {
+// A casual or rank match: the room visit, its panel first, under the
+// match's header band; the fighter's panel the top menu showed slides out.
+void BeginRoomVisit(int32_t matchKind) {
+    const bool ranked = matchKind == kNetRoomMatchRank;
+    NetHeaderAnim::Instance().Open(ranked ? NetHeader::RankMatch : NetHeader::CasualMatch);
     g_RootPairPanel.RequestClose();
     g_RoomEntry.networkState = NetMenuTop_NetworkState;
     g_RoomEntry.room.SetServices(NetRoomProcess_GameServices());
-}
-
-// A casual match: the room visit, its panel first, under the casual
-// match's header band.
-void BeginCasualRoom() {
-    NetHeaderAnim::Instance().Open(NetHeader::CasualMatch);
-    PrepareRoomVisit();
-    g_RoomEntry.StartForKind(kRoomEntryLooks, &g_RootCaption, &g_RootPairPanel);
-    Log_Line("online menus: the casual match's room panel opens");
-    Enter(kNetTopCasualRoom);
-}
-
-// A rank match: the same room visit as a rank match, its panel first, under
-// the rank match's header band.
-void BeginRankRoom() {
-    NetHeaderAnim::Instance().Open(NetHeader::RankMatch);
-    PrepareRoomVisit();
-    g_RoomEntry.StartForKind(kRoomEntryLooks, &g_RootCaption, &g_RootPairPanel, kNetRoomMatchRank);
-    Log_Line("online menus: the rank match's room panel opens");
+    g_RoomEntry.StartForKind(kRoomEntryLooks, &g_RootCaption, &g_RootPairPanel, matchKind);
+    Log_Line("online menus: the %s match's room panel opens", ranked ? "rank" : "casual");
     Enter(kNetTopCasualRoom);
 }
 
@@ -489,8 +474,8 @@ void NetMenuTop_EndRootMenu(int32_t result) {
         // The request may have been dropped while the menu wound down.
         if (NetMenuTop_TakeJoinRequest()) return BeginLobbyJoin();
         return BeginRootMenu();
-    case kRootResultCasualMatch: return BeginCasualRoom();
-    case kRootResultRankMatch: return BeginRankRoom();
+    case kRootResultCasualMatch: return BeginRoomVisit(kNetRoomMatchCasual);
+    case kRootResultRankMatch: return BeginRoomVisit(kNetRoomMatchRank);
     case kRootResultPlayerMatchSearch: return BeginPlayerMatch(kPmRootSearch);
     case kRootResultPlayerMatchCreate: return BeginPlayerMatch(kPmRootCreate);
     case kRootResultRanking:

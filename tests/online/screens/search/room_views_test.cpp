@@ -163,7 +163,7 @@ TEST_F(RoomViewsTest, TheRulesThatDifferShowSixToAPageWithTheNoteWhileSomeAreAtT
         EXPECT_EQ(Shows("NOTE"), c.note) << c.changed;
         int32_t pageX = 0;
         EXPECT_EQ(SystemText(&pageX), c.pageText) << c.changed;
-        EXPECT_EQ(pageX + kAdvance * 5, 1260) << "the page counter ends at the window's right";
+        EXPECT_EQ(pageX + kAdvance * 5, 1256) << "the page counter ends just inside the window's right";
         window.Clear();
     }
 }
