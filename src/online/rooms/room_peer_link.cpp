@@ -12,6 +12,7 @@
 #include "net/matchmaking/online_room.h"
 #include "net/net_online_data.h"
 #include "net/online_link.h"
+#include "online/rooms/room_process.h"
 #include "platform/os/log.h"
 #include "rollback/online_match_setup.h"
 #include "services/store_sdk.h"
@@ -20,12 +21,12 @@ namespace {
 
 // The battle this side brings to the match: the player's fighter, and on
 // the host the stage, the rounds of the online rule and a seed of its own
-// drawing. A test plays both sides by the CPU (talvorin.test.online.cpu=1),
-// so the battle ends by itself.
+// drawing; a rank match's visit plays it ranked. A test plays both sides
+// by the CPU (talvorin.test.online.cpu=1), so the battle ends by itself.
 NetMatchSelection MatchSelection(int32_t side) {
     const int32_t seed = side == 0 ? int32_t(std::random_device()()) : 0;
-    OnlineMatchSetup setup =
-        OnlineMatchSetup_ForMatch(side, g_NetOnlineLocal.selection, g_OnlineMatchSetting.rounds, seed, false);
+    OnlineMatchSetup setup = OnlineMatchSetup_ForMatch(side, g_NetOnlineLocal.selection, g_OnlineMatchSetting.rounds,
+                                                       seed, NetRoomVisit_IsRanked());
     const char* cpu = std::getenv("talvorin.test.online.cpu");
     if (cpu && std::string(cpu) == "1") setup.control[0] = setup.control[1] = 1;
     return OnlineMatchSetup_ToMatchSelection(setup, side);

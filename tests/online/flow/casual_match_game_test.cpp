@@ -326,8 +326,9 @@ TEST(RankMatchGame, APlayerSetsTheRankMatchSearchesHostsThenLeavesToTheTopMenu) 
 // Player A, in a child process: hosts from the empty room list as soon as
 // B has reached its panel, with a room that turns away players who often
 // leave matches and a battle of one round; waits in it until B is done.
-// Back from the battle, it opens casual match again and backs out.
-int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quits) {
+// Back from the battle, it opens casual match again and backs out. A rank
+// match goes the same way from its own row.
+int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quits, bool rank) {
     const fs::path user = Player(run, "a", port, 1, "Casual Host");
     int failure = 0;
     const auto fail = [&](int code, const char* what) {
@@ -339,7 +340,7 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quit
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         if (!WalkToTopMenu(game)) return fail(10, "the top menu did not open");
         ShootKept(game, shots / "a", "casual_top.png");
-        if (!OpenPanel(game, kCasualRow)) return fail(11, "the panel did not open");
+        if (!OpenPanel(game, rank ? kRankRow : kCasualRow)) return fail(11, "the panel did not open");
         game.Press("key J");
         if (!StepUntilPaced(game, [] {
                 return g_NetMenuTop.state == kNetTopCasualRoom && Room().list.state == kNetRoomListEmpty;
@@ -352,7 +353,7 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quit
         g_NetRoomInfo.lobbyWord1 = NetSession_LocalDataVersion();
         game.Press("key Return");
         if (!StepUntilPaced(game, RoomWaits, 3000)) return fail(13, "the room was not made");
-        if (NetMenuTop_RoomEntry().IsRanked()) return fail(19, "the casual visit counts as a rank match");
+        if (NetMenuTop_RoomEntry().IsRanked() != rank) return fail(19, "the visit is of the other kind");
         Mark(run / "a-hosts");
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-joins"); }, 60000))
             return fail(14, "B never joined");
@@ -374,10 +375,12 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quit
 // The lobby service on SQLite, or two service processes on one PostgreSQL
 // database with A and B on different ones (skipped where PostgreSQL is not
 // installed); on SQLite also with a host whose process ends during the
-// battle: B is told and comes back to the top menu.
+// battle: B is told and comes back to the top menu. The PostgreSQL run is a
+// rank match: its rooms, its refusal row and a ranked battle.
 struct CasualRun {
     bool postgres = false;
     bool hostQuits = false;
+    bool rank = false;
     const char* name = "";
 };
 class CasualMatchRoomList : public testing::TestWithParam<CasualRun> {};
@@ -385,6 +388,7 @@ class CasualMatchRoomList : public testing::TestWithParam<CasualRun> {};
 TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesThenJoinsIt) {
     const bool postgres = GetParam().postgres;
     const bool hostQuits = GetParam().hostQuits;
+    const bool rank = GetParam().rank;
     // The CPU plays both fighters of the battle, which so ends by itself.
     setenv("talvorin.test.online.cpu", "1", 1);
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / GetParam().name;
@@ -396,7 +400,7 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     bool missing = false;
     std::unique_ptr<PgCluster> cluster;
     std::vector<std::unique_ptr<LobbyServer>> services;
-    const pid_t host = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunHost(run, shots, port, hostQuits) : 2; },
+    const pid_t host = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunHost(run, shots, port, hostQuits, rank) : 2; },
                                                 [&]() -> uint16_t {
         const std::string storage =
             PgCluster_TestStorage(postgres, (run / "lobby.db").string(), &cluster, &error, &missing);
@@ -419,7 +423,8 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         ASSERT_TRUE(WalkToTopMenu(game)) << "top " << g_NetMenuTop.state;
-        ASSERT_TRUE(OpenPanel(game, kCasualRow)) << "top " << g_NetMenuTop.state << " room " << Room().state;
+        ASSERT_TRUE(OpenPanel(game, rank ? kRankRow : kCasualRow)) << "top " << g_NetMenuTop.state << " room "
+                                                                   << Room().state;
         ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-hosts"); }, 60000)) << "A never hosted";
         // B often leaves matches: A's room turns B away.
         g_NetOnlineLocal.disconnects = 30;
@@ -438,7 +443,8 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
         ASSERT_TRUE(StepUntilPaced(game, [&] { return list.state == kNetRoomListRefused && NetCommonDlg_IsShown(); },
                                    600))
             << "list " << list.state;
-        EXPECT_EQ(NetCommonDlg_CurrentRow(), 86);
+        // A rank room refuses with its own row.
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), rank ? 185 : 86);
         for (int32_t i = 0; i < 20; ++i) game.Step();
         ShootKept(game, shots, "casual_refused.png");
         // Answered, the list again; with a good record the room is joined.
@@ -502,15 +508,21 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     EXPECT_LE(std::max(confirmed[0].size(), confirmed[1].size()) - both, 1u);
     for (std::vector<std::string>& lines : confirmed) lines.resize(both);
     EXPECT_EQ(confirmed[0], confirmed[1]);
+    // A rank match's battle shows the ranked result, at the same frame on
+    // both; a casual one does not.
+    const char* const rankedResult = "online: the ranked result shows";
+    EXPECT_EQ(LogLines(run / "a", rankedResult).size(), rank ? 1u : 0u);
+    EXPECT_EQ(LogLines(run / "a", rankedResult), LogLines(run / "b", rankedResult));
     EXPECT_EQ(LogLines(run / "a", "online: back to the online menus").size(), 1u);
     EXPECT_EQ(LogLines(run / "b", "online: back to the online menus").size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CasualMatchRoomList,
-                         ::testing::Values(CasualRun{false, false, "sqlite"}, CasualRun{true, false, "postgres"},
-                                           CasualRun{false, true, "sqlite_host_lost"}),
+                         ::testing::Values(CasualRun{false, false, false, "sqlite"},
+                                           CasualRun{true, false, true, "postgres_rank"},
+                                           CasualRun{false, true, false, "sqlite_host_lost"}),
                          [](const ::testing::TestParamInfo<CasualRun>& info) {
-                             return info.param.postgres ? "Postgres" : info.param.hostQuits ? "SqliteHostLost" : "Sqlite";
+                             return info.param.postgres ? "PostgresRank" : info.param.hostQuits ? "SqliteHostLost" : "Sqlite";
                          });
 
 }  // namespace
