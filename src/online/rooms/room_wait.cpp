@@ -190,6 +190,12 @@ void NetLobbyState::BattleStartStep() {
     if (!battleStarting_) {
         battleStarting_ = true;
         ackWaitFrames_ = 0;
+        // The character choices start afresh here, not at the link start:
+        // the host passes the barrier first and its select may send
+        // choices that another member reads in the same pass as the
+        // barrier. Nobody's select can send before every member got here.
+        charaSync_.Reset();
+        charaSend_ = 0;
         selectSync_.Start(*this);
         roomReady_.Start();
     }
@@ -237,11 +243,10 @@ uint64_t NetLobbyState::SlotAccount(int32_t slot) const {
     return entry.State() == kRoomMemberEmpty ? 0 : entry.Member().account_id;
 }
 
-// Phase 20: the character choices start afresh; each player links to the
-// other with its role, a waiting member watches the battle of both.
+// Phase 20: each player links to the other with its role, a waiting
+// member watches the battle of both.
 void NetLobbyState::EnterLinkStart() {
     const uint16_t self = services_.room->own_index;
-    charaSync_.Reset();
     NetRoomLinkStart start;
     start.battleId = order_.battleId;
     start.position = NetRoomQueue_PositionOf(order_, self);

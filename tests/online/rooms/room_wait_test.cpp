@@ -216,6 +216,33 @@ TEST(RoomWait, OnceBothAreReadyEveryMemberStartsTheLinkWithTheSameFighters) {
     }
 }
 
+// The host starts its battle's select as soon as it passes the barrier and
+// may decide its fighter at once. A member whose frames stall right then
+// reads the barrier and the host's choices in one pass once it runs again:
+// it keeps the choices when it starts its own link.
+TEST(RoomWait, AMemberThatStallsAsTheLinkStartsKeepsTheChoicesThatCameMeanwhile) {
+    WaitingRoom seated;
+    seated.Press(0, Decide());
+    seated.Press(1, Decide());
+    ASSERT_GT(seated.room.RunUntil([&] { return seated.Host().Phase() == kLobbyBattleFirst; }, 300), 0);
+    // The watcher's game thread stalls; its datagrams still come in.
+    std::unique_ptr<NetLobbyState> stalled = std::move(seated.room.Guest(1).lobby);
+    seated.Host().SendCharaSide(0, 4, 5, true);
+    ASSERT_GT(seated.room.RunUntil([&] { return seated.Guest(0).Phase() == kLobbyBattleFirst; }, 60), 0);
+    seated.Guest(0).SendCharaSide(1, 6, 7, true);
+    seated.Settle();
+    seated.room.Guest(1).lobby = std::move(stalled);
+    seated.Settle();
+    ASSERT_TRUE(seated.AllInPhase(kLobbyBattleFirst));
+    for (int m = 0; m < 3; ++m) {
+        const NetCharaSync choices = seated.At(m).CharaChoices();
+        EXPECT_EQ(choices.side[0].value1, 4) << m;
+        EXPECT_EQ(choices.side[0].decided, 1) << m;
+        EXPECT_EQ(choices.side[1].value1, 6) << m;
+        EXPECT_EQ(choices.side[1].decided, 1) << m;
+    }
+}
+
 // A guest that enters after the owner changed the room's rules asks the
 // host for its setting's serial (117), then for the setting (116), and
 // holds it before a battle starts; while the serial never comes, no battle
