@@ -16,7 +16,8 @@
 // The second: the create menu opens with "ROOM1" and the changed rows; a
 // name with the sample's banned word shows dialog row 97, and after it the
 // entry opens again with "ROOM1"; the search menu opens with its rows and
-// keyword; the rank-match panel shows the same choices, and the damaged row
+// keyword, and backed out of, the player-match menu previews it; the
+// rank-match panel shows the same choices, and the damaged row
 // its last choice.
 #include <gtest/gtest.h>
 
@@ -118,8 +119,9 @@ bool OpenPlayerMatchMenu(GameRun& game, bool create) {
 }
 
 // Back from the open create or search menu to the player-match menu and
-// from there to the top menu.
-bool BackToTopMenu(GameRun& game) {
+// from there to the top menu. With `shots`, the player-match menu is kept
+// once its preview has come in (pm_root_menu.png).
+bool BackToTopMenu(GameRun& game, const fs::path* shots = nullptr) {
     game.Press("key K");
     if (!StepUntilPaced(game, [] {
             return g_NetMenuTop.state == kNetTopPlayerMatchMenu &&
@@ -127,6 +129,10 @@ bool BackToTopMenu(GameRun& game) {
         }, 600))
         return false;
     for (int32_t i = 0; i < 10; ++i) game.Step();
+    if (shots) {
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        ShootKept(game, *shots, "pm_root_menu.png");
+    }
     game.Press("key K");
     if (!StepUntilPaced(game, TopMenuShown, 600)) return false;
     for (int32_t i = 0; i < 20; ++i) game.Step();
@@ -367,7 +373,7 @@ TEST(MenuAnswersRestartGame, PlayerMatchAndRankMatchAnswersComeBackAfterARestart
         ASSERT_TRUE(OpenPlayerMatchMenu(game, false)) << "top " << g_NetMenuTop.state << " visit " << Visit().State();
         for (int32_t i = 0; i < 20; ++i) game.Step();
         ShootKept(game, shots, "pm_search_menu.png");
-        ASSERT_TRUE(BackToTopMenu(game)) << "top " << g_NetMenuTop.state;
+        ASSERT_TRUE(BackToTopMenu(game, &shots)) << "top " << g_NetMenuTop.state;
         const CPlayerMatchSearchMenuResult& searched = CPlayerMatchSearchMenuResult_Get();
         for (const ChangedRow& change : kSearchChanges)
             EXPECT_EQ(searched.condition[size_t(change.row - 3)], change.value) << "search row " << change.row;
