@@ -144,6 +144,16 @@ void DownTo(GameRun& game, int32_t row) {
     for (int32_t i = 0; i < row; ++i) game.Press("key S");
 }
 
+// Each row changed by its press, from the title row and back to it.
+template <size_t N>
+void ChangeRows(GameRun& game, const ChangedRow (&changes)[N]) {
+    for (const ChangedRow& change : changes) {
+        DownTo(game, change.row);
+        game.Press(change.key);
+        for (int32_t i = 0; i < change.row; ++i) game.Press("key W");
+    }
+}
+
 // Backspace pressed `count` times, a press a character.
 void EraseTyped(GameRun& game, size_t count) {
     for (size_t i = 0; i < count; ++i) game.Press("key Backspace");
@@ -211,11 +221,7 @@ int FirstRun(const fs::path& run, const fs::path& shots, uint16_t port) {
         // Create: the store name is offered.
         if (!OpenPlayerMatchMenu(game, true)) return fail(11, "the create menu did not open");
         if (CreateTexts().text1 != kPersonaName) return fail(12, ("offered " + CreateTexts().text1).c_str());
-        for (const ChangedRow& change : kCreateChanges) {
-            DownTo(game, change.row);
-            game.Press(change.key);
-            for (int32_t i = 0; i < change.row; ++i) game.Press("key W");
-        }
+        ChangeRows(game, kCreateChanges);
         DownTo(game, kPmCreateNameRow);
         game.Press("key J");
         if (!StepUntilPaced(game, [] { return NameEntryShows(kPersonaName); }, 60))
@@ -237,11 +243,7 @@ int FirstRun(const fs::path& run, const fs::path& shots, uint16_t port) {
 
         // Search: two rows and the keyword.
         if (!OpenPlayerMatchMenu(game, false)) return fail(20, "the search menu did not open");
-        for (const ChangedRow& change : kSearchChanges) {
-            DownTo(game, change.row);
-            game.Press(change.key);
-            for (int32_t i = 0; i < change.row; ++i) game.Press("key W");
-        }
+        ChangeRows(game, kSearchChanges);
         DownTo(game, kPmSearchKeywordRow);
         game.Press("key J");
         for (int32_t i = 0; i < 10; ++i) game.Step();
