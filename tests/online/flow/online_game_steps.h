@@ -6,12 +6,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
 
+#include "menu/main_menu.h"
+#include "menu/main_menu_targets.h"
+#include "online/flow/top_machine.h"
+#include "online/rooms/root_menu_process.h"
 #include "shell/frame_step.h"
 #include "support/game_run.h"
 #include "support/kept_screenshots.h"
@@ -58,4 +63,39 @@ inline pid_t ForkPlayerBesideServices(const std::function<int(uint16_t)>& player
     (void)written;
     close(portPipe[1]);
     return child;
+}
+
+// From the start, through the main menu's "Online" and the sign-in, to the
+// online top menu taking input; false when it does not come.
+inline bool WalkToOnlineTopMenu(GameRun& game) {
+    if (!game.WalkToMainMenu("key J")) return false;
+    for (int32_t i = 0; i < 20; ++i) {
+        const MainMenuTable* table = MainMenu_LoadedTable();
+        if (table && MainMenu_FindAction(*table, MainMenuCursorPos) == kMainMenuActionOnline) break;
+        game.Press("key S");
+    }
+    game.Press("key J");
+    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
+    if (!StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; },
+                        4000))
+        return false;
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    return true;
+}
+
+// Letters, digits and blanks typed on the keyboard as a person types them
+// (capitals with the left shift held), each key down for two frames and up
+// for two.
+inline void TypeKeys(GameRun& game, const std::string& text) {
+    std::string script;
+    int32_t frame = 1;
+    for (const char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        std::string key = c == ' ' ? "Space" : std::string(1, char(std::toupper(u)));
+        if (std::isupper(u)) key = "Left_Shift " + key;
+        script += std::to_string(frame) + " key " + key + "\n" + std::to_string(frame + 2) + " key -\n";
+        frame += 4;
+    }
+    game.Input(script);
+    for (size_t i = 0; i < text.size() * 4 + 2; ++i) game.Step();
 }
