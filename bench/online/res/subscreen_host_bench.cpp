@@ -1,24 +1,92 @@
-// One frame of the online sub-screen host with the replay list open inside
-// the online menus, on the recording backend (the CPU side only): the host's
-// update (the list's step with no key pressed) and its drawing (the list's
-// backdrop, caption, eight rows of two players each with their pictures,
-// the cursor and the scroll bar). The goal is 1 ms a frame.
+// One frame of the online sub-screen host inside the online menus, on the
+// recording backend (the CPU side only), the host's update (no key pressed)
+// and its drawing, with the goal of 1 ms a frame:
+// - online_subscreen_frame: a player-match room open, nine members in it,
+//   seven in the line and the next match's two in their panels, one of them
+//   ready, the VS and the floor reflection's capture (no avatars loaded, so
+//   it measures the screens' own work and not the figures' drawing);
+// - online_subscreen_replay_list_frame: the replay list open, its backdrop,
+//   caption, eight rows of two players each with their pictures, the cursor
+//   and the scroll bar.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "flow/scene_fade.h"
 #include "gfx/bench_text_device.h"
 #include "gfx/draw_list.h"
+#include "online/res/room_member/floor_reflection.h"
 #include "online/res/subscreen/subscreen_host.h"
+#include "online/ui/net_float_cursors.h"
+#include "online/ui/net_font.h"
 #include "replay/list/replay_list_scene.h"
 #include "replay_slot_samples.h"
 #include "scene/sys_window.h"
 
 namespace {
 
+// Nine members in the room, in the order of play; the first two fight next,
+// the second of them ready.
+NetRoomView FullRoom() {
+    NetRoomView view;
+    NetRecord_SetText(view.title.name, "Bench Room");
+    for (int32_t slot = 0; slot < kNetRoomMemberRows; ++slot) {
+        NetRoomLine& line = view.lines[size_t(slot)];
+        line.kind = kRoomLineMember;
+        line.slot = slot;
+        line.chara = slot % 3;
+        line.position = slot;
+        line.order = slot;
+        line.player.present = 1;
+        line.player.idRef.present = 1;
+        line.player.idRef.accountId = uint64_t(slot + 1);
+        line.status = slot % 4;
+        line.statusLevel = slot % 5;
+    }
+    view.fighters[0] = {1, 0, false};
+    view.fighters[1] = {1, 1, true};
+    return view;
+}
+
+void BM_SubScreenRoomFrame(benchmark::State& state) {
+    const BenchTextDevice device("talvorin-subscreen-room-bench");
+    NetFont_ResetState();
+    SceneFade_Reset();
+    CPaniData cursorPattern;
+    NetMemberCursor::ActivateSet(&cursorPattern);
+    static const NetRoomView view = FullRoom();
+    NetSubScreen_Begin();
+    NetRoomScreenServices services;
+    services.view = []() -> const NetRoomView& { return view; };
+    g_NetSubScreenHost.playerMatch.room.SetServices(std::move(services));
+    NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestOwnRoom);
+    // Into the room, past the members' walk to their places.
+    for (int32_t frame = 0; frame < 120; ++frame) {
+        DrawList_Reset(nullptr);
+        NetSubScreen_Update();
+        NetSubScreen_Draw();
+    }
+    for (auto _ : state) {
+        DrawList_Reset(nullptr);
+        NetSubScreen_Update();
+        NetSubScreen_Draw();
+        benchmark::DoNotOptimize(DrawList_Default()->nextFree);
+    }
+    state.counters["commands"] = double(DrawList_Default()->nextFree);
+    if (!NetSubScreen_IsInState(kNetSubQueryRoom) || g_NetSubScreenHost.playerMatch.room.state != kRoomProcInRoom)
+        state.SkipWithError("the room left the host");
+    NetSubScreen_ResetAll();
+    g_NetSubScreenHost.playerMatch.room.SetServices({});
+    NetFloorReflection_Release();
+    NetMemberCursor::ReleaseSet();
+    NetFont_ResetState();
+    SceneFade_Reset();
+}
+BENCHMARK(BM_SubScreenRoomFrame)->Name("online_subscreen_frame")->Unit(benchmark::kMicrosecond);
+
 constexpr const char* kTexts = "System/str_jp/SceneReplayText.csv";
 
-void BM_SubScreenFrame(benchmark::State& state) {
+void BM_SubScreenReplayListFrame(benchmark::State& state) {
     const BenchTextDevice device("talvorin-subscreen-bench");
     std::string texts;
     for (int32_t row = 0; row < kRepListTextRows; ++row) texts += "Text " + std::to_string(row) + "\r\n";
@@ -53,6 +121,6 @@ void BM_SubScreenFrame(benchmark::State& state) {
     NetSubScreen_ResetAll();
     ReplayList_Reset();
 }
-BENCHMARK(BM_SubScreenFrame)->Name("online_subscreen_frame")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SubScreenReplayListFrame)->Name("online_subscreen_replay_list_frame")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
