@@ -1,10 +1,11 @@
 // One frame of the online sub-screen host inside the online menus, on the
 // recording backend (the CPU side only), the host's update (no key pressed)
 // and its drawing, with the goal of 1 ms a frame:
-// - online_subscreen_frame: a player-match room open, nine members in it,
-//   seven in the line and the next match's two in their panels, one of them
-//   ready, the VS and the floor reflection's capture (no avatars loaded, so
-//   it measures the screens' own work and not the figures' drawing);
+// - online_subscreen_frame: a player-match room open over the online menus'
+//   resources of the sample game (its avatars, patterns and pictures, as the
+//   menus' full load leaves them), nine members in it, seven in the line and
+//   the next match's two in their panels, one of them ready, the VS and the
+//   floor reflection's capture;
 // - online_subscreen_replay_list_frame: the replay list open, its backdrop,
 //   caption, eight rows of two players each with their pictures, the cursor
 //   and the scroll bar.
@@ -12,18 +13,40 @@
 
 #include <string>
 
+#include "files/lang_path.h"
 #include "flow/scene_fade.h"
 #include "gfx/bench_text_device.h"
 #include "gfx/draw_list.h"
+#include "online/res/component_steps.h"
+#include "online/res/online_res_services.h"
+#include "online/res/resource_record.h"
 #include "online/res/room_member/floor_reflection.h"
 #include "online/res/subscreen/subscreen_host.h"
 #include "online/ui/net_float_cursors.h"
 #include "online/ui/net_font.h"
+#include "platform/os/folders.h"
 #include "replay/list/replay_list_scene.h"
 #include "replay_slot_samples.h"
 #include "scene/sys_window.h"
+#include "shell/pack_opener.h"
 
 namespace {
+
+// One frame of the host on a fresh draw list: its update, then its drawing.
+void HostFrame() {
+    DrawList_Reset(nullptr);
+    NetSubScreen_Update();
+    NetSubScreen_Draw();
+}
+
+// The frames of the run, with the commands of the last one.
+void RunHostFrames(benchmark::State& state) {
+    for (auto _ : state) {
+        HostFrame();
+        benchmark::DoNotOptimize(DrawList_Default()->nextFree);
+    }
+    state.counters["commands"] = double(DrawList_Default()->nextFree);
+}
 
 // Nine members in the room, in the order of play; the first two fight next,
 // the second of them ready.
@@ -48,8 +71,27 @@ NetRoomView FullRoom() {
     return view;
 }
 
+// The online menus' full load on the sample game's pack, handed over on
+// this thread; false with the reason when the pack does not open.
+bool LoadSampleMenus(std::string* problem) {
+    Os_SetGameFolder(TALVORIN_GAME_DIR);
+    if (!Shell_OpenPackIndex(problem)) return false;
+    LangPath_StartUp();
+    NetMenuResServices services;
+    services.loadComponentStep = [](int32_t code) { NetMenuRes_LoadComponentStep(g_NetMenuRes, code); };
+    services.releaseComponentStep = [](int32_t code) { NetMenuRes_ReleaseComponentStep(g_NetMenuRes, code); };
+    services.releaseComponents = [](int32_t level, bool) { NetMenuRes_ReleaseComponents(g_NetMenuRes, level); };
+    NetMenuRes_SetServices(services);
+    NetMenuRes_SetFullSteps(g_NetMenuRes, false);
+    g_NetMenuRes.LoadNow(false, true);
+    g_NetMenuRes.PollLoaded();
+    return true;
+}
+
 void BM_SubScreenRoomFrame(benchmark::State& state) {
     const BenchTextDevice device("talvorin-subscreen-room-bench");
+    std::string problem;
+    if (!LoadSampleMenus(&problem)) return state.SkipWithError(problem.c_str());
     NetFont_ResetState();
     SceneFade_Reset();
     CPaniData cursorPattern;
@@ -61,22 +103,14 @@ void BM_SubScreenRoomFrame(benchmark::State& state) {
     g_NetSubScreenHost.playerMatch.room.SetServices(std::move(services));
     NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestOwnRoom);
     // Into the room, past the members' walk to their places.
-    for (int32_t frame = 0; frame < 120; ++frame) {
-        DrawList_Reset(nullptr);
-        NetSubScreen_Update();
-        NetSubScreen_Draw();
-    }
-    for (auto _ : state) {
-        DrawList_Reset(nullptr);
-        NetSubScreen_Update();
-        NetSubScreen_Draw();
-        benchmark::DoNotOptimize(DrawList_Default()->nextFree);
-    }
-    state.counters["commands"] = double(DrawList_Default()->nextFree);
+    for (int32_t frame = 0; frame < 120; ++frame) HostFrame();
+    RunHostFrames(state);
     if (!NetSubScreen_IsInState(kNetSubQueryRoom) || g_NetSubScreenHost.playerMatch.room.state != kRoomProcInRoom)
         state.SkipWithError("the room left the host");
     NetSubScreen_ResetAll();
     g_NetSubScreenHost.playerMatch.room.SetServices({});
+    g_NetMenuRes.Release(kNetReleaseAll);
+    NetMenuRes_SetServices(NetMenuResServices{});
     NetFloorReflection_Release();
     NetMemberCursor::ReleaseSet();
     NetFont_ResetState();
@@ -110,13 +144,7 @@ void BM_SubScreenReplayListFrame(benchmark::State& state) {
     list.captionShown = true;
     list.state = kRepListInput;
     NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestReplayList);
-    for (auto _ : state) {
-        DrawList_Reset(nullptr);
-        NetSubScreen_Update();
-        NetSubScreen_Draw();
-        benchmark::DoNotOptimize(DrawList_Default()->nextFree);
-    }
-    state.counters["commands"] = double(DrawList_Default()->nextFree);
+    RunHostFrames(state);
     if (g_NetSubScreenHost.state != kNetSubReplayList) state.SkipWithError("the list left the host");
     NetSubScreen_ResetAll();
     ReplayList_Reset();

@@ -30,14 +30,6 @@ std::vector<Piece> Pieces() {
     return pieces;
 }
 
-NetPlayerRef Player(uint64_t id) {
-    NetPlayerRef player;
-    player.present = true;
-    player.idRef.present = true;
-    player.idRef.accountId = id;
-    return player;
-}
-
 class SubScreenDrawTest : public OnlineScreensTest {
 protected:
     void SetUp() override {
@@ -45,14 +37,10 @@ protected:
         SceneFade_Reset();
         NetMenuBg_Reset();
         LoadRecord();
+        // The icon sheet the boards draw from.
         folder.WritePng("grpdat/Network/new/network_icon00.png", 256, 256);
-        folder.Write("grpdat/Network/new/network00.pat",
-                     ScreensPatternFile({"network_info_3line", "network_playerinfo000", "network_roominfo000"}));
-        folder.Write("grpdat/System/cursor_ef00.pat",
-                     ScreensPatternFile({"room_cursor_na_000", "room_cursor_ac_000", "room_cursor_ac_001",
-                                         "room_cursor_ac_002", "room_cursor_ac_003"}));
-        g_NetMenuRes.loadSteps = {kNetStepIconSheet0, kNetStepMenuPattern, kNetStepCursorPattern};
-        g_NetMenuRes.LoadNow(false, true);
+        g_NetMenuRes.loadSteps = {kNetStepIconSheet0};
+        g_NetMenuRes.LoadNow(false, false);
         g_NetMenuRes.PollLoaded();
         NetMemberCursor::ActivateSet(&cursorPattern);
         // Three found rooms on the search-result relay's room-list side.
@@ -66,15 +54,14 @@ protected:
             g_NetRoomRowTable.Append(row);
         }
         g_PlayerMatchSearchResultSwitch.Open();
-        // A room of three members, the first two the next match's fighters.
+        // A room of three members in the order of play, the first two the
+        // next match's fighters.
         for (int32_t i = 0; i < 3; ++i) {
             NetRoomLine& line = view.lines[size_t(i)];
             line.kind = kRoomLineMember;
-            line.slot = i;
-            line.chara = i;
-            line.position = i;
-            line.order = i;
-            line.player = Player(uint64_t(i + 1));
+            line.slot = line.chara = line.position = line.order = i;
+            line.player.present = line.player.idRef.present = true;
+            line.player.idRef.accountId = uint64_t(i + 1);
         }
         view.fighters[0] = {1, 0, false};
         view.fighters[1] = {1, 1, false};
