@@ -66,7 +66,7 @@ struct HostRun {
 };
 class SubScreenHostGame : public testing::TestWithParam<HostRun> {};
 
-TEST_P(SubScreenHostGame, TheTopMenusScreensRunThroughTheHostAndAChosenReplayPlaysAndComesBack) {
+TEST_P(SubScreenHostGame, TheTopMenusScreensRunThroughTheHostAndTheListGoesWhenTheServiceStops) {
     const bool postgres = GetParam().postgres;
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / GetParam().name;
     fs::create_directories(shots);
