@@ -12,6 +12,10 @@
 #include <string>
 #include <thread>
 
+#include "menu/main_menu.h"
+#include "menu/main_menu_targets.h"
+#include "online/flow/top_machine.h"
+#include "online/rooms/root_menu_process.h"
 #include "shell/frame_step.h"
 #include "support/game_run.h"
 #include "support/kept_screenshots.h"
@@ -58,4 +62,37 @@ inline pid_t ForkPlayerBesideServices(const std::function<int(uint16_t)>& player
     (void)written;
     close(portPipe[1]);
     return child;
+}
+
+// The online top menu shows its list and takes input.
+inline bool OnlineSteps_InTopMenu() {
+    return g_NetMenuTop.state == kNetTopRootMenu && NetMenuTop_RootMenu().controller.window.state == kNetWinMain;
+}
+
+// From the main menu through "Online" and the sign-in to the top menu, and
+// 20 frames on; false when the top menu did not open.
+inline bool OnlineSteps_MainMenuToTopMenu(GameRun& game) {
+    for (int32_t i = 0; i < 20; ++i) {
+        const MainMenuTable* table = MainMenu_LoadedTable();
+        if (table && MainMenu_FindAction(*table, MainMenuCursorPos) == kMainMenuActionOnline) break;
+        game.Press("key S");
+    }
+    game.Press("key J");
+    if (!StepUntilPaced(game, OnlineSteps_InTopMenu, 4000)) return false;
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    return true;
+}
+
+// A player's own user folder below the run folder, where its screenshots
+// are kept from, signed in to the lobby service on port as player number
+// with the name given.
+inline std::filesystem::path OnlineSteps_Player(const std::filesystem::path& run, const char* folder, uint16_t port,
+                                                int number, const char* name) {
+    const std::filesystem::path user = run / folder;
+    std::filesystem::create_directories(user);
+    g_KeptScreenshotsRun = user;
+    setenv("TALVORIN_LOBBY_SERVICE", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
+    setenv("TALVORIN_USER_NUMBER", std::to_string(number).c_str(), 1);
+    setenv("TALVORIN_PERSONA_NAME", name, 1);
+    return user;
 }
