@@ -88,10 +88,29 @@ bool TopMenuToMainMenu(GameRun& game) {
     return StepUntilPaced(game, InMainMenu, 1200);
 }
 
+// The lobby service on SQLite, or two service processes on one PostgreSQL
+// database (skipped where PostgreSQL is not installed).
 struct HostRun {
     bool postgres = false;
     const char* name = "";
 };
+
+// The run's lobby services: one on SQLite in the run's folder, or two on a
+// fresh PostgreSQL cluster. Empty with the reason when they do not start;
+// *missing says whether PostgreSQL is not installed.
+std::vector<std::unique_ptr<LobbyServer>> StartServices(bool postgres, const fs::path& run,
+                                                        std::unique_ptr<PgCluster>* cluster, std::string* error,
+                                                        bool* missing) {
+    std::vector<std::unique_ptr<LobbyServer>> services;
+    const std::string storage = PgCluster_TestStorage(postgres, (run / "lobby.db").string(), cluster, error, missing);
+    if (storage.empty()) return services;
+    for (int i = 0; i < (postgres ? 2 : 1); ++i) {
+        services.push_back(std::make_unique<LobbyServer>());
+        if (!services.back()->Start(LobbyServerConfig{"127.0.0.1", 0, storage}, error)) return {};
+    }
+    return services;
+}
+
 class SubScreenHostGame : public testing::TestWithParam<HostRun> {};
 
 TEST_P(SubScreenHostGame, TheTopMenusScreensRunThroughTheHostAndTheListGoesWhenTheServiceStops) {
@@ -102,15 +121,9 @@ TEST_P(SubScreenHostGame, TheTopMenusScreensRunThroughTheHostAndTheListGoesWhenT
     std::string error;
     bool missing = false;
     std::unique_ptr<PgCluster> cluster;
-    const std::string storage =
-        PgCluster_TestStorage(postgres, (user / "lobby.db").string(), &cluster, &error, &missing);
-    if (storage.empty() && missing) GTEST_SKIP() << "skipped: " << error;
-    ASSERT_FALSE(storage.empty()) << error;
-    std::vector<std::unique_ptr<LobbyServer>> services;
-    for (int i = 0; i < (postgres ? 2 : 1); ++i) {
-        services.push_back(std::make_unique<LobbyServer>());
-        ASSERT_TRUE(services.back()->Start(LobbyServerConfig{"127.0.0.1", 0, storage}, &error)) << error;
-    }
+    std::vector<std::unique_ptr<LobbyServer>> services = StartServices(postgres, user, &cluster, &error, &missing);
+    if (services.empty() && missing) GTEST_SKIP() << "skipped: " << error;
+    ASSERT_FALSE(services.empty()) << error;
     setenv("TALVORIN_LOBBY_SERVICE", ("127.0.0.1:" + std::to_string(services.back()->Port())).c_str(), 1);
     setenv("TALVORIN_USER_NUMBER", "1", 1);
     setenv("TALVORIN_PERSONA_NAME", "Online Tester", 1);
@@ -231,12 +244,13 @@ TEST_P(SubScreenHostGame, TheTopMenusScreensRunThroughTheHostAndTheListGoesWhenT
     EXPECT_EQ(status, 0);
 }
 
-// Three players on one lobby service, each in a game process of its own: A
-// and C make player-match rooms, B searches and finds both, each with its
-// owner in it (host-search-results), joins A's and stands in it beside A
-// (host-room-two), then leaves it; all three go back to the main menu. A
-// and C run in child processes forked before the service starts; they meet
-// B through marker files in the run's folder.
+// Three players, each in a game process of its own: A and C make
+// player-match rooms, B searches and finds both, each with its owner in it
+// (host-search-results), joins A's and stands in it beside A
+// (host-room-two), then leaves it; all three go back to the main menu. On
+// PostgreSQL A signs in to the first service process, B and C to the
+// second. A and C run in child processes forked before the services start;
+// they meet B through marker files in the run's folder.
 constexpr int32_t kPlayerMatchRow = 2;
 constexpr const char* kFirstOwner = "Dusk Owner";
 
@@ -333,33 +347,43 @@ int RunRoomOwner(const fs::path& run, uint16_t port, const char* folder, int num
     return failure ? failure : status;
 }
 
-TEST(SubScreenHostRooms, TwoPlayersMakeRoomsAThirdFindsBothJoinsOneAndAllGoBackToTheMainMenu) {
-    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / "rooms";
+class SubScreenHostRooms : public testing::TestWithParam<HostRun> {};
+
+TEST_P(SubScreenHostRooms, TwoPlayersMakeRoomsAThirdFindsBothJoinsOneAndAllGoBackToTheMainMenu) {
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / (std::string("rooms-") + GetParam().name);
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     std::string error;
-    LobbyServer server;
+    bool missing = false;
+    std::unique_ptr<PgCluster> cluster;
+    std::vector<std::unique_ptr<LobbyServer>> services;
+    const auto port = [&](bool first) -> uint16_t {
+        return services.empty() ? 0 : uint16_t((first ? services.front() : services.back())->Port());
+    };
     pid_t second = -1;
     const pid_t first = ForkPlayerBesideServices(
-        [&](uint16_t port) { return port ? RunRoomOwner(run, port, "a", 1, kFirstOwner) : 2; },
+        [&](uint16_t service) { return service ? RunRoomOwner(run, service, "a", 1, kFirstOwner) : 2; },
         [&]() -> uint16_t {
             second = ForkPlayerBesideServices(
-                [&](uint16_t port) { return port ? RunRoomOwner(run, port, "c", 3, "Ember Owner") : 2; },
+                [&](uint16_t service) { return service ? RunRoomOwner(run, service, "c", 3, "Ember Owner") : 2; },
                 [&]() -> uint16_t {
-                    return server.Start(LobbyServerConfig{"127.0.0.1", 0, (run / "lobby.db").string()}, &error)
-                               ? uint16_t(server.Port())
-                               : 0;
+                    services = StartServices(GetParam().postgres, run, &cluster, &error, &missing);
+                    return port(false);
                 });
-            return uint16_t(server.Port());
+            return port(true);
         });
     ASSERT_GE(first, 0);
     ASSERT_GE(second, 0);
-    ASSERT_NE(server.Port(), 0) << error;
+    if (services.empty()) {
+        for (const pid_t owner : {first, second}) waitpid(owner, nullptr, 0);
+        if (missing) GTEST_SKIP() << "skipped: " << error;
+        FAIL() << error;
+    }
 
-    const fs::path user = OnlineSteps_Player(run, "b", uint16_t(server.Port()), 2, "Searcher");
+    const fs::path user = OnlineSteps_Player(run, "b", port(false), 2, "Searcher");
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
-        ASSERT_TRUE(MainMenuToPlayerMatch(game, false, 1)) << "top " << g_NetMenuTop.state;
+        ASSERT_TRUE(MainMenuToPlayerMatch(game, false, 0)) << "top " << g_NetMenuTop.state;
         ASSERT_TRUE(StepUntilPaced(game, [&] {
             return fs::exists(run / "a-in-room") && fs::exists(run / "c-in-room");
         }, 60000)) << "the owners never reached their rooms";
@@ -410,10 +434,13 @@ TEST(SubScreenHostRooms, TwoPlayersMakeRoomsAThirdFindsBothJoinsOneAndAllGoBackT
     }
 }
 
+std::string BackendName(const ::testing::TestParamInfo<HostRun>& info) {
+    return info.param.postgres ? "Postgres" : "Sqlite";
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SubScreenHostGame,
-                         ::testing::Values(HostRun{false, "sqlite"}, HostRun{true, "postgres"}),
-                         [](const ::testing::TestParamInfo<HostRun>& info) {
-                             return info.param.postgres ? "Postgres" : "Sqlite";
-                         });
+                         ::testing::Values(HostRun{false, "sqlite"}, HostRun{true, "postgres"}), BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, SubScreenHostRooms,
+                         ::testing::Values(HostRun{false, "sqlite"}, HostRun{true, "postgres"}), BackendName);
 
 }  // namespace
