@@ -29,6 +29,8 @@ void OpenNetworkData() {
         },
     });
     CNetwork& network = Network_Get();
+    // The online menus may have started it already, on their scene's entry.
+    if (network.started) return;
     network.opened = true;
     if (network.Start() < 0) Log_Line("online: the network data object is held by another service; not started");
 }

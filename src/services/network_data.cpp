@@ -39,7 +39,11 @@ bool NpPushEventRegistration::Poll() {
 
 void NpPushEventRegistration::Reset() { *this = NpPushEventRegistration{}; }
 
-void CNetwork_SetSessionServices(NetworkSessionServices services) { g_networkSession = std::move(services); }
+void CNetwork_SetSessionServices(NetworkSessionServices services) {
+    g_networkSession = std::move(services);
+    CNetwork& network = Network_Get();
+    if (network.started && g_networkSession.wire) g_networkSession.wire(network.Owner());
+}
 
 CNetwork::CNetwork()
     : logInDialog(LogInDialogServices{NetLink_IsAlive, nullptr, [] { NetOnlineStatus_Get().serviceFault = true; }}) {}
@@ -106,4 +110,15 @@ void CNetwork::OnProfileResult(const NpAccountIdRecord* account, const char onli
 CNetwork& Network_Get() {
     static CNetwork network;
     return network;
+}
+
+int32_t Network_Open() {
+    CNetwork& network = Network_Get();
+    if (network.started) return 0;
+    network.opened = true;
+    return network.Start();
+}
+
+void Network_UpdateStatus() {
+    if (Network_Get().started) NetOnlineStatus_Update();
 }

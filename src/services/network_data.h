@@ -20,7 +20,9 @@
 //   record. Without an open it only clears the opened flag.
 // - The session layer (the session manager and its joined room) sits above
 //   this module and is reached through the table CNetwork_SetSessionServices
-//   hands over; an empty entry does nothing.
+//   hands over; an empty entry does nothing. A table handed over while the
+//   object runs is wired at once: the online menus start the object at
+//   their entry, before the first network service opens.
 // - Push events carry game-session notices ("000:" and a value) for the
 //   joined room; profile results enter the named users in the cache for
 //   four hours, or mark them stale when no name came.
@@ -126,3 +128,10 @@ private:
 // The process's one network data object, alive from its first use to the
 // exit.
 CNetwork& Network_Get();
+// The online modes' start of the object: opened and started unless it runs
+// already (0), or kNetworkSlotHeld. Its End is the leave of the online
+// modes; a lost link stays marked until then.
+int32_t Network_Open();
+// Once a frame while no network service ticks the object: the online
+// status's link check, while the object runs.
+void Network_UpdateStatus();

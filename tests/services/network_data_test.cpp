@@ -188,6 +188,15 @@ struct SessionRecorder {
     }
 };
 
+TEST_F(OnlineStatusTest, ASessionTableHandedOverWhileTheObjectRunsIsWiredAtOnce) {
+    ASSERT_EQ(Network_Open(), 0);
+    SessionRecorder session;
+    CNetwork_SetSessionServices(session.Services());
+    EXPECT_EQ(session.wired, std::vector<uintptr_t>{Network_Get().Owner()});
+    EXPECT_EQ(Network_Open(), 0);
+    EXPECT_EQ(session.wired.size(), 1u);
+}
+
 TEST_F(OnlineStatusTest, ASecondStartIsRefusedAndLeavesTheFirstsWiring) {
     SessionRecorder session;
     CNetwork_SetSessionServices(session.Services());

@@ -2,12 +2,14 @@
 
 #include "battle/records/net_session_state.h"
 #include "boot/global_resources.h"
+#include "net/online_link.h"
 #include "online/dialogs/menu_input.h"
 #include "online/flow/boot_loader.h"
 #include "online/flow/top_machine.h"
 #include "platform/os/log.h"
 #include "scene/scene_leave.h"
 #include "scene/scene_resource_thread.h"
+#include "services/network_data.h"
 #include "shell/scene_state.h"
 
 NetMenuSceneFlow g_NetMenuSceneFlow;
@@ -28,6 +30,10 @@ int32_t DirectRequest() {
 
 void EnterScene() {
     NetMenuTop_Reset();
+    // The network data object runs while the player is online: its link
+    // check tells every screen of the menus when the lobby service is lost.
+    // Back from an online match it runs still.
+    if (Network_Open() < 0) Log_Line("online menus: the network data object is held elsewhere; not started");
     g_NetMenuSceneFlow = NetMenuSceneFlow{kNetScenePhaseRun, 0, 0};
     const int32_t direct = DirectRequest();
     const int32_t kind = NetMenuScene_EntryKind(g_NetSession.onlineBattle, g_NetSession.modeKind);
@@ -46,15 +52,24 @@ void EnterScene() {
     g_SceneEntered = kEnteredNone;
 }
 
-void LeaveScene() {
+// Leaving for a match's or a room's battle keeps the network data object
+// and the sessions it wires; any other leave ends the online modes, and
+// with them a lost link's mark, so that the next visit can sign in again.
+void LeaveScene(bool forBattle) {
     NetMenuTop_Reset();
     NetMenuRes_ReleaseLevel(0, false);
+    if (!forBattle) Network_Get().End();
+}
+
+bool IsBattle(const NetMenuExitRequest& request) {
+    return request.kind == kNetExitMatchBattle || request.kind == kNetExitRoomBattle;
 }
 
 int32_t ApplyExit() {
     NetMenuSceneFlow& flow = g_NetMenuSceneFlow;
+    const bool forBattle = IsBattle(g_NetMenuTop.exitRequest);
     NetMenu_ApplyExitRequest(g_NetMenuTop.exitRequest);
-    LeaveScene();
+    LeaveScene(forBattle);
     flow.phase = kNetScenePhaseStart;
     return flow.exitResult == kNetTopResultEnded ? 1 : 0;
 }
@@ -74,9 +89,11 @@ int32_t NetMenuScene_EntryKind(int32_t onlineBattle, int32_t sessionKind) {
 int32_t NetMenuScene_Update() {
     if (g_SceneEntered != kEnteredNone) EnterScene();
     NetMenuSceneFlow& flow = g_NetMenuSceneFlow;
+    // An open network link's service runs the link check itself.
+    if (!NetLink_Service()) Network_UpdateStatus();
     SceneLeaveAllowed = 1;
     if (Scene_MustReturnToTitle()) {
-        LeaveScene();
+        LeaveScene(false);
         flow.phase = kNetScenePhaseStart;
         Scene_ReturnToTitle();
         return 1;

@@ -1,11 +1,15 @@
-// Scene 49, the online mode: on entry it resets the online menus and starts
-// the top machine for a fresh visit, serving a lobby join asked at launch
-// (no pad owns the menus until the machine has asked which plays), or for
-// the return from an online match with the network state it finds; then,
-// once a frame, it runs the machine, leaves once the machine has ended
-// (waiting for the scene's loaders), and applies the exit request, letting go of the online resources. A forced
-// return to the title (the link lost, the store overlay) stops the machine,
-// joining its boot loader, and lets go of the resources first.
+// Scene 49, the online mode: on entry it resets the online menus, starts
+// the network data object (services/network_data.h) unless it runs, and
+// starts the top machine for a fresh visit, serving a lobby join asked at
+// launch (no pad owns the menus until the machine has asked which plays), or
+// for the return from an online match with the network state it finds;
+// then, once a frame, it runs the link check (while no network link's
+// service does) and the machine, leaves once the machine has ended (waiting
+// for the scene's loaders), and applies the exit request, letting go of the
+// online resources and, unless it leads to a battle, ending the network
+// data object. A forced return to the title (the link lost, the store
+// overlay) stops the machine, joining its boot loader, and lets go of the
+// resources first.
 #pragma once
 #include <cstdint>
 

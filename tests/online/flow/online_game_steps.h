@@ -65,22 +65,29 @@ inline pid_t ForkPlayerBesideServices(const std::function<int(uint16_t)>& player
     return child;
 }
 
-// From the start, through the main menu's "Online" and the sign-in, to the
-// online top menu taking input; false when it does not come.
-inline bool WalkToOnlineTopMenu(GameRun& game) {
-    if (!game.WalkToMainMenu("key J")) return false;
+// The online top menu shows its list and takes input.
+inline bool OnlineSteps_InTopMenu() {
+    return g_NetMenuTop.state == kNetTopRootMenu && NetMenuTop_RootMenu().controller.window.state == kNetWinMain;
+}
+
+// From the main menu through "Online" and the sign-in to the top menu, and
+// 20 frames on; false when the top menu did not open.
+inline bool OnlineSteps_MainMenuToTopMenu(GameRun& game) {
     for (int32_t i = 0; i < 20; ++i) {
         const MainMenuTable* table = MainMenu_LoadedTable();
         if (table && MainMenu_FindAction(*table, MainMenuCursorPos) == kMainMenuActionOnline) break;
         game.Press("key S");
     }
     game.Press("key J");
-    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
-    if (!StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; },
-                        4000))
-        return false;
+    if (!StepUntilPaced(game, OnlineSteps_InTopMenu, 4000)) return false;
     for (int32_t i = 0; i < 20; ++i) game.Step();
     return true;
+}
+
+// From the start, through the main menu's "Online" and the sign-in, to the
+// online top menu taking input; false when it does not come.
+inline bool WalkToOnlineTopMenu(GameRun& game) {
+    return game.WalkToMainMenu("key J") && OnlineSteps_MainMenuToTopMenu(game);
 }
 
 // Letters, digits and blanks typed on the keyboard as a person types them
@@ -98,4 +105,18 @@ inline void TypeKeys(GameRun& game, const std::string& text) {
     }
     game.Input(script);
     for (size_t i = 0; i < text.size() * 4 + 2; ++i) game.Step();
+}
+
+// A player's own user folder below the run folder, where its screenshots
+// are kept from, signed in to the lobby service on port as player number
+// with the name given.
+inline std::filesystem::path OnlineSteps_Player(const std::filesystem::path& run, const char* folder, uint16_t port,
+                                                int number, const char* name) {
+    const std::filesystem::path user = run / folder;
+    std::filesystem::create_directories(user);
+    g_KeptScreenshotsRun = user;
+    setenv("TALVORIN_LOBBY_SERVICE", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
+    setenv("TALVORIN_USER_NUMBER", std::to_string(number).c_str(), 1);
+    setenv("TALVORIN_PERSONA_NAME", name, 1);
+    return user;
 }

@@ -2,30 +2,50 @@
 // as a person reaches them: the main menu's "Online", the sign-in, the top
 // menu; the ranking and the replay board and back; then "Replays": the
 // player's own replays inside the online menus, one chosen, its playback to
-// its end and back in the online menus; the list again, backed out of, and
-// out to the main menu.
+// its end and back in the online menus; the list again, backed out of; and
+// the list once more when the lobby service stops: the player is told the
+// connection is lost, the list is let go as if backed out and the player
+// comes back to the main menu. On SQLite, and on PostgreSQL through two
+// service processes, the player signed in to the second (that run leaves
+// the playback, which never asks the service, to the first).
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "files/disk_file.h"
 #include "files/disk_path.h"
 #include "lobby_service/lobby_server.h"
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
+#include "net/dialog/net_common_dialog.h"
+#include "net/net_online_data.h"
 #include "online/flow/top_machine.h"
+#include "online/res/subscreen/room_view_feed.h"
 #include "online/res/subscreen/subscreen_host.h"
+#include "online/rooms/lobby_session.h"
+#include "online/rooms/lobby_steps.h"
+#include "online/rooms/player_match_root_process.h"
 #include "online/rooms/ranking_board.h"
+#include "online/rooms/room_menu/room_extra_menu.h"
 #include "online/rooms/root_menu_process.h"
+#include "online/screens/search/room_row_table.h"
+#include "pg_cluster.h"
 #include "replay/list/replay_list_scene.h"
 #include "replay/replay_save_flow.h"
 #include "replay/replay_slots.h"
 #include "replay_slot_samples.h"
+#include "services/network_data.h"
+#include "services/online_status.h"
 #include "shell/frame_step.h"
 #include "shell/scene_state.h"
 #include "shell/settings_file.h"
@@ -49,14 +69,62 @@ bool BoardShowsList() {
     return g_NetSubScreenHost.state == kNetSubBoard && g_NetRankingBoard.state == kNetBoardList;
 }
 
-TEST(SubScreenHostGame, TheTopMenusScreensRunThroughTheHostAndAChosenReplayPlaysAndComesBack) {
-    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
+bool InMainMenu() { return g_SceneState.scene == kSceneMainMenu && MainMenu_State() == kMainMenuInput; }
+
+const NetSearchWindow& TopWindow() { return NetMenuTop_RootMenu().controller.window; }
+
+// The top menu's cursor on `row`.
+void TopMenuToRow(GameRun& game, int32_t row) {
+    const NetSearchWindow& window = TopWindow();
+    while (window.mainCursor.row < row) game.Press("key S");
+    while (window.mainCursor.row > row) game.Press("key W");
+}
+
+// Out of the top menu through the leave question to the main menu.
+bool TopMenuToMainMenu(GameRun& game) {
+    TopMenuToRow(game, kNetWinRows - 1);
+    game.Press("key J");
+    game.Press("key J");
+    return StepUntilPaced(game, InMainMenu, 1200);
+}
+
+// The lobby service on SQLite, or two service processes on one PostgreSQL
+// database (skipped where PostgreSQL is not installed).
+struct HostRun {
+    bool postgres = false;
+    const char* name = "";
+};
+
+// The run's lobby services: one on SQLite in the run's folder, or two on a
+// fresh PostgreSQL cluster. Empty with the reason when they do not start;
+// *missing says whether PostgreSQL is not installed.
+std::vector<std::unique_ptr<LobbyServer>> StartServices(bool postgres, const fs::path& run,
+                                                        std::unique_ptr<PgCluster>* cluster, std::string* error,
+                                                        bool* missing) {
+    std::vector<std::unique_ptr<LobbyServer>> services;
+    const std::string storage = PgCluster_TestStorage(postgres, (run / "lobby.db").string(), cluster, error, missing);
+    if (storage.empty()) return services;
+    for (int i = 0; i < (postgres ? 2 : 1); ++i) {
+        services.push_back(std::make_unique<LobbyServer>());
+        if (!services.back()->Start(LobbyServerConfig{"127.0.0.1", 0, storage}, error)) return {};
+    }
+    return services;
+}
+
+class SubScreenHostGame : public testing::TestWithParam<HostRun> {};
+
+TEST_P(SubScreenHostGame, TheTopMenusScreensRunThroughTheHostAndTheListGoesWhenTheServiceStops) {
+    const bool postgres = GetParam().postgres;
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / GetParam().name;
     fs::create_directories(shots);
     const fs::path user = KeptScreenshots_Start(shots).parent_path();
     std::string error;
-    LobbyServer server;
-    ASSERT_TRUE(server.Start(LobbyServerConfig{"127.0.0.1", 0, (user / "lobby.db").string()}, &error)) << error;
-    setenv("TALVORIN_LOBBY_SERVICE", ("127.0.0.1:" + std::to_string(server.Port())).c_str(), 1);
+    bool missing = false;
+    std::unique_ptr<PgCluster> cluster;
+    std::vector<std::unique_ptr<LobbyServer>> services = StartServices(postgres, user, &cluster, &error, &missing);
+    if (services.empty() && missing) GTEST_SKIP() << "skipped: " << error;
+    ASSERT_FALSE(services.empty()) << error;
+    setenv("TALVORIN_LOBBY_SERVICE", ("127.0.0.1:" + std::to_string(services.back()->Port())).c_str(), 1);
     setenv("TALVORIN_USER_NUMBER", "1", 1);
     setenv("TALVORIN_PERSONA_NAME", "Online Tester", 1);
 
@@ -74,25 +142,14 @@ TEST(SubScreenHostGame, TheTopMenusScreensRunThroughTheHostAndAChosenReplayPlays
             ASSERT_TRUE(DiskFile_WriteWhole(DiskPath_Locate(ReplaySaveFlow_FilePath(), DiskPathUse::Write),
                                             slots.Data(), kReplaySlotFileBytes));
         }
-        const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
-        const auto inTopMenu = [&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; };
-        const auto toOnline = [&] {
-            for (int32_t i = 0; i < 20; ++i) {
-                const MainMenuTable* table = MainMenu_LoadedTable();
-                if (table && MainMenu_FindAction(*table, MainMenuCursorPos) == kMainMenuActionOnline) break;
-                game.Press("key S");
-            }
-            game.Press("key J");
-            ASSERT_TRUE(StepUntilPaced(game, inTopMenu, 4000)) << "state " << g_NetMenuTop.state;
-            for (int32_t i = 0; i < 20; ++i) game.Step();
-            EXPECT_EQ(g_NetSubScreenHost.mode, 1) << "the host has begun";
-        };
+        const NetSearchWindow& window = TopWindow();
+        const auto inTopMenu = OnlineSteps_InTopMenu;
         const auto toRow = [&](int32_t row) {
-            while (window.mainCursor.row < row) game.Press("key S");
-            while (window.mainCursor.row > row) game.Press("key W");
+            TopMenuToRow(game, row);
             ASSERT_EQ(window.mainCursor.row, row);
         };
-        toOnline();
+        ASSERT_TRUE(OnlineSteps_MainMenuToTopMenu(game)) << "state " << g_NetMenuTop.state;
+        EXPECT_EQ(g_NetSubScreenHost.mode, 1) << "the host has begun";
 
         // The ranking and the replay board open through the host and lead
         // back to the top menu.
@@ -121,47 +178,269 @@ TEST(SubScreenHostGame, TheTopMenusScreensRunThroughTheHostAndAChosenReplayPlays
         for (int32_t i = 0; i < 30; ++i) game.Step();
         ShootKept(game, shots, "host-replays.png");
 
-        // The second replay: its window, then its playback.
-        game.Press("key S");
-        game.Press("key J");
-        ASSERT_TRUE(game.StepUntil([] {
-            const ReplayListScene* list = ReplayList_Current();
-            return list && list->state == kRepListInfo && list->info.state == kReplayInfoInput;
-        }, 120)) << "the information window opens";
-        for (int32_t i = 0; i < 20; ++i) game.Step();
-        ShootKept(game, shots, "host-replay-info.png");
-        game.Press("key J");
-        ASSERT_TRUE(StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 1200))
-            << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state;
-        EXPECT_EQ(ReplayList_GetPlaybackSource(), kRepListSourceOnlineMenus);
-        EXPECT_EQ(ReplayList_Current(), nullptr) << "the list went when the replay was chosen";
-        // The playback to its end, and back in the online menus' top menu.
-        ASSERT_TRUE(StepUntilPaced(game, [] { return g_SceneState.scene == kSceneOnlineMenu; }, 20000))
-            << "scene " << g_SceneState.scene;
-        ASSERT_TRUE(StepUntilPaced(game, inTopMenu, 4000)) << "state " << g_NetMenuTop.state;
-        for (int32_t i = 0; i < 20; ++i) game.Step();
+        if (!postgres) {
+            // The second replay: its window, then its playback.
+            game.Press("key S");
+            game.Press("key J");
+            ASSERT_TRUE(game.StepUntil([] {
+                const ReplayListScene* list = ReplayList_Current();
+                return list && list->state == kRepListInfo && list->info.state == kReplayInfoInput;
+            }, 120)) << "the information window opens";
+            for (int32_t i = 0; i < 20; ++i) game.Step();
+            ShootKept(game, shots, "host-replay-info.png");
+            game.Press("key J");
+            ASSERT_TRUE(StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 1200))
+                << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state;
+            EXPECT_EQ(ReplayList_GetPlaybackSource(), kRepListSourceOnlineMenus);
+            EXPECT_EQ(ReplayList_Current(), nullptr) << "the list went when the replay was chosen";
+            // The playback to its end, and back in the online menus' top
+            // menu.
+            ASSERT_TRUE(StepUntilPaced(game, [] { return g_SceneState.scene == kSceneOnlineMenu; }, 20000))
+                << "scene " << g_SceneState.scene;
+            ASSERT_TRUE(StepUntilPaced(game, inTopMenu, 4000)) << "state " << g_NetMenuTop.state;
+            for (int32_t i = 0; i < 20; ++i) game.Step();
 
-        // The list again, where the playback left it; backing out lets it
-        // go with its slots and leads to the top menu on its row.
-        toRow(kReplaysRow);
-        game.Press("key J");
-        ASSERT_TRUE(StepUntilPaced(game, ListTakesInput, 900)) << "state " << g_NetMenuTop.state;
-        EXPECT_EQ(g_ReplayListPlace.cursor, 1) << "the list stands where the playback left it";
+            // The list again, where the playback left it.
+            toRow(kReplaysRow);
+            game.Press("key J");
+            ASSERT_TRUE(StepUntilPaced(game, ListTakesInput, 900)) << "state " << g_NetMenuTop.state;
+            EXPECT_EQ(g_ReplayListPlace.cursor, 1) << "the list stands where the playback left it";
+        }
+        // Backing out lets the list go with its slots and leads to the top
+        // menu on its row.
         game.Press("key K");
         ASSERT_TRUE(StepUntilPaced(game, inTopMenu, 1200)) << "state " << g_NetMenuTop.state;
         EXPECT_EQ(ReplayList_Current(), nullptr);
         EXPECT_FALSE(ReplayList_HasSlots()) << "freed when backed out";
         EXPECT_FALSE(ReplayList_ModeFlags().embedded);
         EXPECT_EQ(window.mainCursor.row, kReplaysRow);
-        // Out through the leave question to the main menu.
-        toRow(kNetWinRows - 1);
+
+        // The list once more, and the lobby service stops while it shows:
+        // the link is lost, the list let go as if backed out, and the
+        // player told so.
         game.Press("key J");
-        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, ListTakesInput, 900)) << "state " << g_NetMenuTop.state;
+        EXPECT_TRUE(Network_Get().started) << "the menus run the network data object";
+        for (std::unique_ptr<LobbyServer>& service : services) service->Stop();
         ASSERT_TRUE(StepUntilPaced(game, [] {
-            return g_SceneState.scene == kSceneMainMenu && MainMenu_State() == kMainMenuInput;
-        }, 1200)) << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state;
+            return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kNetRowConnectionLost;
+        }, 600)) << "state " << g_NetMenuTop.state << " host " << g_NetSubScreenHost.state;
+        EXPECT_TRUE(NetOnlineStatus_Get().linkStatus & kNetStatusLost);
+        EXPECT_EQ(ReplayList_Current(), nullptr) << "closed and deleted";
+        EXPECT_FALSE(ReplayList_HasSlots());
+        EXPECT_FALSE(ReplayList_ModeFlags().embedded);
+        EXPECT_FALSE(ReplayList_ModeFlags().networkList);
+        EXPECT_EQ(g_NetSubScreenHost.state, kNetSubIdle) << "the host let the list go";
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        ShootKept(game, shots, "host-replays-lost.png");
+        // Answered, the menus leave for the main menu; the online modes'
+        // end takes the lost link's mark with them.
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 2400))
+            << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state;
+        EXPECT_FALSE(Network_Get().started);
+        EXPECT_EQ(NetOnlineStatus_Get().linkStatus, 0u);
     });
     EXPECT_EQ(status, 0);
 }
+
+// Three players, each in a game process of its own: A and C make
+// player-match rooms, B searches and finds both, each with its owner in it
+// (host-search-results), joins A's and stands in it beside A
+// (host-room-two), then leaves it; all three go back to the main menu. On
+// PostgreSQL A signs in to the first service process, B and C to the
+// second. A and C run in child processes forked before the services start;
+// they meet B through marker files in the run's folder.
+constexpr int32_t kPlayerMatchRow = 2;
+constexpr const char* kFirstOwner = "Dusk Owner";
+
+NetPlayerMatchController& Visit() { return NetPlayerMatchRootProcess_Get().Controller(); }
+
+void Mark(const fs::path& file) { std::ofstream(file) << "1\n"; }
+
+int32_t MembersShown() {
+    const NetLobbyState* lobby = NetLobby_Default();
+    if (!lobby) return 0;
+    int32_t members = 0;
+    for (const NetRoomLine& line : NetRoomViewFeed_FromLobby(*lobby).lines)
+        members += line.kind == kRoomLineMember ? 1 : 0;
+    return members;
+}
+
+bool RoomScreenShown() {
+    return g_NetMenuTop.state == kNetTopPlayerMatch && Visit().State() == kPmInRoom &&
+           NetSubScreen_IsInState(kNetSubQueryRoom) && g_NetSubScreenHost.playerMatch.room.state == kRoomProcInRoom;
+}
+
+// From the main menu to the top menu and into Player Match's create (the
+// sub-list's first entry) or search (its second) menu, the player's online
+// fighter `fighter`; true once the menu is in.
+bool MainMenuToPlayerMatch(GameRun& game, bool create, int32_t fighter) {
+    if (!game.WalkToMainMenu("key J") || !OnlineSteps_MainMenuToTopMenu(game)) return false;
+    g_NetOnlineLocal.selection.set = 1;
+    g_NetOnlineLocal.selection.character = fighter;
+    g_NetOnlineLocal.selection.colour = 0;
+    TopMenuToRow(game, kPlayerMatchRow);
+    game.Press("key J");
+    const NetSearchWindow& window = TopWindow();
+    if (!StepUntilPaced(game, [&] { return window.state == kNetWinSub; }, 300)) return false;
+    for (int32_t i = 0; i < 10; ++i) game.Step();
+    const int32_t subRow = create ? 0 : 1;
+    for (int32_t i = 0; i < kNetWinSubRows && window.subCursor.row != subRow; ++i)
+        game.Press(window.subCursor.row < subRow ? "key S" : "key W");
+    game.Press("key J");
+    const int32_t menu = create ? kPmCreateMenu : kPmSearchMenu;
+    if (!StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopPlayerMatch && Visit().State() == menu; },
+                        900))
+        return false;
+    for (int32_t i = 0; i < 30; ++i) game.Step();
+    return true;
+}
+
+// From the visit's own menu (once it has slid in) back to the player-match
+// menu, the top menu and through the leave question to the main menu.
+bool VisitMenuToMainMenu(GameRun& game) {
+    for (int32_t i = 0; i < 40; ++i) game.Step();
+    game.Press("key K");
+    if (!StepUntilPaced(game, [] {
+            return g_NetMenuTop.state == kNetTopPlayerMatchMenu &&
+                   g_NetSubScreenHost.playerMatch.rootMenu.state == kPmRootChoosing;
+        }, 600))
+        return false;
+    game.Press("key K");
+    if (!StepUntilPaced(game, OnlineSteps_InTopMenu, 600)) return false;
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    return TopMenuToMainMenu(game);
+}
+
+// A room's owner: makes its room with the offered name (its own), waits in
+// it until B has been and gone, leaves it by the room menu's last row and
+// goes back to the main menu. 0, or why it stopped.
+int RunRoomOwner(const fs::path& run, uint16_t port, const char* folder, int number, const char* name) {
+    const fs::path user = OnlineSteps_Player(run, folder, port, number, name);
+    int failure = 0;
+    const auto fail = [&](int code, const char* what) {
+        std::fprintf(stderr, "owner %s: %s (top %d, visit %d)\n", folder, what, g_NetMenuTop.state, Visit().State());
+        failure = code;
+    };
+    const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        if (!MainMenuToPlayerMatch(game, true, number % 2)) return fail(10, "the create menu did not open");
+        game.Press("key J");
+        if (!StepUntilPaced(game, RoomScreenShown, 1500)) return fail(11, "the room screen did not show");
+        Mark(run / (std::string(folder) + "-in-room"));
+        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-left"); }, 60000)) return fail(12, "B never left");
+        game.Press("key Return");
+        if (!StepUntilPaced(game, [] { return PlayerMatchExtraMenu_Get().frame.IsOpen(); }, 120))
+            return fail(13, "the room menu did not open");
+        PlayerMatchExtraMenu& menu = PlayerMatchExtraMenu_Get();
+        for (int32_t i = 0; i < kRoomMenuRows && menu.cursor.top + menu.cursor.row != kRowLeave; ++i)
+            game.Press("key S");
+        game.Press("key J");
+        if (!StepUntilPaced(game, NetCommonDlg_IsShown, 60)) return fail(14, "the leave question did not show");
+        for (int32_t i = 0; i < 12; ++i) game.Step();
+        game.Press("key J");
+        if (!StepUntilPaced(game, [] { return Visit().State() == kPmCreateMenu && !NetLobby_IsBusyCore(); }, 3000))
+            return fail(15, "the room was not left for the create menu");
+        if (!VisitMenuToMainMenu(game)) return fail(16, "the main menu did not come back");
+    });
+    return failure ? failure : status;
+}
+
+class SubScreenHostRooms : public testing::TestWithParam<HostRun> {};
+
+TEST_P(SubScreenHostRooms, TwoPlayersMakeRoomsAThirdFindsBothJoinsOneAndAllGoBackToTheMainMenu) {
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / (std::string("rooms-") + GetParam().name);
+    fs::create_directories(shots);
+    const fs::path run = KeptScreenshots_Start(shots).parent_path();
+    std::string error;
+    bool missing = false;
+    std::unique_ptr<PgCluster> cluster;
+    std::vector<std::unique_ptr<LobbyServer>> services;
+    const auto port = [&](bool first) -> uint16_t {
+        return services.empty() ? 0 : uint16_t((first ? services.front() : services.back())->Port());
+    };
+    pid_t second = -1;
+    const pid_t first = ForkPlayerBesideServices(
+        [&](uint16_t service) { return service ? RunRoomOwner(run, service, "a", 1, kFirstOwner) : 2; },
+        [&]() -> uint16_t {
+            second = ForkPlayerBesideServices(
+                [&](uint16_t service) { return service ? RunRoomOwner(run, service, "c", 3, "Ember Owner") : 2; },
+                [&]() -> uint16_t {
+                    services = StartServices(GetParam().postgres, run, &cluster, &error, &missing);
+                    return port(false);
+                });
+            return port(true);
+        });
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    if (services.empty()) {
+        for (const pid_t owner : {first, second}) waitpid(owner, nullptr, 0);
+        if (missing) GTEST_SKIP() << "skipped: " << error;
+        FAIL() << error;
+    }
+
+    const fs::path user = OnlineSteps_Player(run, "b", port(false), 2, "Searcher");
+    const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        ASSERT_TRUE(MainMenuToPlayerMatch(game, false, 0)) << "top " << g_NetMenuTop.state;
+        ASSERT_TRUE(StepUntilPaced(game, [&] {
+            return fs::exists(run / "a-in-room") && fs::exists(run / "c-in-room");
+        }, 60000)) << "the owners never reached their rooms";
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        // The search finds both rooms, each with its owner in it.
+        game.Press("key J");
+        const CPlayerMatchSearchResultProcess& list = g_NetSubScreenHost.playerMatch.results;
+        ASSERT_TRUE(StepUntilPaced(game, [&] {
+            return NetSubScreen_IsInState(kNetSubQuerySearchResults) && list.state == kPmResultInput &&
+                   list.rowCount == 2;
+        }, 1500)) << "visit " << Visit().State() << " rows " << list.rowCount;
+        int32_t firstRow = -1;
+        for (int32_t row = 0; row < g_NetRoomRowTable.count; ++row) {
+            EXPECT_EQ(g_NetRoomRowTable.rows[row].members, 1) << row;
+            if (std::string(g_NetRoomRowTable.rows[row].name) == kFirstOwner) firstRow = row;
+        }
+        ASSERT_GE(firstRow, 0) << "A's room is not among those found";
+        for (int32_t i = 0; i < 40; ++i) game.Step();
+        ShootKept(game, shots, "host-search-results.png");
+        // A's room joined: A and B stand in it.
+        while (list.cursor < firstRow) game.Press("key S");
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, RoomScreenShown, 1500)) << "visit " << Visit().State();
+        ASSERT_TRUE(StepUntilPaced(game, [] { return MembersShown() == 2; }, 3000)) << MembersShown();
+        EXPECT_STREQ(NetRoomViewFeed_FromLobby(*NetLobby_Default()).title.name, kFirstOwner);
+        for (int32_t i = 0; i < 240; ++i) game.Step();
+        ShootKept(game, shots, "host-room-two.png");
+        // Left by cancel and yes, back to the search menu, then out.
+        game.Press("key K");
+        ASSERT_TRUE(StepUntilPaced(game, [] {
+            return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kPmRowLeaveAskGuest;
+        }, 300)) << NetCommonDlg_CurrentRow();
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [] { return Visit().State() == kPmSearchMenu; }, 1200))
+            << "visit " << Visit().State();
+        Mark(run / "b-left");
+        ASSERT_TRUE(VisitMenuToMainMenu(game))
+            << "top " << g_NetMenuTop.state << " visit " << Visit().State() << " scene " << g_SceneState.scene;
+    });
+    EXPECT_EQ(status, 0);
+    Mark(run / "b-left");
+    for (const pid_t owner : {first, second}) {
+        int ownerStatus = 0;
+        ASSERT_EQ(waitpid(owner, &ownerStatus, 0), owner);
+        ASSERT_TRUE(WIFEXITED(ownerStatus));
+        EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "an owner's run (its reason is in the log above)";
+    }
+}
+
+std::string BackendName(const ::testing::TestParamInfo<HostRun>& info) {
+    return info.param.postgres ? "Postgres" : "Sqlite";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SubScreenHostGame,
+                         ::testing::Values(HostRun{false, "sqlite"}, HostRun{true, "postgres"}), BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, SubScreenHostRooms,
+                         ::testing::Values(HostRun{false, "sqlite"}, HostRun{true, "postgres"}), BackendName);
 
 }  // namespace
