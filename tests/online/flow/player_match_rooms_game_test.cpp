@@ -329,7 +329,14 @@ bool TypeRow(GameRun& game, int32_t row, const std::string& held, const std::str
     const std::string& shown = row == kPmCreateNameRow ? CPlayerMatchCreateMenuDrawData_Get().text1
                                                        : CPlayerMatchCreateMenuDrawData_Get().text2;
     if (shown.rfind(text, 0) != 0) return false;
-    if (shots) ShootKept(game, *shots, "room-create-caret.png");
+    if (shots) {
+        // Shot while the blinking caret shows behind the text.
+        const auto caretShown = [&] { return shown == text + "_"; };
+        if (!game.StepUntil(caretShown, 120)) return false;
+        game.Step();
+        if (!caretShown() && !game.StepUntil(caretShown, 120)) return false;
+        ShootKept(game, *shots, "room-create-caret.png");
+    }
     game.Press("key Return");
     for (int32_t i = 0; i < 10; ++i) game.Step();
     for (int32_t i = 0; i < row; ++i) game.Press("key W");
@@ -418,13 +425,20 @@ TEST_P(PlayerMatchTypedRoomGame, OnePlayerTypesTheRoomsNameAndCommentAnotherFind
         if (missing) GTEST_SKIP() << "skipped: " << error;
         FAIL() << error;
     }
+    // A's game, once it has ended (B stops waiting for it then).
+    int creatorStatus = 0;
+    bool creatorExited = false;
+    const auto creatorEnded = [&] {
+        if (!creatorExited && waitpid(creator, &creatorStatus, WNOHANG) == creator) creatorExited = true;
+        return creatorExited;
+    };
     const fs::path user = Player(run, "b", services.back()->Port(), 2, "Searcher");
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         ASSERT_TRUE(WalkToVisitMenu(game, kSearchSubRow)) << "top " << g_NetMenuTop.state << " visit "
                                                           << Visit().State();
-        ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-in-room"); }, 60000))
-            << "A never made its room";
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-in-room") || creatorEnded(); }, 60000));
+        ASSERT_FALSE(creatorEnded()) << "A's game ended before its room was made";
         game.Press("key J");
         const CPlayerMatchSearchResultProcess& list = g_NetSubScreenHost.playerMatch.results;
         ASSERT_TRUE(StepUntilPaced(game, [&] {
@@ -449,8 +463,7 @@ TEST_P(PlayerMatchTypedRoomGame, OnePlayerTypesTheRoomsNameAndCommentAnotherFind
     });
     EXPECT_EQ(status, 0);
     Mark(run / "b-done");
-    int creatorStatus = 0;
-    ASSERT_EQ(waitpid(creator, &creatorStatus, 0), creator);
+    if (!creatorExited) ASSERT_EQ(waitpid(creator, &creatorStatus, 0), creator);
     ASSERT_TRUE(WIFEXITED(creatorStatus));
     EXPECT_EQ(WEXITSTATUS(creatorStatus), 0) << "player A's game (its reason is in the log above)";
 }
