@@ -6,12 +6,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
 
+#include "menu/main_menu.h"
+#include "menu/main_menu_targets.h"
+#include "online/flow/top_machine.h"
+#include "online/res/subscreen/subscreen_host.h"
+#include "online/rooms/root_menu_process.h"
 #include "shell/frame_step.h"
 #include "support/game_run.h"
 #include "support/kept_screenshots.h"
@@ -58,4 +65,60 @@ inline pid_t ForkPlayerBesideServices(const std::function<int(uint16_t)>& player
     (void)written;
     close(portPipe[1]);
     return child;
+}
+
+// A player's own user folder below the run folder (its screenshots are kept
+// from there), signed in to the lobby service on `port` as player `number`
+// under the store name `persona`.
+inline std::filesystem::path OnlinePlayer(const std::filesystem::path& run, const char* folder, uint16_t port,
+                                          int number, const char* persona) {
+    const std::filesystem::path user = run / folder;
+    std::filesystem::create_directories(user);
+    g_KeptScreenshotsRun = user;
+    setenv("TALVORIN_LOBBY_SERVICE", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
+    setenv("TALVORIN_USER_NUMBER", std::to_string(number).c_str(), 1);
+    setenv("TALVORIN_PERSONA_NAME", persona, 1);
+    return user;
+}
+
+// The online top menu takes input.
+inline bool OnlineTopMenuShown() {
+    return g_NetMenuTop.state == kNetTopRootMenu && NetMenuTop_RootMenu().controller.window.state == kNetWinMain;
+}
+
+// From the boot to the main menu, "Online" and the sign-in, until the
+// online top menu takes input.
+inline bool WalkToOnlineTopMenu(GameRun& game) {
+    if (!game.WalkToMainMenu("key J")) return false;
+    for (int32_t i = 0; i < 20; ++i) {
+        const MainMenuTable* table = MainMenu_LoadedTable();
+        if (table && MainMenu_FindAction(*table, MainMenuCursorPos) == kMainMenuActionOnline) break;
+        game.Press("key S");
+    }
+    game.Press("key J");
+    if (!StepUntilPaced(game, OnlineTopMenuShown, 4000)) return false;
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    return true;
+}
+
+// Types `text` on the keyboard as a person does: each key down for two
+// frames and up for two, Shift held with a capital.
+inline void TypeKeys(GameRun& game, const std::string& text) {
+    std::string script;
+    int32_t frame = 1;
+    for (const char c : text) {
+        std::string key = c == ' ' ? "Space" : std::string(1, char(std::toupper(static_cast<unsigned char>(c))));
+        if (std::isupper(static_cast<unsigned char>(c))) key = "Left_Shift " + key;
+        script += std::to_string(frame) + " key " + key + "\n" + std::to_string(frame + 2) + " key -\n";
+        frame += 4;
+    }
+    game.Input(script);
+    for (int32_t i = 0; i < frame + 2; ++i) game.Step();
+}
+
+// The player-match search results window lists the rooms found and takes
+// input.
+inline bool PlayerMatchResultsShown() {
+    return NetSubScreen_IsInState(kNetSubQuerySearchResults) &&
+           g_NetSubScreenHost.playerMatch.results.state == kPmResultInput;
 }

@@ -26,7 +26,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -36,14 +35,11 @@
 
 #include "lobby_service/lobby_server.h"
 #include "pg_cluster.h"
-#include "menu/main_menu.h"
-#include "menu/main_menu_targets.h"
 #include "net/dialog/net_common_dialog.h"
 #include "net/net_online_data.h"
 #include "net/rooms/room_setting.h"
 #include "online/dialogs/menu_results.h"
 #include "online/flow/top_machine.h"
-#include "online/res/subscreen/subscreen_host.h"
 #include "online/rooms/lobby_session.h"
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/player_match_root_process.h"
@@ -84,18 +80,6 @@ bool ListSays(int32_t listState) {
 
 void Mark(const fs::path& file) { std::ofstream(file) << "1\n"; }
 
-// A player's own user folder below the run folder, signed in to the service
-// on `port` as player `number` under `persona`.
-fs::path Player(const fs::path& run, const char* folder, uint16_t port, int number, const char* persona) {
-    const fs::path user = run / folder;
-    fs::create_directories(user);
-    g_KeptScreenshotsRun = user;
-    setenv("TALVORIN_LOBBY_SERVICE", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
-    setenv("TALVORIN_USER_NUMBER", std::to_string(number).c_str(), 1);
-    setenv("TALVORIN_PERSONA_NAME", persona, 1);
-    return user;
-}
-
 // From the top menu: Player Match and its sub-list's row; true once that
 // menu (create or search) takes input.
 bool EnterVisitMenu(GameRun& game, int32_t subRow) {
@@ -116,36 +100,7 @@ bool EnterVisitMenu(GameRun& game, int32_t subRow) {
 
 // From the main menu through "Online" and the sign-in to the top menu, and
 // on into the create or the search menu.
-bool WalkToVisitMenu(GameRun& game, int32_t subRow) {
-    if (!game.WalkToMainMenu("key J")) return false;
-    for (int32_t i = 0; i < 20; ++i) {
-        const MainMenuTable* table = MainMenu_LoadedTable();
-        if (table && MainMenu_FindAction(*table, MainMenuCursorPos) == kMainMenuActionOnline) break;
-        game.Press("key S");
-    }
-    game.Press("key J");
-    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
-    if (!StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; },
-                        4000))
-        return false;
-    for (int32_t i = 0; i < 20; ++i) game.Step();
-    return EnterVisitMenu(game, subRow);
-}
-
-// Types `text` as a person does: each key down for two frames and up for
-// two, Shift held with a capital.
-void TypeKeys(GameRun& game, const std::string& text) {
-    std::string script;
-    int32_t frame = 1;
-    for (const char c : text) {
-        std::string key = c == ' ' ? "Space" : std::string(1, char(std::toupper(static_cast<unsigned char>(c))));
-        if (std::isupper(static_cast<unsigned char>(c))) key = "Left_Shift " + key;
-        script += std::to_string(frame) + " key " + key + "\n" + std::to_string(frame + 2) + " key -\n";
-        frame += 4;
-    }
-    game.Input(script);
-    for (int32_t i = 0; i < frame + 2; ++i) game.Step();
-}
+bool WalkToVisitMenu(GameRun& game, int32_t subRow) { return WalkToOnlineTopMenu(game) && EnterVisitMenu(game, subRow); }
 
 // The lobby service in a process of its own on SQLite in the run folder,
 // which the test holds (SIGSTOP), lets go (SIGCONT) or ends (SIGKILL).
@@ -192,10 +147,7 @@ bool BackToTopMenu(GameRun& game) {
     if (!StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopPlayerMatchMenu; }, 600)) return false;
     for (int32_t i = 0; i < 20; ++i) game.Step();
     game.Press("key K");
-    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
-    if (!StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; },
-                        600))
-        return false;
+    if (!StepUntilPaced(game, OnlineTopMenuShown, 600)) return false;
     for (int32_t i = 0; i < 20; ++i) game.Step();
     return true;
 }
@@ -225,7 +177,7 @@ TEST(PlayerMatchWaitsGame, CancelledWaitsNoRoomFoundAndSearchedAgainAndTheServic
     fs::remove(run / "lobby.db");
     ServiceProcess service;
     ASSERT_TRUE(service.Start(run)) << "the lobby service did not start";
-    const fs::path user = Player(run, "a", service.port, 1, "Waiting Player");
+    const fs::path user = OnlinePlayer(run, "a", service.port, 1, "Waiting Player");
     fs::remove(user / "talvorin.log");
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
@@ -348,7 +300,7 @@ bool TypeRow(GameRun& game, int32_t row, const std::string& held, const std::str
 // leaves it (yes to the room's question) and visits Create Room again from
 // the top menu, which offers the typed name and comment.
 int RunCreator(const fs::path& run, const fs::path& shots, uint16_t port) {
-    const fs::path user = Player(run, "a", port, 1, "Alpha");
+    const fs::path user = OnlinePlayer(run, "a", port, 1, "Alpha");
     int failure = 0;
     const auto fail = [&](int code, const std::string& what) {
         std::fprintf(stderr, "player A: %s (top %d, visit %d)\n", what.c_str(), g_NetMenuTop.state, Visit().State());
@@ -432,7 +384,7 @@ TEST_P(PlayerMatchTypedRoomGame, OnePlayerTypesTheRoomsNameAndCommentAnotherFind
         if (!creatorExited && waitpid(creator, &creatorStatus, WNOHANG) == creator) creatorExited = true;
         return creatorExited;
     };
-    const fs::path user = Player(run, "b", services.back()->Port(), 2, "Searcher");
+    const fs::path user = OnlinePlayer(run, "b", services.back()->Port(), 2, "Searcher");
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         ASSERT_TRUE(WalkToVisitMenu(game, kSearchSubRow)) << "top " << g_NetMenuTop.state << " visit "
@@ -440,10 +392,8 @@ TEST_P(PlayerMatchTypedRoomGame, OnePlayerTypesTheRoomsNameAndCommentAnotherFind
         ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-in-room") || creatorEnded(); }, 60000));
         ASSERT_FALSE(creatorEnded()) << "A's game ended before its room was made";
         game.Press("key J");
-        const CPlayerMatchSearchResultProcess& list = g_NetSubScreenHost.playerMatch.results;
-        ASSERT_TRUE(StepUntilPaced(game, [&] {
-            return NetSubScreen_IsInState(kNetSubQuerySearchResults) && list.state == kPmResultInput;
-        }, 1500)) << "visit " << Visit().State() << " list " << Visit().RoomList().State();
+        ASSERT_TRUE(StepUntilPaced(game, PlayerMatchResultsShown, 1500))
+            << "visit " << Visit().State() << " list " << Visit().RoomList().State();
         ASSERT_GE(g_NetRoomRowTable.count, 1);
         EXPECT_STREQ(g_NetRoomRowTable.rows[0].name, kRoomName);
         for (int32_t i = 0; i < 40; ++i) game.Step();
