@@ -105,8 +105,9 @@ bool NetRoomCreateEntry::Update() {
                 TakeHeldTexts();
             } else if (result == 2) {
                 choice = 1;
+            } else {
+                return true;
             }
-            else return true;
         }
         return false;
     case kNetCreateNameEntry:
