@@ -1,6 +1,6 @@
 // The player-match texts kept in the network block: stored cut to 127 bytes
-// at a character boundary, read bounded when a file left no terminator, and
-// kept per display language.
+// at a character boundary, read bounded when a file left no terminator, kept
+// per display language, and every change marks the system save changed.
 #include "replay/save/net_save_texts.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "replay/save/system_save.h"
 #include "shell/settings_file.h"
 
 namespace {
@@ -78,3 +79,33 @@ TEST_F(NetSaveTextsTest, TextsAndTheRememberedNameAreKeptPerLanguage) {
 }
 
 }  // namespace
+
+// The block reaches the disk only with the system save, which is written
+// only when something in it changed: every store that changes a byte says
+// so, and one that stores what is there already does not.
+TEST(NetSaveTextsChanges, AStoreThatChangesTheBlockMarksTheSystemSaveChanged) {
+    struct ChangeCase {
+        const char* name;
+        void (*store)();
+        bool changes;
+    };
+    const ChangeCase cases[] = {
+        {"a new room name", [] { NetSaveText_Store(kNetSaveRoomName, "ROOM1"); }, true},
+        {"the same room name", [] { NetSaveText_Store(kNetSaveRoomName, ""); }, false},
+        {"the name remembered", [] { NetSaveText_SetNameRemembered(true); }, true},
+        {"the name still forgotten", [] { NetSaveText_SetNameRemembered(false); }, false},
+        {"a new answer", [] { NetSaveAnswer_Store(kNetSaveCreateAnswers, 0, 6); }, true},
+        {"the same answer", [] { NetSaveAnswer_Store(kNetSaveCreateAnswers, 0, 0); }, false},
+        {"a rank-match choice", [] { NetSaveAnswer_Store(kNetSaveRankSettingsRecord1, 3, 4); }, true},
+        {"an answer shown first", [] { NetSaveAnswer_MarkSet(kNetSaveSearchAnswers, 4); }, true},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetSaveData_Reset();
+        g_SystemSave.dirty = false;
+        c.store();
+        EXPECT_EQ(g_SystemSave.dirty, c.changes);
+    }
+    NetSaveData_Reset();
+    g_SystemSave.dirty = false;
+}

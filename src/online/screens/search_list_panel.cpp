@@ -3,6 +3,7 @@
 #include "flow/scene_fade.h"
 #include "online/res/resource_record.h"
 #include "online/res/screen_fade_steps.h"
+#include "online/screens/boards/four_slot_anim.h"
 
 namespace {
 
@@ -30,6 +31,9 @@ void NetSearchListPanel::Open(NetCaption* ownerCaption, int32_t atRow, int32_t a
     row = atRow;
     subRow = atSubRow;
     help.Open(kNetInfoRootMenu, atRow, 0);
+    // The player's card beside the list, unless it shows already (the list
+    // opened again over the same screen keeps it where it is).
+    if (NetFourSlotAnim& card = NetFourSlotAnim_Get(); !card.shown) card.Open(atRow);
     icons.Open(kNetRevealRows);
     NetMenu_SetCaptionVariant(*this, subListOpen);
     state = kNetSearchListShown;
@@ -68,6 +72,7 @@ bool NetSearchListPanel::Update(int32_t atRow, int32_t atSubRow) {
 }
 
 void NetSearchListPanel::StartClose() {
+    NetFourSlotAnim_Get().Hide();
     help.SetHidden(true);
     icons.RequestClose();
     if (caption) {

@@ -10,7 +10,11 @@
 // A fade request wins over a close request made in the same frame. The
 // owner resets the list (or detaches it) before opening it again.
 //
-// The caption belongs to the owner; the list only steps and draws it.
+// The caption belongs to the owner; the list only steps and draws it. The
+// player card beside the list is the online menus' shared four-slot
+// animation: the list starts it on the opened row's slot when it is not
+// shown yet and hides it when it closes; whoever shows the card steps and
+// draws it.
 #pragma once
 #include <cstdint>
 
@@ -55,8 +59,9 @@ public:
 
     // Cleared and reset, then shown: the rows at (0, 110 + 40 n) on layer
     // 202 over the cursor pattern data, the sub-row pointer at subRow, the
-    // box describing the row, all eight icons coming in, and the caption
-    // (which may be null) showing the message for the sub-rows' state.
+    // box describing the row, the shared card on the row's slot (unless it
+    // shows already), all eight icons coming in, and the caption (which may
+    // be null) showing the message for the sub-rows' state.
     void Open(NetCaption* ownerCaption, int32_t row, int32_t subRow, bool subListOpen);
     // One frame with the chosen row and sub-row (-1 none); false while not
     // open, closed or faded out.

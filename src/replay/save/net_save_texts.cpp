@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "files/code_page.h"
+#include "replay/save/system_save.h"
 #include "shell/settings_file.h"
 
 namespace {
@@ -15,6 +16,10 @@ uint8_t* AnswerSetByte(int32_t group, int32_t slot) {
     if (group == kNetSaveSearchAnswers) return &g_NetSaveData.group2.flags[slot];
     if (group == kNetSaveCreateAnswers) return &g_NetSaveData.group3.flags[slot];
     return nullptr;
+}
+
+void MarkChanged(bool changed) {
+    if (changed) g_SystemSave.dirty = true;
 }
 }  // namespace
 
@@ -42,12 +47,21 @@ std::string NetSaveText_Read(NetSaveTextSlot slot) {
 
 void NetSaveText_Store(NetSaveTextSlot slot, std::string_view text) {
     const int32_t language = NetSaveText_CurrentLanguage();
-    NetSave_SetLanguageText(NetTextKind(slot), language, text.data(),
-                            NetSaveText_CutLength(language, text, kNetSaveTextMax));
+    const size_t length = NetSaveText_CutLength(language, text, kNetSaveTextMax);
+    MarkChanged(NetSaveText_Read(slot) != text.substr(0, length));
+    NetSave_SetLanguageText(NetTextKind(slot), language, text.data(), length);
+}
+
+void NetSaveAnswer_Store(int32_t group, int32_t slot, int32_t value) {
+    MarkChanged(NetSave_GroupWord(group, slot) != value);
+    NetSave_SetGroupWord(group, slot, value);
 }
 
 bool NetSaveText_NameRemembered() { return CurrentEntry().flag != 0; }
-void NetSaveText_SetNameRemembered(bool remembered) { CurrentEntry().flag = remembered ? 1 : 0; }
+void NetSaveText_SetNameRemembered(bool remembered) {
+    MarkChanged(NetSaveText_NameRemembered() != remembered);
+    CurrentEntry().flag = remembered ? 1 : 0;
+}
 
 bool NetSaveAnswer_IsSet(int32_t group, int32_t slot) {
     const uint8_t* byte = AnswerSetByte(group, slot);
@@ -55,5 +69,8 @@ bool NetSaveAnswer_IsSet(int32_t group, int32_t slot) {
 }
 
 void NetSaveAnswer_MarkSet(int32_t group, int32_t slot) {
-    if (uint8_t* byte = AnswerSetByte(group, slot)) *byte = 1;
+    if (uint8_t* byte = AnswerSetByte(group, slot)) {
+        MarkChanged(*byte == 0);
+        *byte = 1;
+    }
 }

@@ -7,6 +7,10 @@
 //     text B the room name, text C the comment, and the entry's flag, set
 //     while the saved room name holds a name the player entered.
 //
+// Whatever is stored here that differs from what the block held marks the
+// system save changed: the block reaches the disk only with the system save,
+// which is written only once something in it changed.
+//
 // The fields hold 128 bytes. A text is stored as at most 127 bytes cut at a
 // character boundary of the language's code page, then zeros; a field read
 // from a file may lack its terminator, so reads stop after 128 bytes.
@@ -48,6 +52,10 @@ size_t NetSaveText_CutLength(int32_t language, std::string_view text, size_t roo
 // slots read set and are never marked.
 bool NetSaveAnswer_IsSet(int32_t group, int32_t slot);
 void NetSaveAnswer_MarkSet(int32_t group, int32_t slot);
+
+// A remembered answer: word `slot` of word-and-flag group `group` (the
+// answer groups above, or the rank-match setting records).
+void NetSaveAnswer_Store(int32_t group, int32_t slot, int32_t value);
 
 // The remembered-name byte of the current language.
 bool NetSaveText_NameRemembered();

@@ -67,6 +67,41 @@ inline pid_t ForkPlayerBesideServices(const std::function<int(uint16_t)>& player
     return child;
 }
 
+// From the start, through the main menu's "Online" and the sign-in, to the
+// online top menu taking input; false when it does not come.
+inline bool WalkToOnlineTopMenu(GameRun& game) {
+    if (!game.WalkToMainMenu("key J")) return false;
+    for (int32_t i = 0; i < 20; ++i) {
+        const MainMenuTable* table = MainMenu_LoadedTable();
+        if (table && MainMenu_FindAction(*table, MainMenuCursorPos) == kMainMenuActionOnline) break;
+        game.Press("key S");
+    }
+    game.Press("key J");
+    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
+    if (!StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; },
+                        4000))
+        return false;
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    return true;
+}
+
+// Letters, digits and blanks typed on the keyboard as a person types them
+// (capitals with the left shift held), each key down for two frames and up
+// for two.
+inline void TypeKeys(GameRun& game, const std::string& text) {
+    std::string script;
+    int32_t frame = 1;
+    for (const char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        std::string key = c == ' ' ? "Space" : std::string(1, char(std::toupper(u)));
+        if (std::isupper(u)) key = "Left_Shift " + key;
+        script += std::to_string(frame) + " key " + key + "\n" + std::to_string(frame + 2) + " key -\n";
+        frame += 4;
+    }
+    game.Input(script);
+    for (size_t i = 0; i < text.size() * 4 + 2; ++i) game.Step();
+}
+
 // A player's own user folder below the run folder (its screenshots are kept
 // from there), signed in to the lobby service on `port` as player `number`
 // under the store name `persona`.
@@ -84,36 +119,6 @@ inline std::filesystem::path OnlinePlayer(const std::filesystem::path& run, cons
 // The online top menu takes input.
 inline bool OnlineTopMenuShown() {
     return g_NetMenuTop.state == kNetTopRootMenu && NetMenuTop_RootMenu().controller.window.state == kNetWinMain;
-}
-
-// From the boot to the main menu, "Online" and the sign-in, until the
-// online top menu takes input.
-inline bool WalkToOnlineTopMenu(GameRun& game) {
-    if (!game.WalkToMainMenu("key J")) return false;
-    for (int32_t i = 0; i < 20; ++i) {
-        const MainMenuTable* table = MainMenu_LoadedTable();
-        if (table && MainMenu_FindAction(*table, MainMenuCursorPos) == kMainMenuActionOnline) break;
-        game.Press("key S");
-    }
-    game.Press("key J");
-    if (!StepUntilPaced(game, OnlineTopMenuShown, 4000)) return false;
-    for (int32_t i = 0; i < 20; ++i) game.Step();
-    return true;
-}
-
-// Types `text` on the keyboard as a person does: each key down for two
-// frames and up for two, Shift held with a capital.
-inline void TypeKeys(GameRun& game, const std::string& text) {
-    std::string script;
-    int32_t frame = 1;
-    for (const char c : text) {
-        std::string key = c == ' ' ? "Space" : std::string(1, char(std::toupper(static_cast<unsigned char>(c))));
-        if (std::isupper(static_cast<unsigned char>(c))) key = "Left_Shift " + key;
-        script += std::to_string(frame) + " key " + key + "\n" + std::to_string(frame + 2) + " key -\n";
-        frame += 4;
-    }
-    game.Input(script);
-    for (int32_t i = 0; i < frame + 2; ++i) game.Step();
 }
 
 // The player-match search results window lists the rooms found and takes

@@ -8,6 +8,7 @@
 #include "online/res/caption.h"
 #include "online/res/resource_record.h"
 #include "replay/save/net_save_block.h"
+#include "replay/save/net_save_texts.h"
 
 namespace {
 
@@ -330,7 +331,7 @@ void NetRoomPanel::Apply() {
     if (const int32_t group = RoomRecordGroup(mode); group != 0) {
         for (int32_t row = 0; row < rowCount && row < int32_t(list.pages[0].size()); ++row) {
             const int32_t column = NetRoomPanel_KindColumn(rowKinds[size_t(row)]);
-            if (column >= 0) NetSave_SetGroupWord(group, column, list.ChoiceOf(row));
+            if (column >= 0) NetSaveAnswer_Store(group, column, list.ChoiceOf(row));
         }
     }
     finished = true;

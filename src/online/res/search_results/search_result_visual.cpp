@@ -26,6 +26,7 @@ void NetRoomSearchResultVisual::Reset() {
     listSlide.Reset();
     sideSlide.Reset();
     info.Clear();
+    help.Clear();
     for (NetRoomRowPanel& row : rows) {
         row.ReleaseCursor();
         row.ReleasePicture();
@@ -51,6 +52,7 @@ void NetRoomSearchResultVisual::Open(int32_t mode) {
     info.Open();
     alternateCaption = mode == 1;
     NetMenuBg_Get().Clear();
+    help.Open(true, false, 0, 0);
     for (NetRoomRowPanel& row : rows) row.ReloadCursor(&g_NetMenuRes.patCursorEffect.data);
     state = kNetSearchResultOpened;
 }
@@ -75,6 +77,7 @@ void NetRoomSearchResultVisual::StartIntro() {
 
 void NetRoomSearchResultVisual::Update(const NetRoomInfoRecord& room) {
     caption.Update();
+    help.Update(0, 0);
     for (NetRoomRowPanel& row : rows) row.Update();
     switch (state) {
     case kNetSearchResultOpened: state = kNetSearchResultShown; break;
@@ -97,6 +100,7 @@ void NetRoomSearchResultVisual::Update(const NetRoomInfoRecord& room) {
 void NetRoomSearchResultVisual::Close() {
     caption.Finish();
     info.RequestClose();
+    help.RequestClose();
     if (phase == kNetSearchResultIntro) rowSlide.PlayBack();
     NetMenuBg& background = NetMenuBg_Get();
     if (background.roomShown) background.RequestLeave();
@@ -110,6 +114,7 @@ void NetRoomSearchResultVisual::Leave() {
     rowSlide.PlayBack();
     caption.Finish();
     info.RequestClose();
+    help.RequestClose();
     phase = kNetSearchResultLeaving;
 }
 

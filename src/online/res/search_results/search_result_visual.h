@@ -5,7 +5,10 @@
 // highlighted room, the intro caption and the scroll bar.
 //
 // The screen that owns it moves the cursor and the scroll top and calls the
-// operations below; the visual reads no input. States: 0 idle, 1 opened
+// operations below; the visual reads no input. It holds the setting help box
+// the room-setting screens share; the results describe their rooms in the
+// info window instead, so the box runs with the list invisibly, keeping the
+// header's search band and the background as they are. States: 0 idle, 1 opened
 // (one frame), 2 shown, 3 closing, 4 closed. Phases: 0 not started, 1 intro
 // started, 2 leaving.
 //
@@ -15,6 +18,7 @@
 #include <cstdint>
 
 #include "online/res/caption.h"
+#include "online/res/help_boxes_menus.h"
 #include "online/res/list_row_layout.h"
 #include "online/rows/chara_image.h"
 #include "online/screens/search/room_info_window.h"
@@ -130,6 +134,7 @@ public:
     NetRoomInfoWindow info;
     std::array<NetRoomRowPanel, kNetSearchResultRows> rows;
     std::array<std::array<NetCharaImage, kNetSearchResultMembers>, kNetSearchResultRows> faces;
+    NetSettingHelpBox<> help;
 
 private:
     void FollowListSlide();

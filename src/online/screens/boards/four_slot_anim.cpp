@@ -114,6 +114,12 @@ void NetFourSlotAnim::Open(int32_t kind) {
     currentSlot = SlotOfKind(kind);
     slots[size_t(currentSlot)].Start(x, y, currentSlot, currentSlot + kNetFourSlots);
     state = kNetFourSlotComing;
+    shown = true;
+}
+
+void NetFourSlotAnim::Hide() {
+    shown = false;
+    closeRequest = true;
 }
 
 void NetFourSlotAnim::RequestSwitch(int32_t kind) {
@@ -175,4 +181,17 @@ void NetFourSlotAnim::Reset() {
     oldSlot = -1;
     switchRequest = false;
     closeRequest = false;
+    shown = false;
+}
+
+NetFourSlotAnim& NetFourSlotAnim_Get() {
+    static NetFourSlotAnim anim;
+    return anim;
+}
+
+void NetFourSlotAnim_ResetShared() {
+    NetFourSlotAnim& anim = NetFourSlotAnim_Get();
+    anim.Clear();
+    anim.Reset();
+    anim.currentSlot = -1;
 }

@@ -14,6 +14,10 @@
 // old card has left completely before the new one starts; a close asked
 // together with a switch wins.
 //
+// The online menus share one animation (NetFourSlotAnim_Get): the top
+// menu's list starts it when it opens, and a player-match visit that is left
+// or whose join failed puts it back to idle.
+//
 // Game thread only.
 #pragma once
 #include <array>
@@ -73,8 +77,11 @@ public:
 
     static int32_t SlotOfKind(int32_t kind);
 
-    // Cleared and reset; the kind's slot comes in at (755, 415).
+    // Cleared and reset; the kind's slot comes in at (755, 415); shown.
     void Open(int32_t kind);
+    // No longer shown, and the card asked to leave: an owner that opens
+    // after this starts it afresh.
+    void Hide();
     // A kind whose slot is already the current one asks for nothing.
     void RequestSwitch(int32_t kind);
     void RequestClose() { closeRequest = true; }
@@ -86,7 +93,8 @@ public:
     // Every slot idle with cards (0, 4) at 0, its requests and movers
     // cleared.
     void Clear();
-    // Clear, and the animation idle with no slot pending or leaving.
+    // Clear, and the animation idle with no slot pending or leaving, not
+    // shown.
     void Reset();
 
     int32_t state = kNetFourSlotIdle;
@@ -97,4 +105,13 @@ public:
     int32_t oldSlot = -1;
     bool closeRequest = false;
     int32_t x = 0, y = 0;
+    // Set by Open, cleared by Hide and Reset: an owner that opens while it
+    // is set keeps the card where and as it is.
+    bool shown = false;
 };
+
+// The animation the online menus share.
+NetFourSlotAnim& NetFourSlotAnim_Get();
+// The shared animation cleared and reset, no card drawn and none pending,
+// as a player-match visit that is left or whose join failed leaves it.
+void NetFourSlotAnim_ResetShared();

@@ -277,5 +277,5 @@ void PlayerMatchConfigMenu<Help>::RestoreAnswers(int32_t group, const int32_t (*
 template <typename Help>
 void PlayerMatchConfigMenu<Help>::StoreAnswers(int32_t group, const int32_t (*map)[2], int32_t count) const {
     for (int32_t i = 0; i < count; ++i)
-        if (const NetItemList2Entry* row = Row(map[i][0])) NetSave_SetGroupWord(group, map[i][1], row->current);
+        if (const NetItemList2Entry* row = Row(map[i][0])) NetSaveAnswer_Store(group, map[i][1], row->current);
 }

@@ -6,6 +6,7 @@
 
 #include "files/word_filter.h"
 #include "net/dialog/net_common_dialog.h"
+#include "net/lobby/lobby_client.h"
 #include "online/dialogs/menu_input.h"
 #include "online/dialogs/menu_results.h"
 #include "online/res/resource_record.h"
@@ -13,6 +14,7 @@
 #include "replay/save/net_save_texts.h"
 #include "scene/menu_sound.h"
 #include "services/peer_requests.h"
+#include "services/store_sdk.h"
 
 namespace {
 
@@ -47,6 +49,13 @@ bool g_createCaretBlink = false;
 const char* CreateText(int32_t row, int32_t column) {
     const char* text = g_NetMenuRes.Text(kNetPlayerMatchCreateSetting, row, column);
     return text ? text : "";
+}
+
+// The name the other players know the player by: the lobby service's once
+// the game has a lobby client, else the local store's.
+std::string StoreName() {
+    if (const LobbyClient* lobby = StoreSdk_Lobby()) return lobby->PersonaName();
+    return StoreUser_PersonaName();
 }
 
 }  // namespace
@@ -108,8 +117,7 @@ void CPlayerMatchRootCreateMenuProcess::InitRoomName() {
     if (NetSaveText_NameRemembered()) {
         roomName = NetSaveText_Read(kNetSaveRoomName);
     } else {
-        const std::string store =
-            PersonaName_ToGameText(StoreUser_PersonaName(), kPmCreateDefaultNameUnits, true);
+        const std::string store = PersonaName_ToGameText(StoreName(), kPmCreateDefaultNameUnits, true);
         roomName = PmCreateMenu_DefaultRoomName(store);
     }
     roomName = roomName.substr(0, kImeTextBytes - 1);
