@@ -135,7 +135,9 @@ void CNetworkPlayerMatchRoomList::Collect() {
 }
 
 void CNetworkPlayerMatchRoomList::ShowRows() {
-    if (rooms_.ListState() == kListNothing) {
+    // A search that gave no room the list could offer says so at once; the
+    // re-search button of its message searches again.
+    if (rooms_.IsEmpty()) {
         NetCommonDlg_Open(tournament_ ? kPmRowNothingShown : kPmRowNoRoom, kPmListLayer, 0);
         state_ = tournament_ ? kPmListNothingShown : kPmListNoRoom;
         cursor_ = -1;

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
 #include "online/flow/top_machine.h"
+#include "online/res/subscreen/subscreen_host.h"
 #include "online/rooms/root_menu_process.h"
 #include "shell/frame_step.h"
 #include "support/game_run.h"
@@ -119,4 +121,11 @@ inline std::filesystem::path OnlineSteps_Player(const std::filesystem::path& run
     setenv("TALVORIN_USER_NUMBER", std::to_string(number).c_str(), 1);
     setenv("TALVORIN_PERSONA_NAME", name, 1);
     return user;
+}
+
+// The player-match search results window lists the rooms found and takes
+// input.
+inline bool PlayerMatchResultsShown() {
+    return NetSubScreen_IsInState(kNetSubQuerySearchResults) &&
+           g_NetSubScreenHost.playerMatch.results.state == kPmResultInput;
 }

@@ -535,16 +535,15 @@ void RunBothPlayers(PmStorage storageKind, PmRoad road) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         ASSERT_TRUE(WalkToPlayerMatch(game, kSearchChoice, 1)) << "top " << g_NetMenuTop.state << " visit "
                                                              << Visit().State();
-        // Nobody's room yet: the search finds none, the list waits for a
-        // room it could show and then says none came; the message answered,
-        // the search menu is back.
+        // Nobody's room yet: the search finds none and says so at once; the
+        // message answered, the search menu is back.
         for (int32_t i = 0; i < 20; ++i) game.Step();
         game.Press("key J");
         ASSERT_TRUE(StepUntilPaced(game, [] {
-            return Visit().State() == kPmRoomList && Visit().RoomList().State() == kPmListNothingShown &&
+            return Visit().State() == kPmRoomList && Visit().RoomList().State() == kPmListNoRoom &&
                    NetCommonDlg_IsShown();
         }, kRoomListNothingFrames + 300)) << "visit " << Visit().State() << " list " << Visit().RoomList().State();
-        EXPECT_EQ(NetCommonDlg_CurrentRow(), kPmRowNothingShown);
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kPmRowNoRoom);
         EXPECT_FALSE(NetSubScreen_IsInState(kNetSubQuerySearchResults)) << "no list window over nothing";
         for (int32_t i = 0; i < 30; ++i) game.Step();
         ShootKept(game, shots, "pm_no_room.png");

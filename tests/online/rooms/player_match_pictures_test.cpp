@@ -104,23 +104,15 @@ TEST_F(PlayerMatchMessagePicture, TheCreationAndTheSearchWaitAfterTheMenusDecide
 }
 
 TEST_F(PlayerMatchMessagePicture, NothingFoundAndAFailedSearch) {
-    // A search that found nothing: the room list says it waits, and that
-    // nothing came once it gave up.
+    // A search that found nothing: the room list says so at once.
     ScriptedManagers managers;
     managers.searchCode = 1;
     CNetworkPlayerMatchRoomList list;
     list.Open(false);
-    EXPECT_EQ(NetCommonDlg_CurrentRow(), kPmRowSearching);
-    // Meanwhile the list says it waits for a room.
-    for (int32_t frame = 0; frame < 2 * kOpenFrames; ++frame) list.Update();
-    ASSERT_EQ(list.State(), kPmListFetching);
-    Keep("pm_room_list_waiting.png");
-    for (int32_t frame = 0; frame < kRoomListNothingFrames + 120 && list.State() == kPmListFetching; ++frame)
-        list.Update();
-    ASSERT_EQ(list.State(), kPmListNothingShown);
-    EXPECT_EQ(NetCommonDlg_CurrentRow(), kPmRowNothingShown);
+    ASSERT_EQ(list.State(), kPmListNoRoom);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kPmRowNoRoom);
     for (int32_t frame = 0; frame < kOpenFrames; ++frame) list.Update();
-    EXPECT_EQ(list.State(), kPmListNothingShown) << "the message waits for the player";
+    EXPECT_EQ(list.State(), kPmListNoRoom) << "the message waits for the player";
     Keep("pm_no_room.png");
     NetCommonDlg_Close();
 

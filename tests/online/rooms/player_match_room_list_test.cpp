@@ -142,14 +142,9 @@ TEST_F(PlayerMatchRoomList, TheListWindowReadsTheRowTableAndHearsItsDecidedRoomT
 TEST_F(PlayerMatchRoomList, NothingFoundShowsItsMessageAndEndsBack) {
     managers.rooms = {};
     list.Open(false);
-    // While the list waits for a room it could show, it says so.
-    Frames(60);
-    EXPECT_EQ(list.State(), kPmListFetching);
-    EXPECT_EQ(NetCommonDlg_CurrentRow(), kPmRowSearching);
-    EXPECT_TRUE(NetCommonDlg_IsShown()) << "the waiting message is on screen, not an empty screen";
-    for (int32_t i = 0; i < kRoomListNothingFrames + 120 && list.State() == kPmListFetching; ++i) list.Update();
-    EXPECT_EQ(list.State(), kPmListNothingShown) << "nothing became showable while fetching";
-    EXPECT_EQ(NetCommonDlg_CurrentRow(), kPmRowNothingShown);
+    // A search that found no room says so at once.
+    EXPECT_EQ(list.State(), kPmListNoRoom);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kPmRowNoRoom);
     for (int32_t i = 0; i < 300 && list.State() != kPmListFinished; ++i) {
         NetCommonDlg_RequestClose();
         list.Update();

@@ -39,6 +39,11 @@ void NetRoomCreateMenuLink::TakeText(bool comment, const std::string& text) {
     }
 }
 
+bool NetRoomCreateMenuLink::HeldText(bool comment, std::string* text) const {
+    *text = comment ? menu_.comment : menu_.roomName;
+    return true;
+}
+
 void NetRoomSearchMenuLink::Begin(int32_t argument, int32_t settingValue) {
     menu_.BuildItems(argument, settingValue, false);
     startPending_ = menu_.state == kPmSearchOpening;

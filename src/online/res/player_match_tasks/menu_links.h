@@ -19,6 +19,7 @@ public:
     void Reset() override;
     void Draw() override;
     void TakeText(bool comment, const std::string& text) override;
+    bool HeldText(bool comment, std::string* text) const override;
 
 private:
     CPlayerMatchRootCreateMenuProcess& menu_;

@@ -100,9 +100,14 @@ bool NetRoomCreateEntry::Update() {
         }
         if (choice == -1) {
             const int32_t result = menu_.Result();
-            if (result == 1) choice = 0;
-            else if (result == 2) choice = 1;
-            else return true;
+            if (result == 1) {
+                choice = 0;
+                TakeHeldTexts();
+            } else if (result == 2) {
+                choice = 1;
+            } else {
+                return true;
+            }
         }
         return false;
     case kNetCreateNameEntry:
@@ -159,6 +164,15 @@ void NetRoomCreateEntry::BeginFinishing() {
 void NetRoomCreateEntry::StoreText(bool toComment, const char* text) {
     if (toComment) CopyBounded(text, comment);
     else CopyBounded(text, roomName);
+}
+
+// The room is made with what the menu shows: a name or comment the player
+// typed in the menu's own rows replaces the offered one.
+void NetRoomCreateEntry::TakeHeldTexts() {
+    for (const bool toComment : {false, true}) {
+        std::string text;
+        if (menu_.HeldText(toComment, &text)) StoreText(toComment, text.c_str());
+    }
 }
 
 void NetRoomCreateEntry::EnterText(bool toComment) {

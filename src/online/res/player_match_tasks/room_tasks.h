@@ -61,6 +61,14 @@ public:
     // The entered room name or comment handed to the menu: its changed flag
     // raised when its entry was pending, its own copy of the text set.
     virtual void TakeText(bool comment, const std::string& text) = 0;
+    // The name or the comment as the menu holds it once decided: the player
+    // may have typed it in the menu's own row. False for a menu that keeps
+    // no texts of its own (the entry's stay).
+    virtual bool HeldText(bool comment, std::string* text) const {
+        (void)comment;
+        (void)text;
+        return false;
+    }
 };
 
 // The room search menu as its entry drives it.
@@ -159,6 +167,7 @@ public:
 private:
     void OfferName();
     void StoreText(bool comment, const char* text);
+    void TakeHeldTexts();
 
     NetRoomTaskFlow& flow_;
     NetRoomCreateMenuPort& menu_;
