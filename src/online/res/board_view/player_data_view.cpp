@@ -3,6 +3,7 @@
 #include "boot/global_resources.h"
 #include "gfx/draw_list.h"
 #include "gfx/image_file.h"
+#include "input/pad_state.h"
 #include "net/dialog/net_common_dialog.h"
 #include "net/net_online_data.h"
 #include "online/dialogs/board_results.h"
@@ -13,7 +14,7 @@
 #include "online/res/board_view/board_view.h"
 #include "online/res/board_view/board_window.h"
 #include "online/res/online_csv.h"
-#include "services/net_user_cache.h"
+#include "online/res/resource_record.h"
 #include "replay/list/replay_info_dialog.h"
 #include "replay/list/replay_list_pictures.h"
 #include "replay/list/replay_list_scene.h"
@@ -21,6 +22,7 @@
 #include "scene/now_loading.h"
 #include "scene/menu_sound.h"
 #include "scene/scene_message_dlg.h"
+#include "services/net_user_cache.h"
 
 namespace {
 constexpr uint32_t kDataShade = 0x64000000u;
