@@ -59,3 +59,31 @@ inline pid_t ForkPlayerBesideServices(const std::function<int(uint16_t)>& player
     close(portPipe[1]);
     return child;
 }
+
+#include <vector>
+
+#include "files/byte_order.h"
+#include "menu/main_menu.h"
+#include "menu/main_menu_targets.h"
+
+// From the title to the main menu, its cursor down to "Online" and decided.
+inline bool ChooseOnlineInMainMenu(GameRun& game) {
+    if (!game.WalkToMainMenu("key J")) return false;
+    for (int32_t i = 0; i < 20; ++i) {
+        const MainMenuTable* table = MainMenu_LoadedTable();
+        if (table && MainMenu_FindAction(*table, MainMenuCursorPos) == kMainMenuActionOnline) break;
+        game.Press("key S");
+    }
+    game.Press("key J");
+    return true;
+}
+
+// A board entry's details block as the score service stores it: its bytes
+// as little-endian words, the last one padded with zeros.
+inline std::vector<int32_t> BoardDetails_Words(const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> padded(bytes);
+    padded.resize((bytes.size() + 3) / 4 * 4, 0);
+    std::vector<int32_t> words(padded.size() / 4);
+    for (size_t i = 0; i < words.size(); ++i) words[i] = Le_ReadI32(padded.data() + 4 * i);
+    return words;
+}

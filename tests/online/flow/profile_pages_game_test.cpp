@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "files/byte_order.h"
 #include "lobby_service/board_storage.h"
 #include "lobby_service/lobby_server.h"
 #include "lobby_service/lobby_storage.h"
@@ -37,7 +36,6 @@
 #include "online/rooms/ranking_board.h"
 #include "online/rooms/root_menu_process.h"
 #include "menu/main_menu.h"
-#include "menu/main_menu_targets.h"
 #include "pg_cluster.h"
 #include "shell/frame_step.h"
 #include "shell/scene_state.h"
@@ -58,14 +56,6 @@ constexpr int32_t kActivityTab = kNetBoardTabActivity;
 constexpr int32_t kOwnRecordSlot = 1;
 
 uint64_t UserOf(int32_t n) { return kLobbyUserIdBase | uint64_t(n); }
-
-std::vector<int32_t> Words(const std::vector<uint8_t>& bytes) {
-    std::vector<uint8_t> padded(bytes);
-    padded.resize((bytes.size() + 3) / 4 * 4, 0);
-    std::vector<int32_t> words(padded.size() / 4);
-    for (size_t i = 0; i < words.size(); ++i) words[i] = Le_ReadI32(padded.data() + 4 * i);
-    return words;
-}
 
 // A record with `battles` matches of both sample fighters, counted and
 // logged as the game logs them: the newest on 2026-12-19, one a day back,
@@ -136,7 +126,7 @@ void Seed(const std::string& storage) {
         d.origin = kNetMatchDetailsOrigin;
         d.name = "Fighter " + std::to_string(n);
         ASSERT_EQ(boards->Upload(points, UserOf(n), BoardUploadMethod::ForceUpdate, 5000 - 1000 * rank, 0,
-                                 Words(RankingDetails_Write(0, d)), &changed),
+                                 BoardDetails_Words(RankingDetails_Write(0, d)), &changed),
                   LobbyStatus::Ok);
     }
     ShareRecord(*boards, kSheetUser, RecordImage("Fighter 2", 7));
@@ -194,13 +184,7 @@ TEST_P(ProfilePagesGame, OwnDataFromTheBoardButtonThenAnotherPlayersSheetFromThe
 
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
-        ASSERT_TRUE(game.WalkToMainMenu("key J"));
-        for (int32_t i = 0; i < 20; ++i) {
-            const MainMenuTable* table = MainMenu_LoadedTable();
-            if (table && MainMenu_FindAction(*table, MainMenuCursorPos) == kMainMenuActionOnline) break;
-            game.Press("key S");
-        }
-        game.Press("key J");
+        ASSERT_TRUE(ChooseOnlineInMainMenu(game));
         const NetRootMenuController& controller = NetMenuTop_RootMenu().controller;
         const auto inTopMenu = [&] {
             return g_NetMenuTop.state == kNetTopRootMenu && controller.state == kNetRootCtrlMenu &&
@@ -245,6 +229,8 @@ TEST_P(ProfilePagesGame, OwnDataFromTheBoardButtonThenAnotherPlayersSheetFromThe
         game.Press("key U");
         ASSERT_TRUE(StepUntilPaced(game, inTopMenu, 300)) << "controller " << controller.state;
         EXPECT_FALSE(own.Running());
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        ShootKept(game, shots, "profile_back_to_top_menu.png");
 
         // The ranking's first row: that player's sheet.
         for (int32_t row = 0; row < kRankingRow; ++row) game.Press("key S");

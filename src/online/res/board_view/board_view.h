@@ -60,7 +60,7 @@ enum NetBoardTab : int32_t {
     kNetBoardTabCountersD = 3,
     kNetBoardTabCountersE = 4,
     kNetBoardTabActivity = 5,
-    // Tab 5's key guide keeps the help title of the tables.
+    // Tab 5 under the name it had before it showed the activity sheet.
     kNetBoardTabHelp = kNetBoardTabActivity,
     kNetBoardTabs = 6,
 };

@@ -5,7 +5,9 @@
 // record without a request, closed with pad button 0 and not with decide.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "../held_menu_pads.h"
 #include "board_view_fixture.h"
@@ -123,7 +125,11 @@ TEST(OwnData, OpensTheLocalRecordWithoutARequestAndClosesWithPadButtonZero) {
     NetOwnData_Open();
     EXPECT_EQ(cues.Take(), std::vector<int32_t>{156});
     const NetPlayerDataView& own = NetOwnData_View();
-    for (int32_t frame = 0; frame < 100 && own.ViewState() != kNetBoardViewTabs; ++frame) step({});
+    // The player's card is prepared on the card loader's thread meanwhile.
+    for (int32_t frame = 0; frame < 400 && own.ViewState() != kNetBoardViewTabs; ++frame) {
+        step({});
+        if (own.ViewState() == kNetBoardViewCardWait) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     ASSERT_EQ(own.ViewState(), kNetBoardViewTabs);
     EXPECT_EQ(own.RecordStatus(), kBoardRecordReady);
     EXPECT_EQ(own.LookupState(), kNetLookupBoard);
