@@ -196,7 +196,7 @@ TEST_P(ProfilePagesGame, OwnDataFromTheBoardButtonThenAnotherPlayersSheetFromThe
         // The board button: the player's own data, the profile first.
         const NetPlayerDataView& own = NetOwnData_View();
         game.Press("key U");
-        ASSERT_EQ(controller.state, kNetRootCtrlOwnData);
+        ASSERT_TRUE(own.Running()) << "the board button opens one's own data";
         ASSERT_TRUE(StepUntilPaced(game, [&] { return own.ViewState() == kNetBoardViewTabs; }, 600))
             << "view " << own.ViewState() << " record " << own.RecordStatus();
         EXPECT_EQ(own.Tab(), kNetBoardTabProfile);
