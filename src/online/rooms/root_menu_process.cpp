@@ -6,6 +6,7 @@
 #include "net/net_service.h"
 #include "net/online_link.h"
 #include "online/matching/chara_pair_panel.h"
+#include "online/res/board_view/own_data.h"
 #include "online/res/caption.h"
 #include "online/res/chara_picture.h"
 #include "platform/os/log.h"
@@ -53,6 +54,7 @@ int32_t NetRootMenu_ResultOf(int32_t endKind) {
 void NetRootMenuController::Reset() {
     // A running upload is let go of.
     if (state == kNetRootCtrlUploading) NetWebApiSlot_Release(kRootUploadSlot);
+    if (state == kNetRootCtrlOwnData) NetOwnData_Close();
     state = 0;
     endKind = pendingEndKind = 0;
     leaveRequested = false;
@@ -101,6 +103,13 @@ void NetRootMenuController::BackToMenu() {
 
 void NetRootMenuController::Choose() {
     if (leaveRequested) return CloseWindow();
+    // The board button over the list: the player's own data.
+    if (window.state == kNetWinMain && NetOwnData_ButtonPressed()) {
+        if (window.caption) window.caption->Finish();
+        NetOwnData_Open();
+        state = kNetRootCtrlOwnData;
+        return;
+    }
     window.Update();
     // A sub-row decided keeps the picture aside while the window closes:
     // the visit it opens does not show it.
@@ -191,9 +200,20 @@ void NetRootMenuController::StepUploadFailed() {
     CloseWindow();
 }
 
+void NetRootMenuController::StepOwnData() {
+    StepWindowViews();
+    if (leaveRequested) {
+        NetOwnData_Close();
+        return CloseWindow();
+    }
+    if (NetOwnData_Update()) return;
+    BackToMenu();
+}
+
 void NetRootMenuController::Update() {
     switch (state) {
     case kNetRootCtrlMenu: Choose(); return;
+    case kNetRootCtrlOwnData: StepOwnData(); return;
     case kNetRootCtrlConfirmLeave: StepConfirmLeave(); return;
     case kNetRootCtrlUploading: StepUpload(); return;
     case kNetRootCtrlUploadFailed: StepUploadFailed(); return;
@@ -211,6 +231,10 @@ void NetRootMenuController::Draw() {
     switch (state) {
     case kNetRootCtrlMenu:
     case kNetRootCtrlClosing: window.Draw(); return;
+    case kNetRootCtrlOwnData:
+        window.Draw();
+        NetOwnData_Draw();
+        return;
     case kNetRootCtrlConfirmLeave:
     case kNetRootCtrlUploading:
     case kNetRootCtrlUploadFailed:

@@ -5,8 +5,9 @@
 // frame, turns the controller's end into a result for the online top state
 // machine and hands the shared caption and pair panel back when it ends.
 //
-// Controller states: 1 menu, 6 leave confirmation (row 106), 7 upload
-// running (row 125), 8 upload failed (row 166), 9 closing, 10 finished.
+// Controller states: 1 menu, 2 the player's own data over the menu (the
+// board button), 6 leave confirmation (row 106), 7 upload running (row
+// 125), 8 upload failed (row 166), 9 closing, 10 finished.
 // Its end kind: 1 still in the menu, 2-10 the menu item chosen (the
 // window's value + 1), 12 left.
 //
@@ -25,6 +26,7 @@
 
 enum NetRootCtrlState : int32_t {
     kNetRootCtrlMenu = 1,
+    kNetRootCtrlOwnData = 2,
     kNetRootCtrlConfirmLeave = 6,
     kNetRootCtrlUploading = 7,
     kNetRootCtrlUploadFailed = 8,
@@ -88,6 +90,7 @@ private:
     void StartUpload();
     void StepUpload();
     void StepUploadFailed();
+    void StepOwnData();
     void BackToMenu();
     void CloseWindow();
     void StepWindowViews();

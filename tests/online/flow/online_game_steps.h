@@ -13,7 +13,9 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "files/byte_order.h"
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
 #include "online/flow/top_machine.h"
@@ -72,15 +74,27 @@ inline bool OnlineSteps_InTopMenu() {
     return g_NetMenuTop.state == kNetTopRootMenu && NetMenuTop_RootMenu().controller.window.state == kNetWinMain;
 }
 
-// From the main menu through "Online" and the sign-in to the top menu, and
-// 20 frames on; false when the top menu did not open.
-inline bool OnlineSteps_MainMenuToTopMenu(GameRun& game) {
+// The main menu's cursor down to "Online", and decided.
+inline void OnlineSteps_DecideOnline(GameRun& game) {
     for (int32_t i = 0; i < 20; ++i) {
         const MainMenuTable* table = MainMenu_LoadedTable();
         if (table && MainMenu_FindAction(*table, MainMenuCursorPos) == kMainMenuActionOnline) break;
         game.Press("key S");
     }
     game.Press("key J");
+}
+
+// From the title to the main menu, its cursor down to "Online" and decided.
+inline bool ChooseOnlineInMainMenu(GameRun& game) {
+    if (!game.WalkToMainMenu("key J")) return false;
+    OnlineSteps_DecideOnline(game);
+    return true;
+}
+
+// From the main menu through "Online" and the sign-in to the top menu, and
+// 20 frames on; false when the top menu did not open.
+inline bool OnlineSteps_MainMenuToTopMenu(GameRun& game) {
+    OnlineSteps_DecideOnline(game);
     if (!StepUntilPaced(game, OnlineSteps_InTopMenu, 4000)) return false;
     for (int32_t i = 0; i < 20; ++i) game.Step();
     return true;
@@ -128,4 +142,14 @@ inline std::filesystem::path OnlineSteps_Player(const std::filesystem::path& run
 inline bool PlayerMatchResultsShown() {
     return NetSubScreen_IsInState(kNetSubQuerySearchResults) &&
            g_NetSubScreenHost.playerMatch.results.state == kPmResultInput;
+}
+
+// A board entry's details block as the score service stores it: its bytes
+// as little-endian words, the last one padded with zeros.
+inline std::vector<int32_t> BoardDetails_Words(const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> padded(bytes);
+    padded.resize((bytes.size() + 3) / 4 * 4, 0);
+    std::vector<int32_t> words(padded.size() / 4);
+    for (size_t i = 0; i < words.size(); ++i) words[i] = Le_ReadI32(padded.data() + 4 * i);
+    return words;
 }

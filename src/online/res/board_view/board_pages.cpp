@@ -12,7 +12,7 @@ constexpr int32_t kLeftColumnRow = 46, kCentreColumnRow = 50, kRightColumnRow = 
 constexpr int32_t kBlockTitleRow = 21;
 constexpr int32_t kChooserTitleRow = 56, kOpponentsTitleRow = 57;
 constexpr int32_t kCounterTitleRow = 46;
-constexpr int32_t kHelpTitleRow = 74;
+constexpr int32_t kActivityTitleRow = 74;
 constexpr int32_t kFirstLabelX = 625, kMiddleLabelX = 795, kRightLabelX = 965;
 constexpr int32_t kLeftColumnX = 390, kCentreX = 640, kRightColumnX = 890;
 constexpr int32_t kRuleHeight = 8;
@@ -134,19 +134,11 @@ void BoardPage_DrawCounters(NetPlayerList32& rows, const NetStatList& list, int3
     PageBar(rows, BoardPage_BarX(kBoardPageWidth), layer);
 }
 
-void BoardPage_DrawHelp(int32_t scroll, int32_t layer) {
+void BoardPage_DrawActivity(NetActivityPanel& sheet, int32_t scroll, int32_t layer) {
     BoardLayoutCursor cursor;
     cursor.Start(kBoardPageX, kBoardPageY);
-    PageTitle(cursor, 670, kHelpTitleRow, layer);
-    cursor.Advance(kLabelLine);
-    NetTextStyle style;
-    style.SetSmall();
-    style.Apply();
-    for (int32_t row = kBoardHelpFirstRow; row <= kBoardHelpLastRow; ++row) {
-        const int32_t y = cursor.y + scroll + (row - kBoardHelpFirstRow) * kBoardHelpPitch;
-        if (y < kBoardHelpBandTop || y > kBoardHelpBandBottom) continue;
-        // The segment drawer keeps the button tags for the glyphs.
-        NetFont_DrawSegment(kBoardHelpTextX, y, PageText(row), layer);
-    }
-    style.Restore();
+    PageTitle(cursor, 670, kActivityTitleRow, layer);
+    cursor.Advance(NetActivityPanel::kWindowHeight);
+    sheet.ScrollTo(scroll);
+    sheet.Draw(kBoardActivityX, cursor.y, kBoardPageY, layer);
 }

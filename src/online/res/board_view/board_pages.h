@@ -10,7 +10,8 @@
 //                             that fighter's results against each opponent;
 //   counter lists    (tabs 3 and 4)  a heading, the player's count, then
 //                             the characters with their counts;
-//   help             (tab 5)  a heading and the help lines, scrolled.
+//   battle activity  (tab 5)  a heading over the player's activity sheet,
+//                             scrolled by the view.
 //
 // Every page starts 140 pixels below the page's y; texts are small (80 %).
 // A list taller than its window gets a scroll bar. Game thread only.
@@ -18,6 +19,7 @@
 #include <cstdint>
 
 #include "online/dialogs/stat_lists.h"
+#include "online/screens/profile/activity_panel.h"
 #include "online/screens/profile/chara_list_panel.h"
 #include "online/screens/profile/chara_list_rows.h"
 
@@ -27,12 +29,8 @@ constexpr int32_t kBoardPageTop = 140;
 constexpr int32_t kBoardRowsX = 270;
 constexpr int32_t kBoardRecordBarX = 1000;
 constexpr int32_t kBoardBarTop = 270;
-// The help page's lines: ranking texts 75-79, 40 pixels apart, drawn only
-// inside the window's band.
-constexpr int32_t kBoardHelpFirstRow = 75, kBoardHelpLastRow = 79;
-constexpr int32_t kBoardHelpTextX = 340;
-constexpr int32_t kBoardHelpPitch = 40;
-constexpr int32_t kBoardHelpBandTop = 190, kBoardHelpBandBottom = 600;
+// The activity sheet's window stands at this x under the heading's rule.
+constexpr int32_t kBoardActivityX = 340;
 
 struct BoardLayoutCursor {
     int32_t x = 0;
@@ -60,5 +58,6 @@ void BoardPage_DrawFightersPlayed(NetPlayerList32& rows, const NetStatListEx& li
 void BoardPage_DrawOpponents(NetPlayerRow& chooser, int32_t chosen, NetPlayerList32& rows, int32_t layer);
 // Tabs 3 and 4: the list's kept header counter, then its rows.
 void BoardPage_DrawCounters(NetPlayerList32& rows, const NetStatList& list, int32_t layer);
-// Tab 5 with the page's scroll offset (-760 to 10).
-void BoardPage_DrawHelp(int32_t scroll, int32_t layer);
+// Tab 5: the heading, then the sheet's window at the page's scroll offset
+// (-760 to 10), its scroll bar and jump glyphs beside it.
+void BoardPage_DrawActivity(NetActivityPanel& sheet, int32_t scroll, int32_t layer);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "input/pad_state.h"
+#include "net/net_battle_log.h"
 #include "online/dialogs/menu_input.h"
 #include "online/res/board_view/board_pages.h"
 #include "online/res/board_view/page_scroll.h"
@@ -24,7 +25,7 @@ constexpr int32_t kSecondPageRow = 67;
 constexpr int32_t kSortPrefixRow = 61;
 constexpr int32_t kFighterSortRows[kBoardCharaSorts] = {62, 63, 65, 66};
 constexpr int32_t kOpponentSortRows[kBoardOpponentSorts] = {63, 64, 65};
-constexpr int32_t kViewHelpTitleRow = 83;
+constexpr int32_t kViewTitleRow = 83;
 constexpr int32_t kCardNameTextRow = 71;
 constexpr int32_t kCardTitleTextRow = 72;
 constexpr int32_t kOtherPlayer = 2;
@@ -39,6 +40,10 @@ bool Pressed(const PadState& view, uint32_t mask) { return PadState_AnyInMask(vi
 // The tabs with a list hand the window their flag.
 bool ListTab(int32_t tab) { return tab >= kNetBoardTabFighters && tab <= kNetBoardTabCountersE; }
 
+// The sheet of a player whose log the owner did not give: no battle, so
+// the sheet says there is nothing to show.
+const NetBattleLog kNoBattles{};
+
 }  // namespace
 
 std::string NetBoardView_TabTitle(int32_t tab, const BoardViewLists& lists) {
@@ -46,7 +51,7 @@ std::string NetBoardView_TabTitle(int32_t tab, const BoardViewLists& lists) {
         return ViewText(kSortPrefixRow) + ViewText(kFighterSortRows[lists.charaSort % kBoardCharaSorts]);
     if (tab == kNetBoardTabOpponents && lists.opponents.count >= 2)
         return ViewText(kSortPrefixRow) + ViewText(kOpponentSortRows[lists.opponentSort % kBoardOpponentSorts]);
-    if (tab == kNetBoardTabHelp) return ViewText(kViewHelpTitleRow);
+    if (tab == kNetBoardTabActivity) return ViewText(kViewTitleRow);
     return "";
 }
 
@@ -83,6 +88,8 @@ void NetBoardView::Reset() {
     mode = 0;
     helpScroll = kBoardPageScrollTop;
     source_ = nullptr;
+    activityLog_ = nullptr;
+    activity.Release();
     window.Reset();
     profile.Reset();
     for (NetPlayerList32& list : rows) list.Clear();
@@ -94,7 +101,7 @@ void NetBoardView::Reset() {
     lists = BoardViewLists();
 }
 
-void NetBoardView::Start(int32_t viewMode, const BoardRecord* source) {
+void NetBoardView::Start(int32_t viewMode, const BoardRecord* source, const NetBattleLog* activityLog) {
     Reset();
     mode = viewMode;
     tabCursor.Reset(kNetCursorHorizontal);
@@ -103,6 +110,7 @@ void NetBoardView::Start(int32_t viewMode, const BoardRecord* source) {
     charaCursor.SetRow(0);
     helpScroll = kBoardPageScrollTop;
     source_ = source;
+    activityLog_ = activityLog;
     window.Open();
     profile.Init();
     state = kNetBoardViewOpening;
@@ -170,6 +178,7 @@ void NetBoardView::CheckRecord() {
         BindOpponents();
         rows[2].SetUpNameList(&lists.countersD);
         rows[3].SetUpNameList(&lists.countersE);
+        activity.Open(activityLog_ ? activityLog_ : &kNoBattles, &mode, NetActivity_MenuTexts());
         CardStep(record);
         break;
     default:
@@ -211,7 +220,7 @@ void NetBoardView::Input() {
     }
     if (CloseTest(view)) return;
     if (ListTab(tab)) rows[size_t(tab - 1)].UpdateScroll();
-    if (tab == kNetBoardTabHelp) BoardPageScroll_Step(helpScroll, view);
+    if (tab == kNetBoardTabActivity) BoardPageScroll_Step(helpScroll, view);
 }
 
 bool NetBoardView::CloseTest(const PadState& view) {
@@ -295,8 +304,8 @@ void NetBoardView::DrawPage(int32_t tab, const BoardRecord& record) {
     case kNetBoardTabCountersE:
         BoardPage_DrawCounters(rows[3], lists.countersE, layer);
         break;
-    case kNetBoardTabHelp:
-        BoardPage_DrawHelp(helpScroll, layer);
+    case kNetBoardTabActivity:
+        BoardPage_DrawActivity(activity, helpScroll, layer);
         break;
     default:
         break;

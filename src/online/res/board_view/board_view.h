@@ -1,10 +1,11 @@
 // The board view: one player's downloaded data on six tabs inside the board
 // window: the profile (tab 0), the fighters played (tab 1), one fighter's
 // results against each opponent (tab 2), two per-fighter counters (tabs 3
-// and 4) and a scrolling help page (tab 5).
+// and 4) and the player's battle activity sheet (tab 5), scrolled.
 //
-// Its owner (the player data viewer) calls Start with the view's mode and
-// the record slot its fetch fills, then Update and Draw once a frame until
+// Its owner (the player data viewer) calls Start with the view's mode, the
+// record slot its fetch fills and the battle log the activity sheet shows
+// (read when the record is ready), then Update and Draw once a frame until
 // `finished` is set; `result` then holds 1 when the player closed it. The
 // view keeps no copy of the record: it reads the slot whenever it needs it
 // and applies the record's limits to each copy.
@@ -20,7 +21,9 @@
 // sort of tab 1 or 2; pad button 1 sets the back request for the owner
 // (and does nothing else that frame); cancel closes, and so does decide in
 // mode 1 or pad button 0 in mode 2, with the cancel cue. Up and down scroll
-// the lists and the help page. Game thread only.
+// the lists and the activity sheet, whose pad buttons 4 and 6 jump to its
+// top and bottom. In mode 2 (the player's own data) the sheet's recent
+// results carry their second label. Game thread only.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -31,6 +34,7 @@
 #include "online/res/board_view/board_record.h"
 #include "online/res/board_view/board_window.h"
 #include "online/res/board_view/profile_page.h"
+#include "online/screens/profile/activity_panel.h"
 #include "online/screens/profile/chara_list_panel.h"
 #include "online/screens/profile/chara_list_rows.h"
 #include "online/ui/net_list_cursor.h"
@@ -55,7 +59,9 @@ enum NetBoardTab : int32_t {
     kNetBoardTabOpponents = 2,
     kNetBoardTabCountersD = 3,
     kNetBoardTabCountersE = 4,
-    kNetBoardTabHelp = 5,
+    kNetBoardTabActivity = 5,
+    // Tab 5 under the name it had before it showed the activity sheet.
+    kNetBoardTabHelp = kNetBoardTabActivity,
     kNetBoardTabs = 6,
 };
 
@@ -67,7 +73,7 @@ constexpr int32_t kNetBoardCardKind = 7;
 constexpr int32_t kNetBoardPageLayer = 5;
 
 // The key guide's prefix on a tab: tab 1 with more than one row "Sort: " and
-// the sort's word, tab 2 with at least two rows the same, tab 5 the help
+// the sort's word, tab 2 with at least two rows the same, tab 5 the view's
 // title; none on the others.
 std::string NetBoardView_TabTitle(int32_t tab, const BoardViewLists& lists);
 
@@ -85,8 +91,9 @@ public:
     void Reset();
     // The entry its owner calls: opens the window for mode 1 (decide closes)
     // or 2 (pad button 0 closes) over the record slot the owner fills
-    // (read at every step; it must outlive the view's run).
-    void Start(int32_t viewMode, const BoardRecord* source);
+    // (read at every step; it must outlive the view's run) and the battle
+    // log of the activity sheet (the same; null: a sheet without battles).
+    void Start(int32_t viewMode, const BoardRecord* source, const NetBattleLog* activityLog = nullptr);
     // One frame; true while the view is running (states 1-7).
     bool Update();
     // The window and, with content, the tab's page, by state.
@@ -109,6 +116,7 @@ public:
     std::string ownerKeys;
     bool linesFlag = true;
     int32_t mode = 0;
+    // Tab 5's scroll, which the activity sheet follows.
     int32_t helpScroll = 0;
     BoardViewLists lists;
     NetBoardWindow window;
@@ -116,6 +124,7 @@ public:
     // Tabs 1-4's rows.
     std::array<NetPlayerList32, 4> rows;
     NetPlayerRow chooser;
+    NetActivityPanel activity;
     NetBoardSlot card;
     NetListCursor tabCursor;
     NetListCursor charaCursor;
@@ -133,4 +142,5 @@ private:
     void DrawPage(int32_t tab, const BoardRecord& record);
 
     const BoardRecord* source_ = nullptr;
+    const NetBattleLog* activityLog_ = nullptr;
 };

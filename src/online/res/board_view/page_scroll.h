@@ -1,4 +1,4 @@
-// The scroll of a board page taller than the window (the help page): held
+// The scroll of a board page taller than the window (the activity sheet): held
 // up and down move it 8 pixels a frame between -760 and 10, pad button 4
 // jumps to the top and pad button 6 to the bottom, with the cursor sound
 // whenever it moved.

@@ -3,7 +3,9 @@
 #include "boot/global_resources.h"
 #include "gfx/draw_list.h"
 #include "gfx/image_file.h"
+#include "input/pad_state.h"
 #include "net/dialog/net_common_dialog.h"
+#include "net/net_online_data.h"
 #include "online/dialogs/board_results.h"
 #include "online/dialogs/menu_input.h"
 #include "online/dialogs/player_lookup.h"
@@ -12,6 +14,7 @@
 #include "online/res/board_view/board_view.h"
 #include "online/res/board_view/board_window.h"
 #include "online/res/online_csv.h"
+#include "online/res/resource_record.h"
 #include "replay/list/replay_info_dialog.h"
 #include "replay/list/replay_list_pictures.h"
 #include "replay/list/replay_list_scene.h"
@@ -19,12 +22,17 @@
 #include "scene/now_loading.h"
 #include "scene/menu_sound.h"
 #include "scene/scene_message_dlg.h"
+#include "services/net_user_cache.h"
 
 namespace {
 constexpr uint32_t kDataShade = 0x64000000u;
 constexpr int32_t kDataShadeWidth = 1280, kDataShadeHeight = 720;
-// Decide closes the view, as cancel does.
+// Decide closes the view, as cancel does; one's own data closes with pad
+// button 0 (the button that opened it) or cancel.
 constexpr int32_t kDataViewMode = 1;
+constexpr int32_t kOwnDataViewMode = 2;
+// The look-up's view kind of one's own data.
+constexpr int32_t kOwnDataViewKind = 4;
 // The key guide's words for the replay request (pad button 1).
 constexpr int32_t kReplayKeyRow = 34;
 // The dialogs and the information window stand above the view.
@@ -88,10 +96,30 @@ void NetPlayerDataView::Open(const NpAccountIdRecord& who, int32_t viewKind, int
     Reset();
     layer_ = layer;
     parts_->lookup.Start(who, viewKind);
+    StartView(kDataViewMode);
+}
+
+void NetPlayerDataView::OpenOwn(int32_t layer) {
+    Reset();
+    layer_ = layer;
+    NetPlayerLookup& lookup = parts_->lookup;
+    NpMemberRecord self;
+    NetLocalUser_Fill(&self);
+    lookup.target = self.account;
+    lookup.viewKind = kOwnDataViewKind;
+    lookup.isSelf = true;
+    lookup.data->Assign(g_NetOnlineLocal);
+    *lookup.matches = lookup.data->log;
+    lookup.errorKind = kNetLookupErrorNone;
+    lookup.state = kNetLookupBoard;
+    StartView(kOwnDataViewMode);
+}
+
+void NetPlayerDataView::StartView(int32_t viewMode) {
     // The player's card is prepared by the card loader while the view waits.
     if (g_NetBoardLoader.step == 0 || g_NetBoardLoader.step == 4) g_NetBoardLoader.Begin();
-    NetBoardWindow_SetLayerBase(layer + 1);
-    parts_->view.Start(kDataViewMode, &parts_->record);
+    NetBoardWindow_SetLayerBase(layer_ + 1);
+    parts_->view.Start(viewMode, &parts_->record, parts_->lookup.matches.get());
     running_ = true;
 }
 
@@ -252,6 +280,7 @@ void NetPlayerDataView::Draw() const {
 int32_t NetPlayerDataView::ViewState() const { return parts_->view.State(); }
 int32_t NetPlayerDataView::RecordStatus() const { return parts_->record.status; }
 int32_t NetPlayerDataView::Tab() const { return parts_->view.Tab(); }
+const NetBoardView& NetPlayerDataView::BoardView() const { return parts_->view; }
 int32_t NetPlayerDataView::ReplayStep() const { return parts_->step; }
 int32_t NetPlayerDataView::LookupState() const { return parts_->lookup.state; }
 int32_t NetPlayerDataView::InfoState() const { return parts_->info.state; }

@@ -23,6 +23,8 @@
 
 #include "services/service_helpers.h"
 
+class NetBoardView;
+
 // The replay a replay board's entry carries: the board and the attached
 // file's id as the board gave it.
 struct NetDataViewReplay {
@@ -59,6 +61,10 @@ public:
     void Open(const NpAccountIdRecord& who, int32_t viewKind, int32_t layer);
     // The same on a replay board's entry: its replay is offered.
     void OpenWithReplay(const NpAccountIdRecord& who, int32_t viewKind, int32_t layer, const NetDataViewReplay& replay);
+    // The local player's own online data as it stands, with no request:
+    // the view opens in its own-data mode (pad button 0 or cancel closes,
+    // and the activity sheet's recent results carry their second label).
+    void OpenOwn(int32_t layer);
     // One frame: the look-up, the record it hands over, the view; false
     // once the view has closed (everything then back to idle) or when
     // nothing was opened.
@@ -73,6 +79,8 @@ public:
     int32_t RecordStatus() const;
     // The tab shown.
     int32_t Tab() const;
+    // The board view itself, for the owner's checks.
+    const NetBoardView& BoardView() const;
     int32_t ReplayStep() const;
     // The replay information window's state (ReplayInfoState).
     int32_t InfoState() const;
@@ -86,6 +94,7 @@ public:
     void ReplayPlayed();
 
 private:
+    void StartView(int32_t viewMode);
     bool StepReplay();
     void OpenInfo();
     void EndReplay();

@@ -1,5 +1,7 @@
 #include "online/screens/profile/activity_panel.h"
 
+#include <algorithm>
+
 #include "net/net_battle_log.h"
 #include "online/res/frame_drawers.h"
 #include "online/screens/profile/draw_target.h"
@@ -24,6 +26,10 @@ void NetActivityPanel::Open(const NetBattleLog* log, const int32_t* modeValue, c
 }
 
 void NetActivityPanel::ReadScrollInput() { NetProfileScroll_Update(scroll); }
+
+void NetActivityPanel::ScrollTo(int32_t offset) {
+    scroll = std::clamp(offset, kNetProfileScrollBottom, kNetProfileScrollTop);
+}
 
 bool NetActivityPanel::HasNoData() const { return stats && stats->rows[kNetLogRowDate].values[0] == 0; }
 

@@ -52,6 +52,9 @@ public:
     void ResetScroll() { scroll = kNetProfileScrollTop; }
     // The menu pad's scroll step with its cue.
     void ReadScrollInput();
+    // An owner that scrolls the sheet itself hands its offset over, held
+    // within the sheet's ends.
+    void ScrollTo(int32_t offset);
     // The window at (x, y), the bar and glyphs from barY, on the layer.
     void Draw(int32_t x, int32_t y, int32_t barY, int32_t layer);
     void Release();

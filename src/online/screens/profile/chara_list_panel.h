@@ -76,6 +76,7 @@ public:
     bool Painted() const { return painted; }
     int32_t CharaAt(int32_t i) const { return i >= 0 && i < count ? entries[size_t(i)].chara : -1; }
     bool HasSource() const;
+    const NetRenderTexture& Sheet() const { return texture; }
 
     // Queues the rows into the list as painting does, for a panel whose
     // window stands at (x, y).
