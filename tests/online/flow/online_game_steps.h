@@ -12,6 +12,11 @@
 #include <string>
 #include <thread>
 
+#include "menu/main_menu.h"
+#include "menu/main_menu_targets.h"
+#include "net/net_online_data.h"
+#include "online/flow/top_machine.h"
+#include "online/rooms/root_menu_process.h"
 #include "shell/frame_step.h"
 #include "support/game_run.h"
 #include "support/kept_screenshots.h"
@@ -58,4 +63,29 @@ inline pid_t ForkPlayerBesideServices(const std::function<int(uint16_t)>& player
     (void)written;
     close(portPipe[1]);
     return child;
+}
+
+// The online top menu's main list takes input.
+inline bool OnlineTopMenuShown() {
+    return g_NetMenuTop.state == kNetTopRootMenu && NetMenuTop_RootMenu().controller.window.state == kNetWinMain;
+}
+
+// From the boot to the main menu, then "Online" and the sign-in to the
+// online top menu, as a person walks it with the keyboard; `fighter` becomes
+// the player's last online fighter (the rooms show each member's). False
+// when the top menu does not come.
+inline bool WalkToOnlineTopMenu(GameRun& game, int32_t fighter) {
+    if (!game.WalkToMainMenu("key J")) return false;
+    for (int32_t i = 0; i < 20; ++i) {
+        const MainMenuTable* table = MainMenu_LoadedTable();
+        if (table && MainMenu_FindAction(*table, MainMenuCursorPos) == kMainMenuActionOnline) break;
+        game.Press("key S");
+    }
+    game.Press("key J");
+    if (!StepUntilPaced(game, OnlineTopMenuShown, 4000)) return false;
+    g_NetOnlineLocal.selection.set = 1;
+    g_NetOnlineLocal.selection.character = fighter;
+    g_NetOnlineLocal.selection.colour = 0;
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    return true;
 }

@@ -125,10 +125,6 @@ bool AtVisitMenu(int32_t menu) {
     return g_NetMenuTop.state == kNetTopPlayerMatch && Visit().State() == menu && !NetLobby_IsBusyCore();
 }
 
-bool TopMenuShown() {
-    return g_NetMenuTop.state == kNetTopRootMenu && NetMenuTop_RootMenu().controller.window.state == kNetWinMain;
-}
-
 // A player's own user folder below the run folder, where its screenshots
 // are kept from.
 fs::path PlayerFolder(const fs::path& run, const char* name) {
@@ -161,18 +157,7 @@ void Type(GameRun& game, const std::string& keys) {
 // Player Match and its sub-list's create or search; true once the visit's
 // menu takes input.
 bool WalkToPlayerMatch(GameRun& game, int32_t choice, int32_t fighter) {
-    if (!game.WalkToMainMenu("key J")) return false;
-    for (int32_t i = 0; i < 20; ++i) {
-        const MainMenuTable* table = MainMenu_LoadedTable();
-        if (table && MainMenu_FindAction(*table, MainMenuCursorPos) == kMainMenuActionOnline) break;
-        game.Press("key S");
-    }
-    game.Press("key J");
-    if (!StepUntilPaced(game, TopMenuShown, 4000)) return false;
-    g_NetOnlineLocal.selection.set = 1;
-    g_NetOnlineLocal.selection.character = fighter;
-    g_NetOnlineLocal.selection.colour = 0;
-    for (int32_t i = 0; i < 20; ++i) game.Step();
+    if (!WalkToOnlineTopMenu(game, fighter)) return false;
     const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
     while (window.mainCursor.row < kPlayerMatchRow) game.Press("key S");
     game.Press("key J");
@@ -298,7 +283,7 @@ void OwnerRoad(GameRun& game, const fs::path& run, const fs::path& shots, Failur
         }, 900))
         return fail(18, "A did not get back to the player-match menu");
     game.Press("key K");
-    if (!StepUntilPaced(game, TopMenuShown, 900)) return fail(19, "A did not get back to the top menu");
+    if (!StepUntilPaced(game, OnlineTopMenuShown, 900)) return fail(19, "A did not get back to the top menu");
     for (int32_t i = 0; i < 20; ++i) game.Step();
     game.Press("key K");
     if (!StepUntilPaced(game, [] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kNetRowConfirmLeave; },
@@ -383,6 +368,8 @@ void SearcherRoad(GameRun& game, const fs::path& run, const fs::path& shots) {
     ShootKept(game, shots, "room_chat_picker.png");
     game.Press("key J");
     EXPECT_TRUE(StepUntilPaced(game, [&] { return !room.stampMenu.open; }, 120)) << "the picker stayed";
+    // The decide was the picker's: B, the second fighter, is not ready.
+    EXPECT_EQ(Visit().InRoom().ReadyMarks()[1], 0) << "the picker's decide readied B";
     EXPECT_TRUE(WaitFor(game, run / "a-heard", 20000)) << "A's log never got B's line with its sound";
 
     // The room menu's last row leaves the room for the search menu.
