@@ -2,9 +2,9 @@
 // process of their own against one lobby service on SQLite, in one run:
 //
 // A from the main menu goes to "Online", Player Match, create; on the name
-// row it types "Dusk Court" over the offered name, sets eight of the rules
-// away from their defaults with right, and confirms the menu: A's room
-// screen shows with that name.
+// row it rubs out the offered name (its store name) and types "Dusk Court",
+// sets eight of the rules away from their defaults with right, and confirms
+// the menu: A's room screen shows with that name.
 //
 // B from the main menu goes to "Online", Player Match, search and confirms:
 // its list shows "Dusk Court" with A's id and one member of nine; the room
@@ -17,9 +17,8 @@
 // line with B's id and the message's chat sound plays on A's machine.
 //
 // B opens the room menu and leaves by its last row: B is back at its search
-// menu. A backs out through the room's leave
-// question, the create menu, the player-match menu and the top menu's leave
-// question to the main menu.
+// menu. A backs out through the room's leave question, the create menu, the
+// player-match menu and the top menu's leave question to the main menu.
 //
 // A runs in a child process forked before anything else starts; B runs in
 // the test's process. They meet through marker files in the run's folder.
@@ -71,10 +70,11 @@ constexpr const char* kRoomName = "Dusk Court";
 // hand a typed name to the creation), so a typed name can be checked only
 // once it does.
 constexpr const char* kOwnerName = kRoomName;
-// The create menu's value rows A moves off their defaults (rounds, round
-// time, matches in a row, input delay, play order, stage, music and
-// spectators), top to bottom; the member count and the rank and connection
-// rules stay, so that B's search finds the room and the room holds nine.
+// The create menu's value rows A moves off their defaults (rounds, play
+// order, round time, matches in a row, stage, music, training while waiting
+// and input delay), top to bottom; the member count and the rank and
+// connection rules stay, so that B's search finds the room and the room
+// holds nine.
 constexpr int32_t kChangedRows[] = {5, 8, 9, 11, 12, 13, 14, 15};
 // The chat message B sends: the first category's third message, which has
 // a chat sound.
