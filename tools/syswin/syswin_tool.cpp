@@ -4,7 +4,8 @@
 //
 // writes GAMEDIR/grpdat/System/sys_win00 (the skin), sys_win01,
 // sys_win_title00/01/02, sys_win_title0s_steam (the page headings, also
-// lettered in each shipped language under GAMEDIR/L/grpdat/System), sys_pausewin00, tutorial00,
+// lettered in each shipped language under GAMEDIR/L/grpdat/System), sys_pausewin00 (its
+// plates also lettered in each language), tutorial00,
 // monitor and the controller select's sys_controller00, sys_controller_steam
 // and sys_controller_ps4 (".png"), and the select screen's name pictures
 // GAMEDIR/grpdat/CSel/name/csel_name<nnn>.png, one for each display name of
@@ -242,6 +243,9 @@ Sheet PaintTitles(Lettering& letters, const TitleNames& named) {
 struct TitleLanguage {
     const char* folder;
     TitleNames first, second, third, store;
+    // The second pause plate: the room menu's name plate, which stands on
+    // the menu window's upper edge over a player-match room.
+    const char* roomMenuPlate;
 };
 
 const TitleLanguage kTitleLanguages[] = {
@@ -250,18 +254,20 @@ const TitleLanguage kTitleLanguages[] = {
       {17, "LICENCES"}, {100, "SEARCH"}},
      {{2, "MESSAGE"}, {4, "ONLINE"}, {6, "REPLAY"}},
      {{1, "MISSION"}, {2, "TUTORIAL"}},
-     {{0, "DISPLAY"}}},
+     {{0, "DISPLAY"}},
+     "ROOM MENU"},
     {"jp",
      {{1, "ポーズ"}, {2, "メッセージ"}, {3, "システム"}, {4, "サウンド"}, {5, "ボタン設定"}, {6, "対戦ルール"},
       {13, "対戦"}, {17, "ライセンス"}, {100, "検索"}},
      {{2, "メッセージ"}, {4, "オンライン"}, {6, "リプレイ"}},
      {{1, "ミッション"}, {2, "チュートリアル"}},
-     {{0, "ディスプレイ"}}},
+     {{0, "ディスプレイ"}},
+     "ルームメニュー"},
 };
 
-Sheet PaintPause(Lettering& letters) {
+Sheet PaintPause(Lettering& letters, const TitleLanguage& language) {
     Sheet sheet(kSysPauseSheetSize, kSysPauseSheetSize);
-    const char* names[2] = {"PLATE A", "PLATE B"};
+    const char* names[2] = {"PLATE A", language.roomMenuPlate};
     for (int32_t i = 0; i < 2; ++i) {
         sheet.Plate(kSysPausePlates[i], i == 0 ? kBand : kPlate);
         letters.Label(sheet, kSysPausePlates[i], names[i], 20);
@@ -400,7 +406,6 @@ int Run(int argc, char** argv) {
     const std::vector<std::pair<std::string, Sheet>> sheets = {
         {"sys_win00", PaintSkin()},
         {"sys_win01", PaintWin01(letters)},
-        {"sys_pausewin00", PaintPause(letters)},
         {"tutorial00", PaintTutorial(letters)},
         {"monitor", PaintMonitor(letters)},
         {"sys_controller00", PaintControllerFrames(letters)},
@@ -408,7 +413,7 @@ int Run(int argc, char** argv) {
         {"sys_controller_ps4", PaintControllers(letters, kSysArtPadSticks)},
     };
     for (const auto& [name, sheet] : sheets) WriteSheet(dir / (name + ".png"), sheet);
-    // The headings are words: each shipped language gets its own sheets,
+    // The headings and the pause plates are words: each shipped language gets its own sheets,
     // found before the game folder's own, which are the English ones.
     std::vector<std::pair<const TitleLanguage*, fs::path>> titleFolders = {{&kTitleLanguages[0], dir}};
     for (const TitleLanguage& language : kTitleLanguages)
@@ -419,6 +424,7 @@ int Run(int argc, char** argv) {
         WriteSheet(folder / "sys_win_title01.png", PaintTitles(letters, language->second));
         WriteSheet(folder / "sys_win_title02.png", PaintTitles(letters, language->third));
         WriteSheet(folder / "sys_win_title0s_steam.png", PaintTitles(letters, language->store));
+        WriteSheet(folder / "sys_pausewin00.png", PaintPause(letters, *language));
     }
 
     const fs::path names = fs::path(argv[2]) / "grpdat" / "CSel" / "name";

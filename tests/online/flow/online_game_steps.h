@@ -18,6 +18,7 @@
 #include "files/byte_order.h"
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
+#include "net/net_online_data.h"
 #include "online/flow/top_machine.h"
 #include "online/res/subscreen/subscreen_host.h"
 #include "online/rooms/root_menu_process.h"
@@ -104,6 +105,16 @@ inline bool OnlineSteps_MainMenuToTopMenu(GameRun& game) {
 // online top menu taking input; false when it does not come.
 inline bool WalkToOnlineTopMenu(GameRun& game) {
     return game.WalkToMainMenu("key J") && OnlineSteps_MainMenuToTopMenu(game);
+}
+
+// The same walk, with `fighter` then the player's last online fighter (the
+// rooms show each member's).
+inline bool WalkToOnlineTopMenu(GameRun& game, int32_t fighter) {
+    if (!WalkToOnlineTopMenu(game)) return false;
+    g_NetOnlineLocal.selection.set = 1;
+    g_NetOnlineLocal.selection.character = fighter;
+    g_NetOnlineLocal.selection.colour = 0;
+    return true;
 }
 
 // Letters, digits and blanks typed on the keyboard as a person types them

@@ -6,6 +6,7 @@
 #include "net/dialog/net_common_dialog.h"
 #include "online/dialogs/menu_input.h"
 #include "online/flow/network_tables.h"
+#include "online/res/frame_drawers.h"
 #include "online/ui/net_font.h"
 #include "platform/os/log.h"
 #include "shell/scene_state.h"
@@ -24,6 +25,9 @@ constexpr uint32_t kGrey = 0xFF808080u;
 constexpr int32_t kRepeatFrom = 20;
 // The music window's owner: the guide line of a window opened over a room.
 constexpr int32_t kSelectWindowOwner = 1;
+// The line the menu's window opens out from: its name plate's top stands
+// half the open height above it.
+constexpr int32_t kNamePlateMiddle = 319;
 
 const char* TextOf(const NetTextTable& table, size_t entry) {
     return entry < table.texts.size() ? table.texts[entry] : nullptr;
@@ -428,6 +432,9 @@ void PlayerMatchExtraMenu::Draw() {
         title = TextOf(g_NetworkTables.oldKey, kMenuTitle[context == 1 ? 1 : 0]);
         rows = true;
     }
+    // The menu's name plate sits on the window's upper edge, which rises
+    // from the middle line as the window opens.
+    NetMenu_DrawPausePlate(kNamePlateMiddle - frame.OpenHeight() / 2, int32_t(frame.alpha * 255.0f), frame.layer);
     frame.Draw(nullptr, title, kExtraStylePlain);
     if (!frame.IsOpen() || !rows) return;
     NetFont_SetAlign(kNetAlignCentre);

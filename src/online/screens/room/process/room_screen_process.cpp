@@ -233,7 +233,9 @@ void NetRoomScreenProcess::Update() {
     default:
         break;
     }
-    NetOverlayMenu_SetScreenWindow(state == kRoomProcMemberList);
+    // The member list and the chat picker have the pad while they show: a
+    // decide meant for them readies nobody, a cancel leaves no room.
+    NetOverlayMenu_SetScreenWindow(state == kRoomProcMemberList || stampMenu.open);
 }
 
 void NetRoomScreenProcess::DrawMemberLines() {
