@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "net/online_menu_services.h"
+#include "online/res/resource_record.h"
+#include "online/rooms/chat_log.h"
 #include "online/rooms/lobby_session.h"
 #include "platform/os/log.h"
 
@@ -43,6 +45,9 @@ constexpr uint16_t kMsgAskSettingSerial = 117;
 // A room's rules changed by its owner: the rules and the name parts, with
 // the notice flag clear.
 constexpr uint16_t kRoomSettingChangeParts = kRoomSettingRules | kRoomSettingName;
+// The player-match text a member's room log shows when the owner changed
+// the room's rules: "The room settings changed."
+constexpr int32_t kSettingChangedText = 46;
 constexpr uint16_t kMsgOwnInfo = 11;
 constexpr uint16_t kMsgMemberInfo = 12;
 constexpr uint16_t kMsgEntryAnswer = 121;
@@ -240,7 +245,7 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
         case kMsgAskSetting: {
             std::vector<uint8_t> image;
             if (roomSetting_.Encode(kRoomSettingChangeParts, &image) == 0) return;
-            SendToMember(uint16_t(from), RoomMessage(kMsgRoomSetting, {0, settingSerial_}, {std::move(image)}));
+            SendToMember(uint16_t(from), RoomMessage(kMsgRoomSetting, {1, settingSerial_}, {std::move(image)}));
             return;
         }
         case kMsgSettingSerial:
@@ -254,6 +259,12 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
             if (receivedSetting_.Decode(message.bytes[0].data(), message.bytes[0].size())) {
                 receivedSerial_ = uint32_t(message.values[1]);
                 settingReceived_ = true;
+                // A change the owner sent to everyone (not the answer to this
+                // member's own ask) is told in the room's log.
+                if (message.values[0] == 0 && NetChatLog_Window()) {
+                    const char* text = g_NetMenuRes.Text(kNetPlayerMatchText, kSettingChangedText);
+                    AddLogLine(kRoomLogSystemSlot, text ? text : "", 0, 0);
+                }
             }
             return;
         case kMsgWatchAsk:
