@@ -180,8 +180,13 @@ int DxEffect_Create(DxEffectHolder* holder, const void* data, uint32_t bytes);
 // "uniform mat4 g_mWorld;" (and use it in their vertex stages only) can.
 // When the shared text also declares "uniform int <texture>BandRow;", quads
 // whose <texture> are different bands of the palette atlas join too, each
-// quad's band row taken from a second array.
-constexpr int32_t kDxPlacedQuadMax = 32;
+// quad's band row taken from a second array. 64 quads hold a busy screen's
+// effects in one draw; their matrices take 1024 of the vertex stage's uniform
+// components, where Mesa's drivers (the software renderer among them) and the
+// vendors' own offer 4096 or more. A driver that offers fewer does not link
+// the placed programs, and each quad is then drawn on its own, as without
+// placing.
+constexpr int32_t kDxPlacedQuadMax = 64;
 int DxEffect_BeginPlacedPass(DxEffectHolder* holder, int32_t pass, const DxMatrix* worlds, const int32_t* bandRows,
                              int32_t count);
 

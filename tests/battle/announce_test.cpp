@@ -244,7 +244,8 @@ TEST_F(Announce, ASnapshotResumesEveryCallOnTheSameFrame) {
     EXPECT_EQ(again, ahead);
     EXPECT_EQ(g_BtlAnnounce.fight.IsFinished(), 1);
 
-    // Each block is its header, then the animations' state.
+    // Each block is its header, then the animations' state; a stopped call's
+    // manager holds no animations (its 24 bytes of words and counts).
     struct Block {
         const CBtlAnnounceCall& call;
         size_t header;
@@ -252,10 +253,41 @@ TEST_F(Announce, ASnapshotResumesEveryCallOnTheSameFrame) {
                         {g_BtlAnnounce.fight, 24}};
     for (const Block& b : blocks) {
         std::vector<uint8_t> block(1 << 15), manager(1 << 15);
-        EXPECT_EQ(b.call.SaveState(block.data(), block.size()),
-                  b.header + b.call.animations.SaveState(manager.data(), manager.size()));
+        const size_t animations = b.call.active ? b.call.animations.SaveState(manager.data(), manager.size()) : 24;
+        EXPECT_EQ(b.call.SaveState(block.data(), block.size()), b.header + animations);
     }
     EXPECT_EQ(BtlAnnounce_Load(saved.data(), saved.size() - 1), 0u);
+}
+
+// A stopped call's animations stay out of the snapshot: loading it drops
+// them, and the call's next start plays as it would have without the load.
+TEST_F(Announce, AStoppedCallsSnapshotLeavesItsAnimationsOutAndItsNextStartPlaysAlike) {
+    CBtlAnnounce_Fight& fight = g_BtlAnnounce.fight;
+    const auto save = [&] {
+        std::vector<uint8_t> bytes(1 << 16);
+        bytes.resize(fight.SaveState(bytes.data(), bytes.size()));
+        return bytes;
+    };
+    const auto startAndSave = [&] {
+        fight.Start();
+        for (int32_t i = 0; i < 10; ++i) fight.Update();
+        return save();
+    };
+    fight.Start();
+    const size_t playing = save().size();
+    for (int32_t i = 0; i <= fight.stopFrame; ++i) fight.Update();
+    ASSERT_EQ(fight.active, 0);
+    ASSERT_FALSE(fight.animations.animations.empty());
+    const std::vector<uint8_t> stopped = save();
+    EXPECT_EQ(stopped.size(), 24u + 24u);
+    EXPECT_LT(stopped.size(), playing);
+    const std::vector<uint8_t> restarted = startAndSave();
+
+    for (int32_t i = 0; i <= fight.stopFrame; ++i) fight.Update();
+    ASSERT_EQ(fight.LoadState(stopped.data(), stopped.size()), stopped.size());
+    EXPECT_TRUE(fight.animations.animations.empty());
+    EXPECT_EQ(save(), stopped);
+    EXPECT_EQ(startAndSave(), restarted);
 }
 
 TEST_F(Announce, AResetLeavesNothingOfTheCallsAnEarlierBattleEndedWith) {

@@ -2,6 +2,8 @@
 // bar with its trail, the SP meter, the round timer and label, the portrait
 // shake, the draw-state rule, the snapshot, and the battle's feed.
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "battle/hud/cockpit_feed.h"
 #include "battle/hud/cockpit_life_gauge.h"
@@ -76,8 +78,10 @@ TEST_F(CockpitTest, LifeBarEmptiesTowardsTheCentre) {
     left.Update();
     right.Update();
     right.time = 25.0f;
-    left.Draw();
-    right.Draw();
+    for (CBCockpit_HP* side : {&left, &right}) {
+        side->DrawSheen();
+        side->Draw();
+    }
     const auto rects = Queued();
     const auto strips = From(rects, kCockpitTexBars, 160);
     ASSERT_EQ(strips.size(), 2u);
@@ -302,6 +306,49 @@ TEST_F(CockpitTest, EachDrawShowsTheStatePushedByThePreviousOne) {
     EXPECT_EQ(portraitX(), -18);  // what the first draw pushed
     EXPECT_EQ(portraitX(), -8);
     EXPECT_EQ(portrait.frame, 10);  // the live state is back after each draw
+}
+
+// The sheens are queued ahead of the bars, yet they show the state the bars
+// show: the one pushed at the previous draw.
+TEST_F(CockpitTest, TheSheenShowsTheStateItsBarShows) {
+    CBCockpit_HP& hp = *cockpit->life[0];
+    const auto drawn = [&] {
+        hp.DrawSheen();
+        hp.Draw();
+        const auto rects = Queued();
+        const auto strips = From(rects, kCockpitTexBars, 160);
+        const auto overlays = From(rects, kCockpitTexBars, 16);
+        return std::pair(strips.empty() ? -1 : strips[0].w, overlays.empty() ? -1 : overlays[0].w);
+    };
+    hp.life = 0.5f;
+    hp.Update();
+    EXPECT_EQ(drawn(), std::pair(220, 220));  // nothing pushed before: the live state
+    hp.life = 0.25f;
+    hp.Update();
+    EXPECT_EQ(drawn(), std::pair(220, 220));  // what the first draw pushed
+    EXPECT_EQ(drawn(), std::pair(110, 110));
+    EXPECT_FLOAT_EQ(hp.shownLife, 0.25f);  // the live state is back after each draw
+}
+
+// Both additive sheens come one after the other among the cockpit's pieces,
+// so that they share a draw, and in the layer of the bars they lie over.
+TEST_F(CockpitTest, BothSidesSheensAreQueuedTogetherInTheBarsLayer) {
+    cockpit->displayState = kCockpitShown;
+    cockpit->fadeMode = kCockpitFadeIdle;
+    for (const auto& side : cockpit->life) {
+        side->life = 0.5f;
+        side->Update();
+    }
+    cockpit->Draw();
+    const auto rects = Queued();
+    std::vector<size_t> strips;
+    for (size_t i = 0; i < rects.size(); ++i)
+        if (rects[i].texture == kCockpitTexBars && rects[i].sy == 160) strips.push_back(i);
+    ASSERT_EQ(strips.size(), 2u);
+    EXPECT_EQ(strips[1], strips[0] + 1);
+    const auto overlays = From(rects, kCockpitTexBars, 16);
+    ASSERT_EQ(overlays.size(), 2u);
+    for (size_t i : strips) EXPECT_EQ(rects[i].layer, overlays[0].layer);
 }
 
 TEST_F(CockpitTest, HiddenCockpitStillTurnsItsDrawState) {

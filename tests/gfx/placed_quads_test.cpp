@@ -40,7 +40,7 @@ TEST_F(PlacedQuadsTest, QuadsAlikeButForTheirPlaceShareADrawUpToTheArraySize) {
     const Case cases[] = {
         {"three quads, three places", 3, -1, {18}},
         {"another tint ends the batch", 3, 1, {6, 6, 6}},
-        {"the array holds 32 quads", 33, -1, {32 * 6, 6}},
+        {"the array holds its quads", kDxPlacedQuadMax + 1, -1, {kDxPlacedQuadMax * 6, 6}},
     };
     for (const Case& c : cases) {
         for (int32_t i = 0; i < c.quads; ++i) QueuePlacedQuad(&list, 1, 0.01f * float(i), i == c.redAt ? kRed : kGreen);
@@ -49,13 +49,14 @@ TEST_F(PlacedQuadsTest, QuadsAlikeButForTheirPlaceShareADrawUpToTheArraySize) {
 }
 
 TEST_F(PlacedQuadsTest, QuadsUnderTheBatchsOwnTagStillEndAPlacedBatchWhenItsArrayIsFull) {
-    // Drawn in this order: one quad of tag A, one of tag B, 40 of tag A.
+    // Drawn in this order: one quad of tag A, one of tag B, then the array's
+    // size and eight more of tag A.
     PushPlacedTag(0.0f, kGreen);
     QueueWorldSquare(&list, 1);
-    for (int32_t i = 0; i < 40; ++i) QueueWorldSquare(&list, 3);
+    for (int32_t i = 0; i < kDxPlacedQuadMax + 8; ++i) QueueWorldSquare(&list, 3);
     DxEffTag_Clear();
     QueuePlacedQuad(&list, 2, 0.5f, kGreen);
-    EXPECT_EQ(FlushedDraws(), (std::vector<uint32_t>{32 * 6, 10 * 6}));
+    EXPECT_EQ(FlushedDraws(), (std::vector<uint32_t>{kDxPlacedQuadMax * 6, 10 * 6}));
 }
 
 TEST_F(PlacedQuadsTest, AQuadOfAnotherKindBetweenPlacedQuadsKeepsItsPlaceInTheOrder) {

@@ -82,13 +82,30 @@ void CBtlAnnounceCall::Release() { animations.Release(); }
 
 namespace {
 
-// A call's header, then its animations' state.
+// The manager of a stopped call as the snapshot holds it: its words, no
+// animations. A stopped call's animations are never updated or drawn again
+// (its next start releases them and builds its own), so leaving them out
+// spares every frame of a fight, when all the calls are stopped, writing
+// and reading their frame lists; a load of the block releases them.
+size_t SaveStoppedCallManager(const CPaniData_AnimeManager& m, uint8_t* out, size_t room) {
+    CPaniData_AnimeManager stopped;
+    stopped.frameCounter = m.frameCounter;
+    stopped.dimThreshold = m.dimThreshold;
+    stopped.dimLevel = m.dimLevel;
+    stopped.altPriority = m.altPriority;
+    return stopped.SaveState(out, room);
+}
+
+// A call's header, then its animations' state (none while it is stopped).
 template <class Ar, class Call>
 void VisitAnnounceCall(Ar& ar, Call& call) {
     call.VisitHeader(ar);
+    const bool stopped = call.active == 0;
     ar.Block(
         call.animations,
-        [](const CPaniData_AnimeManager& m, uint8_t* out, size_t room) { return m.SaveState(out, room); },
+        [stopped](const CPaniData_AnimeManager& m, uint8_t* out, size_t room) {
+            return stopped ? SaveStoppedCallManager(m, out, room) : m.SaveState(out, room);
+        },
         [](CPaniData_AnimeManager& m, const uint8_t* in, size_t size) { return m.LoadState(in, size); });
 }
 

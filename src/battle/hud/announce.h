@@ -43,7 +43,8 @@ public:
     virtual void Reset();
     void Release();
 
-    // Header then animations: the bytes used, 0 when the buffer is short.
+    // Header then animations (none while the call is stopped): the bytes
+    // used, 0 when the buffer is short.
     size_t SaveState(uint8_t* out, size_t room) const;
     size_t LoadState(const uint8_t* in, size_t size);
     // The header words of the snapshot, in their order, for either direction.

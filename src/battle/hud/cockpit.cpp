@@ -226,6 +226,10 @@ void CBattleCockpit::Draw() {
     if (shown) {
         life[0]->DrawFrame();
         meter[0]->DrawExtra();
+        // Queued ahead of the elements, the sheens are drawn after them:
+        // both additive strips in a row instead of one between the sides.
+        life[0]->DrawSheen();
+        life[1]->DrawSheen();
         ForEachElement([](IBCockpit_Interface& element) { element.Draw(); });
     }
     SyncLayerFlag();

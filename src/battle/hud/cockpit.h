@@ -109,6 +109,10 @@ protected:
     // the previous draw (when there is one), then puts the live state back.
     template <typename DrawFn>
     void DrawCaptured(BtlDrawStateBuffer& buffer, size_t recordBytes, DrawFn draw);
+    // Draws the state the next DrawCaptured on the buffer will draw, pushing
+    // nothing: a piece drawn ahead of the element's own draw.
+    template <typename DrawFn>
+    void DrawAheadOfCapture(const BtlDrawStateBuffer& buffer, size_t recordBytes, DrawFn draw);
     void RestoreFrom(const uint8_t* record, size_t bytes);
     void Capture(uint8_t* record, size_t bytes) const;
 
@@ -124,6 +128,16 @@ void IBCockpit_Interface::DrawCaptured(BtlDrawStateBuffer& buffer, size_t record
     if (buffer.ReadPrevious(record.data(), recordBytes)) RestoreFrom(record.data(), recordBytes);
     draw();
     if (buffer.ReadCurrent(record.data(), recordBytes)) RestoreFrom(record.data(), recordBytes);
+}
+
+template <typename DrawFn>
+void IBCockpit_Interface::DrawAheadOfCapture(const BtlDrawStateBuffer& buffer, size_t recordBytes, DrawFn draw) {
+    // The buffer's current record becomes the previous one at the next push.
+    std::array<uint8_t, 256> live{}, drawn{};
+    Capture(live.data(), recordBytes);
+    if (buffer.ReadCurrent(drawn.data(), recordBytes)) RestoreFrom(drawn.data(), recordBytes);
+    draw();
+    RestoreFrom(live.data(), recordBytes);
 }
 
 // What Load turns into the cockpit's resources: decoded pictures and the

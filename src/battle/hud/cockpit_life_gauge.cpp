@@ -40,32 +40,48 @@ void CBCockpit_HP::Draw() {
     DrawCaptured(drawState_, kRecordBytes, [this] { DrawBar(); });
 }
 
+void CBCockpit_HP::DrawSheen() {
+    if (!cockpit_.loaded || cockpit_.kind == kCockpitSkillTraining) return;
+    DrawAheadOfCapture(drawState_, kRecordBytes, [this] { QueueSheen(); });
+}
+
+CBCockpit_HP::BarPlace CBCockpit_HP::Place() const {
+    return {side_ == 0 ? 144 : 696, 59 - cockpit_.SlideOffset(),
+            std::clamp(Trunc_ToInt32(shownLife * float(kBarWidth)), 0, kBarWidth)};
+}
+
+void CBCockpit_HP::QueueSheen() const {
+    if (side_ != 0 && side_ != 1) return;
+    const DxTexHandle bars = cockpit_.textures[kCockpitTexBars];
+    const int32_t layer = cockpit_.baseLayer;
+    const auto [x0, y, w] = Place();
+    if (w < 1) return;
+    const int32_t s = std::clamp(Trunc_ToInt32(Frac(time * 0.04f) * float(kStripWidth)), 0, kStripWidth - 1);
+    // The left bar empties towards the centre, so it is anchored at its
+    // right end; the right bar at its left end.
+    int32_t x = x0, sourceX = 0;
+    if (side_ == 0) {
+        x = x0 + kBarWidth - w;
+        sourceX = s + kBarWidth - w;
+        if (sourceX >= kStripWidth) sourceX -= kStripWidth;
+    } else {
+        sourceX = s == 0 ? 0 : kStripWidth - s;
+    }
+    const uint8_t blend = Dx_SetCurrentBlendMode(2);  // the strip adds its sheen
+    const int32_t n = std::min(kStripWidth - sourceX, w);
+    cockpit_.QueueRect(bars, x, y, n, kBarHeight, sourceX, kStripY, n, 40, 0xFFFFFFFFu, 0, layer);
+    if (w > n)
+        cockpit_.QueueRect(bars, x + n, y, w - n, kBarHeight, (sourceX + n) % kStripWidth, kStripY, w - n, 40,
+                           0xFFFFFFFFu, 0, layer);
+    Dx_SetCurrentBlendMode(blend);
+}
+
 void CBCockpit_HP::DrawBar() const {
     if (side_ != 0 && side_ != 1) return;
     const DxTexHandle bars = cockpit_.textures[kCockpitTexBars];
     const int32_t layer = cockpit_.baseLayer;
-    const int32_t y = 59 - cockpit_.SlideOffset();
-    const int32_t x0 = side_ == 0 ? 144 : 696;
-    const int32_t w = std::clamp(Trunc_ToInt32(shownLife * float(kBarWidth)), 0, kBarWidth);
+    const auto [x0, y, w] = Place();
     if (w >= 1) {
-        const int32_t s = std::clamp(Trunc_ToInt32(Frac(time * 0.04f) * float(kStripWidth)), 0, kStripWidth - 1);
-        // The left bar empties towards the centre, so it is anchored at its
-        // right end; the right bar at its left end.
-        int32_t x = x0, sourceX = 0;
-        if (side_ == 0) {
-            x = x0 + kBarWidth - w;
-            sourceX = s + kBarWidth - w;
-            if (sourceX >= kStripWidth) sourceX -= kStripWidth;
-        } else {
-            sourceX = s == 0 ? 0 : kStripWidth - s;
-        }
-        const uint8_t blend = Dx_SetCurrentBlendMode(2);  // the strip adds its sheen
-        const int32_t n = std::min(kStripWidth - sourceX, w);
-        cockpit_.QueueRect(bars, x, y, n, kBarHeight, sourceX, kStripY, n, 40, 0xFFFFFFFFu, 0, layer);
-        if (w > n)
-            cockpit_.QueueRect(bars, x + n, y, w - n, kBarHeight, (sourceX + n) % kStripWidth, kStripY, w - n, 40,
-                               0xFFFFFFFFu, 0, layer);
-        Dx_SetCurrentBlendMode(blend);
         const int32_t overlayRow = w >= kBarWidth ? 0 : (colourFlag ? 32 : 16);
         if (side_ == 0)  // read mirrored, so the bar's pattern runs from the centre
             cockpit_.QueueRect(bars, x0 + kBarWidth - w, y, w, kBarHeight, w - 1, overlayRow, -w, 16, 0xFFFFFFFFu, 0,

@@ -17,6 +17,10 @@ public:
     // Shown life follows life; the trail eases; time runs.
     void Update() override;
     void Draw() override;
+    // The bar's scrolling sheen, drawn additively over the bar. The cockpit
+    // queues both sides' sheens before its elements, so that they are drawn
+    // together after both bars (the sides do not overlap) in one draw.
+    void DrawSheen();
     // The frame along the top of the screen (called on the left bar).
     void DrawFrame();
     void VisitState(SnapWriter& ar) const override;
@@ -39,6 +43,12 @@ public:
     uint8_t flags[4] = {};  // 0: marked; 3: written from the active fighter
 
 private:
+    // Where the bar lies and how much of it is filled.
+    struct BarPlace {
+        int32_t x0, y, w;
+    };
+    BarPlace Place() const;
+    void QueueSheen() const;
     void DrawBar() const;
     BtlDrawStateBuffer drawState_;
 };
