@@ -1,0 +1,289 @@
+// A player-match room's battle in the running game, as two people play it,
+// each in a game process of their own against one lobby service on SQLite:
+// A from the main menu to "Online", Player Match, create, and confirms the
+// room; B searches, finds A's room and joins it. B readies itself with
+// decide, then A: the room battle starts on both, goes through the VS
+// screen into a one-round battle the CPU plays on both sides, with the same
+// confirmed checksums on both machines; after the winner demo both come
+// back into the same room, still members, neither ready. A's room screen is
+// kept then (pm_room_after_battle.png). A then leaves the room and backs
+// out of the player-match menus and the top menu to the main menu.
+//
+// A runs in a child process forked before anything else starts; B in the
+// test's process. They meet through marker files in the run's folder.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/records/net_session_state.h"
+#include "lobby_service/lobby_server.h"
+#include "menu/main_menu.h"
+#include "menu/main_menu_targets.h"
+#include "net/dialog/net_common_dialog.h"
+#include "net/net_online_data.h"
+#include "online/flow/top_machine.h"
+#include "online/res/subscreen/room_view_feed.h"
+#include "online/res/subscreen/subscreen_host.h"
+#include "online/rooms/lobby_session.h"
+#include "online/rooms/lobby_steps.h"
+#include "online/rooms/player_match_root_process.h"
+#include "online/rooms/root_menu_process.h"
+#include "services/game_session_requests.h"
+#include "shell/frame_step.h"
+#include "shell/scene_state.h"
+#include "support/game_run.h"
+#include "support/kept_screenshots.h"
+#include "online_game_steps.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kPlayerMatchRow = 2;
+constexpr int32_t kSearchChoice = 0, kCreateChoice = 1;
+
+NetPlayerMatchController& Visit() { return NetPlayerMatchRootProcess_Get().Controller(); }
+
+void Mark(const fs::path& file) { std::ofstream(file) << "1\n"; }
+
+bool RoomScreenShown() {
+    return g_NetMenuTop.state == kNetTopPlayerMatch && Visit().State() == kPmInRoom &&
+           NetSubScreen_IsInState(kNetSubQueryRoom) && g_NetSubScreenHost.playerMatch.room.state == kRoomProcInRoom;
+}
+
+int32_t MembersShown() {
+    const NetLobbyState* lobby = NetLobby_Default();
+    if (!lobby) return 0;
+    int32_t members = 0;
+    for (const NetRoomLine& line : NetRoomViewFeed_FromLobby(*lobby).lines) members += line.kind == kRoomLineMember;
+    return members;
+}
+
+bool InMainMenu() { return g_SceneState.scene == kSceneMainMenu && MainMenu_State() == kMainMenuInput; }
+
+// The lines of a player's log that hold `what`, from it on.
+std::vector<std::string> LogLines(const fs::path& user, const std::string& what) {
+    std::vector<std::string> lines;
+    std::ifstream log(user / "talvorin.log");
+    for (std::string line; std::getline(log, line);)
+        if (const size_t at = line.find(what); at != std::string::npos) lines.push_back(line.substr(at));
+    return lines;
+}
+
+// A player's own folder below the run folder, signed in as player number.
+fs::path Player(const fs::path& run, const char* folder, uint16_t port, int number, const char* name) {
+    const fs::path user = run / folder;
+    fs::create_directories(user);
+    g_KeptScreenshotsRun = user;
+    setenv("TALVORIN_LOBBY_SERVICE", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
+    setenv("TALVORIN_USER_NUMBER", std::to_string(number).c_str(), 1);
+    setenv("TALVORIN_PERSONA_NAME", name, 1);
+    return user;
+}
+
+// From the main menu through "Online" to the top menu, Player Match and its
+// sub-list's entry (create or search); true once that menu takes input.
+// The player's online fighter is `fighter`; the online rule is one round.
+bool WalkToPlayerMatch(GameRun& game, int32_t choice, int32_t fighter) {
+    if (!game.WalkToMainMenu("key J")) return false;
+    for (int32_t i = 0; i < 20; ++i) {
+        const MainMenuTable* table = MainMenu_LoadedTable();
+        if (table && MainMenu_FindAction(*table, MainMenuCursorPos) == kMainMenuActionOnline) break;
+        game.Press("key S");
+    }
+    game.Press("key J");
+    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
+    if (!StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; },
+                        4000))
+        return false;
+    g_NetOnlineLocal.selection.set = 1;
+    g_NetOnlineLocal.selection.character = fighter;
+    g_NetOnlineLocal.selection.colour = 0;
+    g_OnlineMatchSetting.rounds = 1;
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    while (window.mainCursor.row < kPlayerMatchRow) game.Press("key S");
+    game.Press("key J");
+    if (!StepUntilPaced(game, [&] { return window.state == kNetWinSub; }, 300)) return false;
+    for (int32_t i = 0; i < 10; ++i) game.Step();
+    const int32_t subRow = choice == kCreateChoice ? 0 : 1;
+    for (int32_t i = 0; i < kNetWinSubRows && window.subCursor.row != subRow; ++i)
+        game.Press(window.subCursor.row < subRow ? "key S" : "key W");
+    game.Press("key J");
+    const int32_t menu = choice == kCreateChoice ? kPmCreateMenu : kPmSearchMenu;
+    if (!StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopPlayerMatch && Visit().State() == menu; },
+                        900))
+        return false;
+    for (int32_t i = 0; i < 30; ++i) game.Step();
+    return true;
+}
+
+// Both ready: the room battle's VS screen, the battle to its winner demo,
+// and back into the same room with neither player ready. Empty when it
+// went so, else what went wrong.
+std::string PlayRoomBattle(GameRun& game, uint64_t lobby) {
+    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneVsScreen; }, 3000))
+        return "the room battle's VS screen did not show";
+    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 1500))
+        return "the room battle did not begin";
+    if (g_NetSession.modeKind != kNetModeRoom) return "the battle is not the room's";
+    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 12000))
+        return "the room battle did not end";
+    if (!StepUntilPaced(game, RoomScreenShown, 3000)) return "the room screen did not come back after the battle";
+    if (GameSession_CurrentLobby() != lobby) return "back in another room";
+    const NetLobbyState* session = NetLobby_Default();
+    if (!StepUntilPaced(game, [&] { return session->Phase() == kLobbyInRoom; }, 600))
+        return "the room does not wait again";
+    if (MembersShown() != 2) return "the room does not hold both members";
+    if (Visit().InRoom().ReadyMarks()[0] != 0 || Visit().InRoom().ReadyMarks()[1] != 0)
+        return "a player is still ready after the battle";
+    if (g_NetSession.onlineBattle != 0) return "the battle's session words were not let go";
+    return "";
+}
+
+// Player A: creates the room, readies once B is ready, plays the battle,
+// comes back into the room, then leaves to the main menu.
+int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port) {
+    const fs::path user = Player(run, "a", port, 1, "Room Owner");
+    int failure = 0;
+    const auto fail = [&](int code, const std::string& what) {
+        std::fprintf(stderr, "player A: %s (top %d, visit %d, scene %d)\n", what.c_str(), g_NetMenuTop.state,
+                     Visit().State(), g_SceneState.scene);
+        failure = code;
+    };
+    const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        if (!WalkToPlayerMatch(game, kCreateChoice, 0)) return fail(10, "the create menu did not open");
+        game.Press("key J");
+        if (!StepUntilPaced(game, RoomScreenShown, 1500)) return fail(11, "the room screen did not show");
+        const uint64_t lobby = GameSession_CurrentLobby();
+        Mark(run / "a-in-room");
+        if (!StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 30000))
+            return fail(12, "B's ready mark never showed");
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        game.Press("key J");
+        if (const std::string problem = PlayRoomBattle(game, lobby); !problem.empty()) return fail(13, problem);
+        for (int32_t i = 0; i < 60; ++i) game.Step();
+        ShootKept(game, shots, "pm_room_after_battle.png");
+        Mark(run / "a-back");
+        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-back"); }, 20000))
+            return fail(14, "B never came back into the room");
+        // Leaving: the room's leave question (yes), the create menu, the
+        // player-match menu, the top menu and its leave question.
+        game.Press("key K");
+        if (!StepUntilPaced(game, [] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kPmRowLeaveAskHost; },
+                            300))
+            return fail(15, "the room's leave question did not show");
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        game.Press("key J");
+        if (!StepUntilPaced(game, [] { return Visit().State() == kPmCreateMenu && !NetLobby_IsBusyCore(); }, 3000))
+            return fail(16, "A did not get back to the create menu");
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        game.Press("key K");
+        if (!StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopPlayerMatchMenu; }, 600))
+            return fail(17, "the player-match menu did not show");
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        game.Press("key K");
+        if (!StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopRootMenu; }, 600))
+            return fail(18, "the top menu did not show");
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        game.Press("key K");
+        if (!game.StepUntil([] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kNetRowConfirmLeave; },
+                            120))
+            return fail(19, "the top menu's leave question did not show");
+        game.Press("key J");
+        if (!StepUntilPaced(game, InMainMenu, 1200)) return fail(20, "the main menu did not show");
+    });
+    return failure ? failure : status;
+}
+
+TEST(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackIntoTheRoom) {
+    setenv("talvorin.test.online.cpu", "1", 1);
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
+    fs::create_directories(shots);
+    const fs::path run = KeptScreenshots_Start(shots).parent_path();
+    for (const char* player : {"a", "b"}) fs::remove(run / player / "talvorin.log");
+    std::string error;
+    std::unique_ptr<LobbyServer> server;
+    const pid_t owner = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunOwner(run, shots, port) : 2; },
+                                                 [&]() -> uint16_t {
+                                                     server = std::make_unique<LobbyServer>();
+                                                     if (!server->Start(LobbyServerConfig{"127.0.0.1", 0,
+                                                                                          (run / "lobby.db").string()},
+                                                                        &error))
+                                                         return 0;
+                                                     return uint16_t(server->Port());
+                                                 });
+    ASSERT_GE(owner, 0);
+    ASSERT_NE(server->Port(), 0) << error;
+
+    const fs::path user = Player(run, "b", uint16_t(server->Port()), 2, "Room Guest");
+    const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        ASSERT_TRUE(WalkToPlayerMatch(game, kSearchChoice, 1)) << "top " << g_NetMenuTop.state;
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-in-room"); }, 30000))
+            << "A never reached its room";
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        const CPlayerMatchSearchResultProcess& list = g_NetSubScreenHost.playerMatch.results;
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [&] {
+            return NetSubScreen_IsInState(kNetSubQuerySearchResults) && list.state == kPmResultInput;
+        }, 1500)) << "visit " << Visit().State();
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, RoomScreenShown, 1500)) << "visit " << Visit().State();
+        ASSERT_TRUE(StepUntilPaced(game, [] { return MembersShown() == 2; }, 3000));
+        const uint64_t lobby = GameSession_CurrentLobby();
+        for (int32_t i = 0; i < 60; ++i) game.Step();
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 600));
+        const std::string problem = PlayRoomBattle(game, lobby);
+        ASSERT_EQ(problem, "") << "top " << g_NetMenuTop.state << " visit " << Visit().State() << " scene "
+                               << g_SceneState.scene;
+        Mark(run / "b-back");
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-back"); }, 20000));
+        // A's leave reaches B's room: the room is lost and B's visit goes
+        // back to its search menu with the message.
+        EXPECT_TRUE(StepUntilPaced(game, [] { return Visit().State() != kPmInRoom; }, 20000));
+    });
+    EXPECT_EQ(status, 0);
+    Mark(run / "b-back");
+    int ownerStatus = 0;
+    ASSERT_EQ(waitpid(owner, &ownerStatus, 0), owner);
+    ASSERT_TRUE(WIFEXITED(ownerStatus));
+    EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "player A's run (its reason is in the log above)";
+
+    // The same battle on both: its hand-over, its end and every frame both
+    // confirmed (one side may have confirmed one more before it stopped).
+    const std::string ended = "online: the battle ended after";
+    for (const std::string& what : {std::string("online: the match hands over to the battle"), ended}) {
+        std::vector<std::string> lines[2] = {LogLines(run / "a", what), LogLines(run / "b", what)};
+        ASSERT_EQ(lines[0].size(), 1u) << what;
+        // The end line closes on how often this machine rolled back.
+        if (what == ended)
+            for (std::vector<std::string>& side : lines)
+                for (std::string& line : side) line = line.substr(0, line.rfind(", "));
+        EXPECT_EQ(lines[0], lines[1]) << what;
+    }
+    std::vector<std::string> confirmed[2] = {LogLines(run / "a", "online: confirmed frame"),
+                                             LogLines(run / "b", "online: confirmed frame")};
+    const size_t both = std::min(confirmed[0].size(), confirmed[1].size());
+    EXPECT_GE(both, 5u);
+    EXPECT_LE(std::max(confirmed[0].size(), confirmed[1].size()) - both, 1u);
+    for (std::vector<std::string>& lines : confirmed) lines.resize(both);
+    EXPECT_EQ(confirmed[0], confirmed[1]);
+    for (const char* player : {"a", "b"}) {
+        EXPECT_EQ(LogLines(run / player, "player match: the room battle starts").size(), 1u) << player;
+        EXPECT_EQ(LogLines(run / player, "online menus: back from the room's battle; into the room again").size(), 1u)
+            << player;
+        EXPECT_EQ(LogLines(run / player, "player match: back in the room after its battle").size(), 1u) << player;
+    }
+}
+
+}  // namespace
