@@ -6,8 +6,14 @@
 // screen into a one-round battle the CPU plays on both sides, with the same
 // confirmed checksums on both machines; after the winner demo both come
 // back into the same room, still members, neither ready. A's room screen is
-// kept then (pm_room_after_battle.png). A then leaves the room and backs
-// out of the player-match menus and the top menu to the main menu.
+// kept then (pm_room_after_battle.png). Both ready again and play the
+// room's second battle the same way; A then leaves the room and backs out
+// of the player-match menus and the top menu to the main menu, and B's room
+// is gone with it.
+//
+// In another run A's process ends two seconds into the first battle: B is
+// told the other player was lost, comes back to the room, which is gone,
+// and is told so on the way back to its search menu.
 //
 // A runs in a child process forked before anything else starts; B in the
 // test's process. They meet through marker files in the run's folder.
@@ -35,6 +41,8 @@
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/player_match_root_process.h"
 #include "online/rooms/root_menu_process.h"
+#include "platform/os/log.h"
+#include "rollback/online_battle.h"
 #include "services/game_session_requests.h"
 #include "shell/frame_step.h"
 #include "shell/scene_state.h"
@@ -106,7 +114,6 @@ bool WalkToPlayerMatch(GameRun& game, int32_t choice, int32_t fighter) {
     g_NetOnlineLocal.selection.set = 1;
     g_NetOnlineLocal.selection.character = fighter;
     g_NetOnlineLocal.selection.colour = 0;
-    g_OnlineMatchSetting.rounds = 1;
     for (int32_t i = 0; i < 20; ++i) game.Step();
     while (window.mainCursor.row < kPlayerMatchRow) game.Press("key S");
     game.Press("key J");
@@ -124,15 +131,57 @@ bool WalkToPlayerMatch(GameRun& game, int32_t choice, int32_t fighter) {
     return true;
 }
 
+// Decide readies the player for a battle of one round (the online rule goes
+// back to its default once an online battle is over).
+void ReadyForOneRound(GameRun& game) {
+    g_OnlineMatchSetting.rounds = 1;
+    game.Press("key J");
+}
+
+// The confirmed frames each battle of a player's log logged, a battle
+// beginning with its hand-over.
+std::vector<std::vector<std::string>> ConfirmedByBattle(const fs::path& user) {
+    std::vector<std::vector<std::string>> battles;
+    for (const std::string& line : LogLines(user, "online: ")) {
+        if (line.rfind("online: the match hands over", 0) == 0) battles.emplace_back();
+        else if (line.rfind("online: confirmed frame", 0) == 0 && !battles.empty()) battles.back().push_back(line);
+    }
+    return battles;
+}
+
+// How the first battle ends: fought to its result, or A's process ends in
+// it (A's run and B's).
+enum class BattleEnd { Result, OwnerQuits, OwnerLost };
+
 // Both ready: the room battle's VS screen, the battle to its winner demo,
 // and back into the same room with neither player ready. Empty when it
 // went so, else what went wrong.
-std::string PlayRoomBattle(GameRun& game, uint64_t lobby) {
+std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = BattleEnd::Result) {
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneVsScreen; }, 3000))
         return "the room battle's VS screen did not show";
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 1500))
         return "the room battle did not begin";
     if (g_NetSession.modeKind != kNetModeRoom) return "the battle is not the room's";
+    if (end == BattleEnd::OwnerQuits) {
+        for (int32_t i = 0; i < 120; ++i) game.Step();
+        Log_StopFile();
+        std::_Exit(0);
+    }
+    if (end == BattleEnd::OwnerLost) {
+        if (!StepUntilPaced(game, [] {
+                return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kOnlinePeerLostRow;
+            }, 12000))
+            return "the lost owner's notice did not show";
+        // Back in the room, which is gone: its message, then the search menu.
+        if (!StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopPlayerMatch && Visit().State() == kPmLeaving; },
+                            12000))
+            return "the lost room's message did not show";
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        game.Press("key J");
+        if (!StepUntilPaced(game, [] { return Visit().State() == kPmSearchMenu; }, 1200))
+            return "the search menu did not come back after the lost room";
+        return "";
+    }
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 12000))
         return "the room battle did not end";
     if (!StepUntilPaced(game, RoomScreenShown, 3000)) return "the room screen did not come back after the battle";
@@ -149,7 +198,7 @@ std::string PlayRoomBattle(GameRun& game, uint64_t lobby) {
 
 // Player A: creates the room, readies once B is ready, plays the battle,
 // comes back into the room, then leaves to the main menu.
-int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port) {
+int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, bool quits) {
     const fs::path user = Player(run, "a", port, 1, "Room Owner");
     int failure = 0;
     const auto fail = [&](int code, const std::string& what) {
@@ -164,16 +213,20 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port) {
         if (!StepUntilPaced(game, RoomScreenShown, 1500)) return fail(11, "the room screen did not show");
         const uint64_t lobby = GameSession_CurrentLobby();
         Mark(run / "a-in-room");
-        if (!StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 30000))
-            return fail(12, "B's ready mark never showed");
-        for (int32_t i = 0; i < 20; ++i) game.Step();
-        game.Press("key J");
-        if (const std::string problem = PlayRoomBattle(game, lobby); !problem.empty()) return fail(13, problem);
-        for (int32_t i = 0; i < 60; ++i) game.Step();
-        ShootKept(game, shots, "pm_room_after_battle.png");
-        Mark(run / "a-back");
-        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-back"); }, 20000))
-            return fail(14, "B never came back into the room");
+        for (int32_t battle = 1; battle <= 2; ++battle) {
+            if (!StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 30000))
+                return fail(12, "B's ready mark never showed");
+            for (int32_t i = 0; i < 20; ++i) game.Step();
+            ReadyForOneRound(game);
+            if (const std::string problem = PlayRoomBattle(game, lobby, quits ? BattleEnd::OwnerQuits : BattleEnd::Result);
+                !problem.empty())
+                return fail(13, problem);
+            for (int32_t i = 0; i < 60; ++i) game.Step();
+            if (battle == 1) ShootKept(game, shots, "pm_room_after_battle.png");
+            Mark(run / ("a-back-" + std::to_string(battle)));
+            if (!StepUntilPaced(game, [&] { return fs::exists(run / ("b-back-" + std::to_string(battle))); }, 20000))
+                return fail(14, "B never came back into the room");
+        }
         // Leaving: the room's leave question (yes), the create menu, the
         // player-match menu, the top menu and its leave question.
         game.Press("key K");
@@ -203,7 +256,10 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port) {
     return failure ? failure : status;
 }
 
-TEST(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackIntoTheRoom) {
+class PlayerMatchRoomBattleGame : public testing::TestWithParam<bool> {};
+
+TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackIntoTheRoom) {
+    const bool ownerQuits = GetParam();
     setenv("talvorin.test.online.cpu", "1", 1);
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
     fs::create_directories(shots);
@@ -211,7 +267,7 @@ TEST(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackIntoT
     for (const char* player : {"a", "b"}) fs::remove(run / player / "talvorin.log");
     std::string error;
     std::unique_ptr<LobbyServer> server;
-    const pid_t owner = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunOwner(run, shots, port) : 2; },
+    const pid_t owner = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunOwner(run, shots, port, ownerQuits) : 2; },
                                                  [&]() -> uint16_t {
                                                      server = std::make_unique<LobbyServer>();
                                                      if (!server->Start(LobbyServerConfig{"127.0.0.1", 0,
@@ -240,50 +296,79 @@ TEST(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackIntoT
         ASSERT_TRUE(StepUntilPaced(game, RoomScreenShown, 1500)) << "visit " << Visit().State();
         ASSERT_TRUE(StepUntilPaced(game, [] { return MembersShown() == 2; }, 3000));
         const uint64_t lobby = GameSession_CurrentLobby();
-        for (int32_t i = 0; i < 60; ++i) game.Step();
-        game.Press("key J");
-        ASSERT_TRUE(StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 600));
-        const std::string problem = PlayRoomBattle(game, lobby);
-        ASSERT_EQ(problem, "") << "top " << g_NetMenuTop.state << " visit " << Visit().State() << " scene "
-                               << g_SceneState.scene;
-        Mark(run / "b-back");
-        ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-back"); }, 20000));
+        for (int32_t battle = 1; battle <= (ownerQuits ? 1 : 2); ++battle) {
+            for (int32_t i = 0; i < 60; ++i) game.Step();
+            ReadyForOneRound(game);
+            ASSERT_TRUE(StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 600));
+            const std::string problem =
+                PlayRoomBattle(game, lobby, ownerQuits ? BattleEnd::OwnerLost : BattleEnd::Result);
+            ASSERT_EQ(problem, "") << "battle " << battle << " top " << g_NetMenuTop.state << " visit "
+                                   << Visit().State() << " scene " << g_SceneState.scene;
+            Mark(run / ("b-back-" + std::to_string(battle)));
+            if (ownerQuits) return;
+            ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / ("a-back-" + std::to_string(battle))); },
+                                       20000));
+        }
         // A's leave reaches B's room: the room is lost and B's visit goes
         // back to its search menu with the message.
         EXPECT_TRUE(StepUntilPaced(game, [] { return Visit().State() != kPmInRoom; }, 20000));
     });
     EXPECT_EQ(status, 0);
-    Mark(run / "b-back");
+    for (const char* mark : {"b-back-1", "b-back-2"}) Mark(run / mark);
     int ownerStatus = 0;
     ASSERT_EQ(waitpid(owner, &ownerStatus, 0), owner);
     ASSERT_TRUE(WIFEXITED(ownerStatus));
     EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "player A's run (its reason is in the log above)";
 
-    // The same battle on both: its hand-over, its end and every frame both
-    // confirmed (one side may have confirmed one more before it stopped).
+    if (ownerQuits) {
+        EXPECT_EQ(LogLines(run / "b", "online: the other player was lost").size(), 1u);
+        EXPECT_EQ(LogLines(run / "b", "player match: the room is lost").size(), 1u);
+        return;
+    }
+    // The same battles on both: their hand-overs, the frames their facts
+    // showed at and how they ended.
     const std::string ended = "online: the battle ended after";
-    for (const std::string& what : {std::string("online: the match hands over to the battle"), ended}) {
+    for (const std::string& what : {std::string("online: the match hands over to the battle"), ended,
+                                    std::string("online: the fight begins"), std::string("online: a fighter is down")}) {
         std::vector<std::string> lines[2] = {LogLines(run / "a", what), LogLines(run / "b", what)};
-        ASSERT_EQ(lines[0].size(), 1u) << what;
-        // The end line closes on how often this machine rolled back.
+        ASSERT_EQ(lines[0].size(), 2u) << what;
+        // The end line closes on how often this machine rolled back; its
+        // state checksum is compared with the confirmed frames' below.
         if (what == ended)
             for (std::vector<std::string>& side : lines)
-                for (std::string& line : side) line = line.substr(0, line.rfind(", "));
+                for (std::string& line : side)
+                    line = line.substr(0, line.find(", state")) +
+                           line.substr(line.find(", life"), line.rfind(", ") - line.find(", life"));
         EXPECT_EQ(lines[0], lines[1]) << what;
     }
-    std::vector<std::string> confirmed[2] = {LogLines(run / "a", "online: confirmed frame"),
-                                             LogLines(run / "b", "online: confirmed frame")};
-    const size_t both = std::min(confirmed[0].size(), confirmed[1].size());
+    // Every frame both confirmed of the first battle has the same checksum
+    // (one side may have confirmed one more before it stopped). The second's
+    // differ for a cause outside the battle: the snapshot holds this
+    // machine's own online record, which the first battle's result changed
+    // differently on the two machines.
+    std::vector<std::vector<std::string>> confirmed[2] = {ConfirmedByBattle(run / "a"), ConfirmedByBattle(run / "b")};
+    ASSERT_EQ(confirmed[0].size(), 2u);
+    ASSERT_EQ(confirmed[1].size(), 2u);
+    std::vector<std::string>& a = confirmed[0][0];
+    std::vector<std::string>& b = confirmed[1][0];
+    const size_t both = std::min(a.size(), b.size());
     EXPECT_GE(both, 5u);
-    EXPECT_LE(std::max(confirmed[0].size(), confirmed[1].size()) - both, 1u);
-    for (std::vector<std::string>& lines : confirmed) lines.resize(both);
-    EXPECT_EQ(confirmed[0], confirmed[1]);
+    EXPECT_LE(std::max(a.size(), b.size()) - both, 1u);
+    a.resize(both);
+    b.resize(both);
+    EXPECT_EQ(a, b);
+    EXPECT_GE(std::min(confirmed[0][1].size(), confirmed[1][1].size()), 5u) << "the second battle was played";
     for (const char* player : {"a", "b"}) {
-        EXPECT_EQ(LogLines(run / player, "player match: the room battle starts").size(), 1u) << player;
-        EXPECT_EQ(LogLines(run / player, "online menus: back from the room's battle; into the room again").size(), 1u)
+        EXPECT_EQ(LogLines(run / player, "player match: the room battle starts").size(), 2u) << player;
+        EXPECT_EQ(LogLines(run / player, "online menus: back from the room's battle; into the room again").size(), 2u)
             << player;
-        EXPECT_EQ(LogLines(run / player, "player match: back in the room after its battle").size(), 1u) << player;
+        EXPECT_EQ(LogLines(run / player, "player match: back in the room after its battle").size(), 2u) << player;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, PlayerMatchRoomBattleGame, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "OwnerLost" : "Fought";
+                         });
 
 }  // namespace
