@@ -8,9 +8,16 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "menu/main_menu.h"
+#include "menu/main_menu_targets.h"
+#include "online/flow/top_machine.h"
+#include "online/rooms/root_menu_process.h"
 
 #include "shell/frame_step.h"
 #include "support/game_run.h"
@@ -58,4 +65,29 @@ inline pid_t ForkPlayerBesideServices(const std::function<int(uint16_t)>& player
     (void)written;
     close(portPipe[1]);
     return child;
+}
+
+// From the main menu through "Online" and the sign-in to the online top
+// menu; true once its list takes input.
+inline bool OnlineSteps_WalkToTopMenu(GameRun& game) {
+    if (!game.WalkToMainMenu("key J")) return false;
+    for (int32_t i = 0; i < 20; ++i) {
+        const MainMenuTable* table = MainMenu_LoadedTable();
+        if (table && MainMenu_FindAction(*table, MainMenuCursorPos) == kMainMenuActionOnline) break;
+        game.Press("key S");
+    }
+    game.Press("key J");
+    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
+    return StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; },
+                          4000);
+}
+
+// The lines of a player's log (in its user folder) that hold `what`, each
+// from it on.
+inline std::vector<std::string> OnlineSteps_LogLines(const std::filesystem::path& user, const std::string& what) {
+    std::vector<std::string> lines;
+    std::ifstream log(user / "talvorin.log");
+    for (std::string line; std::getline(log, line);)
+        if (const size_t at = line.find(what); at != std::string::npos) lines.push_back(line.substr(at));
+    return lines;
 }

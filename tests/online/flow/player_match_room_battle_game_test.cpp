@@ -76,15 +76,6 @@ int32_t MembersShown() {
 
 bool InMainMenu() { return g_SceneState.scene == kSceneMainMenu && MainMenu_State() == kMainMenuInput; }
 
-// The lines of a player's log that hold `what`, from it on.
-std::vector<std::string> LogLines(const fs::path& user, const std::string& what) {
-    std::vector<std::string> lines;
-    std::ifstream log(user / "talvorin.log");
-    for (std::string line; std::getline(log, line);)
-        if (const size_t at = line.find(what); at != std::string::npos) lines.push_back(line.substr(at));
-    return lines;
-}
-
 // A player's own folder below the run folder, signed in as player number.
 fs::path Player(const fs::path& run, const char* folder, uint16_t port, int number, const char* name) {
     const fs::path user = run / folder;
@@ -98,19 +89,10 @@ fs::path Player(const fs::path& run, const char* folder, uint16_t port, int numb
 
 // From the main menu through "Online" to the top menu, Player Match and its
 // sub-list's entry (create or search); true once that menu takes input.
-// The player's online fighter is `fighter`; the online rule is one round.
+// The player's online fighter is `fighter`.
 bool WalkToPlayerMatch(GameRun& game, int32_t choice, int32_t fighter) {
-    if (!game.WalkToMainMenu("key J")) return false;
-    for (int32_t i = 0; i < 20; ++i) {
-        const MainMenuTable* table = MainMenu_LoadedTable();
-        if (table && MainMenu_FindAction(*table, MainMenuCursorPos) == kMainMenuActionOnline) break;
-        game.Press("key S");
-    }
-    game.Press("key J");
+    if (!OnlineSteps_WalkToTopMenu(game)) return false;
     const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
-    if (!StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; },
-                        4000))
-        return false;
     g_NetOnlineLocal.selection.set = 1;
     g_NetOnlineLocal.selection.character = fighter;
     g_NetOnlineLocal.selection.colour = 0;
@@ -142,7 +124,7 @@ void ReadyForOneRound(GameRun& game) {
 // beginning with its hand-over.
 std::vector<std::vector<std::string>> ConfirmedByBattle(const fs::path& user) {
     std::vector<std::vector<std::string>> battles;
-    for (const std::string& line : LogLines(user, "online: ")) {
+    for (const std::string& line : OnlineSteps_LogLines(user, "online: ")) {
         if (line.rfind("online: the match hands over", 0) == 0) battles.emplace_back();
         else if (line.rfind("online: confirmed frame", 0) == 0 && !battles.empty()) battles.back().push_back(line);
     }
@@ -173,8 +155,10 @@ std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = Battle
             }, 12000))
             return "the lost owner's notice did not show";
         // Back in the room, which is gone: its message, then the search menu.
-        if (!StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopPlayerMatch && Visit().State() == kPmLeaving; },
-                            12000))
+        const auto lostMessage = [] {
+            return g_NetMenuTop.state == kNetTopPlayerMatch && Visit().State() == kPmLeaving;
+        };
+        if (!StepUntilPaced(game, lostMessage, 12000))
             return "the lost room's message did not show";
         for (int32_t i = 0; i < 30; ++i) game.Step();
         game.Press("key J");
@@ -218,8 +202,8 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, bool qui
                 return fail(12, "B's ready mark never showed");
             for (int32_t i = 0; i < 20; ++i) game.Step();
             ReadyForOneRound(game);
-            if (const std::string problem = PlayRoomBattle(game, lobby, quits ? BattleEnd::OwnerQuits : BattleEnd::Result);
-                !problem.empty())
+            const BattleEnd end = quits ? BattleEnd::OwnerQuits : BattleEnd::Result;
+            if (const std::string problem = PlayRoomBattle(game, lobby, end); !problem.empty())
                 return fail(13, problem);
             for (int32_t i = 0; i < 60; ++i) game.Step();
             if (battle == 1) ShootKept(game, shots, "pm_room_after_battle.png");
@@ -230,8 +214,10 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, bool qui
         // Leaving: the room's leave question (yes), the create menu, the
         // player-match menu, the top menu and its leave question.
         game.Press("key K");
-        if (!StepUntilPaced(game, [] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kPmRowLeaveAskHost; },
-                            300))
+        const auto leaveQuestion = [] {
+            return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kPmRowLeaveAskHost;
+        };
+        if (!StepUntilPaced(game, leaveQuestion, 300))
             return fail(15, "the room's leave question did not show");
         for (int32_t i = 0; i < 20; ++i) game.Step();
         game.Press("key J");
@@ -267,15 +253,13 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
     for (const char* player : {"a", "b"}) fs::remove(run / player / "talvorin.log");
     std::string error;
     std::unique_ptr<LobbyServer> server;
-    const pid_t owner = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunOwner(run, shots, port, ownerQuits) : 2; },
-                                                 [&]() -> uint16_t {
-                                                     server = std::make_unique<LobbyServer>();
-                                                     if (!server->Start(LobbyServerConfig{"127.0.0.1", 0,
-                                                                                          (run / "lobby.db").string()},
-                                                                        &error))
-                                                         return 0;
-                                                     return uint16_t(server->Port());
-                                                 });
+    const auto ownerRun = [&](uint16_t port) { return port ? RunOwner(run, shots, port, ownerQuits) : 2; };
+    const auto startService = [&]() -> uint16_t {
+        server = std::make_unique<LobbyServer>();
+        if (!server->Start(LobbyServerConfig{"127.0.0.1", 0, (run / "lobby.db").string()}, &error)) return 0;
+        return uint16_t(server->Port());
+    };
+    const pid_t owner = ForkPlayerBesideServices(ownerRun, startService);
     ASSERT_GE(owner, 0);
     ASSERT_NE(server->Port(), 0) << error;
 
@@ -321,16 +305,18 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
     EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "player A's run (its reason is in the log above)";
 
     if (ownerQuits) {
-        EXPECT_EQ(LogLines(run / "b", "online: the other player was lost").size(), 1u);
-        EXPECT_EQ(LogLines(run / "b", "player match: the room is lost").size(), 1u);
+        EXPECT_EQ(OnlineSteps_LogLines(run / "b", "online: the other player was lost").size(), 1u);
+        EXPECT_EQ(OnlineSteps_LogLines(run / "b", "player match: the room is lost").size(), 1u);
         return;
     }
     // The same battles on both: their hand-overs, the frames their facts
     // showed at and how they ended.
     const std::string ended = "online: the battle ended after";
-    for (const std::string& what : {std::string("online: the match hands over to the battle"), ended,
-                                    std::string("online: the fight begins"), std::string("online: a fighter is down")}) {
-        std::vector<std::string> lines[2] = {LogLines(run / "a", what), LogLines(run / "b", what)};
+    const std::vector<std::string> facts = {"online: the match hands over to the battle", ended,
+                                            "online: the fight begins", "online: a fighter is down"};
+    for (const std::string& what : facts) {
+        std::vector<std::string> lines[2] = {OnlineSteps_LogLines(run / "a", what),
+                                             OnlineSteps_LogLines(run / "b", what)};
         ASSERT_EQ(lines[0].size(), 2u) << what;
         // The end line closes on how often this machine rolled back; its
         // state checksum is compared with the confirmed frames' below.
@@ -359,10 +345,10 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
     EXPECT_EQ(a, b);
     EXPECT_GE(std::min(confirmed[0][1].size(), confirmed[1][1].size()), 5u) << "the second battle was played";
     for (const char* player : {"a", "b"}) {
-        EXPECT_EQ(LogLines(run / player, "player match: the room battle starts").size(), 2u) << player;
-        EXPECT_EQ(LogLines(run / player, "online menus: back from the room's battle; into the room again").size(), 2u)
-            << player;
-        EXPECT_EQ(LogLines(run / player, "player match: back in the room after its battle").size(), 2u) << player;
+        for (const char* line : {"player match: the room battle starts",
+                                 "online menus: back from the room's battle; into the room again",
+                                 "player match: back in the room after its battle"})
+            EXPECT_EQ(OnlineSteps_LogLines(run / player, line).size(), 2u) << player << ": " << line;
     }
 }
 
