@@ -1,6 +1,7 @@
-// The hand-over of a casual or rank match from the online menus to the
-// battle: both sides' choices, the stage and the seed of the battle the
-// two machines start, written into the battle's records, and the VS screen.
+// The hand-over of a casual or rank match, or of a player-match room's
+// battle, from the online menus to the battle: both sides' choices, the
+// stage and the seed of the battle the machines start, written into the
+// battle's records, and the VS screen.
 //
 // The other machine's choice arrives in its match selection and indexes
 // this machine's tables, so every choice, this machine's own too, is
