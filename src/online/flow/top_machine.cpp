@@ -1,7 +1,6 @@
 #include "online/flow/top_machine.h"
 
 #include "battle/records/net_session_state.h"
-#include "battle/records/player_record.h"
 #include "boot/global_resources.h"
 #include "flow/scene_fade.h"
 #include "gfx/draw_list.h"
@@ -42,7 +41,6 @@
 #include "platform/store/store_user.h"
 #include "replay/list/replay_list_scene.h"
 #include "replay/replay_slots.h"
-#include "rollback/net_rollback.h"
 #include "scene/scene_resource_thread.h"
 #include "services/game_session_requests.h"
 #include "services/online_status.h"

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +16,9 @@
 #include <vector>
 
 #include "menu/main_menu.h"
+#include "net/dialog/net_common_dialog.h"
+#include "platform/os/log.h"
+#include "rollback/online_battle.h"
 #include "menu/main_menu_targets.h"
 #include "online/flow/top_machine.h"
 #include "online/rooms/root_menu_process.h"
@@ -90,4 +94,18 @@ inline std::vector<std::string> OnlineSteps_LogLines(const std::filesystem::path
     for (std::string line; std::getline(log, line);)
         if (const size_t at = line.find(what); at != std::string::npos) lines.push_back(line.substr(at));
     return lines;
+}
+
+// This player's process ends two seconds into the battle, as a machine that
+// is switched off would: its log is closed first.
+[[noreturn]] inline void OnlineSteps_QuitInBattle(GameRun& game) {
+    for (int32_t i = 0; i < 120; ++i) game.Step();
+    Log_StopFile();
+    std::_Exit(0);
+}
+
+// The battle says the other player was lost (within the frames given).
+inline bool OnlineSteps_AwaitPeerLost(GameRun& game, int32_t limit) {
+    return StepUntilPaced(
+        game, [] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kOnlinePeerLostRow; }, limit);
 }

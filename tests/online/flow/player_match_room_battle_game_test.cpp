@@ -144,16 +144,9 @@ std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = Battle
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 1500))
         return "the room battle did not begin";
     if (g_NetSession.modeKind != kNetModeRoom) return "the battle is not the room's";
-    if (end == BattleEnd::OwnerQuits) {
-        for (int32_t i = 0; i < 120; ++i) game.Step();
-        Log_StopFile();
-        std::_Exit(0);
-    }
+    if (end == BattleEnd::OwnerQuits) OnlineSteps_QuitInBattle(game);
     if (end == BattleEnd::OwnerLost) {
-        if (!StepUntilPaced(game, [] {
-                return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kOnlinePeerLostRow;
-            }, 12000))
-            return "the lost owner's notice did not show";
+        if (!OnlineSteps_AwaitPeerLost(game, 12000)) return "the lost owner's notice did not show";
         // Back in the room, which is gone: its message, then the search menu.
         const auto lostMessage = [] {
             return g_NetMenuTop.state == kNetTopPlayerMatch && Visit().State() == kPmLeaving;
