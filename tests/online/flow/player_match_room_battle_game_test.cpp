@@ -13,7 +13,9 @@
 //
 // In another run A's process ends two seconds into the first battle: B is
 // told the other player was lost, comes back to the room, which is gone,
-// and is told so on the way back to its search menu.
+// and is told so on the way back to its search menu. In a third, C joins
+// the room after B and watches the one battle A and B play, with A's
+// checksums, and comes back into the room too.
 //
 // A runs in a child process forked before anything else starts; B in the
 // test's process. They meet through marker files in the run's folder.
@@ -135,10 +137,16 @@ std::vector<std::vector<std::string>> ConfirmedByBattle(const fs::path& user) {
 // it (A's run and B's).
 enum class BattleEnd { Result, OwnerQuits, OwnerLost };
 
+// The runs: two battles of A and B; A lost in the first; one battle that C
+// watches.
+enum class RoomRun { Fought, OwnerLost, Watched };
+
+int32_t BattlesOf(RoomRun kind) { return kind == RoomRun::Fought ? 2 : 1; }
+
 // Both ready: the room battle's VS screen, the battle to its winner demo,
 // and back into the same room with neither player ready. Empty when it
 // went so, else what went wrong.
-std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = BattleEnd::Result) {
+std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = BattleEnd::Result, int32_t members = 2) {
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneVsScreen; }, 3000))
         return "the room battle's VS screen did not show";
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 1500))
@@ -166,7 +174,7 @@ std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = Battle
     const NetLobbyState* session = NetLobby_Default();
     if (!StepUntilPaced(game, [&] { return session->Phase() == kLobbyInRoom; }, 600))
         return "the room does not wait again";
-    if (MembersShown() != 2) return "the room does not hold both members";
+    if (MembersShown() != members) return "the room does not hold every member";
     if (Visit().InRoom().ReadyMarks()[0] != 0 || Visit().InRoom().ReadyMarks()[1] != 0)
         return "a player is still ready after the battle";
     if (g_NetSession.onlineBattle != 0) return "the battle's session words were not let go";
@@ -175,7 +183,7 @@ std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = Battle
 
 // Player A: creates the room, readies once B is ready, plays the battle,
 // comes back into the room, then leaves to the main menu.
-int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, bool quits) {
+int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, RoomRun kind) {
     const fs::path user = Player(run, "a", port, 1, "Room Owner");
     int failure = 0;
     const auto fail = [&](int code, const std::string& what) {
@@ -190,13 +198,14 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, bool qui
         if (!StepUntilPaced(game, RoomScreenShown, 1500)) return fail(11, "the room screen did not show");
         const uint64_t lobby = GameSession_CurrentLobby();
         Mark(run / "a-in-room");
-        for (int32_t battle = 1; battle <= 2; ++battle) {
+        for (int32_t battle = 1; battle <= BattlesOf(kind); ++battle) {
             if (!StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 30000))
                 return fail(12, "B's ready mark never showed");
             for (int32_t i = 0; i < 20; ++i) game.Step();
             ReadyForOneRound(game);
-            const BattleEnd end = quits ? BattleEnd::OwnerQuits : BattleEnd::Result;
-            if (const std::string problem = PlayRoomBattle(game, lobby, end); !problem.empty())
+            const BattleEnd end = kind == RoomRun::OwnerLost ? BattleEnd::OwnerQuits : BattleEnd::Result;
+            const int32_t members = kind == RoomRun::Watched ? 3 : 2;
+            if (const std::string problem = PlayRoomBattle(game, lobby, end, members); !problem.empty())
                 return fail(13, problem);
             for (int32_t i = 0; i < 60; ++i) game.Step();
             if (battle == 1) ShootKept(game, shots, "pm_room_after_battle.png");
@@ -204,6 +213,8 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, bool qui
             if (!StepUntilPaced(game, [&] { return fs::exists(run / ("b-back-" + std::to_string(battle))); }, 20000))
                 return fail(14, "B never came back into the room");
         }
+        if (kind == RoomRun::Watched && !StepUntilPaced(game, [&] { return fs::exists(run / "c-back-1"); }, 20000))
+            return fail(21, "C never came back into the room");
         // Leaving: the room's leave question (yes), the create menu, the
         // player-match menu, the top menu and its leave question.
         game.Press("key K");
@@ -235,19 +246,77 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, bool qui
     return failure ? failure : status;
 }
 
-class PlayerMatchRoomBattleGame : public testing::TestWithParam<bool> {};
+// From the search menu: the search confirmed and the first room found
+// joined; true once its room screen shows.
+bool SearchAndJoin(GameRun& game) {
+    const CPlayerMatchSearchResultProcess& list = g_NetSubScreenHost.playerMatch.results;
+    game.Press("key J");
+    if (!StepUntilPaced(game, [&] {
+            return NetSubScreen_IsInState(kNetSubQuerySearchResults) && list.state == kPmResultInput;
+        }, 1500))
+        return false;
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    game.Press("key J");
+    return StepUntilPaced(game, RoomScreenShown, 1500);
+}
+
+// Player C: joins once B is in the room, so that it waits behind the two
+// players, and watches their battle; back in the room, it stays until A
+// leaves.
+int RunWatcher(const fs::path& run, uint16_t port) {
+    const fs::path user = Player(run, "c", port, 3, "Room Watcher");
+    int failure = 0;
+    const auto fail = [&](int code, const std::string& what) {
+        std::fprintf(stderr, "player C: %s (top %d, visit %d, scene %d)\n", what.c_str(), g_NetMenuTop.state,
+                     Visit().State(), g_SceneState.scene);
+        failure = code;
+    };
+    const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        if (!WalkToPlayerMatch(game, kSearchChoice, 2)) return fail(30, "the search menu did not open");
+        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-in-room"); }, 30000))
+            return fail(31, "B never reached the room");
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        if (!SearchAndJoin(game)) return fail(32, "C did not get into the room");
+        if (!StepUntilPaced(game, [] { return MembersShown() == 3; }, 3000)) return fail(33, "C sees not all three");
+        const uint64_t lobby = GameSession_CurrentLobby();
+        // The room's set-up takes the rounds of each member's online rule,
+        // which the watcher's greeting must agree on with the first player.
+        g_OnlineMatchSetting.rounds = 1;
+        Mark(run / "c-in-room");
+        if (const std::string problem = PlayRoomBattle(game, lobby, BattleEnd::Result, 3); !problem.empty())
+            return fail(34, problem);
+        Mark(run / "c-back-1");
+        StepUntilPaced(game, [] { return Visit().State() != kPmInRoom; }, 30000);
+    });
+    return failure ? failure : status;
+}
+
+class PlayerMatchRoomBattleGame : public testing::TestWithParam<RoomRun> {};
 
 TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackIntoTheRoom) {
-    const bool ownerQuits = GetParam();
+    const RoomRun kind = GetParam();
+    const bool ownerQuits = kind == RoomRun::OwnerLost;
     setenv("talvorin.test.online.cpu", "1", 1);
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
-    for (const char* player : {"a", "b"}) fs::remove(run / player / "talvorin.log");
+    for (const char* player : {"a", "b", "c"}) fs::remove(run / player / "talvorin.log");
     std::string error;
     std::unique_ptr<LobbyServer> server;
-    const auto ownerRun = [&](uint16_t port) { return port ? RunOwner(run, shots, port, ownerQuits) : 2; };
+    const auto ownerRun = [&](uint16_t port) { return port ? RunOwner(run, shots, port, kind) : 2; };
+    pid_t watcher = -1;
     const auto startService = [&]() -> uint16_t {
+        // The watcher is forked before the service starts too.
+        if (kind == RoomRun::Watched)
+            watcher = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunWatcher(run, port) : 2; },
+                                               [&]() -> uint16_t {
+                                                   server = std::make_unique<LobbyServer>();
+                                                   const LobbyServerConfig config{"127.0.0.1", 0,
+                                                                                  (run / "lobby.db").string()};
+                                                   return server->Start(config, &error) ? uint16_t(server->Port()) : 0;
+                                               });
+        if (kind == RoomRun::Watched) return server ? uint16_t(server->Port()) : 0;
         server = std::make_unique<LobbyServer>();
         if (!server->Start(LobbyServerConfig{"127.0.0.1", 0, (run / "lobby.db").string()}, &error)) return 0;
         return uint16_t(server->Port());
@@ -263,22 +332,19 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
         ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-in-room"); }, 30000))
             << "A never reached its room";
         for (int32_t i = 0; i < 20; ++i) game.Step();
-        const CPlayerMatchSearchResultProcess& list = g_NetSubScreenHost.playerMatch.results;
-        game.Press("key J");
-        ASSERT_TRUE(StepUntilPaced(game, [&] {
-            return NetSubScreen_IsInState(kNetSubQuerySearchResults) && list.state == kPmResultInput;
-        }, 1500)) << "visit " << Visit().State();
-        for (int32_t i = 0; i < 20; ++i) game.Step();
-        game.Press("key J");
-        ASSERT_TRUE(StepUntilPaced(game, RoomScreenShown, 1500)) << "visit " << Visit().State();
+        ASSERT_TRUE(SearchAndJoin(game)) << "visit " << Visit().State();
         ASSERT_TRUE(StepUntilPaced(game, [] { return MembersShown() == 2; }, 3000));
         const uint64_t lobby = GameSession_CurrentLobby();
-        for (int32_t battle = 1; battle <= (ownerQuits ? 1 : 2); ++battle) {
+        Mark(run / "b-in-room");
+        if (kind == RoomRun::Watched)
+            ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "c-in-room"); }, 30000))
+                << "C never came into the room";
+        for (int32_t battle = 1; battle <= BattlesOf(kind); ++battle) {
             for (int32_t i = 0; i < 60; ++i) game.Step();
             ReadyForOneRound(game);
             ASSERT_TRUE(StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 600));
-            const std::string problem =
-                PlayRoomBattle(game, lobby, ownerQuits ? BattleEnd::OwnerLost : BattleEnd::Result);
+            const BattleEnd end = ownerQuits ? BattleEnd::OwnerLost : BattleEnd::Result;
+            const std::string problem = PlayRoomBattle(game, lobby, end, kind == RoomRun::Watched ? 3 : 2);
             ASSERT_EQ(problem, "") << "battle " << battle << " top " << g_NetMenuTop.state << " visit "
                                    << Visit().State() << " scene " << g_SceneState.scene;
             Mark(run / ("b-back-" + std::to_string(battle)));
@@ -296,10 +362,34 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
     ASSERT_EQ(waitpid(owner, &ownerStatus, 0), owner);
     ASSERT_TRUE(WIFEXITED(ownerStatus));
     EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "player A's run (its reason is in the log above)";
+    if (watcher >= 0) {
+        int watcherStatus = 0;
+        ASSERT_EQ(waitpid(watcher, &watcherStatus, 0), watcher);
+        ASSERT_TRUE(WIFEXITED(watcherStatus));
+        EXPECT_EQ(WEXITSTATUS(watcherStatus), 0) << "player C's run (its reason is in the log above)";
+    }
 
     if (ownerQuits) {
         EXPECT_EQ(OnlineSteps_LogLines(run / "b", "online: the other player was lost").size(), 1u);
         EXPECT_EQ(OnlineSteps_LogLines(run / "b", "player match: the room is lost").size(), 1u);
+        return;
+    }
+    if (kind == RoomRun::Watched) {
+        // The watcher ran the players' battle: its hand-over, its facts and
+        // every frame it confirmed as the first player has them.
+        for (const char* what : {"online: the match hands over to the battle", "online: the fight begins",
+                                 "online: a fighter is down", "player match: the room battle starts",
+                                 "online menus: back from the room's battle; into the room again"})
+            EXPECT_EQ(OnlineSteps_LogLines(run / "c", what), OnlineSteps_LogLines(run / "a", what)) << what;
+        EXPECT_EQ(OnlineSteps_LogLines(run / "c", "online: watching peer").size(), 1u);
+        std::vector<std::vector<std::string>> frames[2] = {ConfirmedByBattle(run / "a"), ConfirmedByBattle(run / "c")};
+        ASSERT_EQ(frames[0].size(), 1u);
+        ASSERT_EQ(frames[1].size(), 1u);
+        const size_t both = std::min(frames[0][0].size(), frames[1][0].size());
+        EXPECT_GE(both, 5u);
+        frames[0][0].resize(both);
+        frames[1][0].resize(both);
+        EXPECT_EQ(frames[0][0], frames[1][0]);
         return;
     }
     // The same battles on both: their hand-overs, the frames their facts
@@ -345,9 +435,12 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, PlayerMatchRoomBattleGame, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "OwnerLost" : "Fought";
+INSTANTIATE_TEST_SUITE_P(Runs, PlayerMatchRoomBattleGame,
+                         testing::Values(RoomRun::Fought, RoomRun::OwnerLost, RoomRun::Watched),
+                         [](const testing::TestParamInfo<RoomRun>& info) {
+                             return info.param == RoomRun::Fought      ? "Fought"
+                                    : info.param == RoomRun::OwnerLost ? "OwnerLost"
+                                                                       : "Watched";
                          });
 
 }  // namespace
