@@ -21,6 +21,8 @@
 #include "rollback/online_battle.h"
 #include "menu/main_menu_targets.h"
 #include "online/flow/top_machine.h"
+#include "online/res/subscreen/subscreen_host.h"
+#include "online/rooms/player_match_root_process.h"
 #include "online/rooms/root_menu_process.h"
 
 #include "shell/frame_step.h"
@@ -108,4 +110,25 @@ inline std::vector<std::string> OnlineSteps_LogLines(const std::filesystem::path
 inline bool OnlineSteps_AwaitPeerLost(GameRun& game, int32_t limit) {
     return StepUntilPaced(
         game, [] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kOnlinePeerLostRow; }, limit);
+}
+
+// The player-match visit shows its room screen, in the room.
+inline bool OnlineSteps_PmRoomScreenShown() {
+    return g_NetMenuTop.state == kNetTopPlayerMatch &&
+           NetPlayerMatchRootProcess_Get().Controller().State() == kPmInRoom &&
+           NetSubScreen_IsInState(kNetSubQueryRoom) && g_NetSubScreenHost.playerMatch.room.state == kRoomProcInRoom;
+}
+
+// From the player-match search menu: the search confirmed and the first
+// room found joined; true once its room screen shows.
+inline bool OnlineSteps_PmSearchAndJoin(GameRun& game) {
+    const CPlayerMatchSearchResultProcess& list = g_NetSubScreenHost.playerMatch.results;
+    game.Press("key J");
+    if (!StepUntilPaced(
+            game, [&] { return NetSubScreen_IsInState(kNetSubQuerySearchResults) && list.state == kPmResultInput; },
+            1500))
+        return false;
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    game.Press("key J");
+    return StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 1500);
 }

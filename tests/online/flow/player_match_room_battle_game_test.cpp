@@ -63,11 +63,6 @@ NetPlayerMatchController& Visit() { return NetPlayerMatchRootProcess_Get().Contr
 
 void Mark(const fs::path& file) { std::ofstream(file) << "1\n"; }
 
-bool RoomScreenShown() {
-    return g_NetMenuTop.state == kNetTopPlayerMatch && Visit().State() == kPmInRoom &&
-           NetSubScreen_IsInState(kNetSubQueryRoom) && g_NetSubScreenHost.playerMatch.room.state == kRoomProcInRoom;
-}
-
 int32_t MembersShown() {
     const NetLobbyState* lobby = NetLobby_Default();
     if (!lobby) return 0;
@@ -169,7 +164,8 @@ std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = Battle
     }
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 12000))
         return "the room battle did not end";
-    if (!StepUntilPaced(game, RoomScreenShown, 3000)) return "the room screen did not come back after the battle";
+    if (!StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 3000))
+        return "the room screen did not come back after the battle";
     if (GameSession_CurrentLobby() != lobby) return "back in another room";
     const NetLobbyState* session = NetLobby_Default();
     if (!StepUntilPaced(game, [&] { return session->Phase() == kLobbyInRoom; }, 600))
@@ -195,7 +191,8 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, RoomRun 
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         if (!WalkToPlayerMatch(game, kCreateChoice, 0)) return fail(10, "the create menu did not open");
         game.Press("key J");
-        if (!StepUntilPaced(game, RoomScreenShown, 1500)) return fail(11, "the room screen did not show");
+        if (!StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 1500))
+            return fail(11, "the room screen did not show");
         const uint64_t lobby = GameSession_CurrentLobby();
         Mark(run / "a-in-room");
         for (int32_t battle = 1; battle <= BattlesOf(kind); ++battle) {
@@ -246,20 +243,6 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, RoomRun 
     return failure ? failure : status;
 }
 
-// From the search menu: the search confirmed and the first room found
-// joined; true once its room screen shows.
-bool SearchAndJoin(GameRun& game) {
-    const CPlayerMatchSearchResultProcess& list = g_NetSubScreenHost.playerMatch.results;
-    game.Press("key J");
-    if (!StepUntilPaced(game, [&] {
-            return NetSubScreen_IsInState(kNetSubQuerySearchResults) && list.state == kPmResultInput;
-        }, 1500))
-        return false;
-    for (int32_t i = 0; i < 20; ++i) game.Step();
-    game.Press("key J");
-    return StepUntilPaced(game, RoomScreenShown, 1500);
-}
-
 // Player C: joins once B is in the room, so that it waits behind the two
 // players, and watches their battle; back in the room, it stays until A
 // leaves.
@@ -277,7 +260,7 @@ int RunWatcher(const fs::path& run, uint16_t port) {
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-in-room"); }, 30000))
             return fail(31, "B never reached the room");
         for (int32_t i = 0; i < 20; ++i) game.Step();
-        if (!SearchAndJoin(game)) return fail(32, "C did not get into the room");
+        if (!OnlineSteps_PmSearchAndJoin(game)) return fail(32, "C did not get into the room");
         if (!StepUntilPaced(game, [] { return MembersShown() == 3; }, 3000)) return fail(33, "C sees not all three");
         const uint64_t lobby = GameSession_CurrentLobby();
         // The room's set-up takes the rounds of each member's online rule,
@@ -332,7 +315,7 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
         ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-in-room"); }, 30000))
             << "A never reached its room";
         for (int32_t i = 0; i < 20; ++i) game.Step();
-        ASSERT_TRUE(SearchAndJoin(game)) << "visit " << Visit().State();
+        ASSERT_TRUE(OnlineSteps_PmSearchAndJoin(game)) << "visit " << Visit().State();
         ASSERT_TRUE(StepUntilPaced(game, [] { return MembersShown() == 2; }, 3000));
         const uint64_t lobby = GameSession_CurrentLobby();
         Mark(run / "b-in-room");
