@@ -205,7 +205,7 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, RoomRun 
             if (const std::string problem = PlayRoomBattle(game, lobby, end, members); !problem.empty())
                 return fail(13, problem);
             for (int32_t i = 0; i < 60; ++i) game.Step();
-            if (battle == 1) ShootKept(game, shots, "pm_room_after_battle.png");
+            if (battle == 1 && kind == RoomRun::Fought) ShootKept(game, shots, "pm_room_after_battle.png");
             Mark(run / ("a-back-" + std::to_string(battle)));
             if (!StepUntilPaced(game, [&] { return fs::exists(run / ("b-back-" + std::to_string(battle))); }, 20000))
                 return fail(14, "B never came back into the room");
