@@ -801,14 +801,16 @@ void OnlineBattle_Request(const OnlineBattleRequest& request) {
 
 bool OnlineBattle_Requested() { return g_online.phase != Phase::Off; }
 
-void OnlineBattle_StartFromMenus(int32_t side, uint64_t peer, const OnlineMatchSetup& setup) {
+void OnlineBattle_StartFromMenus(const OnlineMenusMatch& match) {
     OnlineBattleRequest request;
-    request.side = side;
-    request.peer.id = peer;
-    request.setup = setup;
+    request.side = match.side == 0 || match.side == 1 ? match.side : kOnlineWatchingSide;
+    request.peer.id = match.peer;
+    request.setup = match.setup;
     request.menus = true;
+    if (match.roomBattle) request.watchers = match.watchers;
     if (const LobbyClient* lobby = StoreSdk_Lobby()) request.localId = lobby->UserId();
     OnlineBattle_Request(request);
+    for (int32_t side = 0; side < 2; ++side) g_online.roomNames[side] = match.names[side];
     g_online.link = &NetLink_Process();
     // The last match's report has finished before the menus came back.
     NetMatchReport_Reset();

@@ -120,16 +120,31 @@ bool OnlineBattle_Requested();
 // changed but the member's endpoint as a peer) outside such a battle, for a
 // member whose endpoint the room does not know, or when the session refuses.
 bool OnlineBattle_AddLateWatcher(uint64_t member);
-// A casual or rank match the online menus agreed on, as this machine's side
-// against the peer (its store id), on the match session the menus keep open
-// on the process's link: the battle's records and the VS screen are the
-// menus' hand-over's (online/flow/match_handover.h); the rollback session
-// starts here, and the battle runs, waits, is lost, reports and keeps its
-// replay as a battle of the command line does. At its end, once the winner
-// demo has shown, or once a lost peer's notice has shown, the title hands
-// the game over to the online menus, whose session state names the match
-// they come back from; the link stays open and signed in.
-void OnlineBattle_StartFromMenus(int32_t side, uint64_t peer, const OnlineMatchSetup& setup);
+// A match the online menus agreed on: a casual or rank match as this
+// machine's side against the peer (its store id), or a player-match room's
+// battle, which a member of the room that does not play watches (side -1,
+// its peer the first player) and the first player plays with the room's
+// watchers. It runs on the match session (a watcher: the greeting) the menus
+// began on the process's link.
+struct OnlineMenusMatch {
+    int32_t side = 0;
+    uint64_t peer = 0;
+    OnlineMatchSetup setup;
+    // Side 0 of a room's battle: the members who watch it.
+    std::vector<PeerEntry> watchers;
+    // The players' names as the lobby service has them, which a watcher's
+    // plates show.
+    std::string names[2];
+    bool roomBattle = false;
+};
+// The battle's records and the VS screen are the menus' hand-over's
+// (online/flow/match_handover.h); the rollback session starts here, and the
+// battle runs, waits, is lost, reports and keeps its replay as a battle of
+// the command line does. At its end, once the winner demo has shown, or
+// once a lost peer's notice has shown, the title hands the game over to the
+// online menus, whose session state names the match they come back from
+// (a room's battle: the room); the link stays open and signed in.
+void OnlineBattle_StartFromMenus(const OnlineMenusMatch& match);
 // Once a frame before the scene runs: the link, the handshake, the start,
 // the session's poll outside the battle and the end.
 void OnlineBattle_FrameUpdate();

@@ -5,6 +5,7 @@
 #include "net/net_manager.h"
 #include "online/flow/match_handover.h"
 #include "online/rooms/ranking_board.h"
+#include "online/rooms/room_battle_roles.h"
 #include "platform/os/log.h"
 #include "replay/list/replay_list_scene.h"
 #include "rollback/online_battle.h"
@@ -29,7 +30,40 @@ void StartMatchBattle() {
         return;
     }
     NetMatchBattle_Start(battle);
-    OnlineBattle_StartFromMenus(battle.localSide, battle.opponentId, NetMatchBattle_Setup(battle));
+    OnlineMenusMatch match;
+    match.side = battle.localSide;
+    match.peer = battle.opponentId;
+    match.setup = NetMatchBattle_Setup(battle);
+    OnlineBattle_StartFromMenus(match);
+}
+
+// The two players play the battle the host's selection carries, which is
+// the room's set-up; a watcher plays the room's set-up as it is, on which
+// its greeting agreed with the first player's.
+void StartRoomBattle(const NetMenuExitRequest& request) {
+    const OnlineRoomBattle& room = request.roomBattle;
+    NetMatchBattle battle = NetMatchBattle_FromSetup(request.roomSetup, room.side, room.peer.id);
+    if (room.side == 0 || room.side == 1) {
+        NetManager* manager = NetManager_Current();
+        std::string why = "no network session is open";
+        if (!manager || !NetMatchBattle_FromSession(*manager, &battle, &why)) {
+            Log_Line("online menus: the room battle cannot start (%s); back to the title", why.c_str());
+            ToTitle();
+            return;
+        }
+    }
+    battle.roomBattle = true;
+    NetMatchBattle_Start(battle);
+    OnlineMenusMatch match;
+    match.side = room.side;
+    match.peer = room.peer.id;
+    match.setup = NetMatchBattle_Setup(battle);
+    match.watchers = room.watchers;
+    match.names[0] = room.names[0];
+    match.names[1] = room.names[1];
+    match.roomBattle = true;
+    OnlineBattle_StartFromMenus(match);
+    NetRoomBattle_Started();
 }
 
 void StartReplay(int32_t slot) {
@@ -60,6 +94,14 @@ void NetMenuExit_SetMatchBattle(NetMenuExitRequest& request) {
     request.kind = kNetExitMatchBattle;
 }
 
+void NetMenuExit_SetRoomBattle(NetMenuExitRequest& request, const OnlineRoomBattle& battle,
+                               const OnlineMatchSetup& setup) {
+    NetMenuExit_Clear(request);
+    request.kind = kNetExitRoomBattle;
+    request.roomBattle = battle;
+    request.roomSetup = setup;
+}
+
 void NetMenuExit_SetReplay(NetMenuExitRequest& request, int32_t slot) {
     NetMenuExit_Clear(request);
     request.kind = kNetExitReplay;
@@ -76,6 +118,7 @@ int32_t NetMenu_ApplyExitRequest(const NetMenuExitRequest& request) {
     switch (request.kind) {
     case kNetExitTitle: ToTitle(); return 0;
     case kNetExitMatchBattle: StartMatchBattle(); return 0;
+    case kNetExitRoomBattle: StartRoomBattle(request); return 0;
     case kNetExitReplay: StartReplay(request.entry); return 0;
     case kNetExitReplayImage: StartReplayImage(request.image); return 0;
     default: return 0;

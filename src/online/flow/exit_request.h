@@ -4,13 +4,15 @@
 #pragma once
 #include <cstdint>
 
+#include "net/matchmaking/online_room.h"
+#include "rollback/online_match_setup.h"
+
 enum NetMenuExitKind : int32_t {
     kNetExitNone = 0,
     // A casual or rank match found: its battle, through the VS screen.
     kNetExitMatchBattle = 4,
-    // A room battle of a player match: its hand-over is the rooms' room
-    // battle start, which the apply is to call for it once the player
-    // match that sets it is in the game; until then it does nothing.
+    // A room battle of a player match: its battle, through the VS screen,
+    // which comes back to the room.
     kNetExitRoomBattle = 7,
     // A replay chosen in the online menus' replay list: its playback, which
     // comes back to the online menus.
@@ -28,11 +30,17 @@ struct NetMenuExitRequest {
     // Kind 12: the slot image to play (kept by the caller until the request
     // is applied).
     const uint8_t* image = nullptr;
+    // Kind 7: who plays and who watches the room battle, and the set-up
+    // every member of it starts (online/rooms/room_battle_roles.h).
+    OnlineRoomBattle roomBattle;
+    OnlineMatchSetup roomSetup;
 };
 
 void NetMenuExit_Clear(NetMenuExitRequest& request);
 void NetMenuExit_SetTitle(NetMenuExitRequest& request);
 void NetMenuExit_SetMatchBattle(NetMenuExitRequest& request);
+void NetMenuExit_SetRoomBattle(NetMenuExitRequest& request, const OnlineRoomBattle& battle,
+                               const OnlineMatchSetup& setup);
 void NetMenuExit_SetReplay(NetMenuExitRequest& request, int32_t slot);
 void NetMenuExit_SetReplayImage(NetMenuExitRequest& request, const uint8_t* image);
 
@@ -40,7 +48,10 @@ void NetMenuExit_SetReplayImage(NetMenuExitRequest& request, const uint8_t* imag
 // main menu) for kind 11; for kind 4 the battle of the current session
 // (online/flow/match_handover.h) under its rollback session
 // (rollback/online_battle.h), or the title when the session has no battle
-// to start; for kind 8 the replay slot's playback through the VS screen, or
+// to start; for kind 7 the room battle: a player's as the host's selection
+// of the battle's match session decides it, as for kind 4, a watcher's by
+// the room's set-up, then the room session's battle phase (or the title
+// when the players' session has no battle to start); for kind 8 the replay slot's playback through the VS screen, or
 // the title when the slot cannot be played; kind 12 the same for the image;
 // nothing for none.
 int32_t NetMenu_ApplyExitRequest(const NetMenuExitRequest& request);

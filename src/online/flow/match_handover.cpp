@@ -89,6 +89,26 @@ bool NetMatchBattle_FromSession(NetManager& manager, NetMatchBattle* out, std::s
     return true;
 }
 
+NetMatchBattle NetMatchBattle_FromSetup(const OnlineMatchSetup& setup, int32_t localSide, uint64_t opponentId) {
+    NetMatchBattle battle;
+    for (int32_t side = 0; side < 2; ++side) {
+        NetMatchChoice choice;
+        choice.chara = setup.chara[side];
+        choice.colour = setup.color[side];
+        choice.control = setup.control[side];
+        choice.stage = setup.stage;
+        battle.sides[side] = NetMatchChoice_Checked(choice);
+    }
+    battle.localSide = localSide == 0 || localSide == 1 ? localSide : -1;
+    battle.stage = battle.sides[0].stage;
+    battle.music = battle.sides[0].music;
+    battle.seed = setup.seed;
+    battle.rounds = setup.rounds;
+    battle.ranked = setup.ranked != 0;
+    battle.opponentId = opponentId;
+    return battle;
+}
+
 OnlineMatchSetup NetMatchBattle_Setup(const NetMatchBattle& battle) {
     OnlineMatchSetup setup;
     for (int32_t side = 0; side < 2; ++side) {
@@ -105,10 +125,11 @@ OnlineMatchSetup NetMatchBattle_Setup(const NetMatchBattle& battle) {
 
 void NetMatchBattle_Start(const NetMatchBattle& battle) {
     const int32_t local = battle.localSide;
+    const bool watching = local != 0 && local != 1;
     // The menu pad plays the local side; the other side is the other
     // machine's.
     NetOverlays_SetOperatingPad(NetMenuInput_OwnerPad());
-    Log_Line("online: played with %" PRIu64, battle.opponentId);
+    if (!watching) Log_Line("online: played with %" PRIu64, battle.opponentId);
     // The mode's record is in the battle's state, which both machines must
     // hold alike: its side is 0 on both (the session names the local side).
     SceneProc_StartMode(0, kPlayKindVersusPlayers, -1, kSubModeNone, 0, 0, 0);
@@ -128,12 +149,13 @@ void NetMatchBattle_Start(const NetMatchBattle& battle) {
     g_CharaSelWords.stage = battle.stage;
     g_NetSession = NetSessionState();
     g_NetSession.onlineBattle = 1;
-    g_NetSession.modeKind = kNetModeRanked;
+    g_NetSession.modeKind = battle.roomBattle ? kNetModeRoom : kNetModeRanked;
     g_NetSession.onlineState = battle.ranked ? kOnlineStateRanked : kOnlineStateOwnRule;
     g_NetSession.onlineSubState = battle.ranked ? kOnlineSubStateRanked : 0;
-    g_NetSession.localSide = local;
-    g_NetSession.remoteSide = 1 - local;
-    g_NetSession.roomPlace = local;
+    // The room's queue: its two fighters first, then who watches.
+    g_NetSession.localSide = watching ? -1 : local;
+    g_NetSession.remoteSide = watching ? 1 : 1 - local;
+    g_NetSession.roomPlace = watching ? 2 : local;
     g_NetSession.sharedSeed = battle.seed;
     g_OnlineMatchSetting.rounds = battle.rounds;
     SyncRand_SeedAll(battle.seed);

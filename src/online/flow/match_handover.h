@@ -1,6 +1,7 @@
-// The hand-over of a casual or rank match from the online menus to the
-// battle: both sides' choices, the stage and the seed of the battle the
-// two machines start, written into the battle's records, and the VS screen.
+// The hand-over of a casual or rank match, or of a player-match room's
+// battle, from the online menus to the battle: both sides' choices, the
+// stage and the seed of the battle the machines start, written into the
+// battle's records, and the VS screen.
 //
 // The other machine's choice arrives in its match selection and indexes
 // this machine's tables, so every choice, this machine's own too, is
@@ -45,6 +46,7 @@ NetMatchChoice NetMatchChoice_Checked(const NetMatchChoice& choice);
 // The battle both machines start.
 struct NetMatchBattle {
     NetMatchChoice sides[2];
+    // 0 or 1; -1 for a member of a room who watches the battle.
     int32_t localSide = 0;
     int32_t stage = 0;
     int32_t music = kNetMusicNone;
@@ -52,6 +54,9 @@ struct NetMatchBattle {
     int32_t rounds = 2;
     bool ranked = false;
     uint64_t opponentId = 0;
+    // A player-match room's battle: the session the menus come back to is
+    // the room's.
+    bool roomBattle = false;
 };
 
 // The battle of the current session: the local selection on the local
@@ -60,12 +65,17 @@ struct NetMatchBattle {
 // session has no sides yet or the host's selection carries no set-up.
 bool NetMatchBattle_FromSession(NetManager& manager, NetMatchBattle* out, std::string* why);
 
+// The battle of a set-up every machine of it holds alike (a room's), as
+// localSide against the opponent (a watcher: the machine it watches), every
+// choice checked.
+NetMatchBattle NetMatchBattle_FromSetup(const OnlineMatchSetup& setup, int32_t localSide, uint64_t opponentId);
+
 // The battle as the online battle's set-up, which names it in the log and
 // the match's report.
 OnlineMatchSetup NetMatchBattle_Setup(const NetMatchBattle& battle);
 
 // The battle's records: the session's battle words, seed and rounds, each side's
 // battle and select record, the stage, the menu pad on the local side, the
-// volumes of the settings; the opponent is reported as played with; then
-// the VS screen, which loads the two fighters.
+// volumes of the settings; the opponent is reported as played with (not by a
+// watcher); then the VS screen, which loads the two fighters.
 void NetMatchBattle_Start(const NetMatchBattle& battle);

@@ -1,7 +1,6 @@
 #include "online/flow/top_machine.h"
 
 #include "battle/records/net_session_state.h"
-#include "battle/records/player_record.h"
 #include "boot/global_resources.h"
 #include "flow/scene_fade.h"
 #include "gfx/draw_list.h"
@@ -17,6 +16,7 @@
 #include "net/screens/match_overlays.h"
 #include "online/dialogs/menu_input.h"
 #include "online/matching/chara_pair_panel.h"
+#include "online/flow/battle_release.h"
 #include "online/flow/boot_loader.h"
 #include "online/flow/menu_bgm_loader.h"
 #include "online/res/chara_picture.h"
@@ -30,6 +30,8 @@
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/player_match_root_process.h"
 #include "online/rooms/ranking_board.h"
+#include "online/rooms/room_battle_roles.h"
+#include "online/rooms/room_peer_link.h"
 #include "online/rooms/room_entry_process.h"
 #include "online/rooms/root_menu_process.h"
 #include "online/rows/chara_pair_pictures.h"
@@ -39,8 +41,8 @@
 #include "platform/store/store_user.h"
 #include "replay/list/replay_list_scene.h"
 #include "replay/replay_slots.h"
-#include "rollback/net_rollback.h"
 #include "scene/scene_resource_thread.h"
+#include "services/game_session_requests.h"
 #include "services/online_status.h"
 #include "services/store_sdk.h"
 #include "services/webapi_request.h"
@@ -238,8 +240,11 @@ void FollowPlayerMatch(NetPlayerMatchController& visit) {
     Log_Line("online menus: in the player-match room (%s)", lobby && lobby->IsHost() ? "its owner" : "a guest");
 }
 
+void BeginRoomBattle();
+
 // One frame of the player-match visit: back to the player-match root menu
-// when it ends, or after its message to the top menu.
+// when it ends, or after its message to the top menu; a room battle's start
+// begins its link.
 void StepPlayerMatch() {
     g_RootPairPanel.Update();
     NetPlayerMatchRootProcess& visit = NetPlayerMatchRootProcess_Get();
@@ -249,7 +254,64 @@ void StepPlayerMatch() {
     if (running) return;
     CloseSubScreen();
     if (visit.Result() == kPmRootLeft) return BeginRootMenu();
+    if (visit.Result() == kPmRootRoomBattle) return BeginRoomBattle();
     BeginPlayerMatchMenu();
+}
+
+// A room battle that cannot be played leaves its room: the player-match
+// root menu, as after any room left.
+void LeaveRoomForMenu(const char* why) {
+    Log_Line("online menus: the room battle cannot start (%s); the room is left", why);
+    if (NetManager* manager = NetManager_Current()) manager->Reset();
+    NetMenuExit_Clear(T().exitRequest);
+    NetLobby_BeginLeave();
+    BeginPlayerMatchMenu();
+}
+
+// The room's battle starts: who plays and who watches as the room's
+// session names them, and the battle every member starts; its link begins
+// on the process's link and the menus wait for it to meet.
+void BeginRoomBattle() {
+    const NetLobbyState* lobby = NetLobby_Default();
+    const LobbyClient* client = StoreSdk_Lobby();
+    if (!lobby || !client) return LeaveRoomForMenu("the room's session is gone");
+    const NetRoomLinkStart start = lobby->LinkStart();
+    OnlineRoomBattle battle;
+    std::string why;
+    if (!NetRoomBattle_FromLinkStart(start, NetRoomBattle_LobbyLookup(GameSession_CurrentLobby()), &battle, &why))
+        return LeaveRoomForMenu(why.c_str());
+    const OnlineMatchSetup setup = NetRoomBattle_Setup(start, g_OnlineMatchSetting.rounds);
+    if (!NetRoomPeer_BeginRoomBattle(battle, client->UserId(), setup, &why)) return LeaveRoomForMenu(why.c_str());
+    NetMenuExit_SetRoomBattle(T().exitRequest, battle, setup);
+    T().frames = 0;
+    Enter(kNetTopRoomBattleLink);
+}
+
+// The battle's link meets the other machines: the menus fade out for the
+// battle; refused, or not met in time, the room is left.
+void StepRoomBattleLink() {
+    const OnlineHandshake handshake = NetLink_Process().Handshake();
+    if (handshake == OnlineHandshake::Ready) {
+        Log_Line("online menus: the room battle's machines have met; leaving for the battle");
+        StartFade(0, 255);
+        return Enter(kNetTopFadeOut);
+    }
+    if (handshake == OnlineHandshake::Waiting && ++T().frames < kNetTopRoomBattleLinkFrames) return;
+    const std::string why = handshake == OnlineHandshake::Refused
+                                ? "its link was refused: " + NetLink_Process().PeerText()
+                                : std::string("its link did not meet the other machines in time");
+    LeaveRoomForMenu(why.c_str());
+}
+
+// Back from the room's battle: the room waits again, and the visit goes on
+// in it under the player-match band.
+void ResumeRoom() {
+    NetRoomBattle_Over();
+    Log_Line("online menus: back from the room's battle; into the room again");
+    g_PmScreens = PlayerMatchScreens();
+    NetHeaderAnim::Instance().Open(NetHeader::PlayerMatchBg);
+    NetPlayerMatchRootProcess_Get().ResumeInRoom();
+    Enter(kNetTopPlayerMatch);
 }
 
 // A casual or rank match: the room visit, its panel first, under the
@@ -319,12 +381,11 @@ void RouteEntry() {
     if (t.entryKind != kNetTopEntryFresh) {
         if (const int32_t code = ErrorCodeOf(t.entryValue); code >= 0) return ResetSessionAndExit(code);
         // The match's session is let go (the link stays, signed in); a
-        // casual or rank match comes back to the top menu. The player match,
-        // which a room's return resumes, is not in this game yet: the top
-        // menu instead.
+        // casual or rank match comes back to the top menu, a room's battle
+        // into its room.
         if (NetManager* manager = NetManager_Current()) manager->Reset();
-        if (t.entryKind == kNetTopEntryMatchReturn) Log_Line("online menus: back from the match; the top menu again");
-        else Log_Line("online menus: back from the room's battle; the room it returns to is not in this game yet");
+        if (t.entryKind == kNetTopEntryRoomReturn) return ResumeRoom();
+        Log_Line("online menus: back from the match; the top menu again");
         return BeginRootMenu();
     }
     if (t.directRequest == 0) return BeginSignIn();
@@ -361,13 +422,6 @@ void StepWaitMembers() {
         NetCommonDlg_RequestClose();
         t.closeRequested = true;
     }
-}
-
-// What the match's battle left that the next match must not find.
-void ResetBattleRecords() {
-    for (BTL_PLAYER_RECORD& record : g_BtlPlayerRecords) BtlPcInfo_Reset(record, 1);
-    NetSession_ResetOffline();
-    NetRollback_Close();
 }
 
 void StepBooting() {
@@ -574,7 +628,7 @@ bool NetMenuTop_Begin(int32_t entryKind, int32_t entryValue, int32_t directReque
     if (!fresh) {
         if (entryValue != 0)
             if (NetManager* manager = NetManager_Current()) manager->RequestLeave();
-        ResetBattleRecords();
+        NetBattle_ReleaseAfterMatch(true);
     }
     // The load's large picture shows the player's own fighter.
     const NetMatchEntry& own = g_NetOnlineLocal.selection;
@@ -659,6 +713,7 @@ int32_t NetMenuTop_Update() {
         return 0;
     case kNetTopPlayerMatchMenu:
     case kNetTopPlayerMatch:
+    case kNetTopRoomBattleLink:
         if (const int32_t code = NetMenuTop_ConnectionError(); code >= 0) {
             CloseSubScreen();
             NetPlayerMatchRootProcess_Get().Controller().Reset();
@@ -667,6 +722,10 @@ int32_t NetMenuTop_Update() {
         }
         if (t.state == kNetTopPlayerMatch) {
             StepPlayerMatch();
+            return 0;
+        }
+        if (t.state == kNetTopRoomBattleLink) {
+            StepRoomBattleLink();
             return 0;
         }
         NetSubScreen_Update();
@@ -690,7 +749,8 @@ int32_t NetMenuTop_Update() {
         return 0;
     case kNetTopFadeOut:
         if (SceneFade_Update()) return 0;
-        if (t.exitRequest.kind == kNetExitMatchBattle) return kNetTopResultEnded;
+        if (t.exitRequest.kind == kNetExitMatchBattle || t.exitRequest.kind == kNetExitRoomBattle)
+            return kNetTopResultEnded;
         if (t.replaySlot >= 0) NetMenuExit_SetReplay(t.exitRequest, t.replaySlot);
         else if (!t.replayImage.empty()) NetMenuExit_SetReplayImage(t.exitRequest, t.replayImage.data());
         else NetMenuExit_SetTitle(t.exitRequest);

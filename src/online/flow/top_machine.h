@@ -22,7 +22,12 @@
 // list shows through the host's search results, and once the visit is in a
 // room the host shows the room screen, fed from the room's lobby session;
 // the visit's end leads back to the player-match root menu, or after a
-// message to the top menu. Casual match runs a visit to a casual match room
+// message to the top menu. The room's battle start takes who plays and who
+// watches from the room's session and begins the battle's link on the
+// process's link; once the machines have met there, the menus leave
+// (through the fade-out) for the battle (exit request kind 7), which comes
+// back into the same room: the visit goes on in it (a link that does not
+// meet leaves the room for the player-match root menu). Casual match runs a visit to a casual match room
 // (online/rooms/room_entry_process.h): its panel, the room list, the room
 // the player picks there or hosts, and the wait for the opponent; a match
 // both players accepted leaves the menus (through the fade-out) for its
@@ -62,6 +67,7 @@ enum NetMenuTopState : int32_t {
     kNetTopErrorUnwind = 23,
     kNetTopErrorMessage = 24,
     kNetTopErrorWait = 25,
+    kNetTopRoomBattleLink = 26,
 };
 
 // Exit results: 8 when the flow has ended (the exit request says where to),
@@ -90,6 +96,9 @@ constexpr int32_t kNetTopDialogPriority = 200;
 constexpr int32_t kNetTopPadChosen = 1;
 // The member data's message stays at least this long.
 constexpr int32_t kNetTopMemberWaitFrames = 60;
+// Frames a room battle's link may take to meet the other machines: longer
+// than the match session's own time-outs.
+constexpr int32_t kNetTopRoomBattleLinkFrames = 900;
 
 struct NetMenuTop {
     int32_t state = kNetTopStopped;
@@ -119,9 +128,9 @@ extern NetMenuTop g_NetMenuTop;
 
 // Starts the machine for why the scene was entered, with the entry's value
 // and whether a lobby join is to be served: the boot loader with the kind's
-// flags. A return lets go of the match's battle records (the sides, the
-// session's battle words, the rollback session) and, after network trouble,
-// asks the session to leave. false (and state -1) when it is not stopped,
+// flags. A return lets go of what the match's battle left
+// (online/flow/battle_release.h) and, after network trouble, asks the
+// session to leave. false (and state -1) when it is not stopped,
 // the kind is one this game does not serve yet (above 12, or other than a
 // fresh visit and the two returns) or the loader cannot start.
 bool NetMenuTop_Begin(int32_t entryKind, int32_t entryValue, int32_t directRequest);

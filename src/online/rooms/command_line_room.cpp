@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "battle/loop/round_state.h"
 #include "battle/records/mode_info.h"
 #include "battle/records/net_session_state.h"
 #include "charaselect/select_online_setup.h"
@@ -18,6 +17,7 @@
 #include "online/rooms/invite_join.h"
 #include "online/rooms/lobby_session.h"
 #include "online/rooms/lobby_steps.h"
+#include "online/rooms/room_battle_roles.h"
 #include "online/rooms/room_peer_link.h"
 #include "online/rooms/room_search.h"
 #include "online/rooms/room_words.h"
@@ -448,30 +448,17 @@ bool CommandLineRoom::NextBattle(OnlineRoomBattle* out) {
     if (selected && !FightersChosen(start)) return false;
     battleTold_ = start.battleId;
     OnlineRoomBattle battle;
-    battle.battleId = start.battleId;
-    battle.side = start.role;
-    // A player plays the other; a watcher watches the first player.
-    battle.peer.id = start.role == 0 || start.role == 1 ? start.opponentId : start.playerIds[0];
-    for (int32_t side = 0; side < 2; ++side) {
-        battle.chara[side] = start.entries[side].set ? start.entries[side].character : -1;
-        battle.colour[side] = start.entries[side].set ? start.entries[side].colour : -1;
-        if (selected) {
+    std::string why;
+    NetRoomBattleLookup lookup = NetRoomBattle_LobbyLookup(lobby_);
+    if (!NetRoomBattle_FromLinkStart(start, lookup, &battle, &why)) {
+        Fail(why);
+        return false;
+    }
+    if (selected)
+        for (int32_t side = 0; side < 2; ++side) {
             battle.chara[side] = g_BtlSelectSlots[side].chara;
             battle.colour[side] = g_BtlSelectSlots[side].color;
         }
-        if (LobbyClient* client = StoreSdk_Lobby(); client && start.playerIds[side] != 0)
-            battle.names[side] = client->GetFriendPersonaName(start.playerIds[side]);
-    }
-    if (battle.peer.id == 0 || !MemberEndpoint(battle.peer.id, &battle.peer.endpoint)) {
-        Fail("the room's battle names a member whose endpoint the room does not know");
-        return false;
-    }
-    if (start.role == 0) {
-        for (int32_t i = 0; i < start.watcherCount; ++i) {
-            PeerEntry watcher{start.watcherIds[i], {}};
-            if (MemberEndpoint(watcher.id, &watcher.endpoint)) battle.watchers.push_back(watcher);
-        }
-    }
     // Every machine of the battle is a peer of the link.
     NetLink_Process().SetPeer(battle.peer);
     for (const PeerEntry& watcher : battle.watchers) NetLink_Process().SetPeer(watcher);
@@ -479,19 +466,9 @@ bool CommandLineRoom::NextBattle(OnlineRoomBattle* out) {
     return true;
 }
 
-void CommandLineRoom::BattleStarted() {
-    if (NetLobbyState* session = NetLobby_Default()) session->EnterBattleStarted();
-}
+void CommandLineRoom::BattleStarted() { NetRoomBattle_Started(); }
 
-// The first player tells the host how the battle ended, as its round state
-// decided it; the room then waits again.
-void CommandLineRoom::BattleOver() {
-    NetLobbyState* session = NetLobby_Default();
-    if (!session) return;
-    const BtlRoundState& round = g_BtlRoundState;
-    session->ReportBattleResult(round.matchDecided && (round.winner == 0 || round.winner == 1) ? round.winner : -1);
-    session->EnterBattleReturn(kLobbyReturnToRoom);
-}
+void CommandLineRoom::BattleOver() { NetRoomBattle_Over(); }
 
 // The host's rule for the room's battles reaches every member as the next
 // match's kind (kind 0 is every member's own already), told again whenever

@@ -115,6 +115,16 @@ void NetPlayerMatchController::Open(int32_t request, int32_t rootChoice, bool to
     state_ = kPmOpen;
 }
 
+void NetPlayerMatchController::ResumeInRoom(int32_t activity, int32_t rootChoice) {
+    Reset();
+    NetCommonDlg_Close();
+    activity_ = activity;
+    rootChoice_ = rootChoice;
+    g_NetSession.modeKind = kNetModeRoom;
+    Log_Line("player match: back in the room after its battle");
+    state_ = kPmEntering;
+}
+
 bool NetPlayerMatchController::Update() {
     switch (state_) {
     case kPmOpen: OpenSubMenu(pendingRequest_); break;

@@ -25,6 +25,8 @@
 // Exit codes (state 26): 1 back (cancelled or nothing to do), 2 leave to the
 // online top menu after a message, 7 a room battle starts.
 //
+// Back from the room battle, ResumeInRoom goes on in the same room.
+//
 // In the room (state 18) the in-room view keeps the member lines, the
 // fighters' ready cues and the VS pair current every frame, and the room's
 // overlay menu is stepped. A room that is lost (its owner gone, the
@@ -120,6 +122,11 @@ public:
 
     void Reset();
     void Open(int32_t request, int32_t rootChoice, bool tournament = false);
+    // Back from the room's battle: the visit is still a member of its room
+    // and goes on in it (state 18) without joining again, with the activity
+    // and the root choice it had there, so that leaving the room leads back
+    // to the menu it came from.
+    void ResumeInRoom(int32_t activity, int32_t rootChoice);
     // One frame; false only once done (state 26).
     bool Update();
     void Draw();
@@ -127,6 +134,7 @@ public:
     int32_t State() const { return state_; }
     int32_t ExitCode() const { return exitCode_; }
     int32_t Activity() const { return activity_; }
+    int32_t RootChoice() const { return rootChoice_; }
     int32_t LeaveReason() const { return leaveReason_; }
     int32_t ChosenEntry() const { return chosenEntry_; }
     // Asks an open create or search menu to close (the menus then go back).

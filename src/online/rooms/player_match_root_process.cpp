@@ -93,6 +93,12 @@ void NetPlayerMatchRootProcess::Start(int32_t request, int32_t rootChoice, bool 
     running_ = true;
 }
 
+void NetPlayerMatchRootProcess::ResumeInRoom() {
+    controller_.ResumeInRoom(roomActivity_, roomRootChoice_);
+    result_ = kPmRootRunning;
+    running_ = true;
+}
+
 bool NetPlayerMatchRootProcess::Update() {
     if (!running_) return false;
     const bool running = controller_.Update();
@@ -102,7 +108,11 @@ bool NetPlayerMatchRootProcess::Update() {
     running_ = false;
     switch (controller_.ExitCode()) {
     case kPmExitToOnlineTop: result_ = kPmRootLeft; break;
-    case kPmExitRoomBattle: result_ = kPmRootRoomBattle; break;
+    case kPmExitRoomBattle:
+        result_ = kPmRootRoomBattle;
+        roomActivity_ = controller_.Activity();
+        roomRootChoice_ = controller_.RootChoice();
+        break;
     default: result_ = kPmRootBack; break;
     }
     return false;

@@ -8,8 +8,8 @@
 // every frame and Draw after it; once Update returns false, Result says how
 // the visit ended: 2 back to the online top menu's cursor (cancelled, or
 // nothing to do), 3 left to the online top menu after a message, 8 the
-// room's battle starts. While it
-// runs Result is 1. Start opens the session layer the rooms run on (the
+// room's battle starts (ResumeInRoom goes on in the room after it). While
+// it runs Result is 1. Start opens the session layer the rooms run on (the
 // process's link for the signed-in player); while the visit enters or is in
 // a room, the room's members become the link's peers.
 //
@@ -33,6 +33,10 @@ public:
 
     // request: NetPmRequest; rootChoice: NetPmRootChoice.
     void Start(int32_t request, int32_t rootChoice, bool tournament = false);
+    // Back from the room battle the visit ended with: the visit runs again
+    // in its room (NetPlayerMatchController::ResumeInRoom), the room's
+    // members still the link's peers.
+    void ResumeInRoom();
     bool Update();
     void Draw();
     int32_t Result() const { return result_; }
@@ -52,6 +56,9 @@ private:
     NetPlayerMatchController controller_;
     int32_t result_ = 0;
     bool running_ = false;
+    // What the visit was doing in the room its battle took it from.
+    int32_t roomActivity_ = 0;
+    int32_t roomRootChoice_ = 0;
 };
 
 NetPlayerMatchRootProcess& NetPlayerMatchRootProcess_Get();

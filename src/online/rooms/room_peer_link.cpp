@@ -21,14 +21,12 @@ namespace {
 
 // The battle this side brings to the match: the player's fighter, and on
 // the host the stage, the rounds of the online rule and a seed of its own
-// drawing; a rank match's visit plays it ranked. A test plays both sides
-// by the CPU (talvorin.test.online.cpu=1), so the battle ends by itself.
+// drawing; a rank match's visit plays it ranked.
 NetMatchSelection MatchSelection(int32_t side) {
     const int32_t seed = side == 0 ? int32_t(std::random_device()()) : 0;
     OnlineMatchSetup setup = OnlineMatchSetup_ForMatch(side, g_NetOnlineLocal.selection, g_OnlineMatchSetting.rounds,
                                                        seed, NetRoomVisit_IsRanked());
-    const char* cpu = std::getenv("talvorin.test.online.cpu");
-    if (cpu && std::string(cpu) == "1") setup.control[0] = setup.control[1] = 1;
+    NetRoomPeer_ApplyTestControl(setup);
     return OnlineMatchSetup_ToMatchSelection(setup, side);
 }
 
@@ -100,4 +98,39 @@ bool NetRoomPeer_InLobby(uint64_t lobby, uint64_t member) {
     for (const LobbyMember& entry : client->GetLobbyMembers(lobby))
         if (entry.id == member) return true;
     return false;
+}
+
+void NetRoomPeer_ApplyTestControl(OnlineMatchSetup& setup) {
+    const char* cpu = std::getenv("talvorin.test.online.cpu");
+    if (cpu && std::string(cpu) == "1") setup.control[0] = setup.control[1] = 1;
+}
+
+bool NetRoomPeer_BeginRoomBattle(const OnlineRoomBattle& battle, uint64_t localId, const OnlineMatchSetup& setup,
+                                 std::string* error) {
+    const bool playing = battle.side == 0 || battle.side == 1;
+    OnlineLink& link = NetLink_Process();
+    if (!NetLink_Service()) {
+        *error = "the network link is not open";
+        return false;
+    }
+    // Every machine of the battle is a peer of the link.
+    link.SetPeer(battle.peer);
+    for (const PeerEntry& watcher : battle.watchers) link.SetPeer(watcher);
+    OnlineLinkConfig config;
+    config.localId = localId;
+    config.peer = battle.peer;
+    config.watchers = battle.watchers;
+    config.matchText = OnlineMatchSetup_Text(setup);
+    config.matchSession = playing;
+    config.side = battle.side;
+    if (playing) {
+        NetRoomPeer_Know(localId, localId);
+        NetRoomPeer_Know(battle.peer.id, localId);
+        config.selection = OnlineMatchSetup_ToMatchSelection(setup, battle.side);
+    }
+    if (!link.Begin(config, error)) return false;
+    Log_Line("player match: the room battle %u's link begins %s %" PRIu64 " at %s with %zu watching", battle.battleId,
+             playing ? (battle.side == 0 ? "as side 0 against" : "as side 1 against") : "watching",
+             battle.peer.id, PeerEndpoint_Text(battle.peer.endpoint).c_str(), battle.watchers.size());
+    return true;
 }

@@ -9,8 +9,11 @@
 // their peers this way.
 #pragma once
 #include <cstdint>
+#include <string>
 
+#include "net/matchmaking/online_room.h"
 #include "platform/store/peer_config.h"
+#include "rollback/online_match_setup.h"
 
 // The link's port in this machine's member data of the lobby.
 void NetRoomPeer_PublishPort(uint64_t lobby);
@@ -29,3 +32,15 @@ void NetRoomPeer_Know(uint64_t member, uint64_t localId);
 uint64_t NetRoomPeer_BeginMatch(uint64_t lobby, uint64_t localId, int32_t side);
 // The member is still in the lobby.
 bool NetRoomPeer_InLobby(uint64_t lobby, uint64_t member);
+
+// The room battle's link on the process's link: the two players meet
+// through the match session (side 0 hosts, its selection carrying the
+// set-up, which decides the battle), the first player with its watchers;
+// a watcher greets the first player. Every machine of the battle agrees on
+// the set-up's text. false with the reason when the link cannot begin.
+bool NetRoomPeer_BeginRoomBattle(const OnlineRoomBattle& battle, uint64_t localId, const OnlineMatchSetup& setup,
+                                 std::string* error);
+
+// A test plays both sides by the CPU (talvorin.test.online.cpu=1), so the
+// battle ends by itself.
+void NetRoomPeer_ApplyTestControl(OnlineMatchSetup& setup);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -18,10 +19,14 @@
 #include "files/byte_order.h"
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
+#include "net/dialog/net_common_dialog.h"
 #include "net/net_online_data.h"
 #include "online/flow/top_machine.h"
 #include "online/res/subscreen/subscreen_host.h"
+#include "online/rooms/player_match_root_process.h"
 #include "online/rooms/root_menu_process.h"
+#include "platform/os/log.h"
+#include "rollback/online_battle.h"
 #include "shell/frame_step.h"
 #include "support/game_run.h"
 #include "support/kept_screenshots.h"
@@ -163,4 +168,45 @@ inline std::vector<int32_t> BoardDetails_Words(const std::vector<uint8_t>& bytes
     std::vector<int32_t> words(padded.size() / 4);
     for (size_t i = 0; i < words.size(); ++i) words[i] = Le_ReadI32(padded.data() + 4 * i);
     return words;
+}
+
+// The lines of a player's log (in its user folder) that hold `what`, each
+// from it on.
+inline std::vector<std::string> OnlineSteps_LogLines(const std::filesystem::path& user, const std::string& what) {
+    std::vector<std::string> lines;
+    std::ifstream log(user / "talvorin.log");
+    for (std::string line; std::getline(log, line);)
+        if (const size_t at = line.find(what); at != std::string::npos) lines.push_back(line.substr(at));
+    return lines;
+}
+
+// This player's process ends two seconds into the battle, as a machine that
+// is switched off would: its log is closed first.
+[[noreturn]] inline void OnlineSteps_QuitInBattle(GameRun& game) {
+    for (int32_t i = 0; i < 120; ++i) game.Step();
+    Log_StopFile();
+    std::_Exit(0);
+}
+
+// The battle says the other player was lost (within the frames given).
+inline bool OnlineSteps_AwaitPeerLost(GameRun& game, int32_t limit) {
+    return StepUntilPaced(
+        game, [] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kOnlinePeerLostRow; }, limit);
+}
+
+// The player-match visit shows its room screen, in the room.
+inline bool OnlineSteps_PmRoomScreenShown() {
+    return g_NetMenuTop.state == kNetTopPlayerMatch &&
+           NetPlayerMatchRootProcess_Get().Controller().State() == kPmInRoom &&
+           NetSubScreen_IsInState(kNetSubQueryRoom) && g_NetSubScreenHost.playerMatch.room.state == kRoomProcInRoom;
+}
+
+// From the player-match search menu: the search confirmed and the first
+// room found joined; true once its room screen shows.
+inline bool OnlineSteps_PmSearchAndJoin(GameRun& game) {
+    game.Press("key J");
+    if (!StepUntilPaced(game, PlayerMatchResultsShown, 1500)) return false;
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    game.Press("key J");
+    return StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 1500);
 }

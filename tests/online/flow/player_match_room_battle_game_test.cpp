@@ -1,0 +1,427 @@
+// A player-match room's battle in the running game, as two people play it,
+// each in a game process of their own against one lobby service on SQLite:
+// A from the main menu to "Online", Player Match, create, and confirms the
+// room; B searches, finds A's room and joins it. B readies itself with
+// decide, then A: the room battle starts on both, goes through the VS
+// screen into a one-round battle the CPU plays on both sides, with the same
+// confirmed checksums on both machines; after the winner demo both come
+// back into the same room, still members, neither ready. A's room screen is
+// kept then (pm_room_after_battle.png). Both ready again and play the
+// room's second battle the same way; A then leaves the room and backs out
+// of the player-match menus and the top menu to the main menu, and B's room
+// is gone with it.
+//
+// In another run A's process ends two seconds into the first battle: B is
+// told the other player was lost, comes back to the room, which is gone,
+// and is told so on the way back to its search menu. In a third, C joins
+// the room after B and watches the one battle A and B play, with A's
+// checksums, and comes back into the room too.
+//
+// A runs in a child process forked before anything else starts; B in the
+// test's process. They meet through marker files in the run's folder.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/records/net_session_state.h"
+#include "lobby_service/lobby_server.h"
+#include "menu/main_menu.h"
+#include "menu/main_menu_targets.h"
+#include "net/dialog/net_common_dialog.h"
+#include "net/net_online_data.h"
+#include "online/flow/top_machine.h"
+#include "online/res/subscreen/room_view_feed.h"
+#include "online/res/subscreen/subscreen_host.h"
+#include "online/rooms/lobby_session.h"
+#include "online/rooms/lobby_steps.h"
+#include "online/rooms/player_match_root_process.h"
+#include "online/rooms/root_menu_process.h"
+#include "platform/os/log.h"
+#include "rollback/online_battle.h"
+#include "services/game_session_requests.h"
+#include "shell/frame_step.h"
+#include "shell/scene_state.h"
+#include "support/game_run.h"
+#include "support/kept_screenshots.h"
+#include "online_game_steps.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kPlayerMatchRow = 2;
+constexpr int32_t kSearchChoice = 0, kCreateChoice = 1;
+
+NetPlayerMatchController& Visit() { return NetPlayerMatchRootProcess_Get().Controller(); }
+
+void Mark(const fs::path& file) { std::ofstream(file) << "1\n"; }
+
+int32_t MembersShown() {
+    const NetLobbyState* lobby = NetLobby_Default();
+    if (!lobby) return 0;
+    int32_t members = 0;
+    for (const NetRoomLine& line : NetRoomViewFeed_FromLobby(*lobby).lines) members += line.kind == kRoomLineMember;
+    return members;
+}
+
+bool InMainMenu() { return g_SceneState.scene == kSceneMainMenu && MainMenu_State() == kMainMenuInput; }
+
+// A player's own folder below the run folder, signed in as player number.
+fs::path Player(const fs::path& run, const char* folder, uint16_t port, int number, const char* name) {
+    const fs::path user = run / folder;
+    fs::create_directories(user);
+    g_KeptScreenshotsRun = user;
+    setenv("TALVORIN_LOBBY_SERVICE", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
+    setenv("TALVORIN_USER_NUMBER", std::to_string(number).c_str(), 1);
+    setenv("TALVORIN_PERSONA_NAME", name, 1);
+    return user;
+}
+
+// From the main menu through "Online" to the top menu, Player Match and its
+// sub-list's entry (create or search); true once that menu takes input.
+// The player's online fighter is `fighter`.
+bool WalkToPlayerMatch(GameRun& game, int32_t choice, int32_t fighter) {
+    if (!WalkToOnlineTopMenu(game)) return false;
+    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
+    g_NetOnlineLocal.selection.set = 1;
+    g_NetOnlineLocal.selection.character = fighter;
+    g_NetOnlineLocal.selection.colour = 0;
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    while (window.mainCursor.row < kPlayerMatchRow) game.Press("key S");
+    game.Press("key J");
+    if (!StepUntilPaced(game, [&] { return window.state == kNetWinSub; }, 300)) return false;
+    for (int32_t i = 0; i < 10; ++i) game.Step();
+    const int32_t subRow = choice == kCreateChoice ? 0 : 1;
+    for (int32_t i = 0; i < kNetWinSubRows && window.subCursor.row != subRow; ++i)
+        game.Press(window.subCursor.row < subRow ? "key S" : "key W");
+    game.Press("key J");
+    const int32_t menu = choice == kCreateChoice ? kPmCreateMenu : kPmSearchMenu;
+    if (!StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopPlayerMatch && Visit().State() == menu; },
+                        900))
+        return false;
+    for (int32_t i = 0; i < 30; ++i) game.Step();
+    return true;
+}
+
+// Decide readies the player for a battle of one round (the online rule goes
+// back to its default once an online battle is over).
+void ReadyForOneRound(GameRun& game) {
+    g_OnlineMatchSetting.rounds = 1;
+    game.Press("key J");
+}
+
+// The confirmed frames each battle of a player's log logged, a battle
+// beginning with its hand-over.
+std::vector<std::vector<std::string>> ConfirmedByBattle(const fs::path& user) {
+    std::vector<std::vector<std::string>> battles;
+    for (const std::string& line : OnlineSteps_LogLines(user, "online: ")) {
+        if (line.rfind("online: the match hands over", 0) == 0) battles.emplace_back();
+        else if (line.rfind("online: confirmed frame", 0) == 0 && !battles.empty()) battles.back().push_back(line);
+    }
+    return battles;
+}
+
+// How the first battle ends: fought to its result, or A's process ends in
+// it (A's run and B's).
+enum class BattleEnd { Result, OwnerQuits, OwnerLost };
+
+// The runs: two battles of A and B; A lost in the first; one battle that C
+// watches.
+enum class RoomRun { Fought, OwnerLost, Watched };
+
+int32_t BattlesOf(RoomRun kind) { return kind == RoomRun::Fought ? 2 : 1; }
+
+// Both ready: the room battle's VS screen, the battle to its winner demo,
+// and back into the same room with neither player ready. Empty when it
+// went so, else what went wrong.
+std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = BattleEnd::Result, int32_t members = 2) {
+    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneVsScreen; }, 3000))
+        return "the room battle's VS screen did not show";
+    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 1500))
+        return "the room battle did not begin";
+    if (g_NetSession.modeKind != kNetModeRoom) return "the battle is not the room's";
+    if (end == BattleEnd::OwnerQuits) OnlineSteps_QuitInBattle(game);
+    if (end == BattleEnd::OwnerLost) {
+        if (!OnlineSteps_AwaitPeerLost(game, 12000)) return "the lost owner's notice did not show";
+        // Back in the room, which is gone: its message, then the search menu.
+        const auto lostMessage = [] {
+            return g_NetMenuTop.state == kNetTopPlayerMatch && Visit().State() == kPmLeaving;
+        };
+        if (!StepUntilPaced(game, lostMessage, 12000))
+            return "the lost room's message did not show";
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        game.Press("key J");
+        if (!StepUntilPaced(game, [] { return Visit().State() == kPmSearchMenu; }, 1200))
+            return "the search menu did not come back after the lost room";
+        return "";
+    }
+    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 12000))
+        return "the room battle did not end";
+    if (!StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 3000))
+        return "the room screen did not come back after the battle";
+    if (GameSession_CurrentLobby() != lobby) return "back in another room";
+    const NetLobbyState* session = NetLobby_Default();
+    if (!StepUntilPaced(game, [&] { return session->Phase() == kLobbyInRoom; }, 600))
+        return "the room does not wait again";
+    if (MembersShown() != members) return "the room does not hold every member";
+    if (Visit().InRoom().ReadyMarks()[0] != 0 || Visit().InRoom().ReadyMarks()[1] != 0)
+        return "a player is still ready after the battle";
+    if (g_NetSession.onlineBattle != 0) return "the battle's session words were not let go";
+    return "";
+}
+
+// Player A: creates the room, readies once B is ready, plays the battle,
+// comes back into the room, then leaves to the main menu.
+int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, RoomRun kind) {
+    const fs::path user = Player(run, "a", port, 1, "Room Owner");
+    int failure = 0;
+    const auto fail = [&](int code, const std::string& what) {
+        std::fprintf(stderr, "player A: %s (top %d, visit %d, scene %d)\n", what.c_str(), g_NetMenuTop.state,
+                     Visit().State(), g_SceneState.scene);
+        failure = code;
+    };
+    const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        if (!WalkToPlayerMatch(game, kCreateChoice, 0)) return fail(10, "the create menu did not open");
+        game.Press("key J");
+        if (!StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 1500))
+            return fail(11, "the room screen did not show");
+        const uint64_t lobby = GameSession_CurrentLobby();
+        Mark(run / "a-in-room");
+        for (int32_t battle = 1; battle <= BattlesOf(kind); ++battle) {
+            if (!StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 30000))
+                return fail(12, "B's ready mark never showed");
+            for (int32_t i = 0; i < 20; ++i) game.Step();
+            ReadyForOneRound(game);
+            const BattleEnd end = kind == RoomRun::OwnerLost ? BattleEnd::OwnerQuits : BattleEnd::Result;
+            const int32_t members = kind == RoomRun::Watched ? 3 : 2;
+            if (const std::string problem = PlayRoomBattle(game, lobby, end, members); !problem.empty())
+                return fail(13, problem);
+            for (int32_t i = 0; i < 60; ++i) game.Step();
+            if (battle == 1 && kind == RoomRun::Fought) ShootKept(game, shots, "pm_room_after_battle.png");
+            Mark(run / ("a-back-" + std::to_string(battle)));
+            if (!StepUntilPaced(game, [&] { return fs::exists(run / ("b-back-" + std::to_string(battle))); }, 20000))
+                return fail(14, "B never came back into the room");
+        }
+        if (kind == RoomRun::Watched && !StepUntilPaced(game, [&] { return fs::exists(run / "c-back-1"); }, 20000))
+            return fail(21, "C never came back into the room");
+        // Leaving: the room's leave question (yes), the create menu, the
+        // player-match menu, the top menu and its leave question.
+        game.Press("key K");
+        const auto leaveQuestion = [] {
+            return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kPmRowLeaveAskHost;
+        };
+        if (!StepUntilPaced(game, leaveQuestion, 300))
+            return fail(15, "the room's leave question did not show");
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        game.Press("key J");
+        if (!StepUntilPaced(game, [] { return Visit().State() == kPmCreateMenu && !NetLobby_IsBusyCore(); }, 3000))
+            return fail(16, "A did not get back to the create menu");
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        game.Press("key K");
+        if (!StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopPlayerMatchMenu; }, 600))
+            return fail(17, "the player-match menu did not show");
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        game.Press("key K");
+        if (!StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopRootMenu; }, 600))
+            return fail(18, "the top menu did not show");
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        game.Press("key K");
+        if (!game.StepUntil([] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kNetRowConfirmLeave; },
+                            120))
+            return fail(19, "the top menu's leave question did not show");
+        game.Press("key J");
+        if (!StepUntilPaced(game, InMainMenu, 1200)) return fail(20, "the main menu did not show");
+    });
+    return failure ? failure : status;
+}
+
+// Player C: joins once B is in the room, so that it waits behind the two
+// players, and watches their battle; back in the room, it stays until A
+// leaves.
+int RunWatcher(const fs::path& run, uint16_t port) {
+    const fs::path user = Player(run, "c", port, 3, "Room Watcher");
+    int failure = 0;
+    const auto fail = [&](int code, const std::string& what) {
+        std::fprintf(stderr, "player C: %s (top %d, visit %d, scene %d)\n", what.c_str(), g_NetMenuTop.state,
+                     Visit().State(), g_SceneState.scene);
+        failure = code;
+    };
+    const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        if (!WalkToPlayerMatch(game, kSearchChoice, 2)) return fail(30, "the search menu did not open");
+        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-in-room"); }, 30000))
+            return fail(31, "B never reached the room");
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        if (!OnlineSteps_PmSearchAndJoin(game)) return fail(32, "C did not get into the room");
+        if (!StepUntilPaced(game, [] { return MembersShown() == 3; }, 3000)) return fail(33, "C sees not all three");
+        const uint64_t lobby = GameSession_CurrentLobby();
+        // The room's set-up takes the rounds of each member's online rule,
+        // which the watcher's greeting must agree on with the first player.
+        g_OnlineMatchSetting.rounds = 1;
+        Mark(run / "c-in-room");
+        if (const std::string problem = PlayRoomBattle(game, lobby, BattleEnd::Result, 3); !problem.empty())
+            return fail(34, problem);
+        Mark(run / "c-back-1");
+        StepUntilPaced(game, [] { return Visit().State() != kPmInRoom; }, 30000);
+    });
+    return failure ? failure : status;
+}
+
+class PlayerMatchRoomBattleGame : public testing::TestWithParam<RoomRun> {};
+
+TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackIntoTheRoom) {
+    const RoomRun kind = GetParam();
+    const bool ownerQuits = kind == RoomRun::OwnerLost;
+    setenv("talvorin.test.online.cpu", "1", 1);
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
+    fs::create_directories(shots);
+    const fs::path run = KeptScreenshots_Start(shots).parent_path();
+    for (const char* player : {"a", "b", "c"}) fs::remove(run / player / "talvorin.log");
+    std::string error;
+    std::unique_ptr<LobbyServer> server;
+    const auto ownerRun = [&](uint16_t port) { return port ? RunOwner(run, shots, port, kind) : 2; };
+    pid_t watcher = -1;
+    const auto startService = [&]() -> uint16_t {
+        // The watcher is forked before the service starts too.
+        if (kind == RoomRun::Watched)
+            watcher = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunWatcher(run, port) : 2; },
+                                               [&]() -> uint16_t {
+                                                   server = std::make_unique<LobbyServer>();
+                                                   const LobbyServerConfig config{"127.0.0.1", 0,
+                                                                                  (run / "lobby.db").string()};
+                                                   return server->Start(config, &error) ? uint16_t(server->Port()) : 0;
+                                               });
+        if (kind == RoomRun::Watched) return server ? uint16_t(server->Port()) : 0;
+        server = std::make_unique<LobbyServer>();
+        if (!server->Start(LobbyServerConfig{"127.0.0.1", 0, (run / "lobby.db").string()}, &error)) return 0;
+        return uint16_t(server->Port());
+    };
+    const pid_t owner = ForkPlayerBesideServices(ownerRun, startService);
+    ASSERT_GE(owner, 0);
+    ASSERT_NE(server->Port(), 0) << error;
+
+    const fs::path user = Player(run, "b", uint16_t(server->Port()), 2, "Room Guest");
+    const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        ASSERT_TRUE(WalkToPlayerMatch(game, kSearchChoice, 1)) << "top " << g_NetMenuTop.state;
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-in-room"); }, 30000))
+            << "A never reached its room";
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        ASSERT_TRUE(OnlineSteps_PmSearchAndJoin(game)) << "visit " << Visit().State();
+        ASSERT_TRUE(StepUntilPaced(game, [] { return MembersShown() == 2; }, 3000));
+        const uint64_t lobby = GameSession_CurrentLobby();
+        Mark(run / "b-in-room");
+        if (kind == RoomRun::Watched)
+            ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "c-in-room"); }, 30000))
+                << "C never came into the room";
+        for (int32_t battle = 1; battle <= BattlesOf(kind); ++battle) {
+            for (int32_t i = 0; i < 60; ++i) game.Step();
+            ReadyForOneRound(game);
+            ASSERT_TRUE(StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 600));
+            const BattleEnd end = ownerQuits ? BattleEnd::OwnerLost : BattleEnd::Result;
+            const std::string problem = PlayRoomBattle(game, lobby, end, kind == RoomRun::Watched ? 3 : 2);
+            ASSERT_EQ(problem, "") << "battle " << battle << " top " << g_NetMenuTop.state << " visit "
+                                   << Visit().State() << " scene " << g_SceneState.scene;
+            Mark(run / ("b-back-" + std::to_string(battle)));
+            if (ownerQuits) return;
+            ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / ("a-back-" + std::to_string(battle))); },
+                                       20000));
+        }
+        // A's leave reaches B's room: the room is lost and B's visit goes
+        // back to its search menu with the message.
+        EXPECT_TRUE(StepUntilPaced(game, [] { return Visit().State() != kPmInRoom; }, 20000));
+    });
+    EXPECT_EQ(status, 0);
+    for (const char* mark : {"b-back-1", "b-back-2"}) Mark(run / mark);
+    int ownerStatus = 0;
+    ASSERT_EQ(waitpid(owner, &ownerStatus, 0), owner);
+    ASSERT_TRUE(WIFEXITED(ownerStatus));
+    EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "player A's run (its reason is in the log above)";
+    if (watcher >= 0) {
+        int watcherStatus = 0;
+        ASSERT_EQ(waitpid(watcher, &watcherStatus, 0), watcher);
+        ASSERT_TRUE(WIFEXITED(watcherStatus));
+        EXPECT_EQ(WEXITSTATUS(watcherStatus), 0) << "player C's run (its reason is in the log above)";
+    }
+
+    if (ownerQuits) {
+        EXPECT_EQ(OnlineSteps_LogLines(run / "b", "online: the other player was lost").size(), 1u);
+        EXPECT_EQ(OnlineSteps_LogLines(run / "b", "player match: the room is lost").size(), 1u);
+        return;
+    }
+    if (kind == RoomRun::Watched) {
+        // The watcher ran the players' battle: its hand-over, its facts and
+        // every frame it confirmed as the first player has them.
+        for (const char* what : {"online: the match hands over to the battle", "online: the fight begins",
+                                 "online: a fighter is down", "player match: the room battle starts",
+                                 "online menus: back from the room's battle; into the room again"})
+            EXPECT_EQ(OnlineSteps_LogLines(run / "c", what), OnlineSteps_LogLines(run / "a", what)) << what;
+        EXPECT_EQ(OnlineSteps_LogLines(run / "c", "online: watching peer").size(), 1u);
+        std::vector<std::vector<std::string>> frames[2] = {ConfirmedByBattle(run / "a"), ConfirmedByBattle(run / "c")};
+        ASSERT_EQ(frames[0].size(), 1u);
+        ASSERT_EQ(frames[1].size(), 1u);
+        const size_t both = std::min(frames[0][0].size(), frames[1][0].size());
+        EXPECT_GE(both, 5u);
+        frames[0][0].resize(both);
+        frames[1][0].resize(both);
+        EXPECT_EQ(frames[0][0], frames[1][0]);
+        return;
+    }
+    // The same battles on both: their hand-overs, the frames their facts
+    // showed at and how they ended.
+    const std::string ended = "online: the battle ended after";
+    const std::vector<std::string> facts = {"online: the match hands over to the battle", ended,
+                                            "online: the fight begins", "online: a fighter is down"};
+    for (const std::string& what : facts) {
+        std::vector<std::string> lines[2] = {OnlineSteps_LogLines(run / "a", what),
+                                             OnlineSteps_LogLines(run / "b", what)};
+        ASSERT_EQ(lines[0].size(), 2u) << what;
+        // The end line closes on how often this machine rolled back; its
+        // state checksum is compared with the confirmed frames' below.
+        if (what == ended)
+            for (std::vector<std::string>& side : lines)
+                for (std::string& line : side)
+                    line = line.substr(0, line.find(", state")) +
+                           line.substr(line.find(", life"), line.rfind(", ") - line.find(", life"));
+        EXPECT_EQ(lines[0], lines[1]) << what;
+    }
+    // Every frame both confirmed of each battle has the same checksum (one
+    // side may have confirmed one more before it stopped).
+    std::vector<std::vector<std::string>> confirmed[2] = {ConfirmedByBattle(run / "a"), ConfirmedByBattle(run / "b")};
+    ASSERT_EQ(confirmed[0].size(), 2u);
+    ASSERT_EQ(confirmed[1].size(), 2u);
+    for (size_t battle = 0; battle < 2; ++battle) {
+        std::vector<std::string>& a = confirmed[0][battle];
+        std::vector<std::string>& b = confirmed[1][battle];
+        const size_t both = std::min(a.size(), b.size());
+        EXPECT_GE(both, 5u) << "battle " << battle;
+        EXPECT_LE(std::max(a.size(), b.size()) - both, 1u) << "battle " << battle;
+        a.resize(both);
+        b.resize(both);
+        EXPECT_EQ(a, b) << "battle " << battle;
+    }
+    for (const char* player : {"a", "b"}) {
+        for (const char* line : {"player match: the room battle starts",
+                                 "online menus: back from the room's battle; into the room again",
+                                 "player match: back in the room after its battle"})
+            EXPECT_EQ(OnlineSteps_LogLines(run / player, line).size(), 2u) << player << ": " << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, PlayerMatchRoomBattleGame,
+                         testing::Values(RoomRun::Fought, RoomRun::OwnerLost, RoomRun::Watched),
+                         [](const testing::TestParamInfo<RoomRun>& info) {
+                             return info.param == RoomRun::Fought      ? "Fought"
+                                    : info.param == RoomRun::OwnerLost ? "OwnerLost"
+                                                                       : "Watched";
+                         });
+
+}  // namespace
