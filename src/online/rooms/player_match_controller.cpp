@@ -21,6 +21,7 @@
 #include "online/rooms/room_words.h"
 #include "online/rooms/session_managers.h"
 #include "online/rooms/session_steps.h"
+#include "online/screens/boards/four_slot_anim.h"
 #include "platform/os/log.h"
 #include "scene/scene_message_dlg.h"
 #include "services/store_sdk.h"
@@ -501,12 +502,20 @@ void NetPlayerMatchController::StartJoin() {
     WaitMessage(kPmRowJoinWait);
 }
 
+// The visit is left, so the online menus' shared card goes back to idle.
+void NetPlayerMatchController::RequestClose() {
+    closeRequest_ = true;
+    NetFourSlotAnim_ResetShared();
+}
+
 void NetPlayerMatchController::StepJoining() {
     if (WaitFrame(kPmCancelToRoot, NetLobbySteps_Update())) return;
     if (NetLobbySteps_Get().state == kLobbyFinished) {
         BeginRoomSession(activity_ == kPmActivityTournament ? kPmSessionGuest | kPmSessionTournament : kPmSessionGuest);
         return;
     }
+    // A failed join leaves no card of the room's screens behind.
+    NetFourSlotAnim_ResetShared();
     bool clearsStoreJoin = false;
     const NetPmLeave leave =
         NetPmLeave_ForJoinError(NetLobbySteps_GetFailedStep(), NetLobbySteps_GetError(), &clearsStoreJoin);

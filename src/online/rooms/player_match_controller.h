@@ -137,8 +137,9 @@ public:
     int32_t RootChoice() const { return rootChoice_; }
     int32_t LeaveReason() const { return leaveReason_; }
     int32_t ChosenEntry() const { return chosenEntry_; }
-    // Asks an open create or search menu to close (the menus then go back).
-    void RequestClose() { closeRequest_ = true; }
+    // Asks an open create or search menu to close (the menus then go back);
+    // the visit is left, so the online menus' shared card goes back to idle.
+    void RequestClose();
     CNetworkPlayerMatchRoomList& RoomList() { return roomList_; }
     const NetInRoomView& InRoom() const { return inRoom_; }
     // For a test that starts in a state the controller never uses.

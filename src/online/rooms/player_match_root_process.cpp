@@ -14,6 +14,7 @@
 #include "platform/os/log.h"
 #include "services/service_helpers.h"
 #include "services/net_user_cache.h"
+#include "services/peer_requests.h"
 #include "services/store_sdk.h"
 #include "sound/sound_effect_manager.h"
 
@@ -80,10 +81,12 @@ NetPlayerMatchRootProcess::NetPlayerMatchRootProcess()
     : controller_(flow_, createLink_, nameLink_, searchLink_, PmServices(createMenu_, peers_)) {}
 
 void NetPlayerMatchRootProcess::Start(int32_t request, int32_t rootChoice, bool tournament) {
-    NpMemberRecord self;
-    NetLocalUser_Fill(&self);
     flow_ = NetRoomTaskFlow();
-    flow_.personaName = self.onlineId;
+    // The room's offered name: the lobby's name for the player, cut to the
+    // room name's length.
+    flow_.personaName = PmCreateMenu_DefaultRoomName(
+        PersonaName_ToGameText(StoreSdk_Lobby() ? StoreSdk_Lobby()->PersonaName() : std::string(),
+                               kPmCreateDefaultNameUnits, true));
     // Without the link the visit's create, search and join steps fail and
     // say so through their messages.
     PmOpenSessionLayer(this);

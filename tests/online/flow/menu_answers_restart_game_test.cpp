@@ -56,8 +56,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int32_t kRankRow = 1, kPlayerMatchRow = 2;
-// The store name, offered as the room name.
-constexpr const char* kPersonaName = "Amy Sample";
+// The store name, 17 letters: its first 16 are offered as the room name.
+constexpr const char* kPersonaName = "Amelia Q. Samples";
+constexpr const char* kOfferedName = "Amelia Q. Sample";
 constexpr const char* kRoomName = "ROOM1";
 constexpr const char* kKeyword = "KEY1";
 
@@ -220,13 +221,13 @@ int FirstRun(const fs::path& run, const fs::path& shots, uint16_t port) {
 
         // Create: the store name is offered.
         if (!OpenPlayerMatchMenu(game, true)) return fail(11, "the create menu did not open");
-        if (CreateTexts().text1 != kPersonaName) return fail(12, ("offered " + CreateTexts().text1).c_str());
+        if (CreateTexts().text1 != kOfferedName) return fail(12, ("offered " + CreateTexts().text1).c_str());
         ChangeRows(game, kCreateChanges);
         DownTo(game, kPmCreateNameRow);
         game.Press("key J");
-        if (!StepUntilPaced(game, [] { return NameEntryShows(kPersonaName); }, 60))
+        if (!StepUntilPaced(game, [] { return NameEntryShows(kOfferedName); }, 60))
             return fail(13, "the name entry did not open with the offered name");
-        EraseTyped(game, std::string(kPersonaName).size());
+        EraseTyped(game, std::string(kOfferedName).size());
         TypeKeys(game, kRoomName);
         if (!NameEntryShows(kRoomName)) return fail(14, ("the entry shows " + CreateTexts().text1).c_str());
         ShootKept(game, shots, "pm_name_entry.png");
