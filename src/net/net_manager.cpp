@@ -466,15 +466,7 @@ void NetManager::Establish() {
         } else {
             PrepareExchange();
             StartExchange();
-            // This side's record as the other machine takes it, from the
-            // exchange this machine sends: the local record holds more (and
-            // after a room's first battle its result), and the battle's
-            // snapshot holds both records, so both machines must hold the
-            // same two.
-            g_NetOnlineSide[local].Reset();
-            std::string problem;
-            if (!NetMemberExchange_Take(local, join_.SendArea(), kJoinBlockBytes, &problem))
-                g_NetOnlineSide[local].Assign(g_NetOnlineLocal);
+            g_NetOnlineSide[local].Assign(g_NetOnlineLocal);
             g_NetOnlineSide[1 - local].Reset();
             // The battle set-up travels in the match selection (the room
             // exchange otherwise carries the profiles only).
