@@ -24,18 +24,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The player's own card in the store, in one of the sample looks: the menus
-// do not build the player's own cards yet, so the run fills them as the
-// builder would, to see the card where the list puts it.
-void FillOwnCard(int32_t id, int32_t look, const char* name) {
+// The player's own card in the store in one of the sample looks, ready: the
+// menus do not build the player's own cards yet, so the run fills them as
+// that builder would, to see the card where the list puts it.
+void FillOwnCard(int32_t id, int32_t look) {
     CPlayerBoard& card = *g_NetItemBoards.Card(id);
-    card.layoutKind = 0;
     card.partId = {look, look, look, look};
-    std::snprintf(card.nameText, sizeof card.nameText, "%s", name);
-    std::snprintf(card.titleText, sizeof card.titleText, "Wanderer of the Dawn");
-    card.matches = 120;
-    card.wins = 78;
-    card.relation = 1;
+    std::snprintf(card.nameText, sizeof card.nameText, "Online Tester");
     g_NetItemBoards.LoadItemNow(id);
 }
 
@@ -74,8 +69,8 @@ TEST(TopMenuCard, TheListsCardRestsBesideTheListAndSwitchesWithTheCursor) {
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         ASSERT_TRUE(WalkToOnlineTopMenu(game));
-        FillOwnCard(3, 0, "Online Tester");
-        FillOwnCard(1, 1, "Online Tester");
+        FillOwnCard(3, 0);
+        FillOwnCard(1, 1);
         const NetFourSlotAnim& card = NetFourSlotAnim_Get();
         ASSERT_TRUE(game.StepUntil(CardAtRest, 60)) << "card state " << card.state;
         EXPECT_TRUE(card.shown);
