@@ -35,6 +35,7 @@
 #include "online/rooms/room_entry_process.h"
 #include "online/rooms/root_menu_process.h"
 #include "online/rows/chara_pair_pictures.h"
+#include "online/screens/boards/four_slot_anim.h"
 #include "online/ui/net_header_anim.h"
 #include "online/ui/net_network_bg.h"
 #include "platform/os/log.h"
@@ -653,6 +654,9 @@ int32_t NetMenuTop_Update() {
         NetHeaderAnim::Instance().Update();
         NetMenuPictures_Switcher().Update();
         g_NetMenuBgmLoader.Update();
+        // The player's card beside the top menu's list, also while it
+        // leaves after the list has closed.
+        NetFourSlotAnim_StepShared();
     }
     // No screen owns the pair panel in the error exit: it closes here.
     if (t.state >= kNetTopErrorUnwind) g_RootPairPanel.Update();
@@ -809,6 +813,7 @@ void NetMenuTop_Draw() {
         g_NetMenuBgmLoader.Draw();
         NetNetworkBg_Draw(NetBgView_Instance());
         NetHeaderAnim::Instance().Draw();
+        NetFourSlotAnim_DrawShared();
     }
     // The backdrop behind everything.
     DrawList_AddSolidRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, 0xFF000000u, 0, 0);
@@ -824,6 +829,8 @@ void NetMenuTop_Reset() {
     g_NetMenuBgmLoader.state = kNetBgmLoaderIdle;
     SceneResourceThread_Join(&g_BgmLoadThread);
     NetHeaderAnim::Instance().Reset();
+    // No card is left over for the next visit's list.
+    NetFourSlotAnim_ResetShared();
     NetBgView_Reset();
     NetOperation_ResetAll();
     NetCommonDlg_CloseAndReset();

@@ -53,6 +53,8 @@ bool NetSearchListPanel::Update(int32_t atRow, int32_t atSubRow) {
                 help.SetRow(row, 0);
             }
             subRow = atSubRow;
+            // The card beside the list follows the chosen row.
+            NetFourSlotAnim_Get().Follow(row);
             StepViews();
         }
         break;

@@ -13,7 +13,8 @@
 // The caption belongs to the owner; the list only steps and draws it. The
 // player card beside the list is the online menus' shared four-slot
 // animation: the list starts it on the opened row's slot when it is not
-// shown yet and hides it when it closes; whoever shows the card steps and
+// shown yet, hands it the chosen row every frame it shows (the card switches
+// to that row's slot) and hides it when it closes; the top machine steps and
 // draws it.
 #pragma once
 #include <cstdint>

@@ -97,8 +97,8 @@ void NetCardSlot::Draw(int32_t layer) const {
 
 NetFourSlotAnim::NetFourSlotAnim() { Reset(); }
 
-int32_t NetFourSlotAnim::SlotOfKind(int32_t kind) {
-    switch (kind) {
+int32_t NetFourSlotAnim::SlotOfKind(int32_t of) {
+    switch (of) {
     case 0: return 3;
     case 1: return 1;
     case 2: return 2;
@@ -106,24 +106,27 @@ int32_t NetFourSlotAnim::SlotOfKind(int32_t kind) {
     }
 }
 
-void NetFourSlotAnim::Open(int32_t kind) {
+void NetFourSlotAnim::Open(int32_t shownKind) {
     Clear();
     Reset();
     x = kNetFourSlotRestX;
     y = kNetFourSlotRestY;
-    currentSlot = SlotOfKind(kind);
+    currentSlot = SlotOfKind(shownKind);
     slots[size_t(currentSlot)].Start(x, y, currentSlot, currentSlot + kNetFourSlots);
     state = kNetFourSlotComing;
     shown = true;
+    closing = false;
+    kind = followedKind = shownKind;
 }
 
 void NetFourSlotAnim::Hide() {
+    closing = closing || shown;
     shown = false;
     closeRequest = true;
 }
 
-void NetFourSlotAnim::RequestSwitch(int32_t kind) {
-    const int32_t slot = SlotOfKind(kind);
+void NetFourSlotAnim::RequestSwitch(int32_t toKind) {
+    const int32_t slot = SlotOfKind(toKind);
     if (slot == currentSlot) return;
     nextSlot = slot;
     switchRequest = true;
@@ -182,11 +185,30 @@ void NetFourSlotAnim::Reset() {
     switchRequest = false;
     closeRequest = false;
     shown = false;
+    closing = false;
+    kind = followedKind = 0;
 }
 
 NetFourSlotAnim& NetFourSlotAnim_Get() {
     static NetFourSlotAnim anim;
     return anim;
+}
+
+void NetFourSlotAnim_StepShared() {
+    NetFourSlotAnim& anim = NetFourSlotAnim_Get();
+    if (!anim.shown && !anim.closing) return;
+    if (anim.shown && anim.kind != anim.followedKind) {
+        anim.followedKind = anim.kind;
+        anim.RequestSwitch(anim.kind);
+    }
+    anim.Step();
+    // Once the card has left, nothing is stepped until the next open.
+    if (anim.state == kNetFourSlotClosed) anim.closing = false;
+}
+
+void NetFourSlotAnim_DrawShared() {
+    const NetFourSlotAnim& anim = NetFourSlotAnim_Get();
+    if (anim.shown || anim.closing) anim.UpdateIfShowing(kNetFourSlotLayer);
 }
 
 void NetFourSlotAnim_ResetShared() {

@@ -15,8 +15,11 @@
 // together with a switch wins.
 //
 // The online menus share one animation (NetFourSlotAnim_Get): the top
-// menu's list starts it when it opens, and a player-match visit that is left
-// or whose join failed puts it back to idle.
+// menu's list starts it when it opens, hands it its row every frame (a new
+// row switches to that row's card) and hides it when it closes; the top
+// machine steps and draws it behind every screen, from the list's open until
+// the card has left; a player-match visit that is left or whose join failed
+// and the menus' end put it back to idle.
 //
 // Game thread only.
 #pragma once
@@ -28,6 +31,8 @@
 constexpr int32_t kNetFourSlots = 4;
 constexpr int32_t kNetFourSlotRestX = 755, kNetFourSlotRestY = 415;
 constexpr int32_t kNetFourSlotSlide = 100;
+// The shared card's layer, under the menus' windows.
+constexpr int32_t kNetFourSlotLayer = 101;
 
 enum NetFourSlotState : int32_t {
     kNetFourSlotIdle = 0,
@@ -75,15 +80,18 @@ public:
     NetFourSlotAnim(const NetFourSlotAnim&) = delete;
     NetFourSlotAnim& operator=(const NetFourSlotAnim&) = delete;
 
-    static int32_t SlotOfKind(int32_t kind);
+    static int32_t SlotOfKind(int32_t of);
 
-    // Cleared and reset; the kind's slot comes in at (755, 415); shown.
-    void Open(int32_t kind);
-    // No longer shown, and the card asked to leave: an owner that opens
-    // after this starts it afresh.
+    // Cleared and reset; the kind's slot comes in at (755, 415); shown,
+    // following that kind.
+    void Open(int32_t shownKind);
+    // No longer shown but closing, and the card asked to leave: an owner
+    // that opens after this starts it afresh.
     void Hide();
+    // The kind the owner shows now; the shared step switches to its slot.
+    void Follow(int32_t shownKind) { kind = shownKind; }
     // A kind whose slot is already the current one asks for nothing.
-    void RequestSwitch(int32_t kind);
+    void RequestSwitch(int32_t toKind);
     void RequestClose() { closeRequest = true; }
     void Step();
     // Draws every slot that is coming in, shown or leaving.
@@ -108,10 +116,24 @@ public:
     // Set by Open, cleared by Hide and Reset: an owner that opens while it
     // is set keeps the card where and as it is.
     bool shown = false;
+    // Set by Hide, cleared by Open, Reset and once the card has left: the
+    // card is on its way out.
+    bool closing = false;
+    // The kind the owner follows, and the last one the shared step switched
+    // for.
+    int32_t kind = 0;
+    int32_t followedKind = 0;
 };
 
 // The animation the online menus share.
 NetFourSlotAnim& NetFourSlotAnim_Get();
+// One frame of the shared animation while it is shown or closing (nothing
+// otherwise): while shown, a kind followed since the last frame asks for its
+// slot; then the step.
+void NetFourSlotAnim_StepShared();
+// The shared card on its layer while shown or closing and coming in, shown
+// or leaving.
+void NetFourSlotAnim_DrawShared();
 // The shared animation cleared and reset, no card drawn and none pending,
 // as a player-match visit that is left or whose join failed leaves it.
 void NetFourSlotAnim_ResetShared();
