@@ -457,6 +457,7 @@ TEST_F(PlayerMatchController, LeavingTheRoomByItsMenuClosesTheRoomsSession) {
     ConnectSessionMembers& members = NetLink_Service()->Members();
     members.own_id = kOwnId;
     members.FillSelf(JoinedRoomMember{kOwnId, kJoinedRoomPlatform, 0}, {});
+    members.Add(JoinedRoomMember{kOwnId, kJoinedRoomPlatform, 0}, {});
     LeavingMenu menu;
     NetOverlayMenu_SetMenu(&menu);
 
