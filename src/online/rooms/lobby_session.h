@@ -428,6 +428,10 @@ public:
     // This machine left by the room's menu: the link-loss reason (8 or 9)
     // unless one is set already.
     void LeaveByMenu(int32_t reason);
+    // This machine leaves the room it is in, as the leave question's yes
+    // does: the session closes (phase -1), so it sends the others nothing
+    // more and they drop it. Nothing at rest, closed or failed.
+    void LeaveRoom();
     bool IsHost() const;
     uint16_t SelfIndex() const;
     uint16_t MemberCount() const;

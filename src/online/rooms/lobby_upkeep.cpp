@@ -40,6 +40,13 @@ void NetLobbyState::LeaveByMenu(int32_t reason) {
     SetLinkLoss(reason);
 }
 
+void NetLobbyState::LeaveRoom() {
+    NetRoomLockHold hold(*services_.room);
+    if (services_.room->state <= 0) return;
+    Log_Line("lobby: this machine leaves the room");
+    SetPhase(kLobbyClosed, 0, 0);
+}
+
 void NetLobbyState::AddLogLine(uint16_t slot, const std::string& text, int32_t textKind, uint8_t lineKind) {
     NetRoomLockHold hold(*services_.room);
     // The room's chat log keeps the system lines; the room screens' log, when

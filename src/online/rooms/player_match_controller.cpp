@@ -206,9 +206,12 @@ void NetPlayerMatchController::LeaveWithReason(int32_t reason) {
 }
 
 // Whatever room or search the visit was in is left; the lobby controller's
-// leave runs on while the back-to-menu state waits for it.
+// leave runs on while the back-to-menu state waits for it. The room's
+// session closes here whichever way the room was left (the room menu, the
+// leave question, a lost room), so the other members drop this machine.
 void NetPlayerMatchController::ResetSession() {
     NetSessionSearch_RequestStop();
+    if (NetLobbyState* lobby = NetLobby_Default()) lobby->LeaveRoom();
     NetLobby_BeginLeave();
     flow_.connectionLost = false;
 }

@@ -17,7 +17,7 @@
 // line with B's id and the message's chat sound plays on A's machine.
 //
 // B opens the room menu and leaves by its last row: B is back at its search
-// menu. A backs out through the room's leave question, the create menu, the
+// menu, and A's room screen no longer lists B. A backs out through the room's leave question, the create menu, the
 // player-match menu and the top menu's leave question to the main menu.
 //
 // A runs in a child process forked before anything else starts; B runs in
@@ -38,6 +38,7 @@
 #include "menu/main_menu_targets.h"
 #include "net/dialog/net_common_dialog.h"
 #include "net/net_online_data.h"
+#include "net/net_room_state.h"
 #include "net/rooms/room_setting.h"
 #include "online/flow/top_machine.h"
 #include "online/res/subscreen/room_view_feed.h"
@@ -77,6 +78,9 @@ constexpr int32_t kChangedRows[] = {5, 8, 9, 11, 12, 13, 14, 15};
 // The chat message B sends: the first category's third message, which has
 // a chat sound.
 constexpr int32_t kChatCategory = 0, kChatMessage = 2;
+// Frames within which a member who left is gone from the others' room
+// screens: the room's member time-out and a second to spare.
+constexpr int32_t kMemberDropFrames = kNetRoomMemberTimeout + 60;
 
 NetPlayerMatchController& Visit() { return NetPlayerMatchRootProcess_Get().Controller(); }
 NetRoomScreenProcess& RoomScreen() { return g_NetSubScreenHost.playerMatch.room; }
@@ -260,8 +264,12 @@ void OwnerRoad(GameRun& game, const fs::path& run, const fs::path& shots, Failur
     ShootKept(game, shots, "room_chat_log.png");
     Mark(run / "a-heard");
 
-    // B leaves by the room menu.
+    // B leaves by the room menu, and its line goes from A's room screen
+    // once A's room misses B (its keep-alives stop: 480 frames), not when
+    // B's game ends.
     if (!WaitFor(game, run / "b-left")) return fail(15, "B never left");
+    if (!StepUntilPaced(game, [] { return MembersShown() == 1; }, kMemberDropFrames))
+        return fail(23, "A's room screen kept B's line after B left");
     for (int32_t i = 0; i < 30; ++i) game.Step();
     // A backs out: the room's leave question, the create menu, the
     // player-match menu, the top menu and its leave question.

@@ -3,20 +3,29 @@
 // scripted pads: a room created and a room found and joined, each failure
 // with its message and where it lands, the cancel during the search wait,
 // nothing found with its re-search, the tournament search, the external
-// join and the ways a lobby given from outside cannot be joined, and a state
-// the controller never uses.
+// join and the ways a lobby given from outside cannot be joined, a state
+// the controller never uses, and the room left by its menu over a room
+// session of its own.
 #include "online/rooms/player_match_controller.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "battle/records/net_session_state.h"
 #include "files/lang_path.h"
 #include "net/dialog/net_common_dialog.h"
+#include "net/matchmaking/joined_room_members.h"
 #include "net/matchmaking/player_session.h"
+#include "net/net_service.h"
+#include "net/online_link.h"
 #include "net/rooms/match_record.h"
 #include "online/res/player_match_tasks/room_task_fakes.h"
 #include "online/rooms/invite_join.h"
+#include "online/rooms/lobby_session.h"
 #include "online/rooms/lobby_steps.h"
+#include "online/rooms/overlay_menu.h"
 #include "online/rooms/room_search.h"
 #include "online/rooms/room_words.h"
 #include "online/rooms/session_data.h"
@@ -411,6 +420,61 @@ TEST_F(PlayerMatchController, UnusedStatesLeaveWithMessage31AndTheMenusGoBack) {
     ASSERT_TRUE(RunTo({kPmDone})) << controller.State();
     EXPECT_EQ(controller.ExitCode(), kPmExitBack);
     EXPECT_TRUE(searchMenu.closeRequested);
+}
+
+// A room menu that has only been asked for its leave row.
+class LeavingMenu : public NetRoomExtraMenu {
+public:
+    bool IsOpen() const override { return false; }
+    bool Locked() const override { return false; }
+    void Open() override {}
+    void Close() override {}
+    void Reset() override {}
+    void Step() override {}
+    void Draw() override {}
+    int32_t TakeResult() override { return std::exchange(result, kOverlayResultNone); }
+    uint64_t MemberShown() const override { return 0; }
+    void CloseMemberWindow() override {}
+    uint16_t DialogSerial() const override { return 0; }
+    void SetPanels(int32_t, int32_t) override {}
+    int32_t result = kOverlayResultNone;
+};
+
+// The room menu's leave row goes back to the menus, and the room's session
+// closes as the leave question's yes closes it: the other members stop
+// hearing from this machine and drop it, rather than keeping its line while
+// this machine is at its menus.
+TEST_F(PlayerMatchController, LeavingTheRoomByItsMenuClosesTheRoomsSession) {
+    constexpr uint64_t kOwnId = 7001;
+    struct MenuAndLinkGone {
+        ~MenuAndLinkGone() {
+            NetOverlayMenu_SetMenu(nullptr);
+            NetLink_Close();
+        }
+    } atTheEnd;
+    std::string error;
+    ASSERT_TRUE(NetLink_Open(kOwnId, &error)) << error;
+    ConnectSessionMembers& members = NetLink_Service()->Members();
+    members.own_id = kOwnId;
+    members.FillSelf(JoinedRoomMember{kOwnId, kJoinedRoomPlatform, 0}, {});
+    members.Add(JoinedRoomMember{kOwnId, kJoinedRoomPlatform, 0}, {});
+    LeavingMenu menu;
+    NetOverlayMenu_SetMenu(&menu);
+
+    controller.Open(kPmRequestNone, kPmRootCreate);
+    ASSERT_TRUE(RunTo({kPmCreateMenu})) << controller.State();
+    DecideCreate();
+    EXPECT_TRUE(RunTo({kPmInRoom})) << controller.State();
+    NetLobbyState* lobby = NetLobby_Default();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(lobby->Phase(), kLobbyInRoom);
+    EXPECT_TRUE(controller.Update()) << "the room runs on";
+    EXPECT_EQ(lobby->Phase(), kLobbyInRoom);
+
+    menu.result = kOverlayResultLeave;
+    EXPECT_TRUE(RunTo({kPmCreateMenu})) << controller.State();
+    EXPECT_EQ(lobby->Phase(), kLobbyClosed) << "the room's session still runs";
+    EXPECT_EQ(roomScreenCloses, 1);
 }
 
 TEST_F(PlayerMatchController, TheRequestToRefuseLeavesWithMessage170) {
