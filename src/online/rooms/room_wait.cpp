@@ -120,8 +120,7 @@ void NetLobbyState::WaitInputs(const NetRoomPad& pad, bool linked) {
         if (subStateAnswer_ == -1) return;
         if (matchSubState_ == kLobbySubLeaveAsk) {
             if (subStateAnswer_ == 1) {
-                Log_Line("lobby: this machine leaves the room");
-                SetPhase(kLobbyClosed, 0, 0);
+                LeaveRoom();
                 return;
             }
             matchSubState_ = kLobbySubNone;
