@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "input/input_devices.h"
 #include "platform/os/clock.h"
 #include "shell/frame_step.h"
 #include "shell/hook_call.h"
@@ -10,7 +11,46 @@
 
 KeyGuideGlyphState g_KeyGuideGlyphState;
 
-int32_t KeyGuide_Mode() { return g_FrameLoop.keyGuideCounter; }
+int32_t KeyGuide_Mode() {
+    const bool followsPlayer = g_SceneState.scene == kSceneOnlineMenu &&
+                               g_KeyGuideGlyphState.setting == kKeyGuideSettingFree &&
+                               g_KeyGuideGlyphState.pressedMode >= 0;
+    return followsPlayer ? g_KeyGuideGlyphState.pressedMode : g_FrameLoop.keyGuideCounter;
+}
+
+void KeyGuide_NotePress(int32_t mode) {
+    if (mode >= kKeyGuidePad && mode <= kKeyGuideKeyboard2) g_KeyGuideGlyphState.pressedMode = mode;
+}
+
+namespace {
+
+bool HoldsKey(int32_t configuration, int32_t key) {
+    const uint8_t* keys = g_KeyGuideSettings.configurations[configuration];
+    return std::find(keys, keys + kKeyGuideConfigBytes, uint8_t(key)) != keys + kKeyGuideConfigBytes;
+}
+
+bool AnyPressed(const qox::InputDevice& device) {
+    for (int32_t code = 0; code < qox::kInputCodeCount; ++code)
+        if (device.IsPressed(code)) return true;
+    return false;
+}
+
+}  // namespace
+
+void KeyGuide_NoteDevicePresses() {
+    const qox::InputDeviceManager& manager = Input_GetManager();
+    if (!manager.IsInitialised()) return;
+    for (int32_t i = 0; i < manager.GetDeviceCount(); ++i)
+        if (const qox::InputDevice* pad = manager.GetDevice(i); pad && AnyPressed(*pad))
+            return KeyGuide_NotePress(kKeyGuidePad);
+    const qox::KeyboardDevice* keyboard = manager.GetKeyboard();
+    if (!keyboard) return;
+    for (int32_t key = 1; key < qox::kInputCodeCount; ++key) {
+        if (!keyboard->IsPressed(key)) continue;
+        const bool secondOnly = !HoldsKey(0, key) && HoldsKey(1, key);
+        return KeyGuide_NotePress(secondOnly ? kKeyGuideKeyboard2 : kKeyGuideKeyboard1);
+    }
+}
 
 void KeyGuide_SetMode(int32_t setting) {
     if (setting == g_KeyGuideGlyphState.setting) return;
@@ -38,6 +78,7 @@ void GlyphSet_UpdateFromDevice() {
 void KeyGuide_FrameUpdate() {
     KeyGuide_SetMode(g_KeyGuideSettings.keyGuideMode);
     g_KeyGuideGlyphState.glyphKind = g_KeyGuideSettings.glyphKind;
+    KeyGuide_NoteDevicePresses();
 }
 
 void KeyGuide_Reset() {

@@ -13,7 +13,7 @@ void DrawRow(NetBoardListScreen& screen, int32_t kind, int32_t index, const NetR
     const bool replay = screen.boardKind == kNetBoardReplay;
     if (row.state >= kNetRowNotAsked && row.state <= kNetRowUncovered) {
         // The status words stand in the rank and name columns.
-        NetBoardRow_DrawStatus(index, row.rank, row.state);
+        NetBoardRow_DrawStatus(index, row.rank, NetBoardListView::StatusWordOf(row.state));
     } else if (row.state == kNetRowFilled) {
         if (replay)
             NetBoardRow_DrawReplay(screen, index, row.replay);
@@ -60,22 +60,50 @@ void NetBoardListView::Draw(NetBoardListScreen& screen, const NetRankingDisplayS
     else
         NetBoardRow_DrawRankingHeader(screen, shown.kind, shown.listModeFlag != 0);
     if (!replay && shown.rowFill != kNetFillChanging) DrawOwnPlace(screen, shown, tables);
+    if (ShowsEmptyMessage(screen.boardKind, shown, rowCount)) return NetBoardRow_DrawEmptyMessage();
     switch (shown.rowFill) {
     case kNetFillFirstLoading: DrawScrollBar(screen, shown.total, shown.top); return;
-    case kNetFillEmpty: NetBoardRow_DrawEmptyMessage(); return;
     case kNetFillLoading:
     case kNetFillNotAsked:
     case kNetFillUncovered:
     case kNetFillReady: break;
     default: return;
     }
-    if (rowCount == 0) return NetBoardRow_DrawEmptyMessage();
+    if (rowCount == 0) return;
     screen.DrawCursor();
     // The page's rows; the rows the logic prepares past them stand where the
     // own place is.
     const int32_t shownRows = std::min(rowCount, screen.RowsPerPage());
     for (int32_t i = 0; i < shownRows; ++i) DrawRow(screen, shown.kind, i, tables.rows[size_t(i)]);
     DrawScrollBar(screen, shown.total, shown.top);
+}
+
+int32_t NetBoardListView::StatusWordOf(int32_t rowState) {
+    switch (rowState) {
+    // A row whose window is still to be asked for waits for its data as a
+    // loading one does: "No data yet." beside the loading rows would say
+    // the board is empty while it loads.
+    case kNetRowNotAsked:
+    case kNetRowLoading: return kNetBoardRowLoading;
+    case kNetRowUncovered: return kNetBoardRowFailed;
+    default: return kNetBoardRowReady;
+    }
+}
+
+bool NetBoardListView::ShowsEmptyMessage(int32_t group, const NetRankingDisplayState& shown, int32_t rowCount) {
+    switch (shown.rowFill) {
+    case kNetFillEmpty: break;
+    case kNetFillLoading:
+    case kNetFillNotAsked:
+    case kNetFillUncovered:
+    case kNetFillReady:
+        if (rowCount == 0) break;
+        return false;
+    default: return false;
+    }
+    // The ranking's own place under an empty list is still being asked for:
+    // its loading word alone speaks until the board has come in whole.
+    return group == kNetBoardReplay || shown.ownState != kNetOwnLoading;
 }
 
 void NetBoardListView::DrawScrollBar(const NetBoardListScreen& screen, int32_t total, int32_t top) {

@@ -89,6 +89,13 @@ class NetBoardListView {
 public:
     // The header, rows and scroll bar of the board `screen` shows.
     void Draw(NetBoardListScreen& screen, const NetRankingDisplayState& shown, const NetBoardRowTables& tables) const;
+    // The status word (board_row_cells.h) a row in state 1-3 shows: the
+    // loading word for a row not asked for yet or loading, "could not be
+    // read" for one no window covers; 0 for others.
+    static int32_t StatusWordOf(int32_t rowState);
+    // Whether the list's body says "No data yet.": the list came in empty
+    // and, on the ranking, the player's own place is no longer loading.
+    static bool ShowsEmptyMessage(int32_t group, const NetRankingDisplayState& shown, int32_t rowCount);
     // The bar: totals of 1000 and more are scaled to 1000.
     static void DrawScrollBar(const NetBoardListScreen& screen, int32_t total, int32_t top);
 };
