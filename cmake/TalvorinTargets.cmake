@@ -124,7 +124,12 @@ function(talvorin_test name)
   endif()
   add_library(${name} OBJECT ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
-  target_precompile_headers(${name} REUSE_FROM test_main)
+  # The headers every test file reads first (tests/CMakeLists.txt).
+  if(TALVORIN_TEST_PCH)
+    target_precompile_headers(${name} REUSE_FROM test_main)
+  else()
+    target_compile_options(${name} PRIVATE ${TALVORIN_TEST_HEADER_OPTIONS})
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
 
   # The program of this folder's calls with the same options. A call that
