@@ -939,9 +939,7 @@ bool NetRankingBoard::FillRow(int32_t r, NetRankingRow* row, int32_t* fill) cons
         *fill = rowFill;
         return false;
     };
-    // No window covers the row yet: it is fetched once the keys rest, so it
-    // shows as not yet asked for, not as unreadable.
-    if (slot < 0) return placeholder(kNetRowNotAsked, kNetFillUncovered);
+    if (slot < 0) return placeholder(kNetRowUncovered, kNetFillUncovered);
     if (slotState[size_t(slot)] == 0) return placeholder(kNetRowNotAsked, kNetFillNotAsked);
     if (slotState[size_t(slot)] == 1) return placeholder(kNetRowLoading, kNetFillLoading);
     const NetRankingQuery& window = windows[size_t(slot)];
