@@ -55,7 +55,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t kRankRow = 1, kPlayerMatchRow = 2;
+constexpr int32_t kRankRow = 1;
 // The store name, 17 letters: its first 16 are offered as the room name.
 constexpr const char* kPersonaName = "Amelia Q. Samples";
 constexpr const char* kOfferedName = "Amelia Q. Sample";
@@ -99,25 +99,6 @@ bool InMainMenu() { return g_SceneState.scene == kSceneMainMenu && MainMenu_Stat
 
 // From the top menu, Player Match's sub-list and its create (sub-row 0) or
 // search (sub-row 1) entry; true once that menu takes input.
-bool OpenPlayerMatchMenu(GameRun& game, bool create) {
-    const NetSearchWindow& window = TopWindow();
-    while (window.mainCursor.row < kPlayerMatchRow) game.Press("key S");
-    while (window.mainCursor.row > kPlayerMatchRow) game.Press("key W");
-    game.Press("key J");
-    if (!StepUntilPaced(game, [&] { return window.state == kNetWinSub; }, 300)) return false;
-    for (int32_t i = 0; i < 10; ++i) game.Step();
-    const int32_t subRow = create ? 0 : 1;
-    for (int32_t i = 0; i < kNetWinSubRows && window.subCursor.row != subRow; ++i)
-        game.Press(window.subCursor.row < subRow ? "key S" : "key W");
-    game.Press("key J");
-    const int32_t menu = create ? kPmCreateMenu : kPmSearchMenu;
-    if (!StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopPlayerMatch && Visit().State() == menu; },
-                        900))
-        return false;
-    // The menu slides in before it takes input.
-    for (int32_t i = 0; i < 30; ++i) game.Step();
-    return true;
-}
 
 // Back from the open create or search menu to the player-match menu and
 // from there to the top menu. With `shots`, the player-match menu is kept
@@ -220,7 +201,7 @@ int FirstRun(const fs::path& run, const fs::path& shots, uint16_t port) {
         if (!WalkToOnlineTopMenu(game)) return fail(10, "the top menu did not open");
 
         // Create: the store name is offered.
-        if (!OpenPlayerMatchMenu(game, true)) return fail(11, "the create menu did not open");
+        if (!OnlineSteps_OpenPlayerMatchMenu(game, true)) return fail(11, "the create menu did not open");
         if (CreateTexts().text1 != kOfferedName) return fail(12, ("offered " + CreateTexts().text1).c_str());
         ChangeRows(game, kCreateChanges);
         DownTo(game, kPmCreateNameRow);
@@ -243,7 +224,7 @@ int FirstRun(const fs::path& run, const fs::path& shots, uint16_t port) {
             return fail(18, "the room name was not stored");
 
         // Search: two rows and the keyword.
-        if (!OpenPlayerMatchMenu(game, false)) return fail(20, "the search menu did not open");
+        if (!OnlineSteps_OpenPlayerMatchMenu(game, false)) return fail(20, "the search menu did not open");
         ChangeRows(game, kSearchChanges);
         DownTo(game, kPmSearchKeywordRow);
         game.Press("key J");
@@ -344,7 +325,7 @@ TEST(MenuAnswersRestartGame, PlayerMatchAndRankMatchAnswersComeBackAfterARestart
         ASSERT_TRUE(WalkToOnlineTopMenu(game)) << "top " << g_NetMenuTop.state;
 
         // The create menu as it was left.
-        ASSERT_TRUE(OpenPlayerMatchMenu(game, true)) << "top " << g_NetMenuTop.state << " visit " << Visit().State();
+        ASSERT_TRUE(OnlineSteps_OpenPlayerMatchMenu(game, true)) << "top " << g_NetMenuTop.state << " visit " << Visit().State();
         EXPECT_EQ(CreateTexts().text1, kRoomName);
         for (int32_t i = 0; i < 20; ++i) game.Step();
         ShootKept(game, shots, "pm_create_menu.png");
@@ -373,7 +354,7 @@ TEST(MenuAnswersRestartGame, PlayerMatchAndRankMatchAnswersComeBackAfterARestart
 
         // The search menu as it was left; closed, its result record holds
         // the rows it showed.
-        ASSERT_TRUE(OpenPlayerMatchMenu(game, false)) << "top " << g_NetMenuTop.state << " visit " << Visit().State();
+        ASSERT_TRUE(OnlineSteps_OpenPlayerMatchMenu(game, false)) << "top " << g_NetMenuTop.state << " visit " << Visit().State();
         for (int32_t i = 0; i < 20; ++i) game.Step();
         ShootKept(game, shots, "pm_search_menu.png");
         ASSERT_TRUE(BackToTopMenu(game, &shots)) << "top " << g_NetMenuTop.state;

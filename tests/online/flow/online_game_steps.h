@@ -23,6 +23,7 @@
 #include "net/net_online_data.h"
 #include "online/flow/top_machine.h"
 #include "online/res/subscreen/subscreen_host.h"
+#include "online/rooms/lobby_steps.h"
 #include "online/rooms/player_match_root_process.h"
 #include "online/rooms/root_menu_process.h"
 #include "platform/os/log.h"
@@ -209,4 +210,40 @@ inline bool OnlineSteps_PmSearchAndJoin(GameRun& game) {
     for (int32_t i = 0; i < 20; ++i) game.Step();
     game.Press("key J");
     return StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 1500);
+}
+
+// From the top menu: Player Match and its sub-list's entry, create a room
+// (its first) or search for rooms (its second); true once the visit's own
+// menu takes input, after it has slid in. With `shots`, the sub-list is
+// kept once its pointer has glided to the chosen sub-row
+// (pm_top_sub_list.png).
+inline bool OnlineSteps_OpenPlayerMatchMenu(GameRun& game, bool create,
+                                            const std::filesystem::path* shots = nullptr) {
+    constexpr int32_t kPlayerMatchTopRow = 2;
+    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
+    while (window.mainCursor.row < kPlayerMatchTopRow) game.Press("key S");
+    while (window.mainCursor.row > kPlayerMatchTopRow) game.Press("key W");
+    game.Press("key J");
+    if (!StepUntilPaced(game, [&] { return window.state == kNetWinSub; }, 300)) return false;
+    for (int32_t i = 0; i < 10; ++i) game.Step();
+    const int32_t subRow = create ? 0 : 1;
+    for (int32_t i = 0; i < kNetWinSubRows && window.subCursor.row != subRow; ++i)
+        game.Press(window.subCursor.row < subRow ? "key S" : "key W");
+    if (window.subCursor.row != subRow) return false;
+    if (shots) {
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        ShootKept(game, *shots, "pm_top_sub_list.png");
+    }
+    game.Press("key J");
+    const int32_t menu = create ? kPmCreateMenu : kPmSearchMenu;
+    if (!StepUntilPaced(game,
+                        [&] {
+                            return g_NetMenuTop.state == kNetTopPlayerMatch &&
+                                   NetPlayerMatchRootProcess_Get().Controller().State() == menu &&
+                                   !NetLobby_IsBusyCore();
+                        },
+                        900))
+        return false;
+    for (int32_t i = 0; i < 30; ++i) game.Step();
+    return true;
 }

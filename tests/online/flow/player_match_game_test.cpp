@@ -183,27 +183,7 @@ fs::path PlayerFolder(const fs::path& run, const char* name) {
 // menu (create or search) takes input. With `shots`, the sub-list is kept
 // once its pointer has glided to the chosen sub-row (pm_top_sub_list.png).
 bool EnterPlayerMatch(GameRun& game, int32_t choice, const fs::path* shots = nullptr) {
-    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
-    while (window.mainCursor.row < kPlayerMatchRow) game.Press("key S");
-    game.Press("key J");
-    if (!StepUntilPaced(game, [&] { return window.state == kNetWinSub; }, 300)) return false;
-    for (int32_t i = 0; i < 10; ++i) game.Step();
-    const int32_t subRow = choice == kCreateChoice ? 0 : 1;
-    for (int32_t i = 0; i < kNetWinSubRows && window.subCursor.row != subRow; ++i)
-        game.Press(window.subCursor.row < subRow ? "key S" : "key W");
-    if (window.subCursor.row != subRow) return false;
-    if (shots) {
-        for (int32_t i = 0; i < 20; ++i) game.Step();
-        ShootKept(game, *shots, "pm_top_sub_list.png");
-    }
-    game.Press("key J");
-    const int32_t menu = choice == kCreateChoice ? kPmCreateMenu : kPmSearchMenu;
-    if (!StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopPlayerMatch && Visit().State() == menu; },
-                        900))
-        return false;
-    // Opened from the top menu, the menu slides in before it takes input.
-    for (int32_t i = 0; i < 30; ++i) game.Step();
-    return true;
+    return OnlineSteps_OpenPlayerMatchMenu(game, choice == kCreateChoice, shots);
 }
 
 // From the main menu through "Online" and the sign-in to the top menu, then

@@ -62,7 +62,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t kPlayerMatchRow = 2;
 constexpr int32_t kSearchChoice = 0, kCreateChoice = 1;
 constexpr const char* kRoomName = "Dusk Court";
 // A's store name, which the create menu offers as the room's name and the
@@ -159,21 +158,7 @@ void Type(GameRun& game, const std::string& keys) {
 // Player Match and its sub-list's create or search; true once the visit's
 // menu takes input.
 bool WalkToPlayerMatch(GameRun& game, int32_t choice, int32_t fighter) {
-    if (!WalkToOnlineTopMenu(game, fighter)) return false;
-    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
-    while (window.mainCursor.row < kPlayerMatchRow) game.Press("key S");
-    game.Press("key J");
-    if (!StepUntilPaced(game, [&] { return window.state == kNetWinSub; }, 300)) return false;
-    for (int32_t i = 0; i < 10; ++i) game.Step();
-    const int32_t subRow = choice == kCreateChoice ? 0 : 1;
-    for (int32_t i = 0; i < kNetWinSubRows && window.subCursor.row != subRow; ++i)
-        game.Press(window.subCursor.row < subRow ? "key S" : "key W");
-    game.Press("key J");
-    const int32_t menu = choice == kCreateChoice ? kPmCreateMenu : kPmSearchMenu;
-    if (!StepUntilPaced(game, [&] { return AtVisitMenu(menu); }, 900)) return false;
-    // Opened from the top menu, the menu slides in before it takes input.
-    for (int32_t i = 0; i < 30; ++i) game.Step();
-    return true;
+    return WalkToOnlineTopMenu(game, fighter) && OnlineSteps_OpenPlayerMatchMenu(game, choice == kCreateChoice);
 }
 
 // Whether a member's chat sound is playing on this machine: a chat-window

@@ -56,7 +56,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t kPlayerMatchRow = 2;
 constexpr int32_t kSearchChoice = 0, kCreateChoice = 1;
 
 NetPlayerMatchController& Visit() { return NetPlayerMatchRootProcess_Get().Controller(); }
@@ -88,26 +87,7 @@ fs::path Player(const fs::path& run, const char* folder, uint16_t port, int numb
 // sub-list's entry (create or search); true once that menu takes input.
 // The player's online fighter is `fighter`.
 bool WalkToPlayerMatch(GameRun& game, int32_t choice, int32_t fighter) {
-    if (!WalkToOnlineTopMenu(game)) return false;
-    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
-    g_NetOnlineLocal.selection.set = 1;
-    g_NetOnlineLocal.selection.character = fighter;
-    g_NetOnlineLocal.selection.colour = 0;
-    for (int32_t i = 0; i < 20; ++i) game.Step();
-    while (window.mainCursor.row < kPlayerMatchRow) game.Press("key S");
-    game.Press("key J");
-    if (!StepUntilPaced(game, [&] { return window.state == kNetWinSub; }, 300)) return false;
-    for (int32_t i = 0; i < 10; ++i) game.Step();
-    const int32_t subRow = choice == kCreateChoice ? 0 : 1;
-    for (int32_t i = 0; i < kNetWinSubRows && window.subCursor.row != subRow; ++i)
-        game.Press(window.subCursor.row < subRow ? "key S" : "key W");
-    game.Press("key J");
-    const int32_t menu = choice == kCreateChoice ? kPmCreateMenu : kPmSearchMenu;
-    if (!StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopPlayerMatch && Visit().State() == menu; },
-                        900))
-        return false;
-    for (int32_t i = 0; i < 30; ++i) game.Step();
-    return true;
+    return WalkToOnlineTopMenu(game, fighter) && OnlineSteps_OpenPlayerMatchMenu(game, choice == kCreateChoice);
 }
 
 // Decide readies the player for a battle of one round (the online rule goes
