@@ -576,6 +576,12 @@ std::string SelectScript(int from, int to) {
 // confirmed frame agrees, and each waits in the room again. Player 1 and
 // the watcher take a screenshot of the select once both fighters show
 // decided: the same picks on both screens.
+// The host decides until well past a slow road to the select: when the
+// guest's one ready press comes before it is in the room, the room's idle
+// limit passes the turn round its members (2700 frames each) before the
+// guest's select presses ready it, and the host must still decide then.
+constexpr int kHostDecidesUntil = 20000;
+
 TEST_P(RoomBattle, PlayersPickTheirFightersInCharacterSelectAndTheWatcherSeesEachPick) {
     if (GetParam() == RoomStorage::Postgres) GTEST_SKIP() << "the storage is the other tests' concern";
     GameProcess host, guest, watcher;
@@ -583,7 +589,7 @@ TEST_P(RoomBattle, PlayersPickTheirFightersInCharacterSelectAndTheWatcherSeesEac
     const std::string shot = " talvorin.test.select.shot=15";
     StartMember(host, HostService(), 1, "Alice",
                 match + "--no-draw --online-host --room-members 3" +
-                    PadOption(folder_.Path(), "host", ReadyScript(kReadyFrom, 6000)),
+                    PadOption(folder_.Path(), "host", ReadyScript(kReadyFrom, kHostDecidesUntil)),
                 " TALVORIN_ROOM_RULES=select=1");
     ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(180))) << host.Log();
     StartMember(guest, JoinService(), 2, "Bob",
