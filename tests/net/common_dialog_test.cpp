@@ -78,6 +78,16 @@ TEST_F(CommonDialog, SerialsSkipZeroWhenTheyWrap) {
     EXPECT_FALSE(NetCommonDlg_IsCurrentSerial(0));
 }
 
+// A caller's text shows the key guide its key index picks; an index outside
+// the key table shows none.
+TEST_F(CommonDialog, ATextShowsTheKeyGuideOfItsIndex) {
+    for (const auto& [index, guide] : {std::pair<int32_t, const char*>{4, "OK key"}, {-1, ""}, {kNetDlgKeyTexts, ""}}) {
+        NetCommonDlg_OpenText(kNetDlgOk, "a caller's text", index, 0, 0, 0);
+        ASSERT_NE(NetCommonDlg_Scene(), nullptr) << index;
+        EXPECT_STREQ(NetCommonDlg_Scene()->keyGuide, guide) << index;
+    }
+}
+
 TEST_F(CommonDialog, ASecondLineAloneShowsNoText) {
     NetCommonDlg_Open(8, 0, 0);
     ASSERT_NE(NetCommonDlg_Scene(), nullptr);

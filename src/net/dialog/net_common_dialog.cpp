@@ -178,6 +178,10 @@ uint16_t NetCommonDlg_OpenText(int32_t type, const char* text, int32_t keyIndex,
     request.buttonKind = type;
     request.lines = {text ? text : ""};
     request.splitText = true;
+    // The caller's key text index picks the key guide as a row's key name
+    // does; an index outside the key table shows none.
+    if (keyIndex >= 0 && keyIndex < kNetDlgKeyTexts)
+        request.keyText = NetDlg_CutText(d.keyTexts[size_t(keyIndex)].c_str(), kNetDlgKeyTextMax);
     request.defaultButtonId = defaultId;
     request.answeringPad = 0;
     request.layer = priority;
