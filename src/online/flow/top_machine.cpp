@@ -180,6 +180,7 @@ PlayerMatchScreens g_PmScreens;
 // search's, or the plain player-match band for a join.
 void BeginPlayerMatch(int32_t rootChoice, int32_t request = kPmRequestNone) {
     g_PmScreens = PlayerMatchScreens();
+    g_NetSubScreenHost.playerMatch.roomFlag = 0;
     g_RootPairPanel.RequestClose();
     NetHeaderAnim::Instance().Open(rootChoice == kPmRootCreate   ? NetHeader::PlayerMatchCreate
                                    : rootChoice == kPmRootSearch ? NetHeader::PlayerMatchSearch
@@ -235,10 +236,15 @@ void FollowPlayerMatch(NetPlayerMatchController& visit) {
     g_PmScreens.room = true;
     const NetLobbyState* lobby = NetLobby_Default();
     NetCharaPicture_RequestLeaveAll();
-    g_NetSubScreenHost.playerMatch.room.SetServices(NetRoomViewFeed_Services());
+    NetPlayerMatchMenuScreen& screen = g_NetSubScreenHost.playerMatch;
+    screen.room.SetServices(NetRoomViewFeed_Services());
     NetSubScreen_Request(false, &g_RootCaption, nullptr,
                          lobby && lobby->IsHost() ? kNetSubRequestOwnRoom : kNetSubRequestRoom);
-    Log_Line("online menus: in the player-match room (%s)", lobby && lobby->IsHost() ? "its owner" : "a guest");
+    Log_Line("online menus: in the player-match room (%s%s)", lobby && lobby->IsHost() ? "its owner" : "a guest",
+             screen.roomFlag ? ", under the cover of the way back" : "");
+    // The room screen took the flag when it opened: the next room it opens
+    // (another visit's) fades in as usual.
+    screen.roomFlag = 0;
 }
 
 void BeginRoomBattle();
@@ -281,9 +287,12 @@ void BeginRoomBattle() {
     std::string why;
     if (!NetRoomBattle_FromLinkStart(start, NetRoomBattle_LobbyLookup(GameSession_CurrentLobby()), &battle, &why))
         return LeaveRoomForMenu(why.c_str());
-    const OnlineMatchSetup setup = NetRoomBattle_Setup(start, g_OnlineMatchSetting.rounds);
+    // Every member plays by the room's rules, which the battle start made
+    // sure each holds alike.
+    const NetRoomBattleRule rule = NetRoomBattle_RuleOf(NetRoomBattle_RoomSetting(lobby));
+    const OnlineMatchSetup setup = NetRoomBattle_Setup(start, rule);
     if (!NetRoomPeer_BeginRoomBattle(battle, client->UserId(), setup, &why)) return LeaveRoomForMenu(why.c_str());
-    NetMenuExit_SetRoomBattle(T().exitRequest, battle, setup);
+    NetMenuExit_SetRoomBattle(T().exitRequest, battle, setup, rule.timeKind);
     T().frames = 0;
     Enter(kNetTopRoomBattleLink);
 }
@@ -294,6 +303,9 @@ void StepRoomBattleLink() {
     const OnlineHandshake handshake = NetLink_Process().Handshake();
     if (handshake == OnlineHandshake::Ready) {
         Log_Line("online menus: the room battle's machines have met; leaving for the battle");
+        // The player still belongs to the room while away at its battle;
+        // the way back opens the room screen under the cover already up.
+        g_NetSubScreenHost.playerMatch.roomFlag = 1;
         StartFade(0, 255);
         return Enter(kNetTopFadeOut);
     }
