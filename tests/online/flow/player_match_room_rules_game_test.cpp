@@ -28,7 +28,6 @@
 #include "lobby_service/lobby_server.h"
 #include "net/rooms/room_setting.h"
 #include "online/flow/top_machine.h"
-#include "online/res/subscreen/room_view_feed.h"
 #include "online/res/subscreen/subscreen_host.h"
 #include "online/rooms/lobby_session.h"
 #include "online/rooms/player_match_root_process.h"
@@ -56,14 +55,6 @@ const char* const kRuleText = "1 rounds, round time kind 1";
 NetPlayerMatchController& Visit() { return NetPlayerMatchRootProcess_Get().Controller(); }
 
 void Mark(const fs::path& file) { std::ofstream(file) << "1\n"; }
-
-int32_t MembersShown() {
-    const NetLobbyState* lobby = NetLobby_Default();
-    if (!lobby) return 0;
-    int32_t members = 0;
-    for (const NetRoomLine& line : NetRoomViewFeed_FromLobby(*lobby).lines) members += line.kind == kRoomLineMember;
-    return members;
-}
 
 // Both ready: the VS screen, the battle to its winner demo, and back into
 // the same room waiting again. Empty when it went so, else what went wrong.
@@ -170,7 +161,7 @@ TEST_P(PlayerMatchRoomRulesGame, TheRoomsRoundsAndRoundTimeDecideItsBattleOnBoth
             << "A never reached its room";
         for (int32_t i = 0; i < 20; ++i) game.Step();
         ASSERT_TRUE(OnlineSteps_PmSearchAndJoin(game)) << "visit " << Visit().State();
-        ASSERT_TRUE(StepUntilPaced(game, [] { return MembersShown() == 2; }, 3000));
+        ASSERT_TRUE(StepUntilPaced(game, [] { return OnlineSteps_PmMembersShown() == 2; }, 3000));
         const uint64_t lobby = GameSession_CurrentLobby();
         for (int32_t i = 0; i < 60; ++i) game.Step();
         g_OnlineMatchSetting.rounds = 3;
