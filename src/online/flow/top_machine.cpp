@@ -180,7 +180,6 @@ PlayerMatchScreens g_PmScreens;
 // search's, or the plain player-match band for a join.
 void BeginPlayerMatch(int32_t rootChoice, int32_t request = kPmRequestNone) {
     g_PmScreens = PlayerMatchScreens();
-    g_NetSubScreenHost.playerMatch.roomFlag = 0;
     g_RootPairPanel.RequestClose();
     NetHeaderAnim::Instance().Open(rootChoice == kPmRootCreate   ? NetHeader::PlayerMatchCreate
                                    : rootChoice == kPmRootSearch ? NetHeader::PlayerMatchSearch
@@ -230,6 +229,9 @@ void FollowPlayerMatch(NetPlayerMatchController& visit) {
         if (g_PmScreens.room && NetSubScreen_IsInState(kNetSubQueryRoom))
             NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestClose);
         g_PmScreens.room = false;
+        // Only the way back into the room (its entering) opens under the
+        // cover: a room that was gone by then leaves it down.
+        if (state != kPmEntering) g_NetSubScreenHost.playerMatch.roomFlag = 0;
         return;
     }
     if (g_PmScreens.room) return;
