@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/records/net_session_state.h"
 #include "net/net_manager.h"
 #include "online/flow/match_handover.h"
 #include "online/rooms/ranking_board.h"
@@ -37,6 +38,16 @@ void StartMatchBattle() {
     OnlineBattle_StartFromMenus(match);
 }
 
+// A room battle that has nothing to start goes back into its room as after
+// a battle: the online menus open again with the room's return, and the
+// room waits for its players once more.
+void BackIntoRoom() {
+    g_NetSession = NetSessionState();
+    g_NetSession.onlineBattle = 1;
+    g_NetSession.modeKind = kNetModeRoom;
+    Scene_Change(kSceneOnlineMenu, kEnteredJust);
+}
+
 // The two players play the battle the host's selection carries, which is
 // the room's set-up; a watcher plays the room's set-up as it is, on which
 // its greeting agreed with the first player's.
@@ -47,12 +58,13 @@ void StartRoomBattle(const NetMenuExitRequest& request) {
         NetManager* manager = NetManager_Current();
         std::string why = "no network session is open";
         if (!manager || !NetMatchBattle_FromSession(*manager, &battle, &why)) {
-            Log_Line("online menus: the room battle cannot start (%s); back to the title", why.c_str());
-            ToTitle();
+            Log_Line("online menus: the room battle cannot start (%s); back into the room", why.c_str());
+            BackIntoRoom();
             return;
         }
     }
     battle.roomBattle = true;
+    battle.timeKind = request.roomTimeKind;
     NetMatchBattle_Start(battle);
     OnlineMenusMatch match;
     match.side = room.side;
@@ -95,11 +107,12 @@ void NetMenuExit_SetMatchBattle(NetMenuExitRequest& request) {
 }
 
 void NetMenuExit_SetRoomBattle(NetMenuExitRequest& request, const OnlineRoomBattle& battle,
-                               const OnlineMatchSetup& setup) {
+                               const OnlineMatchSetup& setup, int32_t timeKind) {
     NetMenuExit_Clear(request);
     request.kind = kNetExitRoomBattle;
     request.roomBattle = battle;
     request.roomSetup = setup;
+    request.roomTimeKind = timeKind;
 }
 
 void NetMenuExit_SetReplay(NetMenuExitRequest& request, int32_t slot) {

@@ -30,17 +30,19 @@ struct NetMenuExitRequest {
     // Kind 12: the slot image to play (kept by the caller until the request
     // is applied).
     const uint8_t* image = nullptr;
-    // Kind 7: who plays and who watches the room battle, and the set-up
-    // every member of it starts (online/rooms/room_battle_roles.h).
+    // Kind 7: who plays and who watches the room battle, the set-up every
+    // member of it starts and the round time of the room's rule
+    // (online/rooms/room_battle_roles.h).
     OnlineRoomBattle roomBattle;
     OnlineMatchSetup roomSetup;
+    int32_t roomTimeKind = 0;
 };
 
 void NetMenuExit_Clear(NetMenuExitRequest& request);
 void NetMenuExit_SetTitle(NetMenuExitRequest& request);
 void NetMenuExit_SetMatchBattle(NetMenuExitRequest& request);
 void NetMenuExit_SetRoomBattle(NetMenuExitRequest& request, const OnlineRoomBattle& battle,
-                               const OnlineMatchSetup& setup);
+                               const OnlineMatchSetup& setup, int32_t timeKind);
 void NetMenuExit_SetReplay(NetMenuExitRequest& request, int32_t slot);
 void NetMenuExit_SetReplayImage(NetMenuExitRequest& request, const uint8_t* image);
 
@@ -50,8 +52,9 @@ void NetMenuExit_SetReplayImage(NetMenuExitRequest& request, const uint8_t* imag
 // (rollback/online_battle.h), or the title when the session has no battle
 // to start; for kind 7 the room battle: a player's as the host's selection
 // of the battle's match session decides it, as for kind 4, a watcher's by
-// the room's set-up, then the room session's battle phase (or the title
-// when the players' session has no battle to start); for kind 8 the replay slot's playback through the VS screen, or
+// the room's set-up, then the room session's battle phase (or, when the
+// players' session has no battle to start, the online menus again, back
+// into the room as after a battle); for kind 8 the replay slot's playback through the VS screen, or
 // the title when the slot cannot be played; kind 12 the same for the image;
 // nothing for none.
 int32_t NetMenu_ApplyExitRequest(const NetMenuExitRequest& request);

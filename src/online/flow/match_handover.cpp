@@ -158,13 +158,14 @@ void NetMatchBattle_Start(const NetMatchBattle& battle) {
     g_NetSession.roomPlace = watching ? 2 : local;
     g_NetSession.sharedSeed = battle.seed;
     g_OnlineMatchSetting.rounds = battle.rounds;
+    g_OnlineMatchSetting.timeKind = battle.timeKind;
     SyncRand_SeedAll(battle.seed);
     SoundSetting_ApplyBgmVolume();
     SoundSetting_ApplySeVolume();
     Log_Line("online: the match hands over to the battle: side 0 chara %d colour %d, side 1 chara %d colour %d, "
-             "stage %d, %d rounds, seed %d",
+             "stage %d, %d rounds, round time kind %d, seed %d",
              battle.sides[0].chara, battle.sides[0].colour, battle.sides[1].chara, battle.sides[1].colour,
-             battle.stage, battle.rounds, battle.seed);
+             battle.stage, battle.rounds, battle.timeKind, battle.seed);
     // The fighters load at the VS screen, as no character select ran.
     SceneReq_VsScreen(1, 0);
 }

@@ -26,6 +26,8 @@
 constexpr int32_t kNetMatchMaxColour = 46;
 constexpr int32_t kNetMusicNone = -1;
 constexpr int32_t kNetMusicRandom = -2;
+// The round time of a battle whose rule does not name one: 99 seconds.
+constexpr int32_t kNetMatchStandardTimeKind = 2;
 
 // One side's choice as a match carries it.
 struct NetMatchChoice {
@@ -52,6 +54,9 @@ struct NetMatchBattle {
     int32_t music = kNetMusicNone;
     int32_t seed = 0;
     int32_t rounds = 2;
+    // The battle's round time kind (battle/loop/round_timer.h); a room's
+    // battle takes its room's.
+    int32_t timeKind = kNetMatchStandardTimeKind;
     bool ranked = false;
     uint64_t opponentId = 0;
     // A player-match room's battle: the session the menus come back to is
@@ -74,7 +79,8 @@ NetMatchBattle NetMatchBattle_FromSetup(const OnlineMatchSetup& setup, int32_t l
 // the match's report.
 OnlineMatchSetup NetMatchBattle_Setup(const NetMatchBattle& battle);
 
-// The battle's records: the session's battle words, seed and rounds, each side's
+// The battle's records: the session's battle words, seed, rounds and round
+// time, each side's
 // battle and select record, the stage, the menu pad on the local side, the
 // volumes of the settings; the opponent is reported as played with (not by a
 // watcher); then the VS screen, which loads the two fighters.

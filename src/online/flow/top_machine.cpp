@@ -229,16 +229,24 @@ void FollowPlayerMatch(NetPlayerMatchController& visit) {
         if (g_PmScreens.room && NetSubScreen_IsInState(kNetSubQueryRoom))
             NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestClose);
         g_PmScreens.room = false;
+        // Only the way back into the room (its entering) opens under the
+        // cover: a room that was gone by then leaves it down.
+        if (state != kPmEntering) g_NetSubScreenHost.playerMatch.roomFlag = 0;
         return;
     }
     if (g_PmScreens.room) return;
     g_PmScreens.room = true;
     const NetLobbyState* lobby = NetLobby_Default();
     NetCharaPicture_RequestLeaveAll();
-    g_NetSubScreenHost.playerMatch.room.SetServices(NetRoomViewFeed_Services());
+    NetPlayerMatchMenuScreen& screen = g_NetSubScreenHost.playerMatch;
+    screen.room.SetServices(NetRoomViewFeed_Services());
     NetSubScreen_Request(false, &g_RootCaption, nullptr,
                          lobby && lobby->IsHost() ? kNetSubRequestOwnRoom : kNetSubRequestRoom);
-    Log_Line("online menus: in the player-match room (%s)", lobby && lobby->IsHost() ? "its owner" : "a guest");
+    Log_Line("online menus: in the player-match room (%s%s)", lobby && lobby->IsHost() ? "its owner" : "a guest",
+             screen.roomFlag ? ", under the cover of the way back" : "");
+    // The room screen took the flag when it opened: the next room it opens
+    // (another visit's) fades in as usual.
+    screen.roomFlag = 0;
 }
 
 void BeginRoomBattle();
@@ -281,9 +289,12 @@ void BeginRoomBattle() {
     std::string why;
     if (!NetRoomBattle_FromLinkStart(start, NetRoomBattle_LobbyLookup(GameSession_CurrentLobby()), &battle, &why))
         return LeaveRoomForMenu(why.c_str());
-    const OnlineMatchSetup setup = NetRoomBattle_Setup(start, g_OnlineMatchSetting.rounds);
+    // Every member plays by the room's rules, which the battle start made
+    // sure each holds alike.
+    const NetRoomBattleRule rule = NetRoomBattle_RuleOf(NetRoomBattle_RoomSetting(lobby));
+    const OnlineMatchSetup setup = NetRoomBattle_Setup(start, rule);
     if (!NetRoomPeer_BeginRoomBattle(battle, client->UserId(), setup, &why)) return LeaveRoomForMenu(why.c_str());
-    NetMenuExit_SetRoomBattle(T().exitRequest, battle, setup);
+    NetMenuExit_SetRoomBattle(T().exitRequest, battle, setup, rule.timeKind);
     T().frames = 0;
     Enter(kNetTopRoomBattleLink);
 }
@@ -294,6 +305,9 @@ void StepRoomBattleLink() {
     const OnlineHandshake handshake = NetLink_Process().Handshake();
     if (handshake == OnlineHandshake::Ready) {
         Log_Line("online menus: the room battle's machines have met; leaving for the battle");
+        // The player still belongs to the room while away at its battle;
+        // the way back opens the room screen under the cover already up.
+        g_NetSubScreenHost.playerMatch.roomFlag = 1;
         StartFade(0, 255);
         return Enter(kNetTopFadeOut);
     }

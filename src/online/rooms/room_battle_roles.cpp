@@ -1,16 +1,27 @@
 #include "online/rooms/room_battle_roles.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "battle/loop/round_state.h"
 #include "files/rand_gen.h"
 #include "net/lobby/lobby_client.h"
 #include "online/rooms/room_peer_link.h"
+#include "online/rooms/room_setting_build.h"
 #include "services/store_sdk.h"
 
 namespace {
 
 bool InTable(int32_t slot) { return slot >= 0 && slot < kNetRoomMembers; }
+
+// The most rounds to win a battle plays.
+constexpr int32_t kBattleMostRounds = 3;
+// The room's round times by the round-time rule's index (the last, index
+// 10, has no limit), and the battle's by its time kind
+// (battle/loop/round_timer.h).
+constexpr int32_t kRoomRoundSeconds[] = {30, 35, 40, 45, 50, 60, 70, 80, 90, 99};
+constexpr int32_t kBattleRoundSeconds[] = {45, 80, 99, 120};
+constexpr int32_t kBattleNoTimeLimit = 4;
 
 }  // namespace
 
@@ -66,7 +77,26 @@ NetRoomBattleLookup NetRoomBattle_LobbyLookup(uint64_t lobby) {
     return lookup;
 }
 
-OnlineMatchSetup NetRoomBattle_Setup(const NetRoomLinkStart& start, int32_t rounds) {
+NetRoomBattleRule NetRoomBattle_RuleOf(const NetRoomSetting& setting) {
+    NetRoomBattleRule rule;
+    // The grade code is its own inverse: the rounds row's index again.
+    rule.rounds = std::min(NetRoomBuild_GradeCode(setting.rule7) + 1, kBattleMostRounds);
+    const int32_t time = setting.rule8 >= 0 && setting.rule8 <= 10 ? setting.rule8 : 0;
+    rule.timeKind = kBattleNoTimeLimit;
+    if (time < int32_t(std::size(kRoomRoundSeconds)))
+        for (int32_t kind = 0; kind < int32_t(std::size(kBattleRoundSeconds)); ++kind)
+            if (kBattleRoundSeconds[kind] >= kRoomRoundSeconds[time]) {
+                rule.timeKind = kind;
+                break;
+            }
+    return rule;
+}
+
+NetRoomSetting NetRoomBattle_RoomSetting(const NetLobbyState* lobby) {
+    return lobby && lobby->AppliedSettingSerial() != 0 ? lobby->RoomSetting() : g_NetRoomSetting;
+}
+
+OnlineMatchSetup NetRoomBattle_Setup(const NetRoomLinkStart& start, const NetRoomBattleRule& rule) {
     OnlineMatchSetup setup;
     for (int32_t side = 0; side < 2; ++side) {
         const NetMatchEntry& entry = start.entries[side];
@@ -81,7 +111,7 @@ OnlineMatchSetup NetRoomBattle_Setup(const NetRoomLinkStart& start, int32_t roun
     if (InTable(start.playerSlots[deciding]) && decides.set && decides.stage >= 0 &&
         decides.stage <= kOnlineSetupMaxStage)
         setup.stage = decides.stage;
-    setup.rounds = rounds >= 1 && rounds <= 3 ? rounds : 2;
+    setup.rounds = std::clamp(rule.rounds, 1, kBattleMostRounds);
     setup.seed = int32_t(start.battleId & 0x7fffffff);
     NetRoomPeer_ApplyTestControl(setup);
     return setup;
@@ -94,7 +124,11 @@ void NetRoomBattle_Started() {
 void NetRoomBattle_Over() {
     NetLobbyState* session = NetLobby_Default();
     if (!session) return;
+    // The round state is the last battle's, so only a battle that began
+    // here reads it.
     const BtlRoundState& round = g_BtlRoundState;
-    session->ReportBattleResult(round.matchDecided && (round.winner == 0 || round.winner == 1) ? round.winner : -1);
+    if (session->Phase() == kLobbyBattleLast)
+        session->ReportBattleResult(round.matchDecided && (round.winner == 0 || round.winner == 1) ? round.winner
+                                                                                                   : -1);
     session->EnterBattleReturn(kLobbyReturnToRoom);
 }

@@ -247,3 +247,15 @@ inline bool OnlineSteps_OpenPlayerMatchMenu(GameRun& game, bool create,
     for (int32_t i = 0; i < 30; ++i) game.Step();
     return true;
 }
+
+#include "online/res/subscreen/room_view_feed.h"
+
+// How many members the room screen's member lines show in this machine's
+// room (0 outside a room).
+inline int32_t OnlineSteps_PmMembersShown() {
+    const NetLobbyState* lobby = NetLobby_Default();
+    if (!lobby) return 0;
+    int32_t members = 0;
+    for (const NetRoomLine& line : NetRoomViewFeed_FromLobby(*lobby).lines) members += line.kind == kRoomLineMember;
+    return members;
+}

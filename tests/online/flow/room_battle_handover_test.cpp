@@ -2,7 +2,7 @@
 // starts the room's set-up as its own, every choice checked against this
 // machine's tables, with the session words of a watcher of the room, and
 // the menus come back to the room after it; a player whose match session
-// has no battle to start goes back to the title.
+// has no battle to start goes back into the room.
 #include <gtest/gtest.h>
 
 #include "battle/records/chara_table.h"
@@ -55,7 +55,10 @@ TEST_F(RoomBattleHandOver, AWatcherStartsTheRoomsSetUpCheckedAndComesBackToTheRo
     EXPECT_EQ(NetMatchBattle_FromSetup(setup, 5, 1001).localSide, -1) << "a side no battle has watches";
 
     battle.roomBattle = true;
+    battle.timeKind = 4;
     NetMatchBattle_Start(battle);
+    EXPECT_EQ(g_OnlineMatchSetting.rounds, 1);
+    EXPECT_EQ(g_OnlineMatchSetting.timeKind, 4) << "the room's round time";
     EXPECT_EQ(g_NetSession.localSide, -1);
     EXPECT_EQ(g_NetSession.remoteSide, 1);
     EXPECT_EQ(g_NetSession.roomPlace, 2) << "behind the two fighters in the room's queue";
@@ -63,18 +66,22 @@ TEST_F(RoomBattleHandOver, AWatcherStartsTheRoomsSetUpCheckedAndComesBackToTheRo
     EXPECT_EQ(NetMenuScene_EntryKind(g_NetSession.onlineBattle, g_NetSession.modeKind), kNetTopEntryRoomReturn);
 }
 
-TEST_F(RoomBattleHandOver, APlayerWithoutAMatchSessionGoesBackToTheTitle) {
+// The online menus open again and, as after a battle, go back into the
+// room: its session words say so, and no battle's round time was taken.
+TEST_F(RoomBattleHandOver, APlayerWithoutAMatchSessionGoesBackIntoTheRoom) {
     g_SceneState = SceneState{};
+    g_OnlineMatchSetting.timeKind = 3;
     NetMenuExitRequest request;
     OnlineRoomBattle battle;
     battle.side = 1;
     battle.peer.id = 1001;
-    NetMenuExit_SetRoomBattle(request, battle, OnlineMatchSetup());
+    NetMenuExit_SetRoomBattle(request, battle, OnlineMatchSetup(), 0);
     EXPECT_EQ(request.kind, kNetExitRoomBattle);
     NetMenu_ApplyExitRequest(request);
-    EXPECT_EQ(g_SceneState.scene, kSceneTitle);
-    EXPECT_EQ(g_SceneState.titleReturnValue, 1);
-    EXPECT_EQ(g_NetSession.onlineBattle, 0) << "no battle was handed over";
+    EXPECT_EQ(g_SceneState.scene, kSceneOnlineMenu);
+    EXPECT_EQ(g_SceneEntered, kEnteredJust);
+    EXPECT_EQ(NetMenuScene_EntryKind(g_NetSession.onlineBattle, g_NetSession.modeKind), kNetTopEntryRoomReturn);
+    EXPECT_EQ(g_OnlineMatchSetting.timeKind, 3) << "no battle was handed over";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "online/rooms/room_battle_roles.h"
+#include "online/rooms/room_setting_build.h"
 
 namespace {
 
@@ -111,28 +112,63 @@ TEST(RoomBattleRoles, EachMemberPlaysOrWatchesAsTheStartNamesItAndSlotsOutsideTh
 // position it has; the stage is one of the two entries', the seed the
 // battle's id, and a place outside the table keeps the default fighter.
 TEST(RoomBattleRoles, EveryMemberStartsTheSameSetUpFromTheRoomsEntries) {
-    const OnlineMatchSetup first = NetRoomBattle_Setup(Start(0), 1);
-    EXPECT_EQ(OnlineMatchSetup_Text(first), OnlineMatchSetup_Text(NetRoomBattle_Setup(Start(1), 1)));
-    EXPECT_EQ(OnlineMatchSetup_Text(first), OnlineMatchSetup_Text(NetRoomBattle_Setup(Start(2, {kWatcher}), 1)));
+    const NetRoomBattleRule one{1, 0};
+    const OnlineMatchSetup first = NetRoomBattle_Setup(Start(0), one);
+    EXPECT_EQ(OnlineMatchSetup_Text(first), OnlineMatchSetup_Text(NetRoomBattle_Setup(Start(1), one)));
+    EXPECT_EQ(OnlineMatchSetup_Text(first), OnlineMatchSetup_Text(NetRoomBattle_Setup(Start(2, {kWatcher}), one)));
     EXPECT_EQ(first.chara[0], 3);
     EXPECT_EQ(first.chara[1], 4);
     EXPECT_EQ(first.color[1], 1);
     EXPECT_TRUE(first.stage == 2 || first.stage == 3) << first.stage;
     EXPECT_EQ(first.seed, 77);
     EXPECT_EQ(first.rounds, 1);
-    EXPECT_EQ(NetRoomBattle_Setup(Start(0), 9).rounds, 2) << "a rule out of range plays the default";
+    EXPECT_EQ(NetRoomBattle_Setup(Start(0), NetRoomBattleRule{3, 0}).rounds, 3);
+    EXPECT_EQ(NetRoomBattle_Setup(Start(0), NetRoomBattleRule{9, 0}).rounds, 3) << "the most a battle plays";
 
     NetRoomLinkStart outside = Start(2);
     outside.playerSlots[1] = kOutside;
     outside.entries[1].Set(60, 60, 200, -1, 0, 0, 0);
-    EXPECT_EQ(NetRoomBattle_Setup(outside, 1).chara[1], OnlineMatchSetup().chara[1]);
+    EXPECT_EQ(NetRoomBattle_Setup(outside, one).chara[1], OnlineMatchSetup().chara[1]);
     NetRoomLinkStart wild = Start(0);
     wild.entries[0].Set(5000, -7, 9999, -1, 0, 0, 0);
     wild.entries[1] = wild.entries[0];
-    const OnlineMatchSetup kept = NetRoomBattle_Setup(wild, 1);
+    const OnlineMatchSetup kept = NetRoomBattle_Setup(wild, one);
     EXPECT_EQ(kept.chara[0], OnlineMatchSetup().chara[0]) << "a fighter no set-up holds is not taken";
     EXPECT_EQ(kept.color[0], OnlineMatchSetup().color[0]);
     EXPECT_EQ(kept.stage, 0);
+}
+
+// The room's rounds and round-time rules as the creation menu writes them
+// (its rounds row through the grade code, its round-time row's index) and
+// as a received setting may carry them out of range; every member reads
+// the same setting, so each computes the same rule.
+TEST(RoomBattleRoles, TheRoomsRoundsAndRoundTimeBecomeTheBattlesRule) {
+    struct Case {
+        int32_t roundsRow;  // the creation menu's rounds row: 1 to 5 rounds
+        int32_t timeRow;    // its round-time row: 30 ... 99 seconds, no limit
+        NetRoomBattleRule rule;
+    };
+    const Case cases[] = {
+        {0, 0, {1, 0}},   // 1 round, 30 s: the battle's 45 s
+        {1, 3, {2, 0}},   // 2 rounds, 45 s
+        {2, 4, {3, 1}},   // 3 rounds, 50 s: the battle's 80 s
+        {3, 7, {3, 1}},   // 4 rounds play the battle's 3; 80 s
+        {4, 8, {3, 2}},   // 5 rounds; 90 s: the battle's 99 s
+        {0, 9, {1, 2}},   // 99 s
+        {0, 10, {1, 4}},  // no limit
+    };
+    for (const Case& c : cases) {
+        NetRoomSetting setting;
+        setting.rule7 = NetRoomBuild_GradeCode(c.roundsRow);
+        setting.rule8 = c.timeRow;
+        EXPECT_EQ(NetRoomBattle_RuleOf(setting), c.rule) << "rounds row " << c.roundsRow << ", time row " << c.timeRow;
+    }
+    NetRoomSetting wild;
+    wild.rule7 = 77;
+    wild.rule8 = -3;
+    EXPECT_EQ(NetRoomBattle_RuleOf(wild), (NetRoomBattleRule{1, 0})) << "the rows' first values";
+    wild.rule8 = 11;
+    EXPECT_EQ(NetRoomBattle_RuleOf(wild).timeKind, 0);
 }
 
 }  // namespace
