@@ -3,6 +3,7 @@
 #include "battle/loop/battle_frame_services.h"
 #include "battle/records/net_session_state.h"
 #include "boot/boot_services.h"
+#include "flow/flow_online_services.h"
 #include "net/net_room_state.h"
 #include "net/net_service.h"
 #include "net/online_link.h"
@@ -154,9 +155,13 @@ ShellHooks OnlineRes_ShellHooks() {
         boot.data.loadNetMenuCsv = NetMessageTable_Reload;
         boot.data.releaseNetMenuCsv = [] { g_NetMessageTable.Reset(); };
         Boot_SetServices(boot);
-        // The battle's network tail: the network-mode banner, then the card
-        // items' reset carried on.
+        // The network-mode banner over the VS screen and the winner demo;
+        // the battle's network tail draws it, then carries the card items'
+        // reset on.
         NetModeBanner_SetInputSource(BannerInputs);
+        FlowOnlineServices flow = FlowOnline_Services();
+        flow.bannerFrame = NetModeBanner_Frame;
+        FlowOnline_SetServices(flow);
         BtlFrameServices frame = BtlFrame_Services();
         frame.tailDraw = [] {
             NetModeBanner_Frame();
