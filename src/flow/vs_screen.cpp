@@ -15,6 +15,7 @@
 #include "boot/scene_requests.h"
 #include "flow/arcade_course.h"
 #include "flow/flow_input.h"
+#include "flow/flow_online_services.h"
 #include "flow/flow_replay_services.h"
 #include "flow/flow_scene_step.h"
 #include "gfx/draw_list.h"
@@ -206,6 +207,7 @@ void CScene_VsScreen::Draw() {
     for (int32_t side = 0; side < 2; ++side) Hook_Call(g_sideCards, side, kVsCardX[side]);
     NetVsReady_Draw();
     if (phase == kVsPhaseMessages) MsgFlow_Draw();
+    Hook_Call(FlowOnline_Services().bannerFrame);
 }
 
 void CScene_VsScreen::Release() {

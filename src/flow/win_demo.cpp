@@ -10,6 +10,7 @@
 #include "chara/state/battle_side_record.h"
 #include "charaselect/battle_data_load.h"
 #include "flow/flow_input.h"
+#include "flow/flow_online_services.h"
 #include "flow/flow_replay_services.h"
 #include "flow/flow_scene_step.h"
 #include "flow/app_credit.h"
@@ -272,6 +273,7 @@ void CScene_WinDemo::Draw() {
     char rounds[48];
     std::snprintf(rounds, sizeof rounds, "Rounds  %d - %d", g_BtlRoundState.wins[0], g_BtlRoundState.wins[1]);
     SysWin_DrawFont3Text(kWinMenuX, kWinPanelY + 100, rounds, kFlowWhite, kWinTextLayer, 0);
+    Hook_Call(FlowOnline_Services().bannerFrame);
     if (phase != kWinDemoMenu) return;
     for (int32_t entry = 0; entry < entries; ++entry) {
         const int32_t y = kWinMenuY + entry * kWinMenuStep;

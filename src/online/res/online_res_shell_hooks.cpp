@@ -1,7 +1,12 @@
 #include "online/res/online_res_shell_hooks.h"
 
 #include "battle/loop/battle_frame_services.h"
+#include "battle/records/net_session_state.h"
 #include "boot/boot_services.h"
+#include "flow/flow_online_services.h"
+#include "net/net_room_state.h"
+#include "net/net_service.h"
+#include "net/online_link.h"
 #include "online/res/board_loader.h"
 #include "online/res/chat_sounds.h"
 #include "online/res/menu_bg_slot.h"
@@ -9,6 +14,7 @@
 #include "online/res/online_res_services.h"
 #include "online/res/resource_record.h"
 #include "online/res/room_list_setting.h"
+#include "online/screens/network_banner.h"
 #include "online/ui/caption_slide.h"
 #include "online/ui/net_float_cursors.h"
 #include "online/ui/net_font.h"
@@ -29,6 +35,20 @@ DxTexHandle RecordSheet(int32_t sheet) {
     case kOnlineSheetPointsFont: return g_NetMenuRes.texSystemFont;
     default: return nullptr;
     }
+}
+
+// The banner reads whether the battle is online and whether this machine
+// still belongs to a room (the room's state word says it joined). No road
+// of the game trains while waiting yet, so the training kinds stay off.
+NetModeBannerInputs BannerInputs() {
+    NetModeBannerInputs in;
+    in.networkBattle = g_NetSession.onlineBattle != 0;
+    if (NetService* service = NetLink_Service()) {
+        NetRoomState& room = service->Room();
+        std::lock_guard lock(room.lock);
+        in.roomFlag = room.state >= kNetRoomJoined;
+    }
+    return in;
 }
 
 // The replay list loads and releases the online resources it shows.
@@ -77,17 +97,19 @@ NetMenuResServices RecordEntries() {
         NetCaptionSlide_ReleaseSet();
         NetSelectCursor_ReleaseSets();
     };
-    // The header bands, the network and the room background are built over
-    // the menu pattern (grpdat/Network/new/network00.pat).
+    // The header bands, the network and the room background and the
+    // banner's icons are built over the menu pattern (grpdat/Network/new/network00.pat).
     entries.buildMenuComponents = [](CPaniData* pattern) {
         NetHeaderAnim::Instance().BuildSets(pattern);
         NetNetworkBg_Build(pattern);
         NetMenuBg_Load(pattern);
+        NetModeBanner_BuildIcons(pattern);
     };
     entries.releaseMenuComponents = [] {
         NetHeaderAnim::Instance().ReleaseSets();
         NetNetworkBg_Release();
         NetMenuBg_Release();
+        NetModeBanner_ReleaseIcons();
     };
     // The floating cursors' shared sets over the cursor-effect pattern.
     entries.bindReplayCursors = [](CPaniData* pattern) {
@@ -133,9 +155,18 @@ ShellHooks OnlineRes_ShellHooks() {
         boot.data.loadNetMenuCsv = NetMessageTable_Reload;
         boot.data.releaseNetMenuCsv = [] { g_NetMessageTable.Reset(); };
         Boot_SetServices(boot);
-        // The battle's network tail carries the card items' reset on.
+        // The network-mode banner over the VS screen and the winner demo;
+        // the battle's network tail draws it, then carries the card items'
+        // reset on.
+        NetModeBanner_SetInputSource(BannerInputs);
+        FlowOnlineServices flow = FlowOnline_Services();
+        flow.bannerFrame = NetModeBanner_Frame;
+        FlowOnline_SetServices(flow);
         BtlFrameServices frame = BtlFrame_Services();
-        frame.tailDraw = [] { NetMenu_PollItemReset(); };
+        frame.tailDraw = [] {
+            NetModeBanner_Frame();
+            NetMenu_PollItemReset();
+        };
         BtlFrame_SetServices(frame);
     };
     hooks.releaseGlobalResources = [] {
