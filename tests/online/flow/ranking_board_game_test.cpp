@@ -288,6 +288,19 @@ TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu
         const auto windowsIn = [&] {
             return std::none_of(board.slotState.begin(), board.slotState.end(), [](int32_t s) { return s == 1; });
         };
+        // The own-rank button on a board without the player: its dialog row,
+        // answered, and the list again.
+        const auto ownRankMissing = [&](int32_t row, const char* shot) {
+            ASSERT_TRUE(StepUntilPaced(game, windowsIn, 600));
+            game.Press("key U");
+            ASSERT_TRUE(StepUntilPaced(game, [&] { return board.lookup.state == 2 && NetCommonDlg_IsShown(); }, 600))
+                << "board " << board.state << " lookup " << board.lookup.state;
+            EXPECT_EQ(NetCommonDlg_Instance().currentRow, row);
+            for (int32_t i = 0; i < 10; ++i) game.Step();
+            ShootKept(game, shots, shot);
+            game.Press("key J");
+            ASSERT_TRUE(StepUntilPaced(game, BoardShowsList, 300)) << "board " << board.state;
+        };
         game.Press("key S");
         ASSERT_EQ(board.cursor, kPlayerRank);
         const int32_t rowTop = board.top;
@@ -353,15 +366,8 @@ TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu
         ShootKept(game, shots, "ranking_wins.png");
         // The player has no place on this board: the own-rank button says
         // so and leaves the list as it was.
-        ASSERT_TRUE(StepUntilPaced(game, windowsIn, 600));
-        game.Press("key U");
-        ASSERT_TRUE(StepUntilPaced(game, [&] { return board.lookup.state == 2 && NetCommonDlg_IsShown(); }, 600))
-            << "board " << board.state << " lookup " << board.lookup.state;
-        EXPECT_EQ(NetCommonDlg_Instance().currentRow, kNetRowRankingNoEntry);
-        for (int32_t i = 0; i < 10; ++i) game.Step();
-        ShootKept(game, shots, "ranking_no_entry.png");
-        game.Press("key J");
-        ASSERT_TRUE(StepUntilPaced(game, BoardShowsList, 300)) << "board " << board.state;
+        ownRankMissing(kNetRowRankingNoEntry, "ranking_no_entry.png");
+        ASSERT_TRUE(BoardShowsList()) << "board " << board.state;
         EXPECT_EQ(board.cursor, 0);
         EXPECT_EQ(board.kind, 1);
         // The shoulder buttons have no character to change to here.
@@ -392,15 +398,8 @@ TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu
         EXPECT_EQ(board.tables.rows[kReplays - 1].replay.day, 1);
         ShootKept(game, shots, "replay_board.png");
         // The player has uploaded no replay: the own-rank button's message.
-        ASSERT_TRUE(StepUntilPaced(game, windowsIn, 600));
-        game.Press("key U");
-        ASSERT_TRUE(StepUntilPaced(game, [&] { return board.lookup.state == 2 && NetCommonDlg_IsShown(); }, 600))
-            << "board " << board.state << " lookup " << board.lookup.state;
-        EXPECT_EQ(NetCommonDlg_Instance().currentRow, kNetRowReplayNoEntry);
-        for (int32_t i = 0; i < 10; ++i) game.Step();
-        ShootKept(game, shots, "replay_board_no_entry.png");
-        game.Press("key J");
-        ASSERT_TRUE(StepUntilPaced(game, BoardShowsList, 300)) << "board " << board.state;
+        ownRankMissing(kNetRowReplayNoEntry, "replay_board_no_entry.png");
+        ASSERT_TRUE(BoardShowsList()) << "board " << board.state;
 
         // The newest replay: its uploader's data, the replay offered; the
         // request button asks, yes downloads it and its window shows it.

@@ -13,13 +13,13 @@
 
 #include "../res/held_menu_pads.h"
 #include "lobby_service/board_storage.h"
-#include "lobby_service/lobby_storage.h"
 #include "net/dialog/net_common_dialog.h"
 #include "net/postmatch/board_details.h"
 #include "online/res/board_view/board_view.h"
 #include "online/rooms/ranking_board.h"
 #include "online/res/boards/ranking_screen_record.h"
 #include "score_service_fixture.h"
+#include "seeded_users.h"
 
 namespace {
 
@@ -64,11 +64,17 @@ TEST(LeaderboardCatalogue, EachKindHoldsItsOverallBoardThenOneBoardPerUsableChar
     EXPECT_EQ(catalogue.Board(0, 0, 0), -1);
 }
 
-TEST(RankingSlots, ASlotHoldsOneRequestUntilItIsFinishedOrCancelled) {
-    NetRankingSlots slots;
+// A window's question: 26 ranks of board 27 from the top.
+NetRankingQuery FirstWindowQuery() {
     NetRankingQuery query;
     query.Init(kNetBoardWindowRows, kNetListByRank);
     query.board = 27;
+    return query;
+}
+
+TEST(RankingSlots, ASlotHoldsOneRequestUntilItIsFinishedOrCancelled) {
+    NetRankingSlots slots;
+    NetRankingQuery query = FirstWindowQuery();
     // No score service runs: the request starts and ends with no entries.
     ASSERT_EQ(slots.Start(0, query), 0);
     EXPECT_TRUE(slots.Held(0));
@@ -408,16 +414,12 @@ protected:
         NpScore_Term();
         StoreSdk_Shutdown();
         server_.Stop();
-        std::string error;
         const std::string storage = (folder_ / "lobby.db").string();
-        std::unique_ptr<LobbyStorage> lobby = LobbyStorage_Open(storage, &error);
-        ASSERT_TRUE(lobby) << error;
-        for (uint32_t n = 2; n <= kEntries; ++n) {
-            LobbyUserRecord user;
-            user.id = UserId(n);
-            user.name = "Fighter " + std::to_string(n);
-            ASSERT_EQ(lobby->SignIn(user, "seeded"), LobbyStatus::Ok);
-        }
+        std::vector<std::pair<uint32_t, uint64_t>> users;
+        for (uint32_t n = 2; n <= kEntries; ++n) users.emplace_back(n, UserId(n));
+        SeededUsers_SignIn(storage, users);
+        if (HasFatalFailure()) return;
+        std::string error;
         std::unique_ptr<BoardStorage> boards = BoardStorage_Open(storage, &error);
         ASSERT_TRUE(boards) << error;
         uint64_t points = 0;
@@ -430,7 +432,6 @@ protected:
                       LobbyStatus::Ok);
         }
         boards.reset();
-        lobby.reset();
         ASSERT_TRUE(server_.Start(LobbyServerConfig{"127.0.0.1", 0, storage}, &error)) << error;
         SignIn(1);
     }
@@ -491,9 +492,7 @@ TEST_P(RankingLookupTest, APlayerWithoutAnEntryIsToldSoAndTheListStaysWhereItWas
 // when all three still run; with one or two running the answer is false.
 TEST_P(RankingLookupTest, LeavingWaitsOnlyWhileEveryWindowRuns) {
     NetRankingSlots slots;
-    NetRankingQuery query;
-    query.Init(kNetBoardWindowRows, kNetListByRank);
-    query.board = 27;
+    const NetRankingQuery query = FirstWindowQuery();
     ASSERT_EQ(slots.Start(0, query), 0);
     EXPECT_FALSE(slots.WindowsStillRunning()) << "one window";
     ASSERT_EQ(slots.Start(1, query), 0);
