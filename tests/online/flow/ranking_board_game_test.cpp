@@ -271,6 +271,8 @@ TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu
 
         // The own-rank button: the wait, then the page at the player's rank.
         game.Press("key U");
+        ASSERT_EQ(board.state, kNetBoardLookup);
+        EXPECT_EQ(NetCommonDlg_Instance().currentRow, kNetRowRankingLookup) << "the wait's row, under the loading mark";
         ASSERT_TRUE(StepUntilPaced(game, [&] { return board.state == kNetBoardList && board.cursor == kPlayerRank - 1; },
                                    600))
             << "board " << board.state << " cursor " << board.cursor;
@@ -285,6 +287,19 @@ TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu
         // waits for the windows behind the page to come in.
         const auto windowsIn = [&] {
             return std::none_of(board.slotState.begin(), board.slotState.end(), [](int32_t s) { return s == 1; });
+        };
+        // The own-rank button on a board without the player: its dialog row,
+        // answered, and the list again.
+        const auto ownRankMissing = [&](int32_t row, const char* shot) {
+            ASSERT_TRUE(StepUntilPaced(game, windowsIn, 600));
+            game.Press("key U");
+            ASSERT_TRUE(StepUntilPaced(game, [&] { return board.lookup.state == 2 && NetCommonDlg_IsShown(); }, 600))
+                << "board " << board.state << " lookup " << board.lookup.state;
+            EXPECT_EQ(NetCommonDlg_Instance().currentRow, row);
+            for (int32_t i = 0; i < 10; ++i) game.Step();
+            ShootKept(game, shots, shot);
+            game.Press("key J");
+            ASSERT_TRUE(StepUntilPaced(game, BoardShowsList, 300)) << "board " << board.state;
         };
         game.Press("key S");
         ASSERT_EQ(board.cursor, kPlayerRank);
@@ -349,6 +364,12 @@ TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu
         EXPECT_EQ(board.tables.rows[3].ranking.matches, 500000u);
         ASSERT_TRUE(StepUntilPaced(game, [&] { return board.display.ownState == kNetOwnMissing; }, 600));
         ShootKept(game, shots, "ranking_wins.png");
+        // The player has no place on this board: the own-rank button says
+        // so and leaves the list as it was.
+        ownRankMissing(kNetRowRankingNoEntry, "ranking_no_entry.png");
+        ASSERT_TRUE(BoardShowsList()) << "board " << board.state;
+        EXPECT_EQ(board.cursor, 0);
+        EXPECT_EQ(board.kind, 1);
         // The shoulder buttons have no character to change to here.
         game.Press("key L");
         EXPECT_EQ(board.sub, 0);
@@ -376,6 +397,9 @@ TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu
         EXPECT_EQ(newest.month, 12);
         EXPECT_EQ(board.tables.rows[kReplays - 1].replay.day, 1);
         ShootKept(game, shots, "replay_board.png");
+        // The player has uploaded no replay: the own-rank button's message.
+        ownRankMissing(kNetRowReplayNoEntry, "replay_board_no_entry.png");
+        ASSERT_TRUE(BoardShowsList()) << "board " << board.state;
 
         // The newest replay: its uploader's data, the replay offered; the
         // request button asks, yes downloads it and its window shows it.

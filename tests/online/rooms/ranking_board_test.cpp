@@ -12,9 +12,14 @@
 #include <vector>
 
 #include "../res/held_menu_pads.h"
+#include "lobby_service/board_storage.h"
+#include "net/dialog/net_common_dialog.h"
 #include "net/postmatch/board_details.h"
 #include "online/res/board_view/board_view.h"
 #include "online/rooms/ranking_board.h"
+#include "online/res/boards/ranking_screen_record.h"
+#include "score_service_fixture.h"
+#include "seeded_users.h"
 
 namespace {
 
@@ -59,11 +64,17 @@ TEST(LeaderboardCatalogue, EachKindHoldsItsOverallBoardThenOneBoardPerUsableChar
     EXPECT_EQ(catalogue.Board(0, 0, 0), -1);
 }
 
-TEST(RankingSlots, ASlotHoldsOneRequestUntilItIsFinishedOrCancelled) {
-    NetRankingSlots slots;
+// A window's question: 26 ranks of board 27 from the top.
+NetRankingQuery FirstWindowQuery() {
     NetRankingQuery query;
     query.Init(kNetBoardWindowRows, kNetListByRank);
     query.board = 27;
+    return query;
+}
+
+TEST(RankingSlots, ASlotHoldsOneRequestUntilItIsFinishedOrCancelled) {
+    NetRankingSlots slots;
+    NetRankingQuery query = FirstWindowQuery();
     // No score service runs: the request starts and ends with no entries.
     ASSERT_EQ(slots.Start(0, query), 0);
     EXPECT_TRUE(slots.Held(0));
@@ -101,6 +112,22 @@ LeaderboardRankingEntry Entry(int32_t rank, int64_t score, const std::vector<uin
     return entry;
 }
 
+// Window `slot` of board 27's ranks first.. with `returned` entries, done.
+void PlaceWindow(NetRankingBoard& board, int32_t slot, int32_t first, int32_t returned, size_t detailsBytes = 80) {
+    NetRankingQuery& window = board.windows[size_t(slot)];
+    window.Init(kNetBoardWindowRows, kNetListByRank);
+    window.start = first;
+    window.board = 27;
+    RankingDetails d;
+    d.small1 = 1;
+    d.valueB = 500000;
+    d.name = "Sable";
+    std::vector<uint8_t> bytes = RankingDetails_Write(0, d);
+    bytes.resize(detailsBytes);
+    for (int32_t i = 0; i < returned; ++i) window.entries.push_back(Entry(first + i, 450000, bytes));
+    board.slotState[size_t(slot)] = 2;
+}
+
 // A board of 60 ranking entries whose windows the test places itself.
 class RankingRowsTest : public ::testing::Test {
 protected:
@@ -109,20 +136,8 @@ protected:
         board.total = 60;
         board.listMode = kNetListByRank;
     }
-    // Window `slot` of ranks first.. with `returned` entries, done.
     void Window(int32_t slot, int32_t first, int32_t returned, size_t detailsBytes = 80) {
-        NetRankingQuery& window = board.windows[size_t(slot)];
-        window.Init(kNetBoardWindowRows, kNetListByRank);
-        window.start = first;
-        window.board = 27;
-        RankingDetails d;
-        d.small1 = 1;
-        d.valueB = 500000;
-        d.name = "Sable";
-        std::vector<uint8_t> bytes = RankingDetails_Write(0, d);
-        bytes.resize(detailsBytes);
-        for (int32_t i = 0; i < returned; ++i) window.entries.push_back(Entry(first + i, 450000, bytes));
-        board.slotState[size_t(slot)] = 2;
+        PlaceWindow(board, slot, first, returned, detailsBytes);
     }
     NetRankingBoard board;
 };
@@ -363,5 +378,130 @@ TEST(BoardTitles, TheCharacterFiltersWindowStandsOnlyUnderAName) {
         title.Reset();
     }
 }
+
+// The own-rank button against a lobby service whose board 27 holds 60
+// entries, the player (user 1) at rank 40: the wait dialog over the list,
+// then the jump to the player's row with the windows asked around it; a
+// player without an entry gets the no-entry dialog and the list back where
+// it was.
+class RankingLookupTest : public ScoreServiceTest {
+protected:
+    static constexpr int32_t kEntries = 60, kPlayerRank = 40;
+    void SetUp() override {
+        ScoreServiceTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Seed();
+        board.catalogue.Build(kNetBoardRanking, 7, {});
+        board.state = kNetBoardList;
+        board.listMode = kNetListByRank;
+        board.total = kEntries;
+        // The own entry is in and the first window has come.
+        board.ownState = 2;
+        PlaceWindow(board, board.curSlot, 1, kNetBoardWindowRows);
+        board.windows[size_t(board.curSlot)].total = kEntries;
+        board.cursor = 3;
+        board.top = 2;
+    }
+    void TearDown() override {
+        board.Reset();
+        NetCommonDlg_Close();
+        ScoreServiceTest::TearDown();
+    }
+    // Rank r held by user r + 1 above the player and by user r below,
+    // written while the service is stopped (it holds its storage), which
+    // then starts again with the player signed in.
+    void Seed() {
+        NpScore_Term();
+        StoreSdk_Shutdown();
+        server_.Stop();
+        const std::string storage = (folder_ / "lobby.db").string();
+        std::vector<std::pair<uint32_t, uint64_t>> users;
+        for (uint32_t n = 2; n <= kEntries; ++n) users.emplace_back(n, UserId(n));
+        SeededUsers_SignIn(storage, users);
+        if (HasFatalFailure()) return;
+        std::string error;
+        std::unique_ptr<BoardStorage> boards = BoardStorage_Open(storage, &error);
+        ASSERT_TRUE(boards) << error;
+        uint64_t points = 0;
+        ASSERT_EQ(boards->Find("board027", &points), LobbyStatus::Ok);
+        bool changed = false;
+        for (int32_t r = 1; r <= kEntries; ++r) {
+            const uint32_t n = uint32_t(r == kPlayerRank ? 1 : r < kPlayerRank ? r + 1 : r);
+            ASSERT_EQ(boards->Upload(points, UserId(n), BoardUploadMethod::ForceUpdate, 900000 - 1000 * r, 0, {},
+                                     &changed),
+                      LobbyStatus::Ok);
+        }
+        boards.reset();
+        ASSERT_TRUE(server_.Start(LobbyServerConfig{"127.0.0.1", 0, storage}, &error)) << error;
+        SignIn(1);
+    }
+    void Step(std::initializer_list<int32_t> pressed) {
+        HeldMenuPads_Set(pads, pressed, 0);
+        board.Update();
+        Store_RunCallbacks();
+    }
+    // Frames, the lookup's request answered from its worker meanwhile, until
+    // the common dialog shows `row` or the lookup has ended.
+    void StepUntilRowOrList(int32_t row) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (board.state == kNetBoardLookup && NetCommonDlg_Instance().currentRow != row &&
+               std::chrono::steady_clock::now() < limit) {
+            Step({});
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    MenuPads pads;
+    NetRankingBoard board;
+};
+
+TEST_P(RankingLookupTest, TheOwnRankButtonWaitsOverTheListThenJumpsToThePlayersRow) {
+    Step({0});
+    ASSERT_EQ(board.state, kNetBoardLookup);
+    EXPECT_EQ(NetCommonDlg_Instance().currentRow, kNetRowRankingLookup);
+    EXPECT_EQ(NetCommonDlg_Instance().priority, 900) << "over the list and its own row";
+    StepUntilRowOrList(-1);
+    ASSERT_EQ(board.state, kNetBoardList);
+    EXPECT_EQ(board.cursor, kPlayerRank - 1);
+    EXPECT_EQ(board.top, kPlayerRank - 1);
+    // Rank 40 lies in the second window: the current one asks from rank 1,
+    // the next from 27.
+    EXPECT_EQ(board.windows[size_t(board.curSlot)].start, 1);
+    EXPECT_EQ(board.windows[size_t(board.nextSlot)].start, kNetBoardWindowRows + 1);
+    EXPECT_EQ(board.slotState[size_t(board.curSlot)], 1);
+    EXPECT_EQ(board.slotState[size_t(board.nextSlot)], 1);
+    const NetCaption& caption = g_NetRankingScreen.screen.caption;
+    EXPECT_EQ(caption.messageId, 36);
+    EXPECT_EQ(caption.layer, 113);
+}
+
+TEST_P(RankingLookupTest, APlayerWithoutAnEntryIsToldSoAndTheListStaysWhereItWas) {
+    SignIn(kEntries + 1);
+    Step({0});
+    ASSERT_EQ(board.state, kNetBoardLookup);
+    StepUntilRowOrList(kNetRowRankingNoEntry);
+    ASSERT_EQ(NetCommonDlg_Instance().currentRow, kNetRowRankingNoEntry);
+    EXPECT_EQ(NetCommonDlg_Instance().priority, 900);
+    EXPECT_EQ(board.state, kNetBoardLookup) << "the dialog waits for its answer";
+    for (int32_t frame = 0; frame < 120 && board.state == kNetBoardLookup; ++frame) Step({frame % 2 ? pads.Decide() : -1});
+    EXPECT_EQ(board.state, kNetBoardList);
+    EXPECT_EQ(board.cursor, 3);
+    EXPECT_EQ(board.top, 2);
+}
+
+// While the board is left from outside, the window slots count down only
+// when all three still run; with one or two running the answer is false.
+TEST_P(RankingLookupTest, LeavingWaitsOnlyWhileEveryWindowRuns) {
+    NetRankingSlots slots;
+    const NetRankingQuery query = FirstWindowQuery();
+    ASSERT_EQ(slots.Start(0, query), 0);
+    EXPECT_FALSE(slots.WindowsStillRunning()) << "one window";
+    ASSERT_EQ(slots.Start(1, query), 0);
+    EXPECT_FALSE(slots.WindowsStillRunning()) << "two windows";
+    ASSERT_EQ(slots.Start(2, query), 0);
+    EXPECT_TRUE(slots.WindowsStillRunning()) << "three windows";
+    slots.CancelAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RankingLookupTest, ::testing::Values(ScoreBackend::Sqlite), ScoreBackendName);
 
 }  // namespace

@@ -12,6 +12,8 @@
 namespace {
 
 constexpr uint32_t kGlyphWhite = 0xFFFFFFFFu;
+// The result marks in the colour of their result: won, lost, no result.
+constexpr uint32_t kMarkColours[kNetActivityMarkKinds] = {0xFFFFC840u, 0xFFFF7070u, 0xFFA0A0A0u};
 
 }  // namespace
 
@@ -69,9 +71,29 @@ void NetActivityPanel::PaintRows(DxDrawList* list) const {
         const char* label = marks && mode && *mode == kAltLabelMode ? entry.altText : entry.name;
         if (*label) NetFont_DrawTaggedText(kLabelX, y, label, 0);
         char value[kNetActivityTextBytes];
-        if (maker.MakeText(value, row)) NetNum_DrawTextAtFixedRight(marks ? y - kMarksRise : y, value);
+        if (marks)
+            PaintMarks(values, y - kMarksRise);
+        else if (maker.MakeText(value, row))
+            NetNum_DrawTextAtFixedRight(y, value);
         if (row + 1 < kNetActivitySheetRows) NetMenu_DrawRule(list, y + kRuleOffset);
     }
+}
+
+void NetActivityPanel::PaintMarks(const NetActivityValues& values, int32_t y) const {
+    int32_t kinds[kNetActivityHistory];
+    const int32_t count = NetActivity_ResultKinds(values, kinds);
+    int32_t width = 0;
+    for (int32_t i = 0; i < count; ++i) width += NetNum_MeasureText(NetActivity_MarkText(texts, kinds[i]));
+    // The marks together end where every other value ends.
+    int32_t x = kNetFixedTextRight - width;
+    const uint32_t colour = g_NetFontState.numberColour;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t kind = kinds[i];
+        if (kind < 0 || kind >= kNetActivityMarkKinds) continue;
+        NetFont_SetNumberColour(kMarkColours[kind]);
+        x += NetNum_DrawText(x, y, NetActivity_MarkText(texts, kind), 0);
+    }
+    NetFont_SetNumberColour(colour);
 }
 
 void NetActivityPanel::DrawNoData(int32_t layer) const {

@@ -25,7 +25,8 @@ public:
     static constexpr int32_t kRowPitch = 40;
     static constexpr int32_t kRowTop = 5;
     static constexpr int32_t kLabelX = 5;
-    // The result marks' row stands 8 pixels higher.
+    // The result marks' row stands 8 pixels higher, each mark in the
+    // colour of its result.
     static constexpr int32_t kMarksRow = 2;
     static constexpr int32_t kMarksRise = 8;
     // The rule under a row, from the row's top (the rule itself drops 6).
@@ -69,6 +70,8 @@ public:
 
 private:
     void Paint();
+    // The last ten results' marks, ending at the values' edge.
+    void PaintMarks(const NetActivityValues& values, int32_t y) const;
     void DrawNoData(int32_t layer) const;
     void DrawScrollHints(int32_t barY, int32_t layer) const;
 

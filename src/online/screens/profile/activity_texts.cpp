@@ -22,16 +22,23 @@ bool AppendText(char* out, size_t size, size_t& len, const char* text, size_t co
     return true;
 }
 
-const char* MarkText(const NetActivityTextSource& texts, int32_t kind) {
-    if (kind < 0 || kind >= kNetActivityMarkKinds || !texts.marks[kind]) return "";
-    return texts.marks[kind];
-}
-
 void AppendMark(char* out, size_t size, size_t& len, const char* mark) {
     AppendText(out, size, len, mark, std::min(std::strlen(mark), size - 1 - len));
 }
 
 }  // namespace
+
+const char* NetActivity_MarkText(const NetActivityTextSource& texts, int32_t kind) {
+    if (kind < 0 || kind >= kNetActivityMarkKinds || !texts.marks[kind]) return "";
+    return texts.marks[kind];
+}
+
+int32_t NetActivity_ResultKinds(const NetActivityValues& values, int32_t* kinds) {
+    int32_t count = 0;
+    for (int32_t place = 0; place < kNetActivityHistory; ++place)
+        if (values.Value16(kNetLogRowDate, place) != 0) kinds[count++] = values.Value16(kNetLogRowResult, place);
+    return count;
+}
 
 NetActivityTextSource NetActivity_MenuTexts() {
     NetActivityTextSource texts;
@@ -106,11 +113,9 @@ void NetActivity_MarksText(const NetActivityValues& values, const NetActivityTex
                            size_t size) {
     size_t len = 0;
     out[0] = '\0';
-    for (int32_t place = 0; place < kNetActivityHistory; ++place) {
-        if (values.Value16(kNetLogRowDate, place) == 0) continue;
-        const int32_t kind = values.Value16(kNetLogRowResult, place);
-        AppendMark(out, size, len, MarkText(texts, kind));
-    }
+    int32_t kinds[kNetActivityHistory];
+    const int32_t count = NetActivity_ResultKinds(values, kinds);
+    for (int32_t i = 0; i < count; ++i) AppendMark(out, size, len, NetActivity_MarkText(texts, kinds[i]));
 }
 
 uint32_t NetActivity_PackMarks(const NetActivityValues& values) {
@@ -133,7 +138,7 @@ void NetActivity_MarksFromBits(uint32_t bits, const NetActivityTextSource& texts
     out[0] = '\0';
     for (int32_t place = 0; place < kNetActivityHistory; ++place) {
         const int32_t code = int32_t((bits >> (2 * place)) & 3u);
-        if (code) AppendMark(out, size, len, MarkText(texts, code - 1));
+        if (code) AppendMark(out, size, len, NetActivity_MarkText(texts, code - 1));
     }
 }
 

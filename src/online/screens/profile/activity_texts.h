@@ -42,6 +42,11 @@ bool NetActivity_ExpandTemplate(const char* templ, int32_t value, int32_t diviso
 void NetActivity_DateText(const NetActivityValues& values, char* out, size_t size);
 // The newest battle's character name; empty for an unknown id.
 void NetActivity_CharaNameText(const NetActivityValues& values, char* out, size_t size);
+// The text of result kind 0-2; empty for any other kind or a missing text.
+const char* NetActivity_MarkText(const NetActivityTextSource& texts, int32_t kind);
+// The result kinds of the last ten battles, newest first, into kinds (room
+// for kNetActivityHistory); their count.
+int32_t NetActivity_ResultKinds(const NetActivityValues& values, int32_t* kinds);
 // The marks of the last ten battles, newest first; battles of another
 // result kind add nothing.
 void NetActivity_MarksText(const NetActivityValues& values, const NetActivityTextSource& texts, char* out,

@@ -94,6 +94,43 @@ TEST_F(ActivityPanelTest, ValuesEndAtTheRightEdgeAndTheMarksSitHigher) {
     }
 }
 
+// The marks of the last results, newest first, each in its result's
+// colour, together ending at the values' edge; a result kind without a mark
+// leaves no gap.
+TEST_F(ActivityPanelTest, EachResultMarkShowsInTheColourOfItsResult) {
+    sources.marks[2] = "-";
+    for (int32_t row = 0; row < 3; ++row) SetRow(row, "");
+    // Places 1-3 older than the lost battle of place 0: won, no result, a
+    // kind of no result mark, won.
+    const uint16_t kinds[] = {0, 2, 7, 0};
+    for (int32_t place = 1; place <= 4; ++place) {
+        log->rows[0].values[place] = 2024;
+        log->rows[kNetLogRowResult].values[place] = kinds[place - 1];
+    }
+    panel.Open(log.get(), &mode, sources);
+    panel.PaintRows(&texts);
+    std::vector<QueuedGlyph> marks;
+    for (const QueuedGlyph& glyph : Queued())
+        if (glyph.c == 'W' || glyph.c == 'L' || glyph.c == '-') marks.push_back(glyph);
+    ASSERT_EQ(marks.size(), 4u);
+    const struct {
+        char c;
+        uint32_t colour;
+    } expected[] = {{'L', 0xFFFF7070u}, {'W', 0xFFFFC840u}, {'-', 0xFFA0A0A0u}, {'W', 0xFFFFC840u}};
+    for (size_t i = 0; i < marks.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(marks[i].c, expected[i].c);
+        EXPECT_EQ(marks[i].colour, expected[i].colour);
+        EXPECT_EQ(marks[i].y, marks[0].y);
+        // The test font's glyphs all advance alike: one step apart, no gap.
+        if (i > 0) EXPECT_EQ(marks[i].x - marks[i - 1].x, marks[1].x - marks[0].x);
+    }
+    EXPECT_LE(marks.back().x + marks.back().width, 595);
+    EXPECT_GT(marks.back().x + marks.back().width, 595 - kAdvance);
+    // The colours stay with the marks: the style's colour is back after them.
+    EXPECT_EQ(g_NetFontState.numberColour, 0xFFFFFFFFu);
+}
+
 TEST_F(ActivityPanelTest, TheWindowCopiesTheScrolledSheetAndPaintsOnce) {
     SetRow(0, "A");
     panel.Open(log.get(), &mode, sources);

@@ -116,6 +116,21 @@ TEST_F(ProfilePictures, ActivitySheetAtTheTopAndAtTheBottom) {
     EXPECT_GT(Bright(kSheetX, kSheetY + 15, kSheetX + 200, kSheetY + 35), 30) << "the first label";
     EXPECT_GT(Bright(kSheetX + 400, kSheetY + 15, kSheetX + 596, kSheetY + 35), 30) << "the date ends at the edge";
     EXPECT_GT(Bright(960, kSheetY, 1010, kSheetY + 400), 20) << "the scroll bar and glyphs";
+    // The last ten results: won marks gold, lost ones red, beside each other
+    // at the value edge of the third row.
+    const auto count = [&](auto test) {
+        int32_t n = 0;
+        for (int32_t y = kSheetY + 80; y < kSheetY + 105; ++y)
+            for (int32_t x = kSheetX + 400; x < kSheetX + 600; ++x) {
+                const uint32_t c = picture.argb[size_t(y) * size_t(picture.width) + size_t(x)];
+                n += test(int32_t(c >> 16 & 0xFF), int32_t(c >> 8 & 0xFF), int32_t(c & 0xFF));
+            }
+        return n;
+    };
+    EXPECT_GT(count([](int32_t r, int32_t g, int32_t b) { return r > 150 && g > 110 && b < 0.6 * g; }), 20)
+        << "gold won marks";
+    EXPECT_GT(count([](int32_t r, int32_t g, int32_t b) { return r > 150 && g < 0.7 * r && b < 0.7 * r; }), 10)
+        << "red lost marks";
 
     // Down pressed and held for twenty more frames (the menus read the pad's
     // plain direction), then the bottom shoulder button.
