@@ -80,8 +80,9 @@ TEST_F(NetworkBannerPicture, AGuestsTrainingBannerWithTheConnectionDownShowsTheS
     in.networkMode = 1;
     in.trainingWait = true;
     Keep("banner-stopped.png", in);
-    EXPECT_GT(Amber(400, 10, 880, 42), 40) << "the word at the top";
-    EXPECT_GT(PictureTest_White(picture, 560, 12, 660, 40), 0) << "the stop icon's bar";
+    const int32_t left = NetModeBanner_X(NetFont_MeasureText(NetModeBanner_Text(kBannerTrainingGuest, false)));
+    EXPECT_GT(Amber(left + 32, 10, 1280 - left, 42), 40) << "the words after the icon";
+    EXPECT_GT(PictureTest_White(picture, left, 12, left + 32, 40), 0) << "the stop icon's bar";
     NetModeBannerInputs match = in;
     match.networkBattle = true;
     Keep("banner-online-match.png", match);
