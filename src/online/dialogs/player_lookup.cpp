@@ -221,9 +221,9 @@ void NetPlayerLookup::ReadReplay() {
         state = kNetLookupReplayRefused;
         return;
     }
-    // The second byte tells whether somebody else uploaded it; each side is
-    // marked as the local player's (1) or another's (2).
-    replay.replay.header[1] = isSelf ? 0 : 1;
+    // Each side is marked as the local player's (1) or another's (2). The
+    // header's second byte is left alone: it belongs to the version word,
+    // and a replay marked there would read as another version once saved.
     const uint64_t self = LocalAccount();
     for (int32_t side = 0; side < 2; ++side)
         replay.replay.header[kSlotSideFlagAt + size_t(side)] =

@@ -1,12 +1,16 @@
 #include "online/res/board_view/player_data_view.h"
 
+#include "battle/records/chara_table.h"
 #include "boot/global_resources.h"
+#include "files/byte_order.h"
 #include "gfx/draw_list.h"
 #include "gfx/image_file.h"
 #include "input/pad_state.h"
 #include "net/dialog/net_common_dialog.h"
+#include "net/lobby/lobby_client.h"
 #include "net/net_online_data.h"
 #include "online/dialogs/board_results.h"
+#include "online/dialogs/filter_panel.h"
 #include "online/dialogs/menu_input.h"
 #include "online/dialogs/player_lookup.h"
 #include "online/res/board_loader.h"
@@ -15,14 +19,18 @@
 #include "online/res/board_view/board_window.h"
 #include "online/res/online_csv.h"
 #include "online/res/resource_record.h"
+#include "online/rows/fighter_rows.h"
 #include "replay/list/replay_info_dialog.h"
 #include "replay/list/replay_list_pictures.h"
 #include "replay/list/replay_list_scene.h"
+#include "replay/replay_save_flow.h"
 #include "replay/replay_slots.h"
+#include "replay/save/system_save.h"
 #include "scene/now_loading.h"
 #include "scene/menu_sound.h"
 #include "scene/scene_message_dlg.h"
 #include "services/net_user_cache.h"
+#include "services/store_sdk.h"
 
 namespace {
 constexpr uint32_t kDataShade = 0x64000000u;
@@ -37,6 +45,30 @@ constexpr int32_t kOwnDataViewKind = 4;
 constexpr int32_t kReplayKeyRow = 34;
 // The dialogs and the information window stand above the view.
 constexpr int32_t kDataDialogAbove = 30;
+
+// The filter panel's character row offers the fighters a player can pick,
+// in the select order.
+std::vector<int32_t> FilterCharacters() {
+    std::vector<int32_t> offered;
+    for (const int32_t chara : g_BtlCharaTable.order)
+        if (BtlCharaTbl_IsSelectable(chara) && BtlCharaTbl_IsShown(chara)) offered.push_back(chara);
+    return offered;
+}
+
+NetFilterTexts FilterTexts(const CCsvTextData& table) {
+    NetFilterTexts t;
+    t.frameTitle = table.Get(0);
+    t.title = table.Get(1);
+    const uint32_t labels[kNetFilterRows] = {2, 6, 9, 10};
+    for (int32_t row = 0; row < kNetFilterRows; ++row) t.labels[row] = table.Get(labels[row]);
+    for (uint32_t i = 0; i < 3; ++i) t.row0[i] = table.Get(3 + i);
+    for (uint32_t i = 0; i < 2; ++i) {
+        t.row1[i] = table.Get(7 + i);
+        t.row3[i] = table.Get(11 + i);
+    }
+    t.any = table.Get(13);
+    return t;
+}
 
 int32_t DialogAnswer() {
     const CSceneMessageDlg* dialog = NetCommonDlg_Scene();
@@ -55,6 +87,8 @@ struct NetPlayerDataView::Parts {
     int32_t step = kNetDataReplayNone;
     CReplayInfoDialog info;
     CCsvTextData infoTexts;
+    NetFilterPanel filter;
+    CCsvTextData filterTexts;
     // The window's sides: their pictures on the replay list's face sheet,
     // and its win mark on the icon sheet, made when the window first opens.
     ReplayCharaPicture pictures[2];
@@ -82,6 +116,7 @@ void NetPlayerDataView::Reset() {
         NetCommonDlg_Close();
     p.info.Clear();
     p.info.Reset();
+    p.filter.Clear();
     p.ReleaseSheets();
     p.view.Reset();
     p.lookup.Reset();
@@ -136,6 +171,10 @@ bool NetPlayerDataView::Update() {
     if (!running_) return false;
     Parts& p = *parts_;
     if (p.step != kNetDataReplayNone) return StepReplay();
+    if (FilterOpen()) {
+        StepFilter();
+        return true;
+    }
     p.lookup.Update();
     p.record = BoardRecord_FromLookup(NetBoardResult_Get().record, *p.lookup.data, p.lookup.target.account_id);
     p.view.Update();
@@ -150,10 +189,43 @@ bool NetPlayerDataView::Update() {
             return true;
         }
     }
+    // The sub button on the battle activity tab of a record: the filter.
+    if (p.view.State() == kNetBoardViewTabs && p.view.Tab() == kNetBoardTabActivity &&
+        p.lookup.state == kNetLookupBoard) {
+        PadState pad;
+        NetMenuInput_Read(pad);
+        if (PadState_CheckSubButton(pad, kPadTestPressed)) {
+            OpenFilter();
+            return true;
+        }
+    }
     if (!p.view.finished) return true;
     Reset();
     return false;
 }
+
+void NetPlayerDataView::OpenFilter() {
+    Parts& p = *parts_;
+    // Read each time: the language may have changed since the last panel.
+    p.filterTexts.Load(kNetMatchFilterTextFile);
+    p.filter.texts = FilterTexts(p.filterTexts);
+    p.filter.charaName = NetMenu_GetCharaName;
+    MenuSound_Play(kMenuSoundConfirm);
+    p.filter.Start(p.lookup.filter, FilterCharacters());
+}
+
+void NetPlayerDataView::StepFilter() {
+    Parts& p = *parts_;
+    PadState pad;
+    NetMenuInput_Read(pad);
+    p.filter.Update(pad);
+    const bool decided = p.filter.decided;
+    if (p.lookup.TakeFilter(p.filter) && decided) p.view.RefreshActivity();
+}
+
+bool NetPlayerDataView::FilterOpen() const { return parts_->filter.state != kNetFilterIdle; }
+const NetFilterPanel& NetPlayerDataView::FilterPanel() const { return parts_->filter; }
+const NetFilterRecord& NetPlayerDataView::Filter() const { return parts_->lookup.filter; }
 
 bool NetPlayerDataView::StepReplay() {
     Parts& p = *parts_;
@@ -214,18 +286,43 @@ bool NetPlayerDataView::StepReplay() {
         PadState pad;
         NetMenuInput_Read(pad);
         if (p.info.Update(pad)) return true;
-        const bool play = p.info.choiceFirst != 0;
-        p.info.Clear();
-        p.info.Reset();
-        if (play && p.lookup.BuildImage()) p.step = kNetDataReplayReady;
-        else EndReplay();
+        TakeInfoChoice();
         return true;
     }
+    case kNetDataReplaySaving:
+        // The flow's own messages say how the save went (a failed write asks
+        // to try again); the window then shows the replay again.
+        g_NowLoading.Update();
+        ReplaySaveFlow_Step();
+        if (ReplaySaveFlow_IsBusy()) return true;
+        OpenInfo();
+        return true;
     default: return true;
     }
 }
 
-// The window over the fetched header: play and back.
+// The window's rows: save (with saving at hand), play, back.
+void NetPlayerDataView::TakeInfoChoice() {
+    Parts& p = *parts_;
+    const bool save = p.info.mode == kReplayInfoSave && p.info.choiceFirst != 0;
+    const bool play = p.info.choiceSecond != 0 || (p.info.mode != kReplayInfoSave && p.info.choiceFirst != 0);
+    p.info.Clear();
+    p.info.Reset();
+    if (save) {
+        const UploadedReplay& r = p.lookup.replay.replay;
+        ReplaySaveFlow_Begin(1u << NetMenuInput_OwnerPad(), kRepFlowInteractive, SystemTime_Now(), r.header, r.body,
+                             r.bodyLength);
+        g_NowLoading.Restart();
+        p.step = kNetDataReplaySaving;
+    } else if (play && p.lookup.BuildImage()) {
+        p.step = kNetDataReplayReady;
+    } else {
+        EndReplay();
+    }
+}
+
+// The window over the fetched header: save, play and back; play and back
+// while replays cannot be saved.
 void NetPlayerDataView::OpenInfo() {
     Parts& p = *parts_;
     // Read each time: the language may have changed since the last window.
@@ -246,7 +343,9 @@ void NetPlayerDataView::OpenInfo() {
     p.info.texts = ReplayList_InfoTexts(p.infoTexts);
     p.info.Clear();
     p.info.Reset();
-    p.info.Open(header, kReplayInfoPlay, true, &extra);
+    p.info.Open(header, ReplaySaveData_Available() ? kReplayInfoSave : kReplayInfoPlay, true, &extra);
+    // The uploader's name, should the service not have told it yet.
+    if (LobbyClient* client = StoreSdk_Lobby()) client->RequestUserInformation(Le_ReadU32(header + kSlotUploaderAt) | uint64_t(Le_ReadU32(header + kSlotUploaderAt + 4)) << 32);
     p.info.faceSheet = p.faceSheet;
     p.info.iconSheet = p.iconSheet;
     p.step = kNetDataReplayInfo;
@@ -273,8 +372,13 @@ void NetPlayerDataView::Draw() const {
     case kNetDataReplayRefused:
     case kNetDataReplayOtherVersion: NetCommonDlg_Draw(); break;
     case kNetDataReplayInfo: p.info.Draw(layer_ + kDataDialogAbove); break;
+    case kNetDataReplaySaving:
+        g_NowLoading.Draw();
+        ReplaySaveFlow_Draw();
+        break;
     default: break;
     }
+    if (FilterOpen()) p.filter.Draw(layer_ + kDataDialogAbove);
 }
 
 int32_t NetPlayerDataView::ViewState() const { return parts_->view.State(); }
