@@ -43,6 +43,10 @@ constexpr int32_t kOwnDataViewMode = 2;
 constexpr int32_t kOwnDataViewKind = 4;
 // The key guide's words for the replay request (pad button 1).
 constexpr int32_t kReplayKeyRow = 34;
+// The information window's save row: "Save this replay".
+constexpr int32_t kSaveRowTextRow = 35;
+// The filter panel's shade: what lies under it hardly shows.
+constexpr uint32_t kFilterShade = 0xC0000000u;
 // The dialogs and the information window stand above the view.
 constexpr int32_t kDataDialogAbove = 30;
 
@@ -89,6 +93,9 @@ struct NetPlayerDataView::Parts {
     CCsvTextData infoTexts;
     NetFilterPanel filter;
     CCsvTextData filterTexts;
+    // The key guide's words for the owner's keys: the replay request's,
+    // and the filter's on the activity tab.
+    std::string replayKeys;
     // The window's sides: their pictures on the replay list's face sheet,
     // and its win mark on the icon sheet, made when the window first opens.
     ReplayCharaPicture pictures[2];
@@ -123,6 +130,7 @@ void NetPlayerDataView::Reset() {
     p.record = BoardRecord{};
     p.offered = false;
     p.replay = NetDataViewReplay{};
+    p.replayKeys.clear();
     p.step = kNetDataReplayNone;
     running_ = false;
 }
@@ -164,7 +172,7 @@ void NetPlayerDataView::OpenWithReplay(const NpAccountIdRecord& who, int32_t vie
     parts_->offered = true;
     parts_->replay = replay;
     const char* word = g_NetMenuRes.Text(kNetRankingText, kReplayKeyRow);
-    parts_->view.ownerKeys = std::string("%TRIANGLE% ") + (word ? word : "");
+    parts_->replayKeys = std::string("%TRIANGLE% ") + (word ? word : "");
 }
 
 bool NetPlayerDataView::Update() {
@@ -190,8 +198,15 @@ bool NetPlayerDataView::Update() {
         }
     }
     // The sub button on the battle activity tab of a record: the filter.
-    if (p.view.State() == kNetBoardViewTabs && p.view.Tab() == kNetBoardTabActivity &&
-        p.lookup.state == kNetLookupBoard) {
+    const bool filterAtHand = p.view.State() == kNetBoardViewTabs && p.view.Tab() == kNetBoardTabActivity &&
+                              p.lookup.state == kNetLookupBoard;
+    p.view.ownerKeys = p.replayKeys;
+    if (filterAtHand) {
+        if (!p.filterTexts.Count()) p.filterTexts.Load(kNetMatchFilterTextFile);
+        const std::string filterKey = std::string("%START% ") + p.filterTexts.Get(0);
+        p.view.ownerKeys = p.replayKeys.empty() ? filterKey : p.replayKeys + "  " + filterKey;
+    }
+    if (filterAtHand) {
         PadState pad;
         NetMenuInput_Read(pad);
         if (PadState_CheckSubButton(pad, kPadTestPressed)) {
@@ -226,6 +241,8 @@ void NetPlayerDataView::StepFilter() {
 bool NetPlayerDataView::FilterOpen() const { return parts_->filter.state != kNetFilterIdle; }
 const NetFilterPanel& NetPlayerDataView::FilterPanel() const { return parts_->filter; }
 const NetFilterRecord& NetPlayerDataView::Filter() const { return parts_->lookup.filter; }
+const NetBattleLog& NetPlayerDataView::Matches() const { return *parts_->lookup.matches; }
+std::string NetPlayerDataView::InfoUploaderText() const { return parts_->info.UploaderText(); }
 
 bool NetPlayerDataView::StepReplay() {
     Parts& p = *parts_;
@@ -341,6 +358,7 @@ void NetPlayerDataView::OpenInfo() {
         extra.pictures[side] = &p.pictures[side];
     }
     p.info.texts = ReplayList_InfoTexts(p.infoTexts);
+    if (const char* save = g_NetMenuRes.Text(kNetRankingText, kSaveRowTextRow)) p.info.texts.save = save;
     p.info.Clear();
     p.info.Reset();
     p.info.Open(header, ReplaySaveData_Available() ? kReplayInfoSave : kReplayInfoPlay, true, &extra);
@@ -378,7 +396,11 @@ void NetPlayerDataView::Draw() const {
         break;
     default: break;
     }
-    if (FilterOpen()) p.filter.Draw(layer_ + kDataDialogAbove);
+    if (FilterOpen()) {
+        DrawList_AddColorRect(nullptr, 0, 0, kDataShadeWidth, kDataShadeHeight, kFilterShade, kFilterShade,
+                              kFilterShade, kFilterShade, layer_ + kDataDialogAbove - 1, 1);
+        p.filter.Draw(layer_ + kDataDialogAbove);
+    }
 }
 
 int32_t NetPlayerDataView::ViewState() const { return parts_->view.State(); }

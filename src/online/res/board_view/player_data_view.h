@@ -35,6 +35,7 @@
 
 class NetBoardView;
 class NetFilterPanel;
+struct NetBattleLog;
 struct NetFilterRecord;
 
 // The replay a replay board's entry carries: the board and the attached
@@ -110,8 +111,12 @@ public:
     // The filter panel over the recent battles, for the owner's checks.
     const NetFilterPanel& FilterPanel() const;
     bool FilterOpen() const;
-    // The filter in force over the recent battles.
+    // The filter in force over the recent battles, and the battles that
+    // pass it (the activity sheet's).
     const NetFilterRecord& Filter() const;
+    const NetBattleLog& Matches() const;
+    // The replay information window's uploader line.
+    std::string InfoUploaderText() const;
 
 private:
     void StartView(int32_t viewMode);
