@@ -59,41 +59,13 @@ constexpr int64_t kUploaded = 1796083200;
 
 uint64_t UserOf(int32_t n) { return kLobbyUserIdBase | uint64_t(n); }
 
-// A record whose log holds `battles` matches of both sample fighters, the
-// newest on 2026-12-19, one a day back.
-std::vector<uint8_t> RecordImage(int32_t battles) {
-    NetOnlineData record;
-    std::snprintf(record.stats.header.name, sizeof record.stats.header.name, "Alpha");
-    for (int32_t& part : record.stats.header.cardWords) part = 1;
-    for (int32_t i = battles - 1; i >= 0; --i) {
-        const int32_t fighter = i % 2;
-        const bool won = i % 3 != 0;
-        NetOnlineData_CountMatch(record, fighter, false, 1 - fighter, false, won);
-        uint16_t column[kNetLogRows] = {};
-        column[0] = 2026;
-        column[1] = 12;
-        column[2] = uint16_t(19 - i);
-        column[kNetLogRowChara] = uint16_t(fighter);
-        column[kNetLogRowResult] = won ? kNetLogWon : kNetLogLost;
-        // The sheet's battle and win counts.
-        column[15] = 1;
-        column[16] = won ? 1 : 0;
-        NetBattleLog_PushColumn(record.log, column);
-    }
-    NetOnlineData_SetPoints(record, 0, 820);
-    NetOnlineData_SetPoints(record, 1, 1260);
-    std::vector<uint8_t> image(kNetSaveImageBytes);
-    NetOnlineData_SaveWrite(record, image.data());
-    return image;
-}
-
 // Alpha's record in their store's cloud, which their sign-in downloads.
 void SaveAlphasRecord(const fs::path& user) {
     fs::create_directories(user / "store");
     std::string error;
     std::unique_ptr<LocalStore> store = LocalStore::Open((user / "store" / "user1.db").string(), &error);
     ASSERT_TRUE(store) << error;
-    const std::vector<uint8_t> image = RecordImage(kBattles);
+    const std::vector<uint8_t> image = OnlineSteps_RecordImage("Alpha", kBattles);
     ASSERT_TRUE(store->FileWrite(TitleCloud_DataName(1), image.data(), image.size()));
 }
 

@@ -93,6 +93,7 @@ struct NetPlayerDataView::Parts {
     CCsvTextData infoTexts;
     NetFilterPanel filter;
     CCsvTextData filterTexts;
+    bool filterTextsRead = false;
     // The key guide's words for the owner's keys: the replay request's,
     // and the filter's on the activity tab.
     std::string replayKeys;
@@ -131,6 +132,7 @@ void NetPlayerDataView::Reset() {
     p.offered = false;
     p.replay = NetDataViewReplay{};
     p.replayKeys.clear();
+    p.filterTextsRead = false;
     p.step = kNetDataReplayNone;
     running_ = false;
 }
@@ -201,8 +203,11 @@ bool NetPlayerDataView::Update() {
     const bool filterAtHand = p.view.State() == kNetBoardViewTabs && p.view.Tab() == kNetBoardTabActivity &&
                               p.lookup.state == kNetLookupBoard;
     p.view.ownerKeys = p.replayKeys;
-    if (filterAtHand) {
-        if (!p.filterTexts.Count()) p.filterTexts.Load(kNetMatchFilterTextFile);
+    if (filterAtHand && !p.filterTextsRead) {
+        p.filterTexts.Load(kNetMatchFilterTextFile);
+        p.filterTextsRead = true;
+    }
+    if (filterAtHand && *p.filterTexts.Get(0) != '\0') {
         const std::string filterKey = std::string("%START% ") + p.filterTexts.Get(0);
         p.view.ownerKeys = p.replayKeys.empty() ? filterKey : p.replayKeys + "  " + filterKey;
     }
