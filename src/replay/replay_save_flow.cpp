@@ -407,6 +407,15 @@ void ReplaySaveFlow_StartWrite(uint32_t inputMask, const ReplaySlots& from) {
     RepFlowStart(inputMask, kRepFlowCheckForSave);
 }
 
+void ReplaySaveFlow_Abandon() {
+    ReplaySaveFlow& f = g_repFlow;
+    if (!f.dialog || f.running != 1) return;
+    Log_Line("replay: the slot flow was left in state %d; what it had not written is not written", f.state);
+    f.dialog->Close(1);
+    f.dialog->Reset();
+    RepFlowGoTo(kRepFlowIdle);
+}
+
 void ReplaySaveFlow_Step() {
     ReplaySaveFlow& f = g_repFlow;
     if (!f.dialog || f.running != 1) return;

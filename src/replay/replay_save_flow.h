@@ -94,6 +94,10 @@ void ReplaySaveFlow_StartLoad(uint32_t inputMask, ReplaySlots* into);
 void ReplaySaveFlow_StartWrite(uint32_t inputMask, const ReplaySlots& from);
 // One frame; nothing unless running.
 void ReplaySaveFlow_Step();
+// Its owner is gone: the run ends at once, its dialog closed. A write
+// already done stands; one not yet begun is not made, so the file on disk
+// is either the old one or the new one whole.
+void ReplaySaveFlow_Abandon();
 void ReplaySaveFlow_Draw();
 void ReplaySaveFlow_SetDialogPosition(int32_t value);
 

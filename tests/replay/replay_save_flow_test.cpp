@@ -327,3 +327,27 @@ TEST_F(ReplaySaveFlowTest, AGameKilledWhileSavingAReplayLeavesThePreviousFileWho
 }
 
 }  // namespace
+
+namespace {
+
+// A save whose owner goes away while the flow asks (the write failed, the
+// player not yet answered): the flow ends at once, the previous file stays,
+// and the next save runs as usual.
+TEST_F(ReplaySaveFlowTest, ASaveLeftWhileItAsksEndsAtOnceAndKeepsThePreviousFile) {
+    WriteSample(20);
+    const std::vector<uint8_t> before = ReadBytes(RepDataPath());
+    DiskFile_SetFaultHook([](DiskFileStep) { return false; });
+    ASSERT_EQ(Begin(newReplay.size()), 1);
+    EXPECT_EQ(Run(), (Trail{0, 1, 4, 9}));
+    ReplaySaveFlow_Abandon();
+    DiskFile_SetFaultHook(nullptr);
+    EXPECT_FALSE(ReplaySaveFlow_IsBusy());
+    EXPECT_EQ(ReplaySaveFlow_State(), kRepFlowIdle);
+    EXPECT_FALSE(ReplaySaveFlow_Dialog()->visible);
+    EXPECT_EQ(ReadBytes(RepDataPath()), before);
+    ASSERT_EQ(Begin(newReplay.size()), 1);
+    EXPECT_EQ(Run(), (Trail{0, 1, 4, 5, 28}));
+    EXPECT_TRUE(HoldsNewReplay(ReadBytes(RepDataPath()), 20));
+}
+
+}  // namespace

@@ -120,7 +120,8 @@ NetPlayerDataView::~NetPlayerDataView() = default;
 
 void NetPlayerDataView::Reset() {
     Parts& p = *parts_;
-    if (p.step != kNetDataReplayNone && p.step != kNetDataReplayInfo && p.step != kNetDataReplayReady)
+    if (p.step == kNetDataReplaySaving) ReplaySaveFlow_Abandon();
+    else if (p.step != kNetDataReplayNone && p.step != kNetDataReplayInfo && p.step != kNetDataReplayReady)
         NetCommonDlg_Close();
     p.info.Clear();
     p.info.Reset();
