@@ -218,6 +218,7 @@ void PlayBravo(GameRun& game, const fs::path& shots) {
     ASSERT_TRUE(StepUntilPaced(game, ListTakesInput, 1800)) << "top " << g_NetMenuTop.state;
     const uint8_t* saved = ReplayList_Slots().Slot(slot);
     EXPECT_EQ(ReplaySlot_Version(saved), kReplaySlotVersion);
+    EXPECT_EQ(saved[kSlotKindAt + 1], 1) << "marked as somebody else's upload";
     EXPECT_EQ(ReplaySlot_Account(saved, 0), UserOf(kAlpha));
     EXPECT_EQ(ReplaySlot_PlayerName(saved, 1), "Marrow");
     EXPECT_FALSE(ReplaySlots_HoldNewer(ReplayList_Slots()));
