@@ -1,14 +1,15 @@
 // Looking up another player in the running game, two game processes and
 // the lobby service: A ("Alpha") signs in with battles of both sample
 // fighters in their record, and the top menu sends it to the service as it
-// does on every sign-in; one of A's matches waits on the replay board. Then
-// B ("Bravo") opens the replay board, decides on A's replay and sees A's
-// record; on the battle activity sheet the sub button opens the battle
+// does on every sign-in; A holds the ranking's first place and one of A's
+// matches waits on the replay board. Then B ("Bravo") opens A's record from
+// the ranking; on the battle activity sheet the sub button opens the battle
 // filter, which B sets by keys to the first fighter, and the sheet counts
-// that fighter's battles only. B asks for the replay, its information window
-// names A as the uploader, its save row keeps it among B's own replays (the
-// window shows again), and B's replay list holds it. On SQLite, and on
-// PostgreSQL with each player on a service process of their own.
+// that fighter's battles only. From the replay board B opens A's replay,
+// asks for it, its information window names A as the uploader, its save row
+// keeps it among B's own replays (the window shows again), and B's replay
+// list holds it. On SQLite, and on PostgreSQL with each player on a service
+// process of their own.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -30,6 +31,7 @@
 #include "net/net_battle_log.h"
 #include "net/net_record_codec.h"
 #include "net/postmatch/board_details.h"
+#include "net/postmatch/score_uploads.h"
 #include "net/stats/local_store.h"
 #include "net/stats/np_score.h"
 #include "net/stats/title_cloud.h"
@@ -50,8 +52,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int32_t kAlpha = 1, kBravo = 2;
-// The top menu's rows: the player's replays and the replay board.
-constexpr int32_t kReplaysRow = 5, kReplayBoardRow = 6;
+// The top menu's rows: the ranking, the player's replays, the replay board.
+constexpr int32_t kRankingRow = 4, kReplaysRow = 5, kReplayBoardRow = 6;
 // Alpha's record: 14 battles, the first fighter's on every other one.
 constexpr int32_t kBattles = 14;
 // Alpha's replay on the board, uploaded on 2026-12-01 00:00:00 UTC.
@@ -69,12 +71,22 @@ void SaveAlphasRecord(const fs::path& user) {
     ASSERT_TRUE(store->FileWrite(TitleCloud_DataName(1), image.data(), image.size()));
 }
 
-// One of Alpha's matches on the replay board (board 210), its replay
-// attached as an upload carries it, Alpha its uploader and first side.
-void SeedAlphasReplay(const std::string& storage) {
+// Alpha's first place on the overall points board (board 27), and one of
+// Alpha's matches on the replay board (board 210), its replay attached as an
+// upload carries it, Alpha its uploader and first side.
+void SeedAlphasBoards(const std::string& storage) {
     std::string error;
     std::unique_ptr<BoardStorage> boards = BoardStorage_Open(storage, &error);
     ASSERT_TRUE(boards) << error;
+    uint64_t points = 0;
+    ASSERT_EQ(boards->Find("board027", &points), LobbyStatus::Ok);
+    RankingDetails place;
+    place.origin = kNetMatchDetailsOrigin;
+    place.name = "Alpha";
+    bool placed = false;
+    ASSERT_EQ(boards->Upload(points, UserOf(kAlpha), BoardUploadMethod::ForceUpdate, 5000, 0,
+                             BoardDetails_Words(RankingDetails_Write(0, place)), &placed),
+              LobbyStatus::Ok);
     uint64_t replays = 0;
     ASSERT_EQ(boards->Find("board210", &replays), LobbyStatus::Ok);
     ReplayDetails d;
@@ -113,9 +125,38 @@ int RunAlpha(const fs::path& run, uint16_t port) {
     });
 }
 
-bool BoardShowsList() {
-    return g_NetMenuTop.state == kNetTopReplayBoard && g_NetRankingBoard.state == kNetBoardList &&
-           g_NetRankingBoard.display.rowFill == kNetFillReady;
+// The board's list with its rows in and no window of rows on its way.
+bool BoardShowsList(int32_t topState) {
+    const NetRankingBoard& board = g_NetRankingBoard;
+    return g_NetMenuTop.state == topState && board.state == kNetBoardList && board.display.rowFill == kNetFillReady &&
+           std::none_of(board.slotState.begin(), board.slotState.end(), [](int32_t s) { return s == 1; });
+}
+
+// From the top menu: down or up to the row, decided, until the board lists.
+void OpenBoard(GameRun& game, int32_t row, int32_t topState) {
+    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
+    while (window.mainCursor.row < row) game.Press("key S");
+    while (window.mainCursor.row > row) game.Press("key W");
+    game.Press("key J");
+    ASSERT_TRUE(StepUntilPaced(game, [&] { return BoardShowsList(topState); }, 1800)) << "top " << g_NetMenuTop.state;
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+}
+
+// The board's row under the cursor decided: its player's data, its tabs.
+void OpenPlayerData(GameRun& game) {
+    game.Press("key J");
+    ASSERT_EQ(g_NetRankingBoard.state, kNetBoardPlayerData);
+    const NetPlayerDataView& data = g_NetRankingBoard.playerData;
+    ASSERT_TRUE(StepUntilPaced(game, [&] { return data.ViewState() == kNetBoardViewTabs; }, 900))
+        << "view " << data.ViewState() << " record " << data.RecordStatus();
+}
+
+// Closed with back: the data, the board, then the top menu again.
+void BackToTopMenu(GameRun& game) {
+    game.Press("key K");
+    ASSERT_TRUE(StepUntilPaced(game, [] { return g_NetRankingBoard.state == kNetBoardList; }, 300));
+    game.Press("key K");
+    ASSERT_TRUE(StepUntilPaced(game, OnlineSteps_InTopMenu, 1200)) << "top " << g_NetMenuTop.state;
 }
 
 bool ListTakesInput() {
@@ -131,26 +172,20 @@ std::vector<uint16_t> Fighters(const NetBattleLog& log) {
     return out;
 }
 
-// Bravo: the replay board, Alpha's record and its filter, the replay saved
-// and found in the replay list.
+// Bravo: Alpha's record from the ranking and its filter; Alpha's replay
+// from the replay board, saved and found in the replay list.
 void PlayBravo(GameRun& game, const fs::path& shots) {
     g_FrameLoop.skipAlways = kSkipDrawAndPace;
     ASSERT_TRUE(WalkToOnlineTopMenu(game)) << "top " << g_NetMenuTop.state;
     ASSERT_TRUE(ReplaySaveData_Available()) << "the start-up check made the replay file";
-    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
-    while (window.mainCursor.row < kReplayBoardRow) game.Press("key S");
-    game.Press("key J");
-    ASSERT_TRUE(StepUntilPaced(game, BoardShowsList, 1800)) << "top " << g_NetMenuTop.state;
     NetRankingBoard& board = g_NetRankingBoard;
-    ASSERT_EQ(board.tables.count, 1);
-    for (int32_t i = 0; i < 20; ++i) game.Step();
+    OpenBoard(game, kRankingRow, kNetTopRankingBoard);
+    ASSERT_GE(board.tables.count, 1);
+    ASSERT_EQ(board.tables.rows[0].ranking.rank, 1);
 
-    // Alpha's replay: the uploader's record as Alpha's sign-in sent it.
+    // Alpha's place: the record as Alpha's sign-in sent it.
     const NetPlayerDataView& data = board.playerData;
-    game.Press("key J");
-    ASSERT_EQ(board.state, kNetBoardPlayerData);
-    ASSERT_TRUE(StepUntilPaced(game, [&] { return data.ViewState() == kNetBoardViewTabs; }, 900))
-        << "view " << data.ViewState() << " record " << data.RecordStatus();
+    OpenPlayerData(game);
     const NetBoardView& view = data.BoardView();
     for (int32_t i = 0; i < 8 && data.Tab() != kNetBoardTabActivity; ++i) game.Press("key D");
     ASSERT_EQ(data.Tab(), kNetBoardTabActivity);
@@ -185,7 +220,13 @@ void PlayBravo(GameRun& game, const fs::path& shots) {
     for (int32_t i = 0; i < 10; ++i) game.Step();
     ShootKept(game, shots, "lookup_activity_filtered.png");
 
-    // The replay: asked for, downloaded, its window naming Alpha.
+    BackToTopMenu(game);
+
+    // Alpha's replay on the replay board: asked for, downloaded, its window
+    // naming Alpha.
+    OpenBoard(game, kReplayBoardRow, kNetTopReplayBoard);
+    ASSERT_EQ(board.tables.count, 1);
+    OpenPlayerData(game);
     game.Press("key I");
     ASSERT_EQ(data.ReplayStep(), kNetDataReplayAsk);
     ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown(); }, 120));
@@ -207,12 +248,10 @@ void PlayBravo(GameRun& game, const fs::path& shots) {
     // Back, the data closed, the board, the top menu.
     game.Press("key K");
     ASSERT_TRUE(StepUntilPaced(game, [&] { return data.ReplayStep() == kNetDataReplayNone; }, 120));
-    game.Press("key K");
-    ASSERT_TRUE(StepUntilPaced(game, [&] { return board.state == kNetBoardList; }, 300));
-    game.Press("key K");
-    ASSERT_TRUE(StepUntilPaced(game, OnlineSteps_InTopMenu, 1200)) << "top " << g_NetMenuTop.state;
+    BackToTopMenu(game);
 
     // The player's replays: Alpha's match among them, its version whole.
+    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
     while (window.mainCursor.row > kReplaysRow) game.Press("key W");
     game.Press("key J");
     ASSERT_TRUE(StepUntilPaced(game, ListTakesInput, 1800)) << "top " << g_NetMenuTop.state;
@@ -242,7 +281,7 @@ TEST_P(PlayerLookupGame, APlayerFiltersAnothersBattlesAndKeepsTheirDownloadedRep
                                                  [&]() -> uint16_t {
         storage = PgCluster_TestStorage(postgres, (run / "lobby.db").string(), &cluster, &error, &missing);
         if (storage.empty()) return 0;
-        SeedAlphasReplay(storage);
+        SeedAlphasBoards(storage);
         for (int i = 0; i < (postgres ? 2 : 1); ++i) {
             services.push_back(std::make_unique<LobbyServer>());
             if (!services.back()->Start(LobbyServerConfig{"127.0.0.1", 0, storage}, &error)) return 0;
