@@ -351,10 +351,9 @@ int32_t ReplaySaveFlow_Begin(uint32_t inputMask, int32_t mode, const SystemTime&
     ReplaySaveFlow& f = g_repFlow;
     if (!f.dialog) return 0;
     f.mode = mode;
-    const bool recorded = g_ReplayCtl.mode == kReplayCtlRecord && !g_ReplayCtl.replay.rounds.empty();
-    if (length > kReplaySlotDataBytes || !recorded) {
+    if (length > kReplaySlotDataBytes || !header || !data) {
         Log_Line("replay: the match is not kept in a slot: %s",
-                 recorded ? "its replay is longer than a slot" : "nothing was recorded");
+                 header && data ? "its replay is longer than a slot" : "there is no replay");
         RepFlowStart(inputMask, kRepFlowTooLong);
         return 0;
     }
@@ -368,6 +367,13 @@ int32_t ReplaySaveFlow_Begin(uint32_t inputMask, int32_t mode, const SystemTime&
 }
 
 int32_t ReplaySaveFlow_BeginRecorded(const SystemTime& now) {
+    if (!g_repFlow.dialog) return 0;
+    if (g_ReplayCtl.mode != kReplayCtlRecord || g_ReplayCtl.replay.rounds.empty()) {
+        Log_Line("replay: the match is not kept in a slot: nothing was recorded");
+        g_repFlow.mode = kRepFlowInteractive;
+        RepFlowStart(kRepFlowPlayerPads, kRepFlowTooLong);
+        return 0;
+    }
     const std::vector<uint8_t> data = ReplaySlot_ReplayBytes(g_ReplayCtl.replay);
     std::vector<uint8_t> header = ReplaySlot_BuildHeader(g_ReplayCtl.replay, now, data.size());
     // Who played each side, as the battle's plates named them, for the
@@ -399,6 +405,15 @@ void ReplaySaveFlow_StartWrite(uint32_t inputMask, const ReplaySlots& from) {
     g_repFlow.newReplay = false;
     RepFlowSlots() = from;
     RepFlowStart(inputMask, kRepFlowCheckForSave);
+}
+
+void ReplaySaveFlow_Abandon() {
+    ReplaySaveFlow& f = g_repFlow;
+    if (!f.dialog || f.running != 1) return;
+    Log_Line("replay: the slot flow was left in state %d; what it had not written is not written", f.state);
+    f.dialog->Close(1);
+    f.dialog->Reset();
+    RepFlowGoTo(kRepFlowIdle);
 }
 
 void ReplaySaveFlow_Step() {

@@ -78,12 +78,13 @@ bool ReplaySaveFlow_LoadTexts();
 // Row n of the texts ("" when missing).
 const char* ReplaySaveFlow_Text(int32_t row);
 
-// Saves a new replay: refused (state 11, 0) when the data is longer than a
-// slot or the replay controller holds no recording; else 1.
+// Saves a new replay, one just recorded or one fetched from elsewhere:
+// refused (state 11, 0) when the data is longer than a slot; else 1.
 int32_t ReplaySaveFlow_Begin(uint32_t inputMask, int32_t mode, const SystemTime& saveTime, const uint8_t* header,
                              const uint8_t* data, size_t length);
 // Saves the match the replay controller recorded (its winner and date already
-// in its header) as a new replay, asking through the dialog as needed.
+// in its header) as a new replay, asking through the dialog as needed;
+// refused (state 11, 0) when the controller holds no recording.
 int32_t ReplaySaveFlow_BeginRecorded(const SystemTime& now);
 // The start-up check (state 20).
 void ReplaySaveFlow_StartCheck(uint32_t inputMask);
@@ -93,6 +94,10 @@ void ReplaySaveFlow_StartLoad(uint32_t inputMask, ReplaySlots* into);
 void ReplaySaveFlow_StartWrite(uint32_t inputMask, const ReplaySlots& from);
 // One frame; nothing unless running.
 void ReplaySaveFlow_Step();
+// Its owner is gone: the run ends at once, its dialog closed. A write
+// already done stands; one not yet begun is not made, so the file on disk
+// is either the old one or the new one whole.
+void ReplaySaveFlow_Abandon();
 void ReplaySaveFlow_Draw();
 void ReplaySaveFlow_SetDialogPosition(int32_t value);
 

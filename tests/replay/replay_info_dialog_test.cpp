@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "files/byte_order.h"
 #include "input/pad_state.h"
 #include "online/dialogs/menu_input.h"
+#include "online/ui/net_player_text.h"
 #include "replay/replay_slots.h"
 #include "support/menu_pads.h"
 
@@ -152,3 +155,21 @@ TEST_F(ReplayInfoDialogTest, OpeningAgainKeepsTheRowWhereItClosed) {
 }
 
 }  // namespace
+
+// The uploader line names the uploader as the lobby service knows them, as
+// typed; an uploader it knows no name for reads as their account number.
+TEST_F(ReplayInfoDialogTest, TheUploaderLineNamesTheUploaderOrShowsTheirNumber) {
+    constexpr uint64_t kNamed = 0x0110000100000002ull, kNameless = 0x0110000100000003ull;
+    NetMenu_SetPersonaLookup([](uint64_t account) -> std::string {
+        return account == 0x0110000100000002ull ? "%RED%Alpha" : "";
+    });
+    dialog.texts.uploader = "Uploaded by";
+    for (const auto& [account, line] : {std::pair{kNamed, std::string("Uploaded by : %RED%Alpha")},
+                                        {kNameless, "Uploaded by : " + std::to_string(kNameless)}}) {
+        Le_WriteU32(header.data() + kSlotUploaderAt, uint32_t(account));
+        Le_WriteU32(header.data() + kSlotUploaderAt + 4, uint32_t(account >> 32));
+        OpenInMode(kReplayInfoSave, true);
+        EXPECT_EQ(dialog.UploaderText(), line);
+    }
+    NetMenu_SetPersonaLookup(nullptr);
+}

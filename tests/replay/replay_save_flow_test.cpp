@@ -132,7 +132,7 @@ TEST_F(ReplaySaveFlowTest, TheStartUpCheckMakesAMissingFileWhenThePlayerAgrees) 
     }
 }
 
-TEST_F(ReplaySaveFlowTest, AReplayLongerThanASlotOrNoRecordingIsRefused) {
+TEST_F(ReplaySaveFlowTest, AReplayLongerThanASlotOrAMissingRecordingIsRefusedAndAFetchedReplayIsTaken) {
     WriteSample(3);
     const std::vector<uint8_t> before = ReadBytes(RepDataPath());
     newReplay.resize(kReplaySlotDataBytes + 1);
@@ -140,11 +140,11 @@ TEST_F(ReplaySaveFlowTest, AReplayLongerThanASlotOrNoRecordingIsRefused) {
     EXPECT_EQ(Run({kFirst}), (Trail{11, 28}));
     EXPECT_EQ(ReplaySaveFlow_Running(), -1);
     g_ReplayCtl.replay.rounds.clear();
-    EXPECT_EQ(Begin(100), 0);
+    EXPECT_EQ(ReplaySaveFlow_BeginRecorded(saveTime), 0);
     EXPECT_EQ(Run({kFirst}), (Trail{11, 28}));
     EXPECT_EQ(ReadBytes(RepDataPath()), before);
-    // Exactly a slot's length is taken.
-    g_ReplayCtl.replay.Round(0);
+    // A replay from elsewhere needs no recording; exactly a slot's length is
+    // taken.
     newReplay.assign(kReplaySlotDataBytes, 0x42);
     EXPECT_EQ(Begin(kReplaySlotDataBytes), 1);
     EXPECT_EQ(Run(), (Trail{0, 1, 4, 5, 28}));
@@ -324,6 +324,30 @@ TEST_F(ReplaySaveFlowTest, AGameKilledWhileSavingAReplayLeavesThePreviousFileWho
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         ASSERT_EQ(ReadBytes(RepDataPath()), before);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A save whose owner goes away while the flow asks (the write failed, the
+// player not yet answered): the flow ends at once, the previous file stays,
+// and the next save runs as usual.
+TEST_F(ReplaySaveFlowTest, ASaveLeftWhileItAsksEndsAtOnceAndKeepsThePreviousFile) {
+    WriteSample(20);
+    const std::vector<uint8_t> before = ReadBytes(RepDataPath());
+    DiskFile_SetFaultHook([](DiskFileStep) { return false; });
+    ASSERT_EQ(Begin(newReplay.size()), 1);
+    EXPECT_EQ(Run(), (Trail{0, 1, 4, 9}));
+    ReplaySaveFlow_Abandon();
+    DiskFile_SetFaultHook(nullptr);
+    EXPECT_FALSE(ReplaySaveFlow_IsBusy());
+    EXPECT_EQ(ReplaySaveFlow_State(), kRepFlowIdle);
+    EXPECT_FALSE(ReplaySaveFlow_Dialog()->visible);
+    EXPECT_EQ(ReadBytes(RepDataPath()), before);
+    ASSERT_EQ(Begin(newReplay.size()), 1);
+    EXPECT_EQ(Run(), (Trail{0, 1, 4, 5, 28}));
+    EXPECT_TRUE(HoldsNewReplay(ReadBytes(RepDataPath()), 20));
 }
 
 }  // namespace

@@ -89,6 +89,13 @@ void NetFilterPanel::Input(const PadState& pad) {
 }
 
 bool NetFilterPanel::Update(const PadState& pad) {
+    // The highlight's animation runs every frame, drawn or not, and stands
+    // on the current row.
+    if (state != kNetFilterIdle) {
+        highlight_.x = kFilterBandX;
+        highlight_.y = kFilterRowY + kFilterRowStep * CurrentRow();
+        highlight_.Update();
+    }
     switch (state) {
     case kNetFilterOpening:
         opacity_ = std::min(opacity_ + kFilterOpenStep, 1.0f);
@@ -136,7 +143,8 @@ void NetFilterPanel::Draw(int32_t layer) const {
     const int32_t titleY = kFilterBandY + height / 2 - SysWin_Font3LineHeight();
     SysWin_DrawFont3Text(kFilterBandTitleX, titleY, texts.frameTitle.c_str(), band.colour, layer + 1, 2);
     if (state != kNetFilterInput) return;
-    const int32_t textLayer = layer + 1;
+    // The highlight stands above the band and below the texts.
+    const int32_t textLayer = layer + 2;
     SysWin_DrawFont3Text(kFilterTitleX, kFilterTitleY, texts.title.c_str(), kFilterWhite, textLayer, 1);
     for (int32_t row = 0; row < kNetFilterRows; ++row) {
         const int32_t y = kFilterRowY + kFilterRowStep * row;
@@ -145,13 +153,13 @@ void NetFilterPanel::Draw(int32_t layer) const {
         const int32_t width = SysWin_MeasureFont3Text(choice.c_str());
         const uint32_t colour = ChoiceColour(row);
         SysWin_DrawFont3Text(kFilterChoiceX - width / 2, y - kFilterTextRise, choice.c_str(), colour, textLayer);
-        SysWin_DrawArrowLeft(kFilterChoiceX - kFilterArrowGap - width / 2, y, colour, textLayer);
-        SysWin_DrawArrowRight(kFilterChoiceX + kFilterArrowGap + width / 2, y, colour, textLayer);
+        // The arrows' middle on the text's.
+        const int32_t arrowY = y - kSysWinArrowSize / 2;
+        SysWin_DrawArrowLeft(kFilterChoiceX - kFilterArrowGap - width / 2 - kSysWinArrowSize, arrowY, colour, textLayer);
+        SysWin_DrawArrowRight(kFilterChoiceX + kFilterArrowGap + width / 2, arrowY, colour, textLayer);
+        // The layer reaches the animations with the next frame's step.
         if (row == CurrentRow()) {
-            highlight_.x = kFilterBandX;
-            highlight_.y = y;
-            highlight_.layer = layer;
-            highlight_.Update();
+            highlight_.layer = layer + 1;
             highlight_.Draw();
         }
     }

@@ -15,6 +15,8 @@ constexpr int32_t kLookupSlot = 0;
 constexpr int32_t kLookupSucceeded = 0;
 // The battle character list is searched this far for a filter's character.
 constexpr int32_t kLookupListedCharas = 64;
+// The second of the four bytes that start with the match kind.
+constexpr size_t kUploadedByOtherAt = kSlotKindAt + 1;
 
 int32_t RecordDataSlot(int32_t kind) {
     if (kind == 3) return 21;
@@ -221,9 +223,11 @@ void NetPlayerLookup::ReadReplay() {
         state = kNetLookupReplayRefused;
         return;
     }
-    // The second byte tells whether somebody else uploaded it; each side is
-    // marked as the local player's (1) or another's (2).
-    replay.replay.header[1] = isSelf ? 0 : 1;
+    // The byte after the match kind tells that somebody else uploaded it,
+    // and each side is marked as the local player's (1) or another's (2).
+    // (Byte 1 belongs to the version word: marked there, the replay would
+    // read as another version once saved.)
+    replay.replay.header[kUploadedByOtherAt] = isSelf ? 0 : 1;
     const uint64_t self = LocalAccount();
     for (int32_t side = 0; side < 2; ++side)
         replay.replay.header[kSlotSideFlagAt + size_t(side)] =

@@ -9,6 +9,8 @@
 #include "gfx/draw_list.h"
 #include "input/pad_state.h"
 #include "online/dialogs/menu_input.h"
+#include "online/ui/net_font.h"
+#include "online/ui/net_player_text.h"
 #include "replay/replay_slots.h"
 #include "scene/sys_string.h"
 #include "scene/sys_window.h"
@@ -220,6 +222,15 @@ void CReplayInfoDialog::Draw(int32_t layer) const {
     if (captionShown_) SysWin_DrawFont3Text(caption_.value, captionY, CaptionText().c_str(), kInfoWhite, layer + 2, 0);
 }
 
+std::string CReplayInfoDialog::UploaderText() const {
+    if (!header) return texts.uploader;
+    const uint64_t uploader = ReadU64(header + kSlotUploaderAt);
+    char name[kNetTextBuffer] = "";
+    NetMenu_FormatAccountId(name, &uploader);
+    if (name[0] == '\0') std::snprintf(name, sizeof name, "%" PRIu64, uploader);
+    return texts.uploader + " : " + name;
+}
+
 // The date, then the uploader line (modes 0-2) or the extra text (mode 3).
 void CReplayInfoDialog::DrawTop(int32_t top, int32_t layer) const {
     const ReplaySlotDate date = ReplaySlot_Date(header);
@@ -228,8 +239,10 @@ void CReplayInfoDialog::DrawTop(int32_t top, int32_t layer) const {
                   date.words[4], date.words[5]);
     SysWin_DrawFont3Text(kInfoCentreX, top, text, kInfoWhite, layer, 1);
     if (mode <= kReplayInfoOnline) {
-        std::snprintf(text, sizeof text, "%s : %" PRIu64, texts.uploader.c_str(), ReadU64(header + kSlotUploaderAt));
-        SysWin_DrawFont3Text(kInfoCentreX, top + kInfoLineGap, text, kInfoWhite, layer, 1);
+        // The uploader's name is theirs to choose: it shows as typed.
+        NetFont_SetLiteralMode(true);
+        SysWin_DrawFont3Text(kInfoCentreX, top + kInfoLineGap, UploaderText().c_str(), kInfoWhite, layer, 1);
+        NetFont_SetLiteralMode(false);
     } else if (mode == kReplayInfoOffline) {
         SysWin_DrawFont3Text(kInfoCentreX, top + kInfoLineGap, extra.text.c_str(), kInfoWhite, layer, 1);
     }

@@ -90,6 +90,9 @@ public:
     void CloseNow();
 
     bool HasWinner() const;
+    // The uploader line: the label, then the uploader's display name as the
+    // lobby service knows it, or their account number while it knows none.
+    std::string UploaderText() const;
     const std::string& CaptionText() const;
     // The second row is hidden outside mode 0 and in mode 0 without allowSecond.
     bool SecondRowHidden() const;

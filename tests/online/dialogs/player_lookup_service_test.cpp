@@ -251,7 +251,10 @@ TEST_P(PlayerLookupTest, AReplayBoardEntrysReplayIsShownAskedAboutOrRefused) {
             EXPECT_EQ(lookup.replay.replay.Version(), 0u) << "nothing stale to show";
         } else {
             EXPECT_EQ(ReplaySlot_PlayerName(lookup.replay.replay.header, 1), "Marrow");
-            EXPECT_EQ(lookup.replay.replay.header[1], 1) << "somebody else uploaded it";
+            EXPECT_EQ(lookup.replay.replay.Version(), c.state == kNetLookupReplayAsk ? 4u : 5u)
+                << "the version word stays as uploaded, whoever uploaded it";
+            EXPECT_EQ(lookup.replay.replay.header[kSlotKindAt + 1], 1) << "somebody else uploaded it";
+            EXPECT_EQ(lookup.replay.replay.header[kSlotSideFlagAt + 1], 2) << "the second side is somebody else";
         }
         if (c.state == kNetLookupReplayAsk) lookup.ConfirmOtherVersion();
         if (c.state != kNetLookupReplayRefused) {

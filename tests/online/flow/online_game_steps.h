@@ -259,3 +259,44 @@ inline int32_t OnlineSteps_PmMembersShown() {
     for (const NetRoomLine& line : NetRoomViewFeed_FromLobby(*lobby).lines) members += line.kind == kRoomLineMember;
     return members;
 }
+
+#include <cstdio>
+
+#include "net/net_battle_log.h"
+#include "net/net_record_codec.h"
+
+// A record with `battles` matches of both sample fighters, counted and
+// logged as the game logs them: the newest on 2026-12-19, one a day back,
+// every third one lost; a few counters for the sheet's counts and rates.
+inline std::vector<uint8_t> OnlineSteps_RecordImage(const std::string& name, int32_t battles) {
+    NetOnlineData record;
+    std::snprintf(record.stats.header.name, sizeof record.stats.header.name, "%s", name.c_str());
+    for (int32_t& part : record.stats.header.cardWords) part = 1;
+    for (int32_t i = battles - 1; i >= 0; --i) {
+        const int32_t fighter = i % 2;
+        const bool won = i % 3 != 0;
+        NetOnlineData_CountMatch(record, fighter, false, 1 - fighter, false, won);
+        uint16_t column[kNetLogRows] = {};
+        column[0] = 2026;
+        column[1] = 12;
+        column[2] = uint16_t(19 - i);
+        column[3] = uint16_t(20 - i % 5);
+        column[4] = uint16_t(5 * i);
+        column[kNetLogRowChara] = uint16_t(fighter);
+        column[kNetLogRowResult] = won ? kNetLogWon : kNetLogLost;
+        column[15] = 1;
+        column[16] = won ? 1 : 0;
+        column[kNetLogRowMaxA] = uint16_t(i % 4);
+        column[kNetLogRowMaxB] = uint16_t(12 + i);
+        column[55] = won ? 0 : 1;
+        column[56] = won ? 1 : 0;
+        column[90] = i % 2 ? 1 : 0;
+        NetBattleLog_PushColumn(record.log, column);
+    }
+    NetOnlineData_SetPoints(record, 0, 820);
+    NetOnlineData_SetPoints(record, 1, 1260);
+    record.stats.rankLevel = 4;
+    std::vector<uint8_t> image(kNetSaveImageBytes);
+    NetOnlineData_SaveWrite(record, image.data());
+    return image;
+}

@@ -430,8 +430,9 @@ TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu
             << "replay step " << data.ReplayStep() << " look-up " << data.LookupState();
         for (int32_t i = 0; i < 20; ++i) game.Step();
         ShootKept(game, shots, "replay_board_info.png");
-        // Its play row: the VS screen and the battle, then the board again
-        // on the same row.
+        // Its play row, under the save row: the VS screen and the battle,
+        // then the board again on the same row.
+        game.Press("key S");
         game.Press("key J");
         ASSERT_TRUE(StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 1200))
             << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state << " board " << board.state;

@@ -239,6 +239,12 @@ void NetBoardView::StartClose() {
     state = kNetBoardViewClosing;
 }
 
+void NetBoardView::RefreshActivity() {
+    if (state < kNetBoardViewCardWait || state > kNetBoardViewTabs || status != 0) return;
+    activity.Open(activityLog_ ? activityLog_ : &kNoBattles, &mode, NetActivity_MenuTexts());
+    activity.ScrollTo(helpScroll);
+}
+
 void NetBoardView::SetFinished() {
     finished = true;
     result = closeValue;

@@ -100,6 +100,9 @@ public:
     void Draw(bool withContent);
     // Closes from outside: the window runs back; state 7.
     void StartClose();
+    // The activity sheet painted afresh from its battle log, which its
+    // owner has rebuilt (a filter applied); its scroll stays.
+    void RefreshActivity();
 
     int32_t State() const { return state; }
     int32_t Tab() const { return tabCursor.top + tabCursor.row; }

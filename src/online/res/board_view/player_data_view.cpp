@@ -1,12 +1,16 @@
 #include "online/res/board_view/player_data_view.h"
 
+#include "battle/records/chara_table.h"
 #include "boot/global_resources.h"
+#include "files/byte_order.h"
 #include "gfx/draw_list.h"
 #include "gfx/image_file.h"
 #include "input/pad_state.h"
 #include "net/dialog/net_common_dialog.h"
+#include "net/lobby/lobby_client.h"
 #include "net/net_online_data.h"
 #include "online/dialogs/board_results.h"
+#include "online/dialogs/filter_panel.h"
 #include "online/dialogs/menu_input.h"
 #include "online/dialogs/player_lookup.h"
 #include "online/res/board_loader.h"
@@ -15,14 +19,18 @@
 #include "online/res/board_view/board_window.h"
 #include "online/res/online_csv.h"
 #include "online/res/resource_record.h"
+#include "online/rows/fighter_rows.h"
 #include "replay/list/replay_info_dialog.h"
 #include "replay/list/replay_list_pictures.h"
 #include "replay/list/replay_list_scene.h"
+#include "replay/replay_save_flow.h"
 #include "replay/replay_slots.h"
+#include "replay/save/system_save.h"
 #include "scene/now_loading.h"
 #include "scene/menu_sound.h"
 #include "scene/scene_message_dlg.h"
 #include "services/net_user_cache.h"
+#include "services/store_sdk.h"
 
 namespace {
 constexpr uint32_t kDataShade = 0x64000000u;
@@ -35,8 +43,36 @@ constexpr int32_t kOwnDataViewMode = 2;
 constexpr int32_t kOwnDataViewKind = 4;
 // The key guide's words for the replay request (pad button 1).
 constexpr int32_t kReplayKeyRow = 34;
+// The information window's save row: "Save this replay".
+constexpr int32_t kSaveRowTextRow = 35;
+// The filter panel's shade: what lies under it hardly shows.
+constexpr uint32_t kFilterShade = 0xC0000000u;
 // The dialogs and the information window stand above the view.
 constexpr int32_t kDataDialogAbove = 30;
+
+// The filter panel's character row offers the fighters a player can pick,
+// in the select order.
+std::vector<int32_t> FilterCharacters() {
+    std::vector<int32_t> offered;
+    for (const int32_t chara : g_BtlCharaTable.order)
+        if (BtlCharaTbl_IsSelectable(chara) && BtlCharaTbl_IsShown(chara)) offered.push_back(chara);
+    return offered;
+}
+
+NetFilterTexts FilterTexts(const CCsvTextData& table) {
+    NetFilterTexts t;
+    t.frameTitle = table.Get(0);
+    t.title = table.Get(1);
+    const uint32_t labels[kNetFilterRows] = {2, 6, 9, 10};
+    for (int32_t row = 0; row < kNetFilterRows; ++row) t.labels[row] = table.Get(labels[row]);
+    for (uint32_t i = 0; i < 3; ++i) t.row0[i] = table.Get(3 + i);
+    for (uint32_t i = 0; i < 2; ++i) {
+        t.row1[i] = table.Get(7 + i);
+        t.row3[i] = table.Get(11 + i);
+    }
+    t.any = table.Get(13);
+    return t;
+}
 
 int32_t DialogAnswer() {
     const CSceneMessageDlg* dialog = NetCommonDlg_Scene();
@@ -55,6 +91,12 @@ struct NetPlayerDataView::Parts {
     int32_t step = kNetDataReplayNone;
     CReplayInfoDialog info;
     CCsvTextData infoTexts;
+    NetFilterPanel filter;
+    CCsvTextData filterTexts;
+    bool filterTextsRead = false;
+    // The key guide's words for the owner's keys: the replay request's,
+    // and the filter's on the activity tab.
+    std::string replayKeys;
     // The window's sides: their pictures on the replay list's face sheet,
     // and its win mark on the icon sheet, made when the window first opens.
     ReplayCharaPicture pictures[2];
@@ -78,16 +120,20 @@ NetPlayerDataView::~NetPlayerDataView() = default;
 
 void NetPlayerDataView::Reset() {
     Parts& p = *parts_;
-    if (p.step != kNetDataReplayNone && p.step != kNetDataReplayInfo && p.step != kNetDataReplayReady)
+    if (p.step == kNetDataReplaySaving) ReplaySaveFlow_Abandon();
+    else if (p.step != kNetDataReplayNone && p.step != kNetDataReplayInfo && p.step != kNetDataReplayReady)
         NetCommonDlg_Close();
     p.info.Clear();
     p.info.Reset();
+    p.filter.Clear();
     p.ReleaseSheets();
     p.view.Reset();
     p.lookup.Reset();
     p.record = BoardRecord{};
     p.offered = false;
     p.replay = NetDataViewReplay{};
+    p.replayKeys.clear();
+    p.filterTextsRead = false;
     p.step = kNetDataReplayNone;
     running_ = false;
 }
@@ -129,13 +175,17 @@ void NetPlayerDataView::OpenWithReplay(const NpAccountIdRecord& who, int32_t vie
     parts_->offered = true;
     parts_->replay = replay;
     const char* word = g_NetMenuRes.Text(kNetRankingText, kReplayKeyRow);
-    parts_->view.ownerKeys = std::string("%TRIANGLE% ") + (word ? word : "");
+    parts_->replayKeys = std::string("%TRIANGLE% ") + (word ? word : "");
 }
 
 bool NetPlayerDataView::Update() {
     if (!running_) return false;
     Parts& p = *parts_;
     if (p.step != kNetDataReplayNone) return StepReplay();
+    if (FilterOpen()) {
+        StepFilter();
+        return true;
+    }
     p.lookup.Update();
     p.record = BoardRecord_FromLookup(NetBoardResult_Get().record, *p.lookup.data, p.lookup.target.account_id);
     p.view.Update();
@@ -150,10 +200,55 @@ bool NetPlayerDataView::Update() {
             return true;
         }
     }
+    // The sub button on the battle activity tab of a record: the filter.
+    const bool filterAtHand = p.view.State() == kNetBoardViewTabs && p.view.Tab() == kNetBoardTabActivity &&
+                              p.lookup.state == kNetLookupBoard;
+    p.view.ownerKeys = p.replayKeys;
+    if (filterAtHand && !p.filterTextsRead) {
+        p.filterTexts.Load(kNetMatchFilterTextFile);
+        p.filterTextsRead = true;
+    }
+    if (filterAtHand && *p.filterTexts.Get(0) != '\0') {
+        const std::string filterKey = std::string("%START% ") + p.filterTexts.Get(0);
+        p.view.ownerKeys = p.replayKeys.empty() ? filterKey : p.replayKeys + "  " + filterKey;
+    }
+    if (filterAtHand) {
+        PadState pad;
+        NetMenuInput_Read(pad);
+        if (PadState_CheckSubButton(pad, kPadTestPressed)) {
+            OpenFilter();
+            return true;
+        }
+    }
     if (!p.view.finished) return true;
     Reset();
     return false;
 }
+
+void NetPlayerDataView::OpenFilter() {
+    Parts& p = *parts_;
+    // Read each time: the language may have changed since the last panel.
+    p.filterTexts.Load(kNetMatchFilterTextFile);
+    p.filter.texts = FilterTexts(p.filterTexts);
+    p.filter.charaName = NetMenu_GetCharaName;
+    MenuSound_Play(kMenuSoundConfirm);
+    p.filter.Start(p.lookup.filter, FilterCharacters());
+}
+
+void NetPlayerDataView::StepFilter() {
+    Parts& p = *parts_;
+    PadState pad;
+    NetMenuInput_Read(pad);
+    p.filter.Update(pad);
+    const bool decided = p.filter.decided;
+    if (p.lookup.TakeFilter(p.filter) && decided) p.view.RefreshActivity();
+}
+
+bool NetPlayerDataView::FilterOpen() const { return parts_->filter.state != kNetFilterIdle; }
+const NetFilterPanel& NetPlayerDataView::FilterPanel() const { return parts_->filter; }
+const NetFilterRecord& NetPlayerDataView::Filter() const { return parts_->lookup.filter; }
+const NetBattleLog& NetPlayerDataView::Matches() const { return *parts_->lookup.matches; }
+std::string NetPlayerDataView::InfoUploaderText() const { return parts_->info.UploaderText(); }
 
 bool NetPlayerDataView::StepReplay() {
     Parts& p = *parts_;
@@ -214,18 +309,43 @@ bool NetPlayerDataView::StepReplay() {
         PadState pad;
         NetMenuInput_Read(pad);
         if (p.info.Update(pad)) return true;
-        const bool play = p.info.choiceFirst != 0;
-        p.info.Clear();
-        p.info.Reset();
-        if (play && p.lookup.BuildImage()) p.step = kNetDataReplayReady;
-        else EndReplay();
+        TakeInfoChoice();
         return true;
     }
+    case kNetDataReplaySaving:
+        // The flow's own messages say how the save went (a failed write asks
+        // to try again); the window then shows the replay again.
+        g_NowLoading.Update();
+        ReplaySaveFlow_Step();
+        if (ReplaySaveFlow_IsBusy()) return true;
+        OpenInfo();
+        return true;
     default: return true;
     }
 }
 
-// The window over the fetched header: play and back.
+// The window's rows: save (with saving at hand), play, back.
+void NetPlayerDataView::TakeInfoChoice() {
+    Parts& p = *parts_;
+    const bool save = p.info.mode == kReplayInfoSave && p.info.choiceFirst != 0;
+    const bool play = p.info.choiceSecond != 0 || (p.info.mode != kReplayInfoSave && p.info.choiceFirst != 0);
+    p.info.Clear();
+    p.info.Reset();
+    if (save) {
+        const UploadedReplay& r = p.lookup.replay.replay;
+        ReplaySaveFlow_Begin(1u << NetMenuInput_OwnerPad(), kRepFlowInteractive, SystemTime_Now(), r.header, r.body,
+                             r.bodyLength);
+        g_NowLoading.Restart();
+        p.step = kNetDataReplaySaving;
+    } else if (play && p.lookup.BuildImage()) {
+        p.step = kNetDataReplayReady;
+    } else {
+        EndReplay();
+    }
+}
+
+// The window over the fetched header: save, play and back; play and back
+// while replays cannot be saved.
 void NetPlayerDataView::OpenInfo() {
     Parts& p = *parts_;
     // Read each time: the language may have changed since the last window.
@@ -244,9 +364,12 @@ void NetPlayerDataView::OpenInfo() {
         extra.pictures[side] = &p.pictures[side];
     }
     p.info.texts = ReplayList_InfoTexts(p.infoTexts);
+    if (const char* save = g_NetMenuRes.Text(kNetRankingText, kSaveRowTextRow)) p.info.texts.save = save;
     p.info.Clear();
     p.info.Reset();
-    p.info.Open(header, kReplayInfoPlay, true, &extra);
+    p.info.Open(header, ReplaySaveData_Available() ? kReplayInfoSave : kReplayInfoPlay, true, &extra);
+    // The uploader's name, should the service not have told it yet.
+    if (LobbyClient* client = StoreSdk_Lobby()) client->RequestUserInformation(Le_ReadU32(header + kSlotUploaderAt) | uint64_t(Le_ReadU32(header + kSlotUploaderAt + 4)) << 32);
     p.info.faceSheet = p.faceSheet;
     p.info.iconSheet = p.iconSheet;
     p.step = kNetDataReplayInfo;
@@ -273,7 +396,16 @@ void NetPlayerDataView::Draw() const {
     case kNetDataReplayRefused:
     case kNetDataReplayOtherVersion: NetCommonDlg_Draw(); break;
     case kNetDataReplayInfo: p.info.Draw(layer_ + kDataDialogAbove); break;
+    case kNetDataReplaySaving:
+        g_NowLoading.Draw();
+        ReplaySaveFlow_Draw();
+        break;
     default: break;
+    }
+    if (FilterOpen()) {
+        DrawList_AddColorRect(nullptr, 0, 0, kDataShadeWidth, kDataShadeHeight, kFilterShade, kFilterShade,
+                              kFilterShade, kFilterShade, layer_ + kDataDialogAbove - 1, 1);
+        p.filter.Draw(layer_ + kDataDialogAbove);
     }
 }
 

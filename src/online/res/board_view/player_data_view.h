@@ -8,10 +8,20 @@
 // Opened on a replay board's entry, the view offers the replay attached to
 // it: the view's request button asks whether to download it; yes fetches
 // it under the waiting message, and the replay information window shows
-// what came (a replay of another format asks first). Its play row builds
-// the slot image the owner then plays (ReplayReady); back, or a replay the
-// reader refuses (the unusable-replay message), returns to the data. The
-// view holds still while these run.
+// what came (a replay of another format asks first). Its save row keeps the
+// replay among the player's own replays through the replay slot flow, whose
+// messages say how it went, and then shows the window again; its play row
+// builds the slot image the owner then plays (ReplayReady); back, or a
+// replay the reader refuses (the unusable-replay message), returns to the
+// data. The view holds still while these run.
+//
+// On the battle activity tab of a record the sub button opens the filter
+// panel over the player's recent battles; a decided filter repaints the
+// sheet from the battles that pass it, a cancelled one leaves it as it was.
+// Its texts: "grpdat/Network/csv/match_filter.csv", row 0 the band's title,
+// 1 the panel's, 2 row 0's label and 3-5 its choices, 6 row 1's label and
+// 7-8 its own choices, 9 row 2's label, 10 row 3's label and 11-12 its own
+// choices, 13 "any".
 //
 // Its parts stay behind the pointer: the look-up's board records share
 // names with the ranking screens' rows, so a list's own files never see
@@ -24,6 +34,9 @@
 #include "services/service_helpers.h"
 
 class NetBoardView;
+class NetFilterPanel;
+struct NetBattleLog;
+struct NetFilterRecord;
 
 // The replay a replay board's entry carries: the board and the attached
 // file's id as the board gave it.
@@ -41,7 +54,10 @@ enum NetDataReplayStep : int32_t {
     kNetDataReplayOtherVersion = 4,
     kNetDataReplayInfo = 5,
     kNetDataReplayReady = 6,
+    kNetDataReplaySaving = 7,
 };
+
+constexpr const char* kNetMatchFilterTextFile = "grpdat/Network/csv/match_filter.csv";
 
 // The common dialog rows of the offer: the question, the wait, the refusal
 // and the other format's question.
@@ -92,10 +108,22 @@ public:
     const uint8_t* ReplayImage() const;
     // The image handed over: back to the data.
     void ReplayPlayed();
+    // The filter panel over the recent battles, for the owner's checks.
+    const NetFilterPanel& FilterPanel() const;
+    bool FilterOpen() const;
+    // The filter in force over the recent battles, and the battles that
+    // pass it (the activity sheet's).
+    const NetFilterRecord& Filter() const;
+    const NetBattleLog& Matches() const;
+    // The replay information window's uploader line.
+    std::string InfoUploaderText() const;
 
 private:
     void StartView(int32_t viewMode);
+    void OpenFilter();
+    void StepFilter();
     bool StepReplay();
+    void TakeInfoChoice();
     void OpenInfo();
     void EndReplay();
 
