@@ -330,6 +330,7 @@ private:
     void BeginMatchRecord();
     void PrepareExchange();
     void StartExchange();
+    void TakeOwnSide(int32_t local);
     void SendSelection();
     bool TakeSelection(const std::vector<uint8_t>& message);
     void SendJoinRequest(bool lobby);

@@ -130,6 +130,20 @@ TEST(SessionLobbyJoin, BothReachTheMatchThroughEveryStep) {
 }
 
 // Unequal serials decide the sides, whatever the ids.
+// As in a room match, both side records are the exchanged ones.
+TEST(SessionLobbyJoin, BothSideRecordsHoldWhatTheExchangeCarries) {
+    SetPlayedLocalRecord();
+    Lobby lobby;
+    lobby.Start();
+    lobby.Run([&] {
+        lobby.Accept();
+        return lobby.BothAt(kNetInMatch);
+    }, 4000);
+    ASSERT_TRUE(lobby.BothAt(kNetInMatch));
+    for (int32_t side = 0; side < 2; ++side) EXPECT_EQ(SideRecordProblem(g_NetOnlineSide[side]), "") << side;
+    g_NetOnlineLocal.Reset();
+}
+
 TEST(SessionLobbyJoin, TheGreaterSerialPlaysSideOne) {
     Lobby lobby;
     lobby[kOwner].draw = 9;

@@ -109,6 +109,19 @@ TEST(SessionRoomJoin, BothReachTheMatchWithTheHostsBattle) {
         EXPECT_TRUE(manager->setup_flags[0] && manager->setup_flags[1] && manager->setup_flags[2]);
 }
 
+// Each side's record is the one the member exchange carries, this side's
+// own too: the battle's snapshot holds both, and the local record holds
+// what a match before this one counted in it alone.
+TEST(SessionRoomJoin, BothSideRecordsHoldWhatTheExchangeCarries) {
+    SetPlayedLocalRecord();
+    Room room;
+    room.Start();
+    room.Run([&] { return room.host().state == kNetInMatch && room.guest().state == kNetInMatch; }, 3000);
+    ASSERT_EQ(room.host().state, kNetInMatch);
+    for (int32_t side = 0; side < 2; ++side) EXPECT_EQ(SideRecordProblem(g_NetOnlineSide[side]), "") << side;
+    g_NetOnlineLocal.Reset();
+}
+
 TEST(SessionRoomJoin, AGuestThatWantsAnotherBattleEndsTheSession) {
     Room room;
     room.guest().local_selection = Selection(5, true, 78);
