@@ -78,11 +78,15 @@ void NetManager::ResetMode() {
     ClearAll();
 }
 
+// A reset session and a new one close the last match's channels: left open
+// on its peer, they would acknowledge that peer's first messages of the
+// next match before this machine has begun it, and drop them when it does.
 void NetManager::Reset() {
     Lock lock(session_mutex_);
     state = kNetIdle;
     join_target = NetMemberRef();
     Clear();
+    CloseChannel();
 }
 
 void NetManager::Stop() {
@@ -168,6 +172,7 @@ void NetManager::Start(int32_t flag, uint64_t target_id) {
     Lock lock(session_mutex_);
     join_target = NetMemberRef();
     Clear();
+    CloseChannel();
     join_target.account_id = target_id;
     host_flag = flag;
     timer = timer_limit = retry_count = 0;

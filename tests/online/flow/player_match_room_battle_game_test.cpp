@@ -90,8 +90,8 @@ bool WalkToPlayerMatch(GameRun& game, int32_t choice, int32_t fighter) {
     return WalkToOnlineTopMenu(game, fighter) && OnlineSteps_OpenPlayerMatchMenu(game, choice == kCreateChoice);
 }
 
-// Decide readies the player for a battle of one round (the online rule goes
-// back to its default once an online battle is over).
+// Decide readies the player for a battle of one round: the player's online
+// rule, which the room's battle takes and which stays so after it.
 void ReadyForOneRound(GameRun& game) {
     g_OnlineMatchSetting.rounds = 1;
     game.Press("key J");
@@ -154,6 +154,7 @@ std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = Battle
     if (Visit().InRoom().ReadyMarks()[0] != 0 || Visit().InRoom().ReadyMarks()[1] != 0)
         return "a player is still ready after the battle";
     if (g_NetSession.onlineBattle != 0) return "the battle's session words were not let go";
+    if (g_OnlineMatchSetting.rounds != 1) return "the online rule did not come back from the battle";
     return "";
 }
 
