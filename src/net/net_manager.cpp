@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "files/byte_writer.h"
@@ -77,11 +78,15 @@ void NetManager::ResetMode() {
     ClearAll();
 }
 
+// A reset session and a new one close the last match's channels: left open
+// on its peer, they would acknowledge that peer's first messages of the
+// next match before this machine has begun it, and drop them when it does.
 void NetManager::Reset() {
     Lock lock(session_mutex_);
     state = kNetIdle;
     join_target = NetMemberRef();
     Clear();
+    CloseChannel();
 }
 
 void NetManager::Stop() {
@@ -167,6 +172,7 @@ void NetManager::Start(int32_t flag, uint64_t target_id) {
     Lock lock(session_mutex_);
     join_target = NetMemberRef();
     Clear();
+    CloseChannel();
     join_target.account_id = target_id;
     host_flag = flag;
     timer = timer_limit = retry_count = 0;
@@ -441,6 +447,23 @@ void NetManager::StartExchange() {
     join_.StartReceive();
 }
 
+// This side's record as the other machine takes it: built from the member
+// data this machine sent, as the other side's is from what it receives. The
+// local record holds more than the exchange carries (the casual counts, the
+// result histories, the rank-placed word, which a match before this one may
+// have changed), and the battle's snapshot holds both side records, which
+// every machine of the match must hold alike. The other side starts empty
+// for the exchange to fill.
+void NetManager::TakeOwnSide(int32_t local) {
+    g_NetOnlineSide[1 - local].Reset();
+    g_NetOnlineSide[local].Reset();
+    std::string problem;
+    if (NetMemberExchange_Take(local, join_.SendArea(), kNetMemberExchangeBytes, &problem)) return;
+    // The other machine refuses the same bytes and ends the session.
+    Log_Line("online: this machine's own member data does not read back: %s", problem.c_str());
+    g_NetOnlineSide[local].Assign(g_NetOnlineLocal);
+}
+
 void NetManager::Establish() {
     if (match_kind == kNetLobbyMatch && owns_lobby && hooks_.mark_lobby_matched) hooks_.mark_lobby_matched();
     relay_.Reset();
@@ -466,8 +489,7 @@ void NetManager::Establish() {
         } else {
             PrepareExchange();
             StartExchange();
-            g_NetOnlineSide[local].Assign(g_NetOnlineLocal);
-            g_NetOnlineSide[1 - local].Reset();
+            TakeOwnSide(local);
             // The battle set-up travels in the match selection (the room
             // exchange otherwise carries the profiles only).
             SendSelection();
@@ -765,8 +787,7 @@ void NetManager::StepSetup() {
                                                                            : own_id >= peer_id;
             const int32_t local = own_first ? 1 : 0;
             relay_.SetSides(local, 1 - local);
-            g_NetOnlineSide[local].Assign(g_NetOnlineLocal);
-            g_NetOnlineSide[1 - local].Reset();
+            TakeOwnSide(local);
             sub_state = 8;
             ready_state = 0;
             ready_mode = 1;

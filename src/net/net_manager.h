@@ -216,6 +216,7 @@ public:
 
     // Locked operations.
     void ResetMode();
+    // State 0 and the session cleared; the match and join channels closed.
     void Reset();
     void ClearAll();
     // The session ended by the room: the join target and the session
@@ -225,7 +226,8 @@ public:
     // As Reset, then both halves of the second link emptied (their rings,
     // pending messages and peer), each under its own lock.
     void Disconnect(NetChannel& second_send, NetChannel& second_receive);
-    // hostFlag 0 hosts a room (state 1), 1 joins the target's (state 2).
+    // hostFlag 0 hosts a room (state 1), 1 joins the target's (state 2);
+    // the last match's channels are closed first.
     void Start(int32_t host_flag, uint64_t target_id);
     void StartSearch(bool long_wait);
     void RestartSearch();
@@ -330,6 +332,7 @@ private:
     void BeginMatchRecord();
     void PrepareExchange();
     void StartExchange();
+    void TakeOwnSide(int32_t local);
     void SendSelection();
     bool TakeSelection(const std::vector<uint8_t>& message);
     void SendJoinRequest(bool lobby);

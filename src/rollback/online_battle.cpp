@@ -218,13 +218,18 @@ void BeginSession() {
     // The online menus' match keeps the pad that played the menus.
     if (!g_online.request.menus) NetOverlays_SetOperatingPad(0);
     NetOnlineData_SnapshotPoints(g_NetOnlineLocal);
-    // A watcher exchanges no profiles with the players: its plates name
-    // them as the lobby service does, as the players name themselves.
+    // A watcher exchanges no profiles with the players: each battle it
+    // watches starts from empty side records (what a battle it watched
+    // before counted in them stays out of this one's snapshot), and its
+    // plates name the players as the lobby service does, as the players
+    // name themselves.
     if (Watching())
-        for (int32_t side = 0; side < 2; ++side)
+        for (int32_t side = 0; side < 2; ++side) {
+            g_NetOnlineSide[side].Reset();
             if (!g_online.roomNames[side].empty())
                 NetProfile_SetName(g_NetOnlineSide[side],
                                    PersonaName_ToGameText(g_online.roomNames[side], kOnlinePlateNameUnits, false).c_str());
+        }
     NetResult_SidesReady();
     NetManager* manager = g_online.link->Manager();
     if (!manager) return;

@@ -96,7 +96,9 @@ TEST(SessionLobbyJoin, AMachineRefusesItsOwnRequest) {
     EXPECT_FALSE(lobby.owner().Relay().connected);
 }
 
+// Both side records are then the exchanged ones (as in a room match).
 TEST(SessionLobbyJoin, BothReachTheMatchThroughEveryStep) {
+    SetPlayedLocalRecord();
     Lobby lobby;
     lobby.Start();
     lobby.Run([&] {
@@ -105,6 +107,8 @@ TEST(SessionLobbyJoin, BothReachTheMatchThroughEveryStep) {
     }, 4000);
     ASSERT_TRUE(lobby.BothAt(kNetInMatch));
     EXPECT_EQ(lobby.records_started, 2);
+    for (int32_t side = 0; side < 2; ++side) EXPECT_EQ(SideRecordProblem(g_NetOnlineSide[side]), "") << side;
+    g_NetOnlineLocal.Reset();
     for (NetManager* manager : {&lobby.owner(), &lobby.joiner()}) {
         EXPECT_TRUE(manager->result_ready);
         EXPECT_TRUE(manager->setup_flags[0] && manager->setup_flags[1] && manager->setup_flags[2] &&

@@ -8,11 +8,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "datagram_bus.h"
 #include "files/byte_writer.h"
 #include "net/net_manager.h"
+#include "net/net_online_data.h"
 
 struct SessionNode {
     explicit SessionNode(NetDatagramLink& link)
@@ -119,4 +121,36 @@ inline NetRecvDatagram DatagramFrom(uint64_t sender, const std::vector<uint8_t>&
     NetRecvDatagram datagram;
     NetDatagram_Load(&datagram, PeerMessage{sender, uint8_t(kNetPeerChannel), bytes});
     return datagram;
+}
+
+// The local player's record after matches played before this one: fields
+// the member exchange carries (the match and disconnect counts, a
+// character's points and room matches) beside fields only the local record
+// holds (a casual count, a result history, the rank-placed word, the source
+// id of its save).
+constexpr int32_t kPlayedCharacter = 3;
+inline void SetPlayedLocalRecord() {
+    NetOnlineData& local = g_NetOnlineLocal;
+    local.Reset();
+    local.disconnects = 2;
+    local.matches = 40;
+    local.stats.chara[kPlayedCharacter].points = 1234;
+    local.stats.room[kPlayedCharacter].matches = 6;
+    local.stats.casual[kPlayedCharacter] = 5;
+    local.histories[kPlayedCharacter].Push(1);
+    local.extra[kNetExtraRankPlaced] = 1;
+    local.sourceId = 9;
+}
+
+// What a side record holds that the member exchange of the played record
+// does not give it, or lacks of what it gives; empty when it is exactly
+// the exchanged record, as every machine of the match builds it.
+inline std::string SideRecordProblem(const NetOnlineData& side) {
+    if (side.disconnects != 2 || side.matches != 40) return "the exchanged counts are missing";
+    if (side.stats.chara[kPlayedCharacter].points != 1234 || side.stats.room[kPlayedCharacter].matches != 6)
+        return "the exchanged statistics are missing";
+    if (side.stats.casual[kPlayedCharacter] != 0) return "it holds the local casual count";
+    if (side.histories[kPlayedCharacter].count != 0) return "it holds the local result history";
+    if (side.extra[kNetExtraRankPlaced] != 0 || side.sourceId != 0) return "it holds the local record's own words";
+    return "";
 }

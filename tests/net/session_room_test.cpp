@@ -89,7 +89,11 @@ TEST(SessionRoomJoin, HostAnswersItsTargetOnly) {
     EXPECT_EQ(answer_to(kStranger, kNetJoinRequestRoomBytes), 0);
 }
 
+// Each side's record is then the one the member exchange carries, this
+// side's own too: the battle's snapshot holds both, and the local record
+// holds what a match before this one counted in it alone.
 TEST(SessionRoomJoin, BothReachTheMatchWithTheHostsBattle) {
+    SetPlayedLocalRecord();
     Room room;
     room.Start();
     room.Run([&] { return room.host().state == kNetInMatch && room.guest().state == kNetInMatch; }, 3000);
@@ -107,6 +111,44 @@ TEST(SessionRoomJoin, BothReachTheMatchWithTheHostsBattle) {
     EXPECT_EQ(room.host().peer_selection, Selection(5, false));
     for (NetManager* manager : {&room.host(), &room.guest()})
         EXPECT_TRUE(manager->setup_flags[0] && manager->setup_flags[1] && manager->setup_flags[2]);
+    for (int32_t side = 0; side < 2; ++side) EXPECT_EQ(SideRecordProblem(g_NetOnlineSide[side]), "") << side;
+    g_NetOnlineLocal.Reset();
+}
+
+// A session reset, or a new start, closes the last match's channels: the
+// match channel has no peer to send to and acknowledges nothing more from
+// it, the join channel rests.
+TEST(SessionRoomJoin, AResetOrANewStartClosesTheMatchsChannels) {
+    struct Case {
+        const char* step;
+        std::function<void(NetManager&)> apply;
+    };
+    const Case cases[] = {
+        {"reset", [](NetManager& manager) { manager.Reset(); }},
+        {"start", [](NetManager& manager) { manager.Start(0, kGuest); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        Room room;
+        room.Start();
+        room.Run([&] { return room.host().state == kNetInMatch && room.guest().state == kNetInMatch; }, 3000);
+        ASSERT_EQ(room.host().state, kNetInMatch);
+        // The host's acknowledgements of one message of the guest's.
+        const auto acksOfAGuestMessage = [&] {
+            const int before = room.sent_by[kHost][kNetChannelAck];
+            EXPECT_TRUE(room.guest().SendMatchValue(1));
+            room.Frame();
+            room.Frame();
+            return room.sent_by[kHost][kNetChannelAck] - before;
+        };
+        ASSERT_GT(acksOfAGuestMessage(), 0) << "the open channel acknowledges";
+        c.apply(room.host());
+        const uint8_t byte = 0;
+        EXPECT_FALSE(room[kHost].match.SendReliable(&byte, 1));
+        EXPECT_EQ(room[kHost].join.SendState(), kJoinIdle);
+        EXPECT_EQ(room[kHost].join.ReceiveState(), kJoinIdle);
+        EXPECT_EQ(acksOfAGuestMessage(), 0);
+    }
 }
 
 TEST(SessionRoomJoin, AGuestThatWantsAnotherBattleEndsTheSession) {

@@ -3,7 +3,4 @@
 NetSessionState g_NetSession;
 OnlineMatchSetting g_OnlineMatchSetting;
 
-void NetSession_ResetOffline() {
-    g_NetSession = NetSessionState{};
-    g_OnlineMatchSetting = OnlineMatchSetting{};
-}
+void NetSession_ResetOffline() { g_NetSession = NetSessionState{}; }

@@ -43,5 +43,7 @@ struct OnlineMatchSetting {
 };
 extern OnlineMatchSetting g_OnlineMatchSetting;
 
-// Offline: both records at their start values.
+// Offline: the session record at its start values. The online rule stays
+// as the last online battle left it (its room's rule), for the room's next
+// battle; an offline battle does not read it.
 void NetSession_ResetOffline();

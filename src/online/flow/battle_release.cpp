@@ -2,9 +2,6 @@
 
 #include "battle/records/net_session_state.h"
 #include "battle/records/player_record.h"
-#include "net/join_channel.h"
-#include "net/net_service.h"
-#include "net/online_link.h"
 #include "online/rooms/overlay_menu.h"
 #include "rollback/net_rollback.h"
 
@@ -12,9 +9,5 @@ void NetBattle_ReleaseAfterMatch(bool handOver) {
     NetOverlayMenu_Reset();
     for (BTL_PLAYER_RECORD& record : g_BtlPlayerRecords) BtlPcInfo_Reset(record, 1);
     NetRollback_Close();
-    if (NetService* service = NetLink_Service()) {
-        service->Channels().match.Reset();
-        service->JoinChannel().Reset();
-    }
     if (handOver) NetSession_ResetOffline();
 }

@@ -90,8 +90,8 @@ bool WalkToPlayerMatch(GameRun& game, int32_t choice, int32_t fighter) {
     return WalkToOnlineTopMenu(game, fighter) && OnlineSteps_OpenPlayerMatchMenu(game, choice == kCreateChoice);
 }
 
-// Decide readies the player for a battle of one round (the online rule goes
-// back to its default once an online battle is over).
+// Decide readies the player for a battle of one round: the player's online
+// rule, which the room's battle takes and which stays so after it.
 void ReadyForOneRound(GameRun& game) {
     g_OnlineMatchSetting.rounds = 1;
     game.Press("key J");
@@ -154,6 +154,7 @@ std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = Battle
     if (Visit().InRoom().ReadyMarks()[0] != 0 || Visit().InRoom().ReadyMarks()[1] != 0)
         return "a player is still ready after the battle";
     if (g_NetSession.onlineBattle != 0) return "the battle's session words were not let go";
+    if (g_OnlineMatchSetting.rounds != 1) return "the online rule did not come back from the battle";
     return "";
 }
 
@@ -373,23 +374,24 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
                            line.substr(line.find(", life"), line.rfind(", ") - line.find(", life"));
         EXPECT_EQ(lines[0], lines[1]) << what;
     }
-    // Every frame both confirmed of the first battle has the same checksum
-    // (one side may have confirmed one more before it stopped). The second's
-    // differ for a cause outside the battle: the snapshot holds this
-    // machine's own online record, which the first battle's result changed
-    // differently on the two machines.
+    // Every frame both confirmed of each battle has the same checksum (one
+    // side may have confirmed one more before it stopped). The second
+    // battle's snapshot holds side records the first one's result changed on
+    // each machine: both machines build them from the member data they
+    // exchanged again, never from their own records.
     std::vector<std::vector<std::string>> confirmed[2] = {ConfirmedByBattle(run / "a"), ConfirmedByBattle(run / "b")};
     ASSERT_EQ(confirmed[0].size(), 2u);
     ASSERT_EQ(confirmed[1].size(), 2u);
-    std::vector<std::string>& a = confirmed[0][0];
-    std::vector<std::string>& b = confirmed[1][0];
-    const size_t both = std::min(a.size(), b.size());
-    EXPECT_GE(both, 5u);
-    EXPECT_LE(std::max(a.size(), b.size()) - both, 1u);
-    a.resize(both);
-    b.resize(both);
-    EXPECT_EQ(a, b);
-    EXPECT_GE(std::min(confirmed[0][1].size(), confirmed[1][1].size()), 5u) << "the second battle was played";
+    for (size_t battle = 0; battle < 2; ++battle) {
+        std::vector<std::string>& a = confirmed[0][battle];
+        std::vector<std::string>& b = confirmed[1][battle];
+        const size_t both = std::min(a.size(), b.size());
+        EXPECT_GE(both, 5u) << "battle " << battle + 1;
+        EXPECT_LE(std::max(a.size(), b.size()) - both, 1u) << "battle " << battle + 1;
+        a.resize(both);
+        b.resize(both);
+        EXPECT_EQ(a, b) << "battle " << battle + 1;
+    }
     for (const char* player : {"a", "b"}) {
         for (const char* line : {"player match: the room battle starts",
                                  "online menus: back from the room's battle; into the room again",
