@@ -68,6 +68,7 @@ enum NetMenuTopState : int32_t {
     kNetTopErrorMessage = 24,
     kNetTopErrorWait = 25,
     kNetTopRoomBattleLink = 26,
+    kNetTopMatchLeave = 27,
 };
 
 // Exit results: 8 when the flow has ended (the exit request says where to),
@@ -116,6 +117,12 @@ struct NetMenuTop {
     int32_t directRequest = 0;
     int32_t errorCode = -1;
     bool musicStarted = false;
+    // The rank-match screen's leave step was opened on the host for the
+    // pairing under way.
+    bool leaveStepOpen = false;
+    // The stage of the player's choice the menu background was last asked
+    // to follow; 0 none.
+    int32_t followedStage = 0;
     // The replay slot chosen in the replay list, played once the menus have
     // been left; -1 none.
     int32_t replaySlot = -1;
