@@ -85,10 +85,10 @@ std::string PlayRoomBattle(GameRun& game, uint64_t lobby) {
 
 // In the room the room background stands behind the room screen
 // (pm_room_bg.png). A stage of the player's own choosing switches the menu
-// background beneath it: the screen's background fades to black over 12
-// frames (pm_room_bg_switch.png halfway), the pictures swap and it fades
-// back over 12; the choice is then put back as it was. Empty when it went
-// so, else what went wrong.
+// background beneath it: its veil fades to black over 12 frames
+// (pm_room_bg_switch.png halfway; the room background, opaque, stays over
+// it), the pictures swap and it fades back over 12; the choice is then put
+// back as it was. Empty when it went so, else what went wrong.
 std::string CheckRoomBackgrounds(GameRun& game, const fs::path& shots) {
     if (NetMenuBg_Get().state != kNetMenuBgRoom) return "the room background is not up in the room";
     for (int32_t i = 0; i < 10; ++i) game.Step();
