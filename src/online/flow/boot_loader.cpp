@@ -2,6 +2,7 @@
 
 #include "net/dialog/net_common_dialog.h"
 #include "online/res/resource_record.h"
+#include "online/ui/net_menu_bg.h"
 
 NetMenuBootLoader g_NetMenuBoot;
 
@@ -15,6 +16,7 @@ bool NetMenuBoot_Start(bool keepFlag, bool altItemsFlag) {
     if (boot.state.load(std::memory_order_acquire) != kNetBootIdle) return false;
     boot.keepFlag = keepFlag;
     boot.altItemsFlag = altItemsFlag;
+    boot.bgSwitcher.Init();
     boot.state.store(kNetBootRunning, std::memory_order_release);
     if (SceneResourceThread_Start(&boot) == 1) return true;
     boot.state.store(kNetBootCannotStart, std::memory_order_release);
@@ -26,6 +28,9 @@ void NetMenuBoot_Join() {
     if (boot.state.load(std::memory_order_acquire) == kNetBootIdle) return;
     NetCommonDlg_Close();
     SceneResourceThread_Join(&boot);
+    // A switch cut short leaves its slots to the release that follows.
+    SceneResourceThread_Join(&boot.bgSwitcher.loader);
+    boot.bgSwitcher.state = kNetBgSwitchIdle;
     // A load joined before the game thread saw its end hands over its game
     // thread part now, so that a release lets go of all of it.
     g_NetMenuRes.PollLoaded();
@@ -42,6 +47,30 @@ void NetMenuBoot_Finish() {
     if (g_NetMenuBoot.state.load(std::memory_order_acquire) != kNetBootDone) return;
     SceneResourceThread_Join(&g_NetMenuBoot);
     g_NetMenuRes.PollLoaded();
+}
+
+namespace {
+
+bool BackgroundRuns() { return g_NetMenuBoot.state.load(std::memory_order_acquire) == kNetBootDone; }
+
+}  // namespace
+
+void NetMenuBoot_UpdateBackground() {
+    if (!BackgroundRuns()) return;
+    NetMenuBg_Update(NetMenuBg_Get());
+    g_NetMenuBoot.bgSwitcher.Update();
+}
+
+void NetMenuBoot_DrawBackground() {
+    if (!BackgroundRuns()) return;
+    NetMenuBg_Draw(NetMenuBg_Get());
+    g_NetMenuBoot.bgSwitcher.Draw();
+}
+
+bool NetMenuBoot_StopBackground() {
+    if (!BackgroundRuns()) return false;
+    g_NetMenuBoot.bgSwitcher.Stop();
+    return g_NetMenuBoot.bgSwitcher.Update();
 }
 
 void NetMenuRes_ReleaseLevel(int32_t level, bool keepBoards) {

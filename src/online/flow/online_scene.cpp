@@ -110,7 +110,9 @@ int32_t NetMenuScene_Update() {
     case kNetScenePhaseLeave:
         g_NowLoading.Update();
         g_NowLoading.Draw();
-        // The scene's loaders end before anything they fill is let go.
+        // The background switcher stops first (a switch under way ends), then
+        // the scene's loaders end, before anything they fill is let go.
+        if (NetMenuBoot_StopBackground()) return 1;
         if (SceneResourceThread_Current() && SceneResourceThread_IsRunning(SceneResourceThread_Current())) return 1;
         flow.exitResult = flow.lastResult;
         flow.phase = kNetScenePhaseApply;

@@ -37,6 +37,7 @@
 #include "online/rows/chara_pair_pictures.h"
 #include "online/screens/boards/four_slot_anim.h"
 #include "online/ui/net_header_anim.h"
+#include "online/ui/net_menu_bg_switcher.h"
 #include "online/ui/net_network_bg.h"
 #include "platform/os/log.h"
 #include "platform/store/store_user.h"
@@ -354,21 +355,50 @@ void LeaveCasualRoom() {
 // played on the match session the two machines met on. The room's lobby is
 // left only once the battle is over: a member gone from it counts as lost
 // to a player whose matching dialog still closes.
+//
+// The menus leave for the battle through the rank-match screen's leave step
+// on the host: it opens as the two players are paired and waits; a pairing
+// declined or lost leaves it waiting for the next one (a new pairing opens
+// it afresh). A match accepted asks it to fade the screen to black over 12
+// frames, and the menus leave once it has faded (StepMatchLeave).
 void StepCasualRoom() {
+    NetMenuTop& t = T();
     g_RootPairPanel.Update();
-    if (g_RoomEntry.Update()) return;
+    const bool running = g_RoomEntry.Update();
+    const bool pairing = g_RoomEntry.room.PairingOpen();
+    if (pairing && !t.leaveStepOpen) NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestRankLeave);
+    t.leaveStepOpen = pairing;
+    NetSubScreen_Update();
+    if (running) return;
     const int32_t result = g_RoomEntry.result;
     Log_Line("online menus: the room visit ended with result %d", result);
+    if (result == kNetEntryResultBattle) {
+        // The step opened with the pairing; a host taken elsewhere since
+        // opens it again.
+        if (!NetSubScreen_IsInState(kNetSubQueryRankLeaveDone))
+            NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestRankLeave);
+        g_NetSubScreenHost.rankMatch.leave.RequestFade();
+        return Enter(kNetTopMatchLeave);
+    }
+    if (!NetSubScreen_IsInState(kNetSubQueryNotRankMatch))
+        NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestClose);
     switch (result) {
     case 8: LeaveCasualRoom(); return BeginErrorExit(2);
     case 9: LeaveCasualRoom(); return BeginErrorExit(1);
     case 10: LeaveCasualRoom(); return BeginErrorExit(0);
-    case kNetEntryResultBattle:
-        NetMenuExit_SetMatchBattle(T().exitRequest);
-        StartFade(0, 255);
-        return Enter(kNetTopFadeOut);
     default: return BeginRootMenu();
     }
+}
+
+// The leave step fades the screen to black; once black, the menus hand
+// over to the match's battle, played on the match session the two machines
+// met on.
+int32_t StepMatchLeave() {
+    NetSubScreen_Update();
+    if (g_NetSubScreenHost.rankMatch.leave.state != kNetRankStepFaded) return 0;
+    Log_Line("online menus: the leave step has faded out; leaving for the match's battle");
+    NetMenuExit_SetMatchBattle(T().exitRequest);
+    return kNetTopResultEnded;
 }
 
 // The session of a match that ended for network trouble is let go before
@@ -523,6 +553,16 @@ void StepSigningIn() {
     }
 }
 
+// The menu background follows the stage of the player's choice: a choice
+// that names a stage of its own (not a random one) asks the switcher for
+// it when it changes. A stage already shown asks for nothing.
+void FollowStageChoice() {
+    const NetMatchEntry& own = g_NetOnlineLocal.selection;
+    if (own.flagB || own.flagA || own.stage == 0 || own.stage == T().followedStage) return;
+    T().followedStage = own.stage;
+    NetStageBg_Request(own.stage);
+}
+
 }  // namespace
 
 // What the top menu's end leads to: leaving goes back to the main menu,
@@ -626,11 +666,14 @@ bool NetMenuTop_Begin(int32_t entryKind, int32_t entryValue, int32_t directReque
         return false;
     }
     t.errorCode = -1;
+    t.followedStage = 0;
+    t.leaveStepOpen = false;
     t.replaySlot = -1;
     t.replayImage.clear();
     // Only a replay board's playback that ran to its end comes back to the
     // board; any other visit opens the top menu.
     if (!ReplayList_TakeBackToOnline()) NetRankingBoard::ForgetKeptPlace();
+    g_NetSubScreenHost.searchWindow = &g_RootMenu.controller.window;
     NetSubScreen_Begin();
     // The pair panel shows the local player's own choice.
     NetCharaPairPanel_SetSelectionSource(NetCharaPanel_LocalSelection);
@@ -661,10 +704,11 @@ bool NetMenuTop_Begin(int32_t entryKind, int32_t entryValue, int32_t directReque
 
 int32_t NetMenuTop_Update() {
     NetMenuTop& t = T();
-    // Once the resources have loaded, the network background and the header
-    // band run behind every screen.
+    // Once the resources have loaded, the backgrounds and the header band
+    // run behind every screen.
     if (t.musicStarted) {
-        NetNetworkBg_Update(NetBgView_Instance());
+        FollowStageChoice();
+        NetMenuBoot_UpdateBackground();
         NetHeaderAnim::Instance().Update();
         NetMenuPictures_Switcher().Update();
         g_NetMenuBgmLoader.Update();
@@ -749,6 +793,7 @@ int32_t NetMenuTop_Update() {
         NetSubScreen_Update();
         if (NetSubScreen_IsInState(kNetSubQueryClosed)) EndPlayerMatchMenu();
         return 0;
+    case kNetTopMatchLeave: return StepMatchLeave();
     case kNetTopCasualRoom:
         StepCasualRoom();
         // The visit ran under its match's band, which goes with it.
@@ -815,7 +860,11 @@ void NetMenuTop_Draw() {
         NetSubScreen_Draw();
         NetPlayerMatchRootProcess_Get().Draw();
         break;
-    case kNetTopCasualRoom: g_RoomEntry.Draw(); break;
+    case kNetTopCasualRoom:
+        g_RoomEntry.Draw();
+        NetSubScreen_Draw();
+        break;
+    case kNetTopMatchLeave: NetSubScreen_Draw(); break;
     case kNetTopErrorWait: g_NowLoading.Draw(); break;
     default: break;
     }
@@ -825,7 +874,7 @@ void NetMenuTop_Draw() {
         g_RootPairPanel.Draw(kPairPanelX, kPairPanelY, kPairPanelLayer);
         NetCharaPicture_DrawAll(LocalPlayer());
         g_NetMenuBgmLoader.Draw();
-        NetNetworkBg_Draw(NetBgView_Instance());
+        NetMenuBoot_DrawBackground();
         NetHeaderAnim::Instance().Draw();
         NetFourSlotAnim_DrawShared();
     }
@@ -862,6 +911,7 @@ void NetMenuTop_Reset() {
     g_RootPairPanel.Clear();
     g_NetRootMenuUploadPending = false;
     t.musicStarted = false;
+    t.leaveStepOpen = false;
     t.directRequest = 0;
     t.replaySlot = -1;
     t.replayImage.clear();

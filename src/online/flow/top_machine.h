@@ -29,14 +29,19 @@
 // back into the same room: the visit goes on in it (a link that does not
 // meet leaves the room for the player-match root menu). Casual match runs a visit to a casual match room
 // (online/rooms/room_entry_process.h): its panel, the room list, the room
-// the player picks there or hosts, and the wait for the opponent; a match
-// both players accepted leaves the menus (through the fade-out) for its
-// battle (exit request kind 4), which comes back to the top menu once the
+// the player picks there or hosts, and the wait for the opponent; the
+// pairing opens the rank-match screen's leave step on the sub-screen host,
+// and a match both players accepted leaves the menus through its fade to
+// black for the battle (exit request kind 4), which comes back to the top menu once the
 // match is reported and its room left; any other end leads back to the top
 // menu. Rank match runs the same room visit as a rank match, its panel
 // first. The screen behind the online settings is not there yet: choosing
 // it tells so and opens the top menu again; leaving it goes back to the
 // main menu.
+//
+// Behind every screen, once loaded, run the boot loader's backgrounds: the
+// network background (the room background while in a room) and the menu
+// background, which follows the stage of the player's choice.
 //
 // Game thread only; the boot loader is the one other thread, and the
 // machine reads nothing of it but its state word.
@@ -68,6 +73,7 @@ enum NetMenuTopState : int32_t {
     kNetTopErrorMessage = 24,
     kNetTopErrorWait = 25,
     kNetTopRoomBattleLink = 26,
+    kNetTopMatchLeave = 27,
 };
 
 // Exit results: 8 when the flow has ended (the exit request says where to),
@@ -116,6 +122,12 @@ struct NetMenuTop {
     int32_t directRequest = 0;
     int32_t errorCode = -1;
     bool musicStarted = false;
+    // The rank-match screen's leave step was opened on the host for the
+    // pairing under way.
+    bool leaveStepOpen = false;
+    // The stage of the player's choice the menu background was last asked
+    // to follow; 0 none.
+    int32_t followedStage = 0;
     // The replay slot chosen in the replay list, played once the menus have
     // been left; -1 none.
     int32_t replaySlot = -1;

@@ -175,6 +175,9 @@ public:
     // The message row of the ending's reason.
     int32_t EndDialogRow() const { return NetRoomVisit_EndRow(endReason, side, connection.reason); }
     bool PanelIdle() const { return panel.IsIdle(); }
+    // Whether the two players are being paired (the matching dialog opened
+    // for them and not yet ended).
+    bool PairingOpen() const { return pairingOpen_; }
 
     int32_t state = kNetRoomProcIdle;
     int32_t side = -1;

@@ -15,7 +15,9 @@
 // opens casual match again, B leaves to the main menu. On SQLite, and on
 // PostgreSQL through two service processes; and once with a host whose
 // process ends during the battle, whose loss B is told of before it comes
-// back to the top menu.
+// back to the top menu. Both leave the menus for the battle through the
+// rank-match screen's leave step, which fades the screen to black over 12
+// frames (a rank match's shot halfway, host-rank-leave.png).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,6 +44,7 @@
 #include "online/ui/net_header_anim.h"
 #include "online/matching/matching_dialog.h"
 #include "online/rooms/lobby_steps.h"
+#include "online/res/subscreen/subscreen_host.h"
 #include "online/rooms/room_entry_process.h"
 #include "online/rooms/root_menu_process.h"
 #include "shell/frame_step.h"
@@ -107,9 +110,23 @@ enum class MatchEnd { Result, HostQuits, HostLost };
 // is lost: its notice shows); then the top menu opens again, shot too.
 // Empty when it went so, else what went wrong.
 std::string PlayTheMatch(GameRun& game, const fs::path& shots, MatchEnd end) {
-    if (!StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopFadeOut; }, 600))
-        return "the menus did not fade out for the battle";
+    if (!StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopMatchLeave; }, 600))
+        return "the menus did not take the leave step for the battle";
     if (NetMenuTop_RoomEntry().result != kNetEntryResultBattle) return "the visit did not end with its battle";
+    // The rank-match screen's leave step on the host fades the screen to
+    // black over 12 frames; a rank match's is shot halfway, on the same
+    // frame of the fade on both machines.
+    const NetRankMatchStep& leave = g_NetSubScreenHost.rankMatch.leave;
+    if (!game.StepUntil([&] { return leave.fade.state == kNetFadeFading; }, 10))
+        return "the leave step did not start its fade";
+    int32_t fading = 0;
+    for (; fading < 30 && leave.state != kNetRankStepFaded; ++fading) {
+        if (fading == kNetScreenFadeFrames / 2 && NetMenuTop_RoomEntry().IsRanked())
+            ShootKept(game, shots, "host-rank-leave.png");
+        else
+            game.Step();
+    }
+    if (fading != kNetScreenFadeFrames) return "the leave step took " + std::to_string(fading) + " frames to fade";
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneVsScreen; }, 3000))
         return "the VS screen did not show";
     if (!StepUntilPaced(game, [] { return VsScreen_Scene().phase == kVsPhaseHolding; }, 1200))
@@ -376,7 +393,8 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quit
 // database with A and B on different ones (skipped where PostgreSQL is not
 // installed); on SQLite also with a host whose process ends during the
 // battle: B is told and comes back to the top menu. The PostgreSQL run is a
-// rank match: its rooms, its refusal row and a ranked battle.
+// rank match: its rooms, its refusal row and a ranked battle; so is the run
+// whose host is lost, which reaches the battle through the rank leave step.
 struct CasualRun {
     bool postgres = false;
     bool hostQuits = false;
@@ -520,9 +538,9 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
 INSTANTIATE_TEST_SUITE_P(Backends, CasualMatchRoomList,
                          ::testing::Values(CasualRun{false, false, false, "sqlite"},
                                            CasualRun{true, false, true, "postgres_rank"},
-                                           CasualRun{false, true, false, "sqlite_host_lost"}),
+                                           CasualRun{false, true, true, "sqlite_rank_host_lost"}),
                          [](const ::testing::TestParamInfo<CasualRun>& info) {
-                             return info.param.postgres ? "PostgresRank" : info.param.hostQuits ? "SqliteHostLost" : "Sqlite";
+                             return info.param.postgres ? "PostgresRank" : info.param.hostQuits ? "SqliteRankHostLost" : "Sqlite";
                          });
 
 }  // namespace

@@ -10,6 +10,8 @@
 // both, the same hand-over on both. After the winner demo both come back
 // into the room, whose screen opens under the cover that is already up
 // (pm_room_rules_back.png); A's screen is kept a second later, settled.
+// Before B comes, A's room shows the room background and a switch of the
+// menu background through black to a stage A chose (CheckRoomBackgrounds).
 //
 // A runs in a child process forked before the services start; B in the
 // test's process. They meet through marker files in the run's folder.
@@ -27,11 +29,16 @@
 #include "battle/records/net_session_state.h"
 #include "lobby_service/lobby_server.h"
 #include "net/rooms/room_setting.h"
+#include "net/net_online_data.h"
+#include "net/net_profile.h"
+#include "net/rooms/versus_tally.h"
+#include "online/flow/boot_loader.h"
 #include "online/flow/top_machine.h"
 #include "online/res/subscreen/subscreen_host.h"
 #include "online/rooms/lobby_session.h"
 #include "online/rooms/player_match_root_process.h"
 #include "online/rooms/room_battle_roles.h"
+#include "online/ui/net_menu_bg.h"
 #include "pg_cluster.h"
 #include "services/game_session_requests.h"
 #include "shell/scene_state.h"
@@ -76,6 +83,37 @@ std::string PlayRoomBattle(GameRun& game, uint64_t lobby) {
     return "";
 }
 
+// In the room the room background stands behind the room screen
+// (pm_room_bg.png). A stage of the player's own choosing switches the menu
+// background beneath it: its veil fades to black over 12 frames
+// (pm_room_bg_switch.png halfway; the room background, opaque, stays over
+// it), the pictures swap and it fades back over 12; the choice is then put
+// back as it was. Empty when it went so, else what went wrong.
+std::string CheckRoomBackgrounds(GameRun& game, const fs::path& shots) {
+    if (NetMenuBg_Get().state != kNetMenuBgRoom) return "the room background is not up in the room";
+    for (int32_t i = 0; i < 10; ++i) game.Step();
+    ShootKept(game, shots, "pm_room_bg.png");
+    const NetMatchEntry kept = g_NetOnlineLocal.selection;
+    constexpr int32_t kStage = 4;
+    NetMatchEntry_SetLocal(g_NetOnlineLocal, kept.character, kept.colour, kStage, -1, 0, 0, 0);
+    const NetMenuBgSwitcher& switcher = g_NetMenuBoot.bgSwitcher;
+    if (!game.StepUntil([&] { return switcher.state == kNetBgSwitchFadingOut; }, 30))
+        return "the menu background did not start its switch";
+    int32_t frames = 0;
+    for (; frames < 60 && switcher.state == kNetBgSwitchFadingOut; ++frames) {
+        if (frames == kNetBgSwitchFadeFrames / 2) ShootKept(game, shots, "pm_room_bg_switch.png");
+        else game.Step();
+    }
+    if (frames != kNetBgSwitchFadeFrames) return "the switch faded out over " + std::to_string(frames) + " frames";
+    if (!game.StepUntil([&] { return switcher.state == kNetBgSwitchWaiting; }, 30))
+        return "the switch did not fade back";
+    if (g_NetMenuBgRequest.shownStage != kStage) return "the switch shows another stage";
+    g_NetOnlineLocal.selection = kept;
+    return game.StepUntil([&] { return switcher.state == kNetBgSwitchWaiting && !g_NetMenuBgRequest.changed; }, 60)
+               ? ""
+               : "the switch did not settle after the choice was put back";
+}
+
 // Player A: creates the room with its round time set by keys, readies once
 // B is ready, plays the battle and comes back into the room.
 int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port) {
@@ -99,6 +137,8 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port) {
         if (NetRoomBattle_RuleOf(g_NetRoomSetting) != kRoomRule)
             return fail(12, "the room was made with round time " + std::to_string(g_NetRoomSetting.rule8));
         const uint64_t lobby = GameSession_CurrentLobby();
+        if (const std::string problem = CheckRoomBackgrounds(game, shots); !problem.empty())
+            return fail(16, problem);
         Mark(run / "a-in-room");
         if (!StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 30000))
             return fail(13, "B's ready mark never showed");

@@ -12,6 +12,9 @@
 #include "files/lang_path.h"
 #include "net/dialog/net_common_dialog.h"
 #include "net/net_cloud_slots.h"
+#include "net/net_online_data.h"
+#include "net/net_profile.h"
+#include "net/rooms/versus_tally.h"
 #include "battle/records/net_session_state.h"
 #include "online/flow/boot_loader.h"
 #include "online/dialogs/menu_input.h"
@@ -28,6 +31,7 @@
 #include "online/rooms/root_menu_process.h"
 #include "online/screens/boards/board_windows.h"
 #include "replay/list/replay_list_scene.h"
+#include "scene/scene_resource_thread.h"
 #include "services/online_status.h"
 #include "services/store_sdk.h"
 #include "services/webapi_request.h"
@@ -101,6 +105,55 @@ TEST_F(TopMachineTest, ANetworkLostInACasualRoomVisitTakesTheErrorExit) {
     }
     NetQuickFadeWindow_ReleaseManager();
     g_SceneState.scene = 0;
+}
+
+// The menus' backgrounds run only once the load is done. A choice naming a
+// stage of its own switches the menu background to it (a random stage, an
+// unvalidated choice or the stage shown ask for nothing); the scene's leave
+// stops the switcher, waiting for a switch under way to end first.
+TEST_F(TopMachineTest, TheMenuBackgroundFollowsTheChosenStageAndTheLeaveWaitsForItsSwitch) {
+    NetMenuBgSwitcher& switcher = g_NetMenuBoot.bgSwitcher;
+    // Each poll of the background's loader waits for it, as in a pinned run.
+    SceneResourceThread_SetWaitOnPoll(true);
+    switcher.Init();
+    NetStageBg_SetCurrent(1);
+    g_NetMenuTop.musicStarted = true;
+    NetMatchEntry_SetLocal(g_NetOnlineLocal, 0, 1, 3, -1, 0, 0, 0);
+    g_NetMenuBoot.state = kNetBootRunning;
+    NetMenuTop_Update();
+    EXPECT_EQ(switcher.state, kNetBgSwitchWaiting) << "not stepped while the load runs";
+    EXPECT_FALSE(NetMenuBoot_StopBackground());
+    g_NetMenuBoot.state = kNetBootDone;
+    NetMenuTop_Update();
+    EXPECT_EQ(g_NetMenuBgRequest.shownStage, 3);
+    EXPECT_EQ(switcher.state, kNetBgSwitchLoading);
+    int32_t frames = 0;
+    while (NetMenuBoot_StopBackground() && frames < 100) ++frames;
+    EXPECT_GE(frames, 2 * kNetBgSwitchFadeFrames) << "the switch faded out and back before the stop";
+    EXPECT_EQ(switcher.state, kNetBgSwitchStopped);
+
+    struct Case {
+        const char* name;
+        int32_t stage;
+        bool validated;
+    };
+    const Case cases[] = {
+        {"a random stage", 0, true},
+        {"the stage shown", 3, true},
+        {"a choice not validated", 5, false},
+    };
+    for (const Case& c : cases) {
+        switcher.Init();
+        NetMatchEntry_SetLocal(g_NetOnlineLocal, 0, 1, c.stage, -1, 0, 0, 0);
+        g_NetOnlineLocal.selection.flagB = c.validated ? 0 : 1;
+        g_NetMenuTop.followedStage = 0;
+        NetMenuTop_Update();
+        EXPECT_EQ(switcher.state, kNetBgSwitchWaiting) << c.name;
+        EXPECT_EQ(g_NetMenuBgRequest.shownStage, 3) << c.name;
+    }
+    g_NetOnlineLocal.selection.ResetAll();
+    NetStageBg_SetCurrent(0);
+    SceneResourceThread_SetWaitOnPoll(false);
 }
 
 TEST_F(TopMachineTest, AnUnknownStateFails) {

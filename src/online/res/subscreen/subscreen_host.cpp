@@ -23,6 +23,9 @@ void FullReset() {
     h.state = kNetSubNotBegun;
     h.leaveRequest = false;
     h.leaveKind = 0;
+    h.caption.Reset();
+    h.pairPanel.Clear();
+    if (h.searchWindow) h.searchWindow->Clear();
     h.replayList.Reset();
     h.rankMatch.Reset();
 }
@@ -88,7 +91,7 @@ void NetSubScreen_Update() {
     switch (h.state) {
     case kNetSubRankMatch:
         h.rankMatch.Update();
-        if (h.rankMatch.finished) h.state = kNetSubClosed;
+        if (h.rankMatch.finished && h.rankMatch.result == 0) h.state = kNetSubClosed;
         return;
     case kNetSubBoard:
         if (g_NetRankingBoard.Update()) return;
@@ -149,3 +152,5 @@ void NetSubScreen_Begin() {
     H().mode = 1;
     H().state = kNetSubIdle;
 }
+
+void NetSubScreen_SetRoomWatchMode(int32_t value) { H().playerMatch.room.visual.SetWatchMode(value); }

@@ -26,7 +26,8 @@
 // The player-match root menu, the first screen of player matches, opens on
 // the same player-match screen by NetSubScreen_OpenPlayerMatchMenu (state
 // 8); it has no request code. The rank-match screen (state 7) opens only
-// as the leave step (code 2); once it has finished, the host closes.
+// as the leave step (code 2); once it has finished with result 0 the host
+// closes (another result keeps it open).
 //
 // A replay chosen in the list leaves the host in state 10 with the holder's
 // result 3: its owner reads it, starts the playback and takes the host out
@@ -41,6 +42,7 @@
 #include "online/res/rank_match/rank_match_screen.h"
 #include "online/res/subscreen/replay_list_holder.h"
 #include "online/screens/player_match/menu_screen.h"
+#include "online/screens/root_menu_window.h"
 
 enum NetSubScreenState : int32_t {
     kNetSubNotBegun = 0,
@@ -94,6 +96,9 @@ struct NetSubScreenHost {
     NetPlayerMatchMenuScreen playerMatch;
     NetRankMatchScreen rankMatch;
     NetReplayListHolder replayList;
+    // The online menus' search window, which the full reset clears with its
+    // list panel; set by the menus (null: none).
+    NetSearchWindow* searchWindow = nullptr;
 };
 extern NetSubScreenHost g_NetSubScreenHost;
 
@@ -111,5 +116,8 @@ bool NetSubScreen_IsInState(int32_t query);
 // player went back; then the full reset (mode and state 0).
 void NetSubScreen_ResetAll();
 // The full reset, then mode 1 and state 1: the online menus' entry and
-// restart.
+// restart. The full reset also lets go of the shared caption and pair panel
+// and clears the search window.
 void NetSubScreen_Begin();
+// The watch-mode value into both places of the room screen that hold it.
+void NetSubScreen_SetRoomWatchMode(int32_t value);

@@ -129,6 +129,20 @@ TEST_F(SubScreenHostTest, TheRankMatchLeaveStepRunsOnTheHostUntilItFinishes) {
     EXPECT_EQ(screen.caption, &g_NetSubScreenHost.caption) << "the host's own";
     EXPECT_TRUE(NetSubScreen_IsInState(kNetSubQueryRankLeaveDone));
     EXPECT_FALSE(NetSubScreen_IsInState(kNetSubQueryNotRankMatch));
+    // Asked to fade, the step covers the screen in black over 12 frames and
+    // stays so.
+    screen.leave.RequestFade();
+    int32_t frames = 0;
+    for (; frames < 40 && screen.leave.state != kNetRankStepFaded; ++frames) NetSubScreen_Update();
+    EXPECT_EQ(screen.leave.state, kNetRankStepFaded);
+    EXPECT_EQ(frames, 3 + kNetScreenFadeFrames) << "opened, the request taken, the fade started, its 12 frames";
+    EXPECT_EQ(g_NetSubScreenHost.state, kNetSubRankMatch);
+    // Only a screen finished with result 0 closes the host.
+    screen.closeResult = kNetRankResultSearch;
+    screen.Finish();
+    NetSubScreen_Update();
+    EXPECT_EQ(g_NetSubScreenHost.state, kNetSubRankMatch) << "finished with result 2";
+    screen.closeResult = 0;
     screen.Finish();
     NetSubScreen_Update();
     EXPECT_EQ(g_NetSubScreenHost.state, kNetSubClosed);
@@ -176,6 +190,16 @@ TEST_F(SubScreenHostTest, ThePlayerMatchCodesOpenTheMenusScreenWithTheCaptionThe
 }
 
 TEST_F(SubScreenHostTest, BeginAndTheFullResetClearTheHost) {
+    // The shared caption and pair panel in use, and the menus' search
+    // window open with its list panel.
+    NetSearchWindow window;
+    window.state = kNetWinMain;
+    window.caption = &g_NetSubScreenHost.caption;
+    window.list.state = kNetSearchListShown;
+    g_NetSubScreenHost.searchWindow = &window;
+    g_NetSubScreenHost.caption.state = kNetCaptionClosed;
+    g_NetSubScreenHost.caption.text = "Rank Match";
+    g_NetSubScreenHost.pairPanel.state = 2;
     g_NetSubScreenHost.leaveRequest = true;
     g_NetSubScreenHost.leaveKind = 4;
     g_NetSubScreenHost.replayList.done = true;
@@ -186,9 +210,24 @@ TEST_F(SubScreenHostTest, BeginAndTheFullResetClearTheHost) {
     EXPECT_FALSE(g_NetSubScreenHost.leaveRequest);
     EXPECT_EQ(g_NetSubScreenHost.leaveKind, 0);
     EXPECT_FALSE(g_NetSubScreenHost.replayList.done);
+    EXPECT_EQ(g_NetSubScreenHost.caption.state, kNetCaptionIdle);
+    EXPECT_EQ(g_NetSubScreenHost.caption.text, "");
+    EXPECT_EQ(g_NetSubScreenHost.pairPanel.state, 0);
+    EXPECT_EQ(window.state, kNetWinCleared);
+    EXPECT_EQ(window.caption, nullptr);
+    EXPECT_EQ(window.list.state, kNetSearchListIdle);
     NetSubScreen_Begin();
     EXPECT_EQ(g_NetSubScreenHost.mode, 1);
     EXPECT_EQ(g_NetSubScreenHost.state, kNetSubIdle);
+    g_NetSubScreenHost.searchWindow = nullptr;
+}
+
+TEST_F(SubScreenHostTest, TheRoomWatchModeIsWrittenIntoBothPlacesOfTheRoomScreen) {
+    NetRoomMemberScreen& room = g_NetSubScreenHost.playerMatch.room.visual;
+    ASSERT_NE(room.watchModes[0], room.watchModes[1]) << "the screen's two places start apart";
+    NetSubScreen_SetRoomWatchMode(3);
+    EXPECT_EQ(room.watchModes[0], 3);
+    EXPECT_EQ(room.watchModes[1], 3);
 }
 
 // The black cover is one black rectangle over the whole screen on layer
