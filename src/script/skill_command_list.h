@@ -149,7 +149,8 @@ public:
     // their steps, and its update request. Script references are not saved:
     // a load keeps those of the loaded skills. Save returns the bytes written
     // (0 when `room` is too small); Load the bytes read (0, with the list
-    // unchanged, for a cut or malformed block).
+    // unchanged, for a cut or malformed block; within a load of the whole
+    // battle state, which puts every block back, it may be part-read).
     size_t SaveState(uint8_t* out, size_t room) const;
     size_t LoadState(const uint8_t* in, size_t size);
 
@@ -158,6 +159,9 @@ public:
     int32_t spUseBuffer = 0;         // the special-use amount a started skill reserves
 
 private:
+    // The block past its header words, read straight over the list.
+    size_t ReadInPlace(const uint8_t* in, size_t size, uint32_t count);
+
     int32_t loaded_ = 0;
     std::string tableName_;
     std::vector<BtlSkillRecord> skills_;

@@ -4,6 +4,7 @@
 
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
+#include "files/snapshot_archive.h"
 #include "script/skill_command_list.h"
 
 namespace {
@@ -79,7 +80,9 @@ bool ReadCommand(ByteReader& reader, CmdCommand& command) {
     return !reader.Failed();
 }
 
-bool ReadStoredSkill(ByteReader& reader, const uint8_t* in, StoredSkill& skill) {
+// Into a StoredSkill or, read over in place, a skill of the list.
+template <typename Skill>
+bool ReadSkill(ByteReader& reader, const uint8_t* in, Skill& skill) {
     skill.num = reader.BeI32();
     skill.commandCheckMuki = reader.BeI32();
     skill.flags = reader.BeU32();
@@ -133,6 +136,21 @@ size_t CBtlSkillCommandList::SaveState(uint8_t* out, size_t room) const {
     return writer.Failed() ? 0 : writer.Position();
 }
 
+// In a load of the whole battle state, which puts every block back when one
+// refuses, the block is read straight over the list: its strings and step
+// lists keep their storage from load to load.
+size_t CBtlSkillCommandList::ReadInPlace(const uint8_t* in, size_t size, uint32_t count) {
+    ByteReader reader(in, size);
+    const size_t stackBytes = CBtlStatusStack::LoadState(in, size);
+    if (stackBytes == 0 || !reader.Skip(stackBytes) || !ReadText(reader, tableName_) ||
+        count > reader.Remaining() / kSkillMinBytes)
+        return 0;
+    skills_.resize(count);
+    for (BtlSkillRecord& skill : skills_)
+        if (!ReadSkill(reader, in, skill)) return 0;
+    return reader.Position();
+}
+
 size_t CBtlSkillCommandList::LoadState(const uint8_t* in, size_t size) {
     ByteReader reader(in, size);
     const int32_t loaded = reader.BeI32();
@@ -141,6 +159,14 @@ size_t CBtlSkillCommandList::LoadState(const uint8_t* in, size_t size) {
     const int32_t word = reader.BeI32();
     const int32_t spUse = reader.BeI32();
     if (reader.Failed()) return 0;
+    if (Snap_InWholeLoad()) {
+        loaded_ = loaded;
+        directionCheckMode = mode;
+        directionCheckWord = word;
+        spUseBuffer = spUse;
+        const size_t rest = ReadInPlace(in + reader.Position(), reader.Remaining(), count);
+        return rest == 0 ? 0 : reader.Position() + rest;
+    }
     // The stack is read into a stand-in first: nothing changes until the
     // whole block has been read.
     const size_t stackAt = reader.Position();
@@ -152,7 +178,7 @@ size_t CBtlSkillCommandList::LoadState(const uint8_t* in, size_t size) {
         return 0;
     std::vector<StoredSkill> stored(count);
     for (StoredSkill& skill : stored)
-        if (!ReadStoredSkill(reader, in, skill)) return 0;
+        if (!ReadSkill(reader, in, skill)) return 0;
 
     CBtlStatusStack::LoadState(in + stackAt, stackBytes);
     loaded_ = loaded;

@@ -149,6 +149,7 @@ void CPaniData_Anime::Init() {
     startDelay = 0.0f;
     speed = 1.0f;
     tags.clear();
+    TagsChanged();
     flags = 0;
     visible = 1;
     ResetPlayState();
@@ -294,6 +295,9 @@ void CPaniData_Anime::Draw() {
     if (xScale != 1000) data->PreScaleAnim(float(xScale) / 1000.0f, 1.0f);
     data->colour = colour;
     data->drawOption = drawOption;
+    // A record loaded after the frames were added has their patterns
+    // looked up here, which changes the tags.
+    if (current->PatternIndex() == kPAniUnresolved || next->PatternIndex() == kPAniUnresolved) TagsChanged();
     if (!data->ResolveTagPattern(current)) return;
     if (data->ResolveTagPattern(next))
         data->DrawPattern(blendFactor, current->PatternIndex(), next->PatternIndex());
@@ -319,6 +323,7 @@ int32_t CPaniData_Anime::FindLabel(const char* name) const {
 
 void CPaniData_Anime::ClearTags() {
     tags.clear();
+    TagsChanged();
     ResetPlayState();
 }
 
@@ -328,6 +333,7 @@ void CPaniData_Anime::AddFrameEx(const char* pattern, float duration, int32_t in
     // index is saved with the battle state, and a state must not depend on
     // whether a frame was drawn (online, re-run frames never are).
     if (data) data->ResolveTagPattern(tags.back().get());
+    TagsChanged();
 }
 
 void CPaniData_Anime::AddNumberedFrames(const char* prefix, int32_t first, int32_t count, int32_t step,
@@ -342,26 +348,37 @@ void CPaniData_Anime::AddNumberedFrames(const char* prefix, int32_t first, int32
 void CPaniData_Anime::AddJump(int32_t target, int32_t condition, int32_t value) {
     if (target < 0) target = std::max(int32_t(tags.size()) - 1, 0);
     tags.push_back(std::make_unique<CPaniData_AniFrame_JumpTag>(target, std::string(), condition, value));
+    TagsChanged();
 }
 
 void CPaniData_Anime::AddJumpToLabel(const char* label, int32_t condition, int32_t value) {
     tags.push_back(std::make_unique<CPaniData_AniFrame_JumpTag>(-1, label ? label : "", condition, value));
+    TagsChanged();
 }
 
 void CPaniData_Anime::AddLabel(const char* name) {
     tags.push_back(std::make_unique<CPaniData_AniFrame_StringTag>(name ? name : ""));
+    TagsChanged();
 }
 
-void CPaniData_Anime::AddModeTag(int32_t mode) { tags.push_back(std::make_unique<CPaniData_AniFrame_ModeTag>(mode)); }
+void CPaniData_Anime::AddModeTag(int32_t mode) {
+    tags.push_back(std::make_unique<CPaniData_AniFrame_ModeTag>(mode));
+    TagsChanged();
+}
 
-void CPaniData_Anime::AddSe(int32_t number) { tags.push_back(std::make_unique<CPaniData_AniFrame_SeTag>(number)); }
+void CPaniData_Anime::AddSe(int32_t number) {
+    tags.push_back(std::make_unique<CPaniData_AniFrame_SeTag>(number));
+    TagsChanged();
+}
 
 void CPaniData_Anime::AddTranslation(float x, float y, float z) {
     tags.push_back(std::make_unique<CPaniData_AniFrame_TranslationTag>(DxVec3{x, y, z}));
+    TagsChanged();
 }
 
 void CPaniData_Anime::AddEndTag(int32_t keepVisible) {
     tags.push_back(std::make_unique<CPaniData_AniFrame_EndTag>(keepVisible != 0));
+    TagsChanged();
 }
 
 CPaniData_Anime* CPaniData_AnimeManager::AddAnime(CPaniData* data, const char* name) {

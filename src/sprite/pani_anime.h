@@ -240,6 +240,10 @@ public:
     float frameRatio;
     float speed;
     int32_t tagIndex;
+    // Changed only through the methods of this class (added, cleared, read
+    // from a snapshot, a frame's pattern looked up): the snapshot keeps the
+    // bytes the tags last wrote or were read from and uses them again until
+    // the next change.
     std::vector<std::unique_ptr<CPaniData_AniFrameTag>> tags;
     int32_t offsetX, offsetY;
     int32_t xScale;
@@ -254,6 +258,15 @@ public:
 private:
     float TagDuration(int32_t index) const;
     void UpdateBlend(float duration);
+    void TagsChanged() { ++tagsVersion_; }
+    // The tags' snapshot bytes (their kinds, then their records) as the
+    // version in `keptVersion_` wrote them; `keptKindBytes_` of them kinds.
+    void KeepTagBytes() const;
+
+    uint64_t tagsVersion_ = 1;
+    mutable uint64_t keptVersion_ = 0;
+    mutable std::vector<uint8_t> keptTags_;
+    mutable size_t keptKindBytes_ = 0;
 };
 
 class CPaniData_AnimeManager {

@@ -2,10 +2,15 @@
 // header, each animation's fixed fields, tag kinds, matrix and tag records,
 // then the names. Integers big-endian, floats and the matrix little-endian.
 #include <cstddef>
+#include <cstring>
 
 #include "files/byte_order.h"
 #include "sprite/pani_anime.h"
 #include "sprite/snapshot_buffer.h"
+
+namespace {
+bool SameBytes(const uint8_t* a, const uint8_t* b, size_t n) { return n == 0 || std::memcmp(a, b, n) == 0; }
+}  // namespace
 
 std::unique_ptr<CPaniData_AniFrameTag> PAniTag_Make(int32_t kind) {
     switch (kind) {
@@ -129,9 +134,21 @@ void CPaniData_Anime::WriteState(ByteWriter& out) const {
         out.BeI32(v);
     out.BeI32(int32_t(data ? data->SnapshotId() : 0));
     out.BeI32(int32_t(tags.size()));
-    for (const auto& tag : tags) out.BeI32(tag->kind);
+    // The tags are definition data that seldom change once built: they are
+    // written from the bytes they last wrote or were read from.
+    if (keptVersion_ != tagsVersion_) KeepTagBytes();
+    out.Bytes(keptTags_.data(), keptKindBytes_);
     Snap_WriteMatrix(out, matrix);
-    for (const auto& tag : tags) tag->Write(out);
+    out.Bytes(keptTags_.data() + keptKindBytes_, keptTags_.size() - keptKindBytes_);
+}
+
+void CPaniData_Anime::KeepTagBytes() const {
+    keptTags_.clear();
+    ByteWriter kept(keptTags_);
+    for (const auto& tag : tags) kept.BeI32(tag->kind);
+    keptKindBytes_ = kept.Size();
+    for (const auto& tag : tags) tag->Write(kept);
+    keptVersion_ = tagsVersion_;
 }
 
 void CPaniData_Anime::ReadState(ByteReader& in) {
@@ -150,10 +167,23 @@ void CPaniData_Anime::ReadState(ByteReader& in) {
     const uint8_t* kinds = count < 0 ? nullptr : in.Bytes(size_t(count) * 4);
     if (!kinds) {
         tags.clear();
+        TagsChanged();
         in.Fail();
         return;
     }
     matrix = Snap_ReadMatrix(in);
+    // Records equal to the kept bytes of tags unchanged since are what the
+    // tags hold already.
+    if (keptVersion_ == tagsVersion_ && size_t(count) == tags.size() &&
+        SameBytes(kinds, keptTags_.data(), keptKindBytes_)) {
+        const size_t at = in.Position();
+        const size_t recordBytes = keptTags_.size() - keptKindBytes_;
+        const uint8_t* kept = in.Remaining() >= recordBytes ? in.Bytes(recordBytes) : nullptr;
+        if (kept && SameBytes(kept, keptTags_.data() + keptKindBytes_, recordBytes)) return;
+        if (kept) in.Seek(at);
+    }
+    const size_t recordsAt = in.Position();
+    const uint8_t* records = in.Bytes(0);
     // A tag of the kind the animation already holds at that place is read
     // over, since the record sets every field of it.
     size_t held = 0;
@@ -171,6 +201,13 @@ void CPaniData_Anime::ReadState(ByteReader& in) {
         tags[held++]->Read(in);
     }
     tags.resize(held);
+    TagsChanged();
+    // Tags read whole from every record are kept as the bytes they came from.
+    if (in.Failed() || !records || held != size_t(count)) return;
+    keptTags_.assign(kinds, kinds + size_t(count) * 4);
+    keptKindBytes_ = keptTags_.size();
+    keptTags_.insert(keptTags_.end(), records, records + (in.Position() - recordsAt));
+    keptVersion_ = tagsVersion_;
 }
 
 size_t CPaniData_AnimeManager::SaveState(uint8_t* buffer, size_t capacity) const {

@@ -1,5 +1,8 @@
 #include "sprite/snapshot_buffer.h"
 
+#include <bit>
+#include <cstring>
+
 void Snap_WriteString(ByteWriter& out, const std::string& text) {
     out.BeU32(uint32_t(text.size()));
     out.Bytes(text.data(), text.size());
@@ -14,13 +17,22 @@ void Snap_ReadString(ByteReader& in, std::string& text) {
         text.clear();
 }
 
+// On a little-endian machine the sixteen floats are their own bytes: one
+// copy, not sixteen field writes.
 void Snap_WriteMatrix(ByteWriter& out, const DxMatrix& m) {
-    for (float v : m.m) out.LeF32(v);
+    if constexpr (std::endian::native == std::endian::little)
+        out.Bytes(m.m, sizeof m.m);
+    else
+        for (float v : m.m) out.LeF32(v);
 }
 
 DxMatrix Snap_ReadMatrix(ByteReader& in) {
-    DxMatrix m;
-    for (float& v : m.m) v = in.LeF32();
+    DxMatrix m{};
+    if constexpr (std::endian::native == std::endian::little) {
+        if (const uint8_t* bytes = in.Bytes(sizeof m.m)) std::memcpy(m.m, bytes, sizeof m.m);
+    } else {
+        for (float& v : m.m) v = in.LeF32();
+    }
     return m;
 }
 

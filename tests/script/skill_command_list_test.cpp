@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "files/snapshot_archive.h"
 #include "script_test_support.h"
 #include "support/input_history_builder.h"
 
@@ -262,6 +263,36 @@ TEST_F(SkillCommandListTest, TheSnapshotRoundTripsAndKeepsTheScriptReferences) {
     std::vector<uint8_t> bad(first.begin(), first.begin() + long(size));
     bad[4] = 0x7F;
     EXPECT_EQ(list.LoadState(bad.data(), bad.size()), 0u);
+}
+
+// Within a load of the whole battle state the block is read straight over
+// the list: what the list holds beyond it (a command, a step, a longer
+// text) must not stay, and a cut block is still refused.
+TEST_F(SkillCommandListTest, AWholeStateLoadReadsOverTheListAndLeavesNothingOfItBehind) {
+    LoadSample();
+    list.Push({4, 0});
+    std::vector<uint8_t> first(4096);
+    const size_t size = list.SaveState(first.data(), first.size());
+    ASSERT_GT(size, 0u);
+
+    list.At(0).commands.push_back(list.At(0).commands.front());
+    list.At(0).commands.front().steps.push_back({});
+    list.At(0).commands.front().source += " and more text than any command has";
+    list.At(0).name.clear();
+    list.At(1).commands.clear();
+    list.At(0).updateRequest.mvName = "Other";
+    list.At(0).failTime = 7;
+    list.directionCheckWord = 3;
+    list.Pop();
+    const SnapWholeLoad whole;
+    for (size_t cut : {size_t(0), size_t(3), size / 2, size - 1})
+        EXPECT_EQ(list.LoadState(first.data(), cut), 0u) << cut;
+    ASSERT_EQ(list.LoadState(first.data(), size), size);
+    std::vector<uint8_t> second(4096);
+    ASSERT_EQ(list.SaveState(second.data(), second.size()), size);
+    EXPECT_TRUE(std::equal(first.begin(), first.begin() + long(size), second.begin()));
+    EXPECT_EQ(list.Top().object, 4u);
+    EXPECT_EQ(list.Check(0), std::optional<bool>(true));
 }
 
 }  // namespace

@@ -14,15 +14,19 @@ namespace {
 
 // A record with patterns "A" (part at x 10) and "B" (part at x 30), each one
 // 8 x 8 image part, and a draw list to queue into.
+PatFileDesc TwoPatterns() {
+    PatFileDesc desc;
+    desc.pages.push_back(SolidPage(0xFFFFFFFF));
+    desc.parts.push_back({1, MakePart(0, 0, 0, 8, 8), 0});
+    desc.patterns.push_back({0, "A", {{0, MakeRef(1, 10, 0)}}});
+    desc.patterns.push_back({1, "B", {{0, MakeRef(1, 30, 0)}}});
+    return desc;
+}
+
 class AnimeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PatFileDesc desc;
-        desc.pages.push_back(SolidPage(0xFFFFFFFF));
-        desc.parts.push_back({1, MakePart(0, 0, 0, 8, 8), 0});
-        desc.patterns.push_back({0, "A", {{0, MakeRef(1, 10, 0)}}});
-        desc.patterns.push_back({1, "B", {{0, MakeRef(1, 30, 0)}}});
-        data.Adopt(Parse(PatFile_Write(desc)).release());
+        data.Adopt(Parse(PatFile_Write(TwoPatterns())).release());
         data.drawList = &list;
         DrawList_Init(&list, 16, 256);
         anime.data = &data;
@@ -383,6 +387,67 @@ TEST_F(AnimeTest, SaveLoadThenUpdateMatchesTheUninterruptedRun) {
                 ASSERT_EQ(std::memcmp(gotQuads[q]->quad.v, &wantVertices[q * 4], sizeof(DxScreenVertex) * 4), 0);
         }
     }
+}
+
+std::vector<uint8_t> SaveOf(const CPaniData_AnimeManager& manager) {
+    std::vector<uint8_t> buffer(1 << 16);
+    buffer.resize(manager.SaveState(buffer.data(), buffer.size()));
+    return buffer;
+}
+
+// A save writes the tags from the bytes they last wrote or were read from:
+// each way the tags change must show in the next save, as a manager built
+// afresh with the same tags writes them.
+TEST_F(AnimeTest, EveryChangeOfTheTagsShowsInTheNextSave) {
+    using Change = void (*)(CPaniData_Anime&);
+    const std::pair<const char*, Change> changes[] = {
+        {"a frame added", [](CPaniData_Anime& a) { a.AddFrameEx("B", 0.2f, 3); }},
+        {"jumps added", [](CPaniData_Anime& a) { a.AddJump(0, kPAniJpEqual, 2), a.AddJumpToLabel("x", 0, 0); }},
+        {"a label added", [](CPaniData_Anime& a) { a.AddLabel("x"); }},
+        {"a mode, sound, move and end added",
+         [](CPaniData_Anime& a) { a.AddModeTag(2), a.AddSe(1), a.AddTranslation(1, 2, 3), a.AddEndTag(1); }},
+        {"cleared and filled again", [](CPaniData_Anime& a) { a.ClearTags(), a.AddFrame("A", 0.3f); }},
+    };
+    CPaniData_AnimeManager manager;
+    CPaniData_Anime& anime = *manager.AddAnime(&data, "a");
+    anime.AddFrame("A", 0.1f);
+    SaveOf(manager);
+    for (size_t n = 0; n < std::size(changes); ++n) {
+        changes[n].second(anime);
+        CPaniData_AnimeManager fresh;
+        CPaniData_Anime& built = *fresh.AddAnime(&data, "a");
+        built.AddFrame("A", 0.1f);
+        for (size_t k = 0; k <= n; ++k) changes[k].second(built);
+        EXPECT_EQ(SaveOf(manager), SaveOf(fresh)) << changes[n].first;
+    }
+
+    // A load of records that differ from the kept bytes in one field reads
+    // them; one of the kept bytes themselves changes nothing.
+    std::vector<uint8_t> other = SaveOf(manager);
+    // The last frame's record (21 bytes) before the name "a" (5): its
+    // duration, little-endian, 4 bytes in.
+    const size_t durationAt = other.size() - 5 - 21 + 4;
+    other[durationAt] ^= 0x01;
+    ASSERT_EQ(manager.LoadState(other.data(), other.size()), other.size());
+    EXPECT_EQ(SaveOf(manager), other) << "a record unlike the kept one";
+    ASSERT_EQ(manager.LoadState(other.data(), other.size()), other.size());
+    EXPECT_EQ(SaveOf(manager), other) << "the kept record again";
+
+    // A record loaded after the frames were added has their pattern looked
+    // up at the first drawing; the next save holds the index found.
+    CPaniData late;
+    late.drawList = &list;
+    CPaniData_AnimeManager waiting;
+    CPaniData_Anime& unresolved = *waiting.AddAnime(&late, "b");
+    unresolved.AddFrame("B", 1.0f);
+    SaveOf(waiting);
+    late.Adopt(Parse(PatFile_Write(TwoPatterns())).release());
+    unresolved.Draw();
+    ASSERT_EQ(unresolved.tags[0]->PatternIndex(), 1);
+    const std::vector<uint8_t> saved = SaveOf(waiting);
+    CPaniData_AnimeManager restored;
+    ASSERT_EQ(restored.LoadState(saved.data(), saved.size()), saved.size());
+    EXPECT_EQ(restored.animations[0]->tags[0]->PatternIndex(), 1);
 }
 
 TEST(AnimeSnapshot, UnknownKindsGetNoTagAndShortBuffersLoadNothing) {
