@@ -62,16 +62,16 @@ NetPmServices PmServices(const CPlayerMatchRootCreateMenuProcess& menu, NetPmRoo
         return service ? service->GetState() : 0;
     };
     // The room screen the online top menu opens once the visit is in the
-    // room: the visit takes the room's input once it does, and a leave waits
-    // until it has closed (its visual closed, or left covered) before its
-    // message shows.
+    // room: the view follows the room once the screen has opened, and a
+    // leave waits until it has closed (its visual closed, or left covered)
+    // before its message shows.
     services.inRoom.cue = [](int32_t cue) {
         Log_Line("player match: the room's ready cue %d", cue);
         SoundEffect_GetManager().PlayNormalSe(cue);
     };
     services.inRoom.screenShown = [] {
         const NetRoomScreenProcess* screen = PmShownRoomScreen();
-        return screen && (screen->state == kRoomProcInRoom || screen->state == kRoomProcMemberList);
+        return screen && screen->state != kRoomProcIdle;
     };
     services.inRoom.closeScreen = [] {
         if (NetRoomScreenProcess* screen = PmShownRoomScreen()) screen->RequestLeaveA();

@@ -36,7 +36,9 @@ void NetRoomViewFade::Step(const NetRoomViewFadeInput& input) {
     value_ = int32_t(mover_.pos);
     switch (state_) {
     case kViewFadeWaiting:
-        if (!input.viewReady) return;
+    case kViewFadeHidden:
+        // A view the room hid comes back only once the room shows it again.
+        if (!input.viewReady || (state_ == kViewFadeHidden && input.hidesView)) return;
         events_.shown = true;
         FadeIn();
         return;
@@ -50,11 +52,6 @@ void NetRoomViewFade::Step(const NetRoomViewFadeInput& input) {
             TurnBack();
             state_ = kViewFadeHidden;
         }
-        return;
-    case kViewFadeHidden:
-        if (!input.viewReady || input.hidesView) return;
-        events_.shown = true;
-        FadeIn();
         return;
     case kViewFadePopup:
         if (input.cardShown) {
