@@ -12,6 +12,7 @@
 #include "net/net_service.h"
 #include "net/online_link.h"
 #include "online/dialogs/menu_input.h"
+#include "online/res/room_member/room_member_screen.h"
 #include "online/rooms/invite_join.h"
 #include "online/rooms/lobby_session.h"
 #include "online/rooms/lobby_steps.h"
@@ -113,6 +114,7 @@ void NetPlayerMatchController::Open(int32_t request, int32_t rootChoice, bool to
     pendingRequest_ = request;
     rootChoice_ = rootChoice;
     tournament_ = tournament;
+    results_.Reset();
     state_ = kPmOpen;
 }
 
@@ -148,6 +150,8 @@ bool NetPlayerMatchController::Update() {
         askingLeave_ = false;
         loggedLines_ = NetRoomLines();
         roomOutcome_ = kPmRoomStays;
+        viewFade_.Wait();
+        for (int32_t slot = 0; slot < kNetRoomMembers; ++slot) slotResults_[size_t(slot)].Start(slot);
         state_ = kPmInRoom;
         break;
     case kPmInRoom: StepInRoom(); break;
@@ -643,8 +647,10 @@ void NetPlayerMatchController::StepInRoom() {
     const int32_t overlayResult = NetOverlayMenu_Update(true, true, 1, false);
     const NetLobbyState* lobby = NetLobby_Default();
     const ConnectSessionMembers* connections = services_.connections ? services_.connections() : nullptr;
-    inRoom_.Step(lobby ? NetRoomLines_FromLobby(*lobby, connections) : NetRoomLinesSource());
+    const NetRoomLinesSource source = lobby ? NetRoomLines_FromLobby(*lobby, connections) : NetRoomLinesSource();
+    inRoom_.Step(source);
     LogLineChanges();
+    StepRoomView(source);
     if (!inRoom_.Leaving()) {
         roomLeave_ = NetPmResume();
         roomOutcome_ = RoomOutcome(overlayResult, &roomLeave_);
@@ -672,6 +678,29 @@ void NetPlayerMatchController::StepInRoom() {
     if (roomLeave_.markEntryFailed && chosenEntry_ >= 0) roomList_.MarkFailed(chosenEntry_);
     Log_Line("player match: the room is lost (reason %d)", roomLeave_.leave.reason);
     Leave(roomLeave_.leave);
+}
+
+// The room's view fades away while the room's overlays or its battle hide
+// it; a room battle's results show over the fighters' sides once the room
+// screen is up again after it.
+void NetPlayerMatchController::StepRoomView(const NetRoomLinesSource& order) {
+    NetRoomMemberScreen* screen = services_.roomScreen ? services_.roomScreen() : nullptr;
+    if (!screen || screen->state != kRoomScreenShown) return;
+    const NetLobbyState* lobby = NetLobby_Default();
+    NetRoomViewFadeInput input;
+    input.viewReady = lobby != nullptr && !inRoom_.Leaving();
+    input.hidesView = NetOverlayMenu_Shown() || NetOverlayMenu_ScreenWindowOpen() || NetCommonDlg_IsShown() ||
+                      (lobby && lobby->Phase() >= kLobbyBattleFirst && lobby->Phase() <= kLobbyBattleLast);
+    viewFade_.Step(input);
+    const NetRoomViewEvents events = viewFade_.TakeEvents();
+    if (events.hidden) Log_Line("player match: the room's view is hidden");
+    if (events.shown) Log_Line("player match: the room's view shows");
+    for (NetRoomSlotResult& slot : slotResults_) {
+        const int32_t before = slot.State();
+        slot.Step(results_, order, screen);
+        if (before == kSlotResultWaiting && slot.State() == kSlotResultShowing)
+            Log_Line("player match: member %d's battle result shows", slot.Member());
+    }
 }
 
 // The player cancelled in the room: the room asks whether to leave, and the

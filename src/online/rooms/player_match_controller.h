@@ -34,7 +34,9 @@
 // closed, with its message; leaving by the overlay menu or the room's leave
 // question (asked when the player cancels in the room: message 73 to the
 // room's host, 74 to a guest; yes leaves) goes back without one; the room
-// battle's start ends the visit with exit code 7.
+// battle's start ends the visit with exit code 7. Back in the room after
+// its battle, each fighter's win or lose word rises over its side of the
+// room screen (online/rooms/room_view_fade.h).
 //
 // A cancel press during a wait first closes the wait's message; only once
 // it has gone does the controller go back (to the menu, or from a search
@@ -42,6 +44,7 @@
 //
 // Game thread only.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -51,6 +54,7 @@
 #include "online/rooms/player_match_leave.h"
 #include "online/rooms/player_match_room_list.h"
 #include "online/rooms/room_setting_build.h"
+#include "online/rooms/room_view_fade.h"
 
 enum NetPmState : int32_t {
     kPmOpen = 2,
@@ -110,6 +114,9 @@ struct NetPmServices {
     std::function<const ConnectSessionMembers*()> connections;
     std::function<int32_t()> networkState;
     NetInRoomServices inRoom;
+    // The room screen's visual while it shows (null: none), where a room
+    // battle's results show.
+    std::function<NetRoomMemberScreen*()> roomScreen;
 };
 
 class NetPlayerMatchController {
@@ -142,6 +149,10 @@ public:
     void RequestClose();
     CNetworkPlayerMatchRoomList& RoomList() { return roomList_; }
     const NetInRoomView& InRoom() const { return inRoom_; }
+    const NetRoomViewFade& ViewFade() const { return viewFade_; }
+    // The room battle's results the room shows once back in it; kept over
+    // ResumeInRoom, cleared by Open.
+    NetRoomResultRequests& Results() { return results_; }
     // For a test that starts in a state the controller never uses.
     void ForceState(int32_t state) { state_ = state; }
 
@@ -186,6 +197,8 @@ private:
     int32_t RoomOutcome(int32_t overlayResult, NetPmResume* leave) const;
     void LogLineChanges();
     void StepLeaveQuestion();
+    // The view fade and the members' results, while the room screen shows.
+    void StepRoomView(const NetRoomLinesSource& order);
     static bool RemovedByOwner();
 
     NetRoomTaskFlow& flow_;
@@ -211,4 +224,7 @@ private:
     NetPmResume roomLeave_;
     bool askingLeave_ = false;
     NetRoomLines loggedLines_;
+    NetRoomViewFade viewFade_;
+    std::array<NetRoomSlotResult, kNetRoomMembers> slotResults_;
+    NetRoomResultRequests results_;
 };

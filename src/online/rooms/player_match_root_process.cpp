@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "battle/loop/round_state.h"
 #include "battle/records/net_session_state.h"
 #include "net/lobby/lobby_client.h"
 #include "net/matchmaking/joined_room_members.h"
@@ -9,6 +10,8 @@
 #include "net/net_online_data.h"
 #include "net/net_service.h"
 #include "net/online_link.h"
+#include "online/res/subscreen/subscreen_host.h"
+#include "online/rooms/lobby_session.h"
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/session_managers.h"
 #include "platform/os/log.h"
@@ -39,6 +42,11 @@ NetRoomBuildContext PmBuildContext() {
     return context;
 }
 
+// The room screen the online screens show, or null.
+NetRoomScreenProcess* PmShownRoomScreen() {
+    return NetSubScreen_IsInState(kNetSubQueryRoom) ? &g_NetSubScreenHost.playerMatch.room : nullptr;
+}
+
 NetPmServices PmServices(const CPlayerMatchRootCreateMenuProcess& menu, NetPmRoomPeers& peers) {
     NetPmServices services;
     services.createRows = [&menu] { return PmCreateRows(menu); };
@@ -53,11 +61,32 @@ NetPmServices PmServices(const CPlayerMatchRootCreateMenuProcess& menu, NetPmRoo
         const NetService* service = NetLink_Service();
         return service ? service->GetState() : 0;
     };
-    // The room screen follows the visit's state (the online top menu closes
-    // it once the visit leaves the room); the view only plays the cues.
+    // The room screen the online top menu opens once the visit is in the
+    // room: the view follows the room once the screen has opened, and a
+    // leave waits until it has closed (its visual closed, or left covered)
+    // before its message shows.
     services.inRoom.cue = [](int32_t cue) {
         Log_Line("player match: the room's ready cue %d", cue);
         SoundEffect_GetManager().PlayNormalSe(cue);
+    };
+    services.inRoom.screenShown = [] {
+        const NetRoomScreenProcess* screen = PmShownRoomScreen();
+        return screen && screen->state != kRoomProcIdle;
+    };
+    services.inRoom.closeScreen = [] {
+        if (NetRoomScreenProcess* screen = PmShownRoomScreen()) screen->RequestLeaveA();
+    };
+    services.inRoom.screenClosed = [] {
+        NetRoomScreenProcess* screen = PmShownRoomScreen();
+        if (!screen) return true;
+        if (screen->visual.state == kRoomScreenClosed || screen->visual.state == kRoomScreenCovered) return true;
+        // A room screen that opened after the leave began is asked too.
+        screen->RequestLeaveA();
+        return false;
+    };
+    services.roomScreen = []() -> NetRoomMemberScreen* {
+        NetRoomScreenProcess* screen = PmShownRoomScreen();
+        return screen ? &screen->visual : nullptr;
     };
     return services;
 }
@@ -98,6 +127,15 @@ void NetPlayerMatchRootProcess::Start(int32_t request, int32_t rootChoice, bool 
 
 void NetPlayerMatchRootProcess::ResumeInRoom() {
     controller_.ResumeInRoom(roomActivity_, roomRootChoice_);
+    // The battle just played, by its two fighters' member slots: the room
+    // shows who won it.
+    if (const NetLobbyState* lobby = NetLobby_Default()) {
+        const BtlRoundState& round = g_BtlRoundState;
+        const NetRoomLinkStart start = lobby->LinkStart();
+        controller_.Results().SetBattle(start.playerSlots, round.matchDecided ? round.winner : -1);
+        Log_Line("player match: the room battle's winner is side %d (members %d and %d)",
+                 round.matchDecided ? round.winner : -1, start.playerSlots[0], start.playerSlots[1]);
+    }
     result_ = kPmRootRunning;
     running_ = true;
 }

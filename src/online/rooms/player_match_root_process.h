@@ -11,7 +11,10 @@
 // room's battle starts (ResumeInRoom goes on in the room after it). While
 // it runs Result is 1. Start opens the session layer the rooms run on (the
 // process's link for the signed-in player); while the visit enters or is in
-// a room, the room's members become the link's peers.
+// a room, the room's members become the link's peers. The room's view and a
+// leave from the room go by the room screen the online screens show: a
+// leave's message waits until that screen has closed, and back from a room
+// battle the fighters' win and lose words show on it.
 //
 // Game thread only; one process-wide instance.
 #pragma once

@@ -12,6 +12,8 @@
 // (pm_room_rules_back.png); A's screen is kept a second later, settled.
 // Before B comes, A's room shows the room background and a switch of the
 // menu background through black to a stage A chose (CheckRoomBackgrounds).
+// There each fighter's side shows the battle's result, the win word over
+// one and the lose word over the other, on both (pm_room_win_lose.png).
 //
 // A runs in a child process forked before the services start; B in the
 // test's process. They meet through marker files in the run's folder.
@@ -38,6 +40,7 @@
 #include "online/rooms/lobby_session.h"
 #include "online/rooms/player_match_root_process.h"
 #include "online/rooms/room_battle_roles.h"
+#include "online/rooms/room_view_fade.h"
 #include "online/ui/net_menu_bg.h"
 #include "pg_cluster.h"
 #include "services/game_session_requests.h"
@@ -114,6 +117,24 @@ std::string CheckRoomBackgrounds(GameRun& game, const fs::path& shots) {
                : "the switch did not settle after the choice was put back";
 }
 
+// Back in the room after its battle, the fighters' sides show the battle's
+// result: one the win word, the other the lose word, each side posed, and
+// the words risen and held. Empty when they show, else what is wrong.
+std::string ResultWordsShown(GameRun& game) {
+    const NetRoomMemberScreen& visual = g_NetSubScreenHost.playerMatch.room.visual;
+    const auto bothOpened = [&] { return visual.results[0].kind != kPopupNone && visual.results[1].kind != kPopupNone; };
+    if (!StepUntilPaced(game, bothOpened, 600)) return "the fighters' result words never showed";
+    if (visual.results[0].kind == visual.results[1].kind) return "both sides show the same word";
+    if (!StepUntilPaced(game, [&] { return !visual.ResultRunning(); }, 600)) return "the result words never settled";
+    for (int32_t side = 0; side < 2; ++side) {
+        const int32_t pose = visual.results[size_t(side)].kind == kPopupWin ? NetRoomSlotResult::kWinnerPose
+                                                                            : NetRoomSlotResult::kLoserPose;
+        const NetRoomPlayerPanel& panel = visual.panels[size_t(side)];
+        if (panel.state != pose && panel.pending != pose) return "a fighter side is not posed by its result";
+    }
+    return "";
+}
+
 // Player A: creates the room with its round time set by keys, readies once
 // B is ready, plays the battle and comes back into the room.
 int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port) {
@@ -149,6 +170,8 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port) {
         ShootKept(game, shots, "pm_room_rules_back.png");
         for (int32_t i = 0; i < 60; ++i) game.Step();
         ShootKept(game, shots, "pm_room_rules_settled.png");
+        if (const std::string problem = ResultWordsShown(game); !problem.empty()) return fail(16, problem);
+        ShootKept(game, shots, "pm_room_win_lose.png");
         Mark(run / "a-back");
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-back"); }, 20000))
             return fail(15, "B never came back into the room");
@@ -210,6 +233,7 @@ TEST_P(PlayerMatchRoomRulesGame, TheRoomsRoundsAndRoundTimeDecideItsBattleOnBoth
         const std::string problem = PlayRoomBattle(game, lobby);
         ASSERT_EQ(problem, "") << "top " << g_NetMenuTop.state << " visit " << Visit().State() << " scene "
                                << g_SceneState.scene;
+        EXPECT_EQ(ResultWordsShown(game), "");
         Mark(run / "b-back");
         ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-back"); }, 20000));
     });
@@ -230,6 +254,13 @@ TEST_P(PlayerMatchRoomRulesGame, TheRoomsRoundsAndRoundTimeDecideItsBattleOnBoth
     // Both room screens opened under the cover of the way back, once.
     for (const char* player : {"a", "b"})
         EXPECT_EQ(OnlineSteps_LogLines(run / player, "under the cover of the way back").size(), 1u) << player;
+    // Both name the same winner of the same two members.
+    const char* const kWinner = "player match: the room battle's winner is side";
+    const std::vector<std::string> winners[2] = {OnlineSteps_LogLines(run / "a", kWinner),
+                                                 OnlineSteps_LogLines(run / "b", kWinner)};
+    ASSERT_EQ(winners[0].size(), 1u);
+    EXPECT_EQ(winners[0], winners[1]);
+    EXPECT_EQ(winners[0][0].find("side -1"), std::string::npos) << winners[0][0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, PlayerMatchRoomRulesGame,
