@@ -259,3 +259,11 @@ inline int32_t OnlineSteps_PmMembersShown() {
     for (const NetRoomLine& line : NetRoomViewFeed_FromLobby(*lobby).lines) members += line.kind == kRoomLineMember;
     return members;
 }
+
+// The players of these runs settled their search mode on an earlier visit:
+// a match row of the top menu goes straight on instead of asking for one
+// first (the top-menu run of online_mode_game_test meets that question).
+inline const bool g_OnlineStepsSearchModeSettled = [] {
+    NetSearchModeSetting_Get().chosen = true;
+    return true;
+}();

@@ -25,6 +25,8 @@ protected:
         g_TestNetworkState = 0;
         g_NetRootMenuUploadPending = false;
         NetCommonDlg_CloseAndReset();
+        // A player who settled a search mode before: no notice on row 0.
+        NetSearchModeSetting_Get() = NetSearchModeSetting{0, 0.0f, true};
         // The questions as yes/no boxes, "yes" under the cursor.
         for (int32_t row : {kNetRowConfirmLeave, kNetRowRootUploadFailed})
             NetCommonDlg_Instance().rows[size_t(row)] = {"2", "eDlgType_YesNo", "", "question", ""};
@@ -32,6 +34,7 @@ protected:
     }
     void TearDown() override {
         process.Reset();
+        NetSearchModeSetting_Get() = NetSearchModeSetting{};
         g_NetRootMenuUploadPending = false;
         NetCommonDlg_CloseAndReset();
         NetCommonDlg_FreeTable();
