@@ -27,6 +27,7 @@
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
 #include "net/dialog/net_common_dialog.h"
+#include "net/lobby/lobby_wire.h"
 #include "net/net_online_data.h"
 #include "net/net_record_codec.h"
 #include "net/stats/local_store.h"
@@ -201,6 +202,8 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         ASSERT_TRUE(game.WalkToMainMenu("key J"));
         ASSERT_TRUE(MainMenuTargets_Leads(kMainMenuActionOnline));
+        // A player new to the online modes: no search mode chosen yet.
+        NetSearchModeSetting_Get() = NetSearchModeSetting{};
         // The load is played out as it runs, so its screen shows.
         SceneResourceThread_SetWaitOnPoll(false);
         ASSERT_TRUE(ChooseOnline(game));
@@ -272,16 +275,16 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         // The top menu: eight rows, the help box following the cursor.
         ASSERT_TRUE(StepUntilPaced(game, [&] { return window.state == kNetWinMain; }, 1200))
             << "state " << g_NetMenuTop.state << " controller " << menu.controller.state;
-        // The service keeps the whole record, under the player's account.
+        // The service keeps the whole record, under the player's account
+        // (user number 1), in its boards' database.
         std::string error;
-        const std::unique_ptr<SqlLink> db = SqlLink_OpenSqlite((run.temp.Path() / "lobby.db").string(), "", &error);
-        ASSERT_TRUE(db) << error;
+        const std::unique_ptr<SqlLink> boards =
+            SqlLink_OpenSqlite((run.temp.Path() / "lobby.db.boards").string(), "", &error);
+        ASSERT_TRUE(boards) << error;
         std::vector<SqlRow> files;
-        ASSERT_TRUE(db->Exec("SELECT u.name, length(f.bytes) FROM shared_files f JOIN users u ON u.id = f.owner", {},
-                             &files))
-            << db->Error();
+        ASSERT_TRUE(boards->Exec("SELECT owner, length(bytes) FROM shared_files", {}, &files)) << boards->Error();
         ASSERT_EQ(files.size(), 1u);
-        EXPECT_EQ(files[0][0], "Online Tester");
+        EXPECT_EQ(files[0][0], std::to_string(int64_t(kLobbyUserIdBase | 1)));
         EXPECT_EQ(files[0][1], std::to_string(kNetSaveImageBytes));
         for (int32_t i = 0; i < 30; ++i) game.Step();
         // The chosen fighter stands beside the list, slid in and shown.
