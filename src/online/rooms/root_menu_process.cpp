@@ -1,15 +1,18 @@
 #include "online/rooms/root_menu_process.h"
 
 #include "gfx/draw_list.h"
+#include "input/pad_state.h"
 #include "net/dialog/net_common_dialog.h"
 #include "net/net_cloud_slots.h"
 #include "net/net_service.h"
 #include "net/online_link.h"
+#include "online/dialogs/menu_input.h"
 #include "online/matching/chara_pair_panel.h"
 #include "online/res/board_view/own_data.h"
 #include "online/res/caption.h"
 #include "online/res/chara_picture.h"
 #include "platform/os/log.h"
+#include "scene/menu_sound.h"
 #include "scene/scene_message_dlg.h"
 
 bool g_NetRootMenuUploadPending = false;
@@ -23,6 +26,8 @@ constexpr int32_t kCoverHeight = 720;
 constexpr int32_t kCoverLayer = 1000;
 // The end kind whose screen opens behind a black cover.
 constexpr int32_t kEndKindBlackCover = 7;
+// The music window's guide line for the top menu.
+constexpr int32_t kSelectWindowOwner = 0;
 
 int32_t DialogAnswer() {
     const CSceneMessageDlg* dialog = NetCommonDlg_Scene();
@@ -55,6 +60,7 @@ void NetRootMenuController::Reset() {
     // A running upload is let go of.
     if (state == kNetRootCtrlUploading) NetWebApiSlot_Release(kRootUploadSlot);
     if (state == kNetRootCtrlOwnData) NetOwnData_Close();
+    selectWindow.Reset();
     state = 0;
     endKind = pendingEndKind = 0;
     leaveRequested = false;
@@ -109,6 +115,17 @@ void NetRootMenuController::Choose() {
         NetOwnData_Open();
         state = kNetRootCtrlOwnData;
         return;
+    }
+    if (window.state == kNetWinMain) {
+        PadState view;
+        NetMenuInput_Read(view);
+        if (view.buttons[kNetRootSelectButton] & kPadPressed) {
+            if (window.caption) window.caption->Finish();
+            MenuSound_Play(kMenuSoundConfirm);
+            selectWindow.Open(kSelectWindowOwner);
+            state = kNetRootCtrlSelect;
+            return;
+        }
     }
     window.Update();
     // A sub-row decided keeps the picture aside while the window closes:
@@ -210,10 +227,26 @@ void NetRootMenuController::StepOwnData() {
     BackToMenu();
 }
 
+bool NetRootMenuController::SelectWindowShown() const {
+    return selectWindow.state != kNetMusicWindowIdle && selectWindow.state != kNetMusicWindowClosed;
+}
+
+void NetRootMenuController::StepSelect() {
+    StepWindowViews();
+    selectWindow.Update();
+    // On trouble the window closes first (a piece being opened ends its
+    // load), then the menu.
+    if (leaveRequested) selectWindow.RequestClose();
+    if (SelectWindowShown()) return;
+    if (leaveRequested) return CloseWindow();
+    BackToMenu();
+}
+
 void NetRootMenuController::Update() {
     switch (state) {
     case kNetRootCtrlMenu: Choose(); return;
     case kNetRootCtrlOwnData: StepOwnData(); return;
+    case kNetRootCtrlSelect: StepSelect(); return;
     case kNetRootCtrlConfirmLeave: StepConfirmLeave(); return;
     case kNetRootCtrlUploading: StepUpload(); return;
     case kNetRootCtrlUploadFailed: StepUploadFailed(); return;
@@ -234,6 +267,10 @@ void NetRootMenuController::Draw() {
     case kNetRootCtrlOwnData:
         window.Draw();
         NetOwnData_Draw();
+        return;
+    case kNetRootCtrlSelect:
+        window.Draw();
+        selectWindow.Draw();
         return;
     case kNetRootCtrlConfirmLeave:
     case kNetRootCtrlUploading:

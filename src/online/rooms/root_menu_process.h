@@ -6,8 +6,9 @@
 // machine and hands the shared caption and pair panel back when it ends.
 //
 // Controller states: 1 menu, 2 the player's own data over the menu (the
-// board button), 6 leave confirmation (row 106), 7 upload running (row
-// 125), 8 upload failed (row 166), 9 closing, 10 finished.
+// board button), 5 the music window over the menu (START, which closes it
+// again), 6 leave confirmation (row 106), 7 upload running (row 125), 8
+// upload failed (row 166), 9 closing, 10 finished.
 // Its end kind: 1 still in the menu, 2-10 the menu item chosen (the
 // window's value + 1), 12 left.
 //
@@ -22,11 +23,13 @@
 #pragma once
 #include <cstdint>
 
+#include "online/dialogs/music_select_window.h"
 #include "online/screens/root_menu_window.h"
 
 enum NetRootCtrlState : int32_t {
     kNetRootCtrlMenu = 1,
     kNetRootCtrlOwnData = 2,
+    kNetRootCtrlSelect = 5,
     kNetRootCtrlConfirmLeave = 6,
     kNetRootCtrlUploading = 7,
     kNetRootCtrlUploadFailed = 8,
@@ -49,6 +52,9 @@ constexpr int32_t kNetRootResultOther = 14;
 constexpr int32_t kNetRootResultJoin = 18;
 // The window's value of the last row ("back"): it asks before leaving.
 constexpr int32_t kNetRootValueLeave = 10;
+
+// The pad button that opens the music window over the list (START).
+constexpr int32_t kNetRootSelectButton = 8;
 
 constexpr int32_t kNetRowConfirmLeave = 106;
 constexpr int32_t kNetRowRootUploading = 125;
@@ -82,9 +88,12 @@ public:
     // sub-list shows: it stands where the sub-list's strips open.
     bool pictureAside = false;
     NetSearchWindow window;
+    NetSelectWindow selectWindow;
 
 private:
     void Choose();
+    bool SelectWindowShown() const;
+    void StepSelect();
     void ConfirmLeave();
     void StepConfirmLeave();
     void StartUpload();

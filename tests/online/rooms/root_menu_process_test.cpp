@@ -119,6 +119,27 @@ TEST_F(RootMenuProcessTest, TheLastRowAndCancelAskBeforeLeavingAndNoStays) {
     }
 }
 
+TEST_F(RootMenuProcessTest, StartOpensTheMusicWindowOverTheMenuAndClosesItAgain) {
+    StartInMenu();
+    NetRootMenuController& controller = process.controller;
+    ASSERT_TRUE(PressUntil(kNetRootSelectButton, [&] { return controller.state == kNetRootCtrlSelect; }, 1));
+    EXPECT_EQ(controller.selectWindow.owner, 0) << "the top menu's guide line";
+    ASSERT_TRUE(PressUntil(-1, [&] { return controller.selectWindow.state == kNetMusicWindowChoosing; }));
+    EXPECT_EQ(controller.window.state, kNetWinMain) << "the list stays under it";
+    // START again closes it; the list takes input again.
+    ASSERT_TRUE(PressUntil(kNetRootSelectButton, [&] { return controller.state == kNetRootCtrlMenu; }));
+    EXPECT_EQ(controller.selectWindow.state, kNetMusicWindowClosed);
+    EXPECT_FALSE(controller.window.done);
+    // The network lost while it shows: it closes, then the menu, and the
+    // process ends with the network's result.
+    ASSERT_TRUE(PressUntil(kNetRootSelectButton, [&] { return controller.state == kNetRootCtrlSelect; }, 1));
+    ASSERT_TRUE(PressUntil(-1, [&] { return controller.selectWindow.state == kNetMusicWindowChoosing; }));
+    g_TestNetworkState = 1;
+    ASSERT_TRUE(PressUntil(-1, [&] { return Finished(); }));
+    EXPECT_EQ(controller.selectWindow.state, kNetMusicWindowClosed);
+    EXPECT_EQ(process.result, 16);
+}
+
 TEST_F(RootMenuProcessTest, AnUploadThatFailsAsksToRetryAndNoLeaves) {
     // Without a signed-in player the upload fails (at once or on its
     // worker): its failure row.
