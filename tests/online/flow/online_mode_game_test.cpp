@@ -394,6 +394,17 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         EXPECT_EQ(window.mainCursor.row, kPlayerMatchRow);
         ASSERT_TRUE(game.StepUntil([&] { return NetCharaPicture_Get(picture)->state == kNetPictureIdle; }, 120))
             << "the picture comes back with the menu";
+        // START opens the music window over the list, and closes it again.
+        for (int32_t i = 0; i < 40; ++i) game.Step();
+        game.Press("key Return");
+        ASSERT_TRUE(game.StepUntil([&] { return menu.controller.selectWindow.state == kNetMusicWindowChoosing; }, 60))
+            << "controller " << menu.controller.state;
+        EXPECT_EQ(menu.controller.state, kNetRootCtrlSelect);
+        Shoot(game);  // 0013: the music window
+        run.KeepLast("top_music_window.png");
+        game.Press("key Return");
+        ASSERT_TRUE(game.StepUntil([&] { return menu.controller.state == kNetRootCtrlMenu; }, 60));
+        EXPECT_EQ(window.state, kNetWinMain);
         for (int32_t row = kPlayerMatchRow; row > 0; --row) game.Press("key W");
         EXPECT_EQ(window.mainCursor.row, 0);
         for (int32_t i = 0; i < 10; ++i) game.Step();
@@ -410,7 +421,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         game.Press("key J");
         ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown(); }, 120));
         EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowConfirmLeave);
-        Shoot(game);  // 0013: the leave question
+        Shoot(game);  // 0014: the leave question
         game.Press("key K");
         ASSERT_TRUE(game.StepUntil([&] { return menu.controller.state == kNetRootCtrlMenu; }, 120));
         for (int32_t i = 0; i < 10; ++i) game.Step();
@@ -435,7 +446,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         EXPECT_FALSE(NetNetworkBg_Active());
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(run.KeepShots("sign-in"), 13u);
+    EXPECT_EQ(run.KeepShots("sign-in"), 14u);
     // The top menu, the fighter's picture held and in an edited colour, and
     // the leave question under their own names.
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
@@ -443,7 +454,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
                                    std::pair{"sign-in-5.png", "online_top_menu.png"},
                                    std::pair{"sign-in-6.png", "online-root-picture.png"},
                                    std::pair{"sign-in-7.png", "online-root-picture-colour.png"},
-                                   std::pair{"sign-in-13.png", "online_top_leave.png"}})
+                                   std::pair{"sign-in-14.png", "online_top_leave.png"}})
         if (fs::exists(shots / from)) fs::copy_file(shots / from, shots / to, fs::copy_options::overwrite_existing);
     // The fighter is drawn whole in the right half: between the list and the
     // screen's edge, above the help box. The dark blue backdrop has no red
