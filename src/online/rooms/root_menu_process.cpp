@@ -54,6 +54,17 @@ int32_t NetRootMenu_ResultOf(int32_t endKind) {
     return kNetRootResultOther;
 }
 
+void NetRootMenu_RequestRow0() { g_NetRootMenuRequests.row0 = true; }
+
+void NetRootMenu_RequestRow1() { g_NetRootMenuRequests.row1 = true; }
+
+void NetRootMenu_RequestRow2(int32_t subRow) {
+    g_NetRootMenuRequests.row2 = true;
+    g_NetRootMenuRequests.row2Sub = subRow;
+}
+
+void NetRootMenu_RequestRow2Sub1() { g_NetRootMenuRequests.row2Sub1 = true; }
+
 // --- controller ---
 
 void NetRootMenuController::Reset() {
@@ -61,6 +72,7 @@ void NetRootMenuController::Reset() {
     if (state == kNetRootCtrlUploading) NetWebApiSlot_Release(kRootUploadSlot);
     if (state == kNetRootCtrlOwnData) NetOwnData_Close();
     selectWindow.Reset();
+    drawDelay = 0;
     state = 0;
     endKind = pendingEndKind = 0;
     leaveRequested = false;
@@ -69,6 +81,7 @@ void NetRootMenuController::Reset() {
 }
 
 void NetRootMenuController::Start(NetCaption* caption, NetCharaPairPanel* pairPanel) {
+    drawDelay = 0;
     window.Clear();
     window.caption = caption;
     window.pairPanel = pairPanel;
@@ -80,6 +93,26 @@ void NetRootMenuController::Start(NetCaption* caption, NetCharaPairPanel* pairPa
         g_NetRootMenuUploadPending = false;
         return StartUpload();
     }
+    NetMenu_SetCaptionVariant(window.list, window.state == kNetWinSub);
+    state = kNetRootCtrlMenu;
+}
+
+void NetRootMenuController::StartOnBoard(NetCaption* caption, NetCharaPairPanel* pairPanel) {
+    drawDelay = 1;
+    window.Reopen(caption, pairPanel, true);
+    endKind = pendingEndKind = kNetRootEndInMenu;
+    leaveRequested = false;
+    pictureAside = false;
+    NetOwnData_Open();
+    state = kNetRootCtrlOwnData;
+}
+
+void NetRootMenuController::StartWithWindow(int32_t mode, NetCaption* caption, NetCharaPairPanel* pairPanel) {
+    drawDelay = 0;
+    window.Open(mode, caption, pairPanel);
+    endKind = pendingEndKind = kNetRootEndInMenu;
+    leaveRequested = false;
+    pictureAside = false;
     NetMenu_SetCaptionVariant(window.list, window.state == kNetWinSub);
     state = kNetRootCtrlMenu;
 }
@@ -293,13 +326,27 @@ void NetRootMenuProcess::Reset() {
     pairPanel = nullptr;
 }
 
-void NetRootMenuProcess::Start(NetCaption* withCaption, NetCharaPairPanel* withPanel) {
+void NetRootMenuProcess::BeginRunning() {
     result = pendingResult = 1;
     blackCover = false;
     caption = nullptr;
     pairPanel = nullptr;
-    controller.Start(withCaption, withPanel);
     state = kNetRootRunning;
+}
+
+void NetRootMenuProcess::Start(NetCaption* withCaption, NetCharaPairPanel* withPanel) {
+    BeginRunning();
+    controller.Start(withCaption, withPanel);
+}
+
+void NetRootMenuProcess::StartOnBoard(NetCaption* withCaption, NetCharaPairPanel* withPanel) {
+    BeginRunning();
+    controller.StartOnBoard(withCaption, withPanel);
+}
+
+void NetRootMenuProcess::StartWithWindow(int32_t mode, NetCaption* withCaption, NetCharaPairPanel* withPanel) {
+    BeginRunning();
+    controller.StartWithWindow(mode, withCaption, withPanel);
 }
 
 bool NetRootMenuProcess::CheckTrouble() {
@@ -354,7 +401,8 @@ bool NetRootMenuProcess::Update() {
 
 void NetRootMenuProcess::Draw() {
     if (state == kNetRootIdle) return;
-    controller.Draw();
+    if (controller.drawDelay > 0) --controller.drawDelay;
+    else controller.Draw();
     if (caption) caption->Draw();
     if (blackCover) DrawList_AddSolidRect(nullptr, 0, 0, kCoverWidth, kCoverHeight, 0xFF000000u, kCoverLayer, 0);
 }

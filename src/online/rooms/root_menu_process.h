@@ -71,10 +71,24 @@ extern bool g_NetRootMenuUploadPending;
 // The process result of a controller end kind.
 int32_t NetRootMenu_ResultOf(int32_t endKind);
 
+// What the next opening of the top menu selects and confirms (the window
+// applies and clears them): casual match, rank match, player match with its
+// sub-row 0 (create) or 1 (search), player match's search.
+void NetRootMenu_RequestRow0();
+void NetRootMenu_RequestRow1();
+void NetRootMenu_RequestRow2(int32_t subRow);
+void NetRootMenu_RequestRow2Sub1();
+
 class NetRootMenuController {
 public:
     void Reset();
     void Start(NetCaption* caption, NetCharaPairPanel* pairPanel);
+    // Back from a board: the player's own data shows over the menu at once,
+    // the caption already at its end; the first frame draws nothing.
+    void StartOnBoard(NetCaption* caption, NetCharaPairPanel* pairPanel);
+    // The window opened in the mode (1 confirms its requested row without
+    // input), without the upload.
+    void StartWithWindow(int32_t mode, NetCaption* caption, NetCharaPairPanel* pairPanel);
     void Update();
     void Draw();
 
@@ -87,6 +101,8 @@ public:
     // The fighter's large picture steps aside while the player-match
     // sub-list shows: it stands where the sub-list's strips open.
     bool pictureAside = false;
+    // Frames the owner's draw leaves the controller's screens out.
+    int32_t drawDelay = 0;
     NetSearchWindow window;
     NetSelectWindow selectWindow;
 
@@ -110,6 +126,8 @@ class NetRootMenuProcess {
 public:
     void Reset();
     void Start(NetCaption* withCaption, NetCharaPairPanel* withPanel);
+    void StartOnBoard(NetCaption* withCaption, NetCharaPairPanel* withPanel);
+    void StartWithWindow(int32_t mode, NetCaption* withCaption, NetCharaPairPanel* withPanel);
     // false once finished; result then holds why.
     bool Update();
     void Draw();
@@ -126,6 +144,7 @@ public:
     int32_t (*networkState)() = nullptr;
 
 private:
+    void BeginRunning();
     bool CheckTrouble();
     void BeginFinish();
 };

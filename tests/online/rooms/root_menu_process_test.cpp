@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "net/dialog/net_common_dialog.h"
+#include "gfx/draw_list.h"
 #include "net/net_cloud_slots.h"
 #include "online/rooms/root_menu_process.h"
 #include "support/menu_pads.h"
@@ -138,6 +139,62 @@ TEST_F(RootMenuProcessTest, StartOpensTheMusicWindowOverTheMenuAndClosesItAgain)
     ASSERT_TRUE(PressUntil(-1, [&] { return Finished(); }));
     EXPECT_EQ(controller.selectWindow.state, kNetMusicWindowClosed);
     EXPECT_EQ(process.result, 16);
+}
+
+TEST_F(RootMenuProcessTest, BackFromABoardTheOwnDataShowsAtOnceAndItsFirstFrameDrawsNothing) {
+    g_NetRootMenuUploadPending = true;
+    process.StartOnBoard(&caption, nullptr);
+    NetRootMenuController& controller = process.controller;
+    EXPECT_EQ(controller.state, kNetRootCtrlOwnData);
+    EXPECT_TRUE(g_NetRootMenuUploadPending) << "no upload on the way back";
+    DxDrawList* list = DrawList_Default();
+    ASSERT_NE(list, nullptr);
+    const int32_t before = list->nextFree;
+    process.Draw();
+    EXPECT_EQ(list->nextFree, before) << "the first frame draws nothing";
+    process.Draw();
+    EXPECT_GT(list->nextFree, before);
+    // Closed, the menu takes input.
+    for (int32_t n = 0; n < 30; ++n) process.Update();
+    ASSERT_TRUE(PressUntil(pads.Cancel(), [&] { return controller.state == kNetRootCtrlMenu; }, 120));
+    ASSERT_TRUE(PressUntil(-1, [&] { return controller.window.state == kNetWinMain; }));
+}
+
+TEST_F(RootMenuProcessTest, RequestsMadeBeforeAStartSelectAndConfirmTheirRow) {
+    struct Case {
+        void (*request)();
+        int32_t result;  // 0: the sub-list waits on its requested sub-row
+        int32_t subRow;
+    };
+    const Case cases[] = {
+        {NetRootMenu_RequestRow0, 3, 0},
+        {NetRootMenu_RequestRow1, 4, 0},
+        {[] { NetRootMenu_RequestRow2(0); }, 0, 0},
+        {[] { NetRootMenu_RequestRow2(1); }, 0, 1},
+        {NetRootMenu_RequestRow2Sub1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        c.request();
+        process.Start(&caption, nullptr);
+        NetSearchWindow& window = process.controller.window;
+        if (c.result != 0) {
+            EXPECT_TRUE(PressUntil(-1, [&] { return Finished(); })) << c.result;
+            EXPECT_EQ(process.result, c.result);
+        } else {
+            ASSERT_TRUE(PressUntil(-1, [&] { return window.state == kNetWinSub; })) << c.subRow;
+            EXPECT_EQ(window.subCursor.row, c.subRow);
+        }
+        process.Reset();
+    }
+    // Opened in auto mode the requested sub-row opens at once, and a
+    // pending upload waits for a plain start.
+    g_NetRootMenuUploadPending = true;
+    NetRootMenu_RequestRow2Sub1();
+    process.StartWithWindow(1, &caption, nullptr);
+    EXPECT_EQ(process.controller.state, kNetRootCtrlMenu);
+    EXPECT_EQ(process.controller.window.state, kNetWinSub);
+    EXPECT_EQ(process.controller.window.subCursor.row, 1);
+    EXPECT_TRUE(g_NetRootMenuUploadPending);
 }
 
 TEST_F(RootMenuProcessTest, AnUploadThatFailsAsksToRetryAndNoLeaves) {
