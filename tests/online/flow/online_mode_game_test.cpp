@@ -128,6 +128,18 @@ bool LeaveTopMenu(GameRun& game, const char* back = "key K", const char* yes = "
     return StepUntilPaced(game, InMainMenu, 1200);
 }
 
+// The player's online record as the service keeps it: one file of the
+// record's whole size, under the account of user number 1 (the player of
+// these runs).
+void ExpectTheWholeRecordStored(SqlLink* db, const std::string& error) {
+    ASSERT_TRUE(db) << error;
+    std::vector<SqlRow> files;
+    ASSERT_TRUE(db->Exec("SELECT owner, length(bytes) FROM shared_files", {}, &files)) << db->Error();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0][0], std::to_string(int64_t(kLobbyUserIdBase | 1)));
+    EXPECT_EQ(files[0][1], std::to_string(kNetSaveImageBytes));
+}
+
 // The service the game signs in to, and the game's settings for it: one
 // process on an SQLite file, or two sharing a PostgreSQL database, the game
 // on the second.
@@ -275,17 +287,10 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         // The top menu: eight rows, the help box following the cursor.
         ASSERT_TRUE(StepUntilPaced(game, [&] { return window.state == kNetWinMain; }, 1200))
             << "state " << g_NetMenuTop.state << " controller " << menu.controller.state;
-        // The service keeps the whole record, under the player's account
-        // (user number 1), in its boards' database.
+        // The service keeps the whole record in its boards' database.
         std::string error;
-        const std::unique_ptr<SqlLink> boards =
-            SqlLink_OpenSqlite((run.temp.Path() / "lobby.db.boards").string(), "", &error);
-        ASSERT_TRUE(boards) << error;
-        std::vector<SqlRow> files;
-        ASSERT_TRUE(boards->Exec("SELECT owner, length(bytes) FROM shared_files", {}, &files)) << boards->Error();
-        ASSERT_EQ(files.size(), 1u);
-        EXPECT_EQ(files[0][0], std::to_string(int64_t(kLobbyUserIdBase | 1)));
-        EXPECT_EQ(files[0][1], std::to_string(kNetSaveImageBytes));
+        ExpectTheWholeRecordStored(
+            SqlLink_OpenSqlite((run.temp.Path() / "lobby.db.boards").string(), "", &error).get(), error);
         for (int32_t i = 0; i < 30; ++i) game.Step();
         // The chosen fighter stands beside the list, slid in and shown.
         const NetCharaPairPanel& pairPanel = NetMenuTop_PairPanel();
@@ -730,6 +735,9 @@ TEST(OnlineMode, APlayerSignsInThroughTwoServiceProcessesOnPostgreSql) {
         EXPECT_EQ(controller.state, kNetRootCtrlUploading);
         ASSERT_TRUE(StepUntilPaced(game, [&] { return controller.state != kNetRootCtrlUploading; }, 1200));
         EXPECT_EQ(controller.state, kNetRootCtrlMenu) << "uploaded";
+        std::string error;
+        ExpectTheWholeRecordStored(
+            SqlLink_OpenPostgres(cluster.Connection(), "SET client_min_messages = warning", &error).get(), error);
         ASSERT_TRUE(LeaveTopMenu(game)) << "scene " << g_SceneState.scene;
     });
     EXPECT_EQ(status, 0);
