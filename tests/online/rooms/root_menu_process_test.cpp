@@ -7,9 +7,11 @@
 #include <chrono>
 #include <thread>
 
-#include "net/dialog/net_common_dialog.h"
 #include "gfx/draw_list.h"
+#include "net/dialog/net_common_dialog.h"
 #include "net/net_cloud_slots.h"
+#include "online/res/board_view/own_data.h"
+#include "online/res/board_view/player_data_view.h"
 #include "online/rooms/root_menu_process.h"
 #include "support/menu_pads.h"
 
@@ -154,10 +156,12 @@ TEST_F(RootMenuProcessTest, BackFromABoardTheOwnDataShowsAtOnceAndItsFirstFrameD
     EXPECT_EQ(list->nextFree, before) << "the first frame draws nothing";
     process.Draw();
     EXPECT_GT(list->nextFree, before);
-    // Closed, the menu takes input.
-    for (int32_t n = 0; n < 30; ++n) process.Update();
-    ASSERT_TRUE(PressUntil(pads.Cancel(), [&] { return controller.state == kNetRootCtrlMenu; }, 120));
-    ASSERT_TRUE(PressUntil(-1, [&] { return controller.window.state == kNetWinMain; }));
+    // The network lost over it: the data and the menu close, and the
+    // process ends with the network's result.
+    g_TestNetworkState = 1;
+    ASSERT_TRUE(PressUntil(-1, [&] { return Finished(); }));
+    EXPECT_EQ(process.result, 16);
+    EXPECT_FALSE(NetOwnData_View().Running());
 }
 
 TEST_F(RootMenuProcessTest, RequestsMadeBeforeAStartSelectAndConfirmTheirRow) {
