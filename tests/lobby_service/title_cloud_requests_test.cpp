@@ -2,6 +2,7 @@
 // a lobby service on each storage back-end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,27 @@ TEST_P(CloudRequestsTest, AnotherUsersBlockDownloadsWholeOrNotAtAll) {
             EXPECT_EQ(download.Entry().buffer[0], 0) << "nothing copied";
         }
     }
+}
+
+TEST_P(CloudRequestsTest, AnotherUsersUploadOfTheSameBlockLeavesTheFirstUsersRecordAsItWas) {
+    const std::vector<uint8_t> first(102400, 0x11), second(102400, 0x22);
+    ASSERT_EQ(Upload(0, first), kWebApiSuccess);
+    SignIn(2);
+    ASSERT_EQ(Upload(0, second), kWebApiSuccess);
+    // Each user reads back their own record, whoever asks.
+    for (const auto& [user, bytes] : {std::pair{1u, &first}, std::pair{2u, &second}}) {
+        TitleCloudDownloadRequest download;
+        download.target = {false, UserId(user)};
+        download.SetData(0, bytes->size());
+        ASSERT_EQ(RunRequest(download), kWebApiSuccess) << user;
+        ASSERT_EQ(download.Entry().received, int32_t(bytes->size())) << user;
+        EXPECT_TRUE(std::equal(bytes->begin(), bytes->end(), download.Entry().buffer.begin())) << user;
+    }
+    SignIn(1);
+    TitleCloudDownloadRequest own;
+    own.SetData(0, first.size());
+    ASSERT_EQ(RunRequest(own), kWebApiSuccess);
+    EXPECT_EQ(own.Entry().buffer.front(), 0x11) << "the first user's own copy";
 }
 
 TEST_P(CloudRequestsTest, VariableRequestsRunOneAtATime) {

@@ -1,15 +1,18 @@
 #include "online/rooms/root_menu_process.h"
 
 #include "gfx/draw_list.h"
+#include "input/pad_state.h"
 #include "net/dialog/net_common_dialog.h"
 #include "net/net_cloud_slots.h"
 #include "net/net_service.h"
 #include "net/online_link.h"
+#include "online/dialogs/menu_input.h"
 #include "online/matching/chara_pair_panel.h"
 #include "online/res/board_view/own_data.h"
 #include "online/res/caption.h"
 #include "online/res/chara_picture.h"
 #include "platform/os/log.h"
+#include "scene/menu_sound.h"
 #include "scene/scene_message_dlg.h"
 
 bool g_NetRootMenuUploadPending = false;
@@ -23,6 +26,8 @@ constexpr int32_t kCoverHeight = 720;
 constexpr int32_t kCoverLayer = 1000;
 // The end kind whose screen opens behind a black cover.
 constexpr int32_t kEndKindBlackCover = 7;
+// The music window's guide line for the top menu.
+constexpr int32_t kSelectWindowOwner = 0;
 
 int32_t DialogAnswer() {
     const CSceneMessageDlg* dialog = NetCommonDlg_Scene();
@@ -49,12 +54,25 @@ int32_t NetRootMenu_ResultOf(int32_t endKind) {
     return kNetRootResultOther;
 }
 
+void NetRootMenu_RequestRow0() { g_NetRootMenuRequests.row0 = true; }
+
+void NetRootMenu_RequestRow1() { g_NetRootMenuRequests.row1 = true; }
+
+void NetRootMenu_RequestRow2(int32_t subRow) {
+    g_NetRootMenuRequests.row2 = true;
+    g_NetRootMenuRequests.row2Sub = subRow;
+}
+
+void NetRootMenu_RequestRow2Sub1() { g_NetRootMenuRequests.row2Sub1 = true; }
+
 // --- controller ---
 
 void NetRootMenuController::Reset() {
     // A running upload is let go of.
     if (state == kNetRootCtrlUploading) NetWebApiSlot_Release(kRootUploadSlot);
     if (state == kNetRootCtrlOwnData) NetOwnData_Close();
+    selectWindow.Reset();
+    drawDelay = 0;
     state = 0;
     endKind = pendingEndKind = 0;
     leaveRequested = false;
@@ -63,6 +81,7 @@ void NetRootMenuController::Reset() {
 }
 
 void NetRootMenuController::Start(NetCaption* caption, NetCharaPairPanel* pairPanel) {
+    drawDelay = 0;
     window.Clear();
     window.caption = caption;
     window.pairPanel = pairPanel;
@@ -74,6 +93,26 @@ void NetRootMenuController::Start(NetCaption* caption, NetCharaPairPanel* pairPa
         g_NetRootMenuUploadPending = false;
         return StartUpload();
     }
+    NetMenu_SetCaptionVariant(window.list, window.state == kNetWinSub);
+    state = kNetRootCtrlMenu;
+}
+
+void NetRootMenuController::StartOnBoard(NetCaption* caption, NetCharaPairPanel* pairPanel) {
+    drawDelay = 1;
+    window.Reopen(caption, pairPanel, true);
+    endKind = pendingEndKind = kNetRootEndInMenu;
+    leaveRequested = false;
+    pictureAside = false;
+    NetOwnData_Open();
+    state = kNetRootCtrlOwnData;
+}
+
+void NetRootMenuController::StartWithWindow(int32_t mode, NetCaption* caption, NetCharaPairPanel* pairPanel) {
+    drawDelay = 0;
+    window.Open(mode, caption, pairPanel);
+    endKind = pendingEndKind = kNetRootEndInMenu;
+    leaveRequested = false;
+    pictureAside = false;
     NetMenu_SetCaptionVariant(window.list, window.state == kNetWinSub);
     state = kNetRootCtrlMenu;
 }
@@ -109,6 +148,17 @@ void NetRootMenuController::Choose() {
         NetOwnData_Open();
         state = kNetRootCtrlOwnData;
         return;
+    }
+    if (window.state == kNetWinMain) {
+        PadState view;
+        NetMenuInput_Read(view);
+        if (view.buttons[kNetRootSelectButton] & kPadPressed) {
+            if (window.caption) window.caption->Finish();
+            MenuSound_Play(kMenuSoundConfirm);
+            selectWindow.Open(kSelectWindowOwner);
+            state = kNetRootCtrlSelect;
+            return;
+        }
     }
     window.Update();
     // A sub-row decided keeps the picture aside while the window closes:
@@ -210,10 +260,26 @@ void NetRootMenuController::StepOwnData() {
     BackToMenu();
 }
 
+bool NetRootMenuController::SelectWindowShown() const {
+    return selectWindow.state != kNetMusicWindowIdle && selectWindow.state != kNetMusicWindowClosed;
+}
+
+void NetRootMenuController::StepSelect() {
+    StepWindowViews();
+    selectWindow.Update();
+    // On trouble the window closes first (a piece being opened ends its
+    // load), then the menu.
+    if (leaveRequested) selectWindow.RequestClose();
+    if (SelectWindowShown()) return;
+    if (leaveRequested) return CloseWindow();
+    BackToMenu();
+}
+
 void NetRootMenuController::Update() {
     switch (state) {
     case kNetRootCtrlMenu: Choose(); return;
     case kNetRootCtrlOwnData: StepOwnData(); return;
+    case kNetRootCtrlSelect: StepSelect(); return;
     case kNetRootCtrlConfirmLeave: StepConfirmLeave(); return;
     case kNetRootCtrlUploading: StepUpload(); return;
     case kNetRootCtrlUploadFailed: StepUploadFailed(); return;
@@ -234,6 +300,10 @@ void NetRootMenuController::Draw() {
     case kNetRootCtrlOwnData:
         window.Draw();
         NetOwnData_Draw();
+        return;
+    case kNetRootCtrlSelect:
+        window.Draw();
+        selectWindow.Draw();
         return;
     case kNetRootCtrlConfirmLeave:
     case kNetRootCtrlUploading:
@@ -256,13 +326,27 @@ void NetRootMenuProcess::Reset() {
     pairPanel = nullptr;
 }
 
-void NetRootMenuProcess::Start(NetCaption* withCaption, NetCharaPairPanel* withPanel) {
+void NetRootMenuProcess::BeginRunning() {
     result = pendingResult = 1;
     blackCover = false;
     caption = nullptr;
     pairPanel = nullptr;
-    controller.Start(withCaption, withPanel);
     state = kNetRootRunning;
+}
+
+void NetRootMenuProcess::Start(NetCaption* withCaption, NetCharaPairPanel* withPanel) {
+    BeginRunning();
+    controller.Start(withCaption, withPanel);
+}
+
+void NetRootMenuProcess::StartOnBoard(NetCaption* withCaption, NetCharaPairPanel* withPanel) {
+    BeginRunning();
+    controller.StartOnBoard(withCaption, withPanel);
+}
+
+void NetRootMenuProcess::StartWithWindow(int32_t mode, NetCaption* withCaption, NetCharaPairPanel* withPanel) {
+    BeginRunning();
+    controller.StartWithWindow(mode, withCaption, withPanel);
 }
 
 bool NetRootMenuProcess::CheckTrouble() {
@@ -317,7 +401,8 @@ bool NetRootMenuProcess::Update() {
 
 void NetRootMenuProcess::Draw() {
     if (state == kNetRootIdle) return;
-    controller.Draw();
+    if (controller.drawDelay > 0) --controller.drawDelay;
+    else controller.Draw();
     if (caption) caption->Draw();
     if (blackCover) DrawList_AddSolidRect(nullptr, 0, 0, kCoverWidth, kCoverHeight, 0xFF000000u, kCoverLayer, 0);
 }

@@ -6,8 +6,9 @@
 // machine and hands the shared caption and pair panel back when it ends.
 //
 // Controller states: 1 menu, 2 the player's own data over the menu (the
-// board button), 6 leave confirmation (row 106), 7 upload running (row
-// 125), 8 upload failed (row 166), 9 closing, 10 finished.
+// board button), 5 the music window over the menu (START, which closes it
+// again), 6 leave confirmation (row 106), 7 upload running (row 125), 8
+// upload failed (row 166), 9 closing, 10 finished.
 // Its end kind: 1 still in the menu, 2-10 the menu item chosen (the
 // window's value + 1), 12 left.
 //
@@ -22,11 +23,13 @@
 #pragma once
 #include <cstdint>
 
+#include "online/dialogs/music_select_window.h"
 #include "online/screens/root_menu_window.h"
 
 enum NetRootCtrlState : int32_t {
     kNetRootCtrlMenu = 1,
     kNetRootCtrlOwnData = 2,
+    kNetRootCtrlSelect = 5,
     kNetRootCtrlConfirmLeave = 6,
     kNetRootCtrlUploading = 7,
     kNetRootCtrlUploadFailed = 8,
@@ -50,6 +53,9 @@ constexpr int32_t kNetRootResultJoin = 18;
 // The window's value of the last row ("back"): it asks before leaving.
 constexpr int32_t kNetRootValueLeave = 10;
 
+// The pad button that opens the music window over the list (START).
+constexpr int32_t kNetRootSelectButton = 8;
+
 constexpr int32_t kNetRowConfirmLeave = 106;
 constexpr int32_t kNetRowRootUploading = 125;
 constexpr int32_t kNetRowRootUploadFailed = 166;
@@ -65,10 +71,24 @@ extern bool g_NetRootMenuUploadPending;
 // The process result of a controller end kind.
 int32_t NetRootMenu_ResultOf(int32_t endKind);
 
+// What the next opening of the top menu selects and confirms (the window
+// applies and clears them): casual match, rank match, player match with its
+// sub-row 0 (create) or 1 (search), player match's search.
+void NetRootMenu_RequestRow0();
+void NetRootMenu_RequestRow1();
+void NetRootMenu_RequestRow2(int32_t subRow);
+void NetRootMenu_RequestRow2Sub1();
+
 class NetRootMenuController {
 public:
     void Reset();
     void Start(NetCaption* caption, NetCharaPairPanel* pairPanel);
+    // Back from a board: the player's own data shows over the menu at once,
+    // the caption already at its end; the first frame draws nothing.
+    void StartOnBoard(NetCaption* caption, NetCharaPairPanel* pairPanel);
+    // The window opened in the mode (1 confirms its requested row without
+    // input), without the upload.
+    void StartWithWindow(int32_t mode, NetCaption* caption, NetCharaPairPanel* pairPanel);
     void Update();
     void Draw();
 
@@ -81,10 +101,15 @@ public:
     // The fighter's large picture steps aside while the player-match
     // sub-list shows: it stands where the sub-list's strips open.
     bool pictureAside = false;
+    // Frames the owner's draw leaves the controller's screens out.
+    int32_t drawDelay = 0;
     NetSearchWindow window;
+    NetSelectWindow selectWindow;
 
 private:
     void Choose();
+    bool SelectWindowShown() const;
+    void StepSelect();
     void ConfirmLeave();
     void StepConfirmLeave();
     void StartUpload();
@@ -101,6 +126,8 @@ class NetRootMenuProcess {
 public:
     void Reset();
     void Start(NetCaption* withCaption, NetCharaPairPanel* withPanel);
+    void StartOnBoard(NetCaption* withCaption, NetCharaPairPanel* withPanel);
+    void StartWithWindow(int32_t mode, NetCaption* withCaption, NetCharaPairPanel* withPanel);
     // false once finished; result then holds why.
     bool Update();
     void Draw();
@@ -117,6 +144,7 @@ public:
     int32_t (*networkState)() = nullptr;
 
 private:
+    void BeginRunning();
     bool CheckTrouble();
     void BeginFinish();
 };

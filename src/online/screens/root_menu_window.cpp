@@ -2,6 +2,7 @@
 
 #include "input/pad_state.h"
 #include "net/dialog/net_common_dialog.h"
+#include "net/net_online_data.h"
 #include "online/dialogs/menu_input.h"
 #include "online/matching/chara_pair_panel.h"
 #include "scene/menu_sound.h"
@@ -31,6 +32,14 @@ bool ChecksAvailability(int32_t row) { return row >= 0 && row <= 2; }
 
 }  // namespace
 
+bool NetSearchWindow_NoticeDue() {
+    if (NetSearchModeSetting_Get().chosen) return false;
+    const NetStatsArea& stats = g_NetOnlineLocal.stats;
+    const uint64_t played = uint64_t(stats.chara[kNetSlotAll].matches[kNetSlotAll]) + stats.casual[kNetSlotAll] +
+                            stats.room[kNetSlotAll].matches;
+    return played == 0;
+}
+
 int32_t NetSearchWindow_RowValue(int32_t row) {
     return row >= 0 && row < kNetWinRows ? kRowRules[row].value : 0;
 }
@@ -54,6 +63,7 @@ void NetSearchWindow::Clear() {
     closeRequest = keepA = keepB = pairFlag = false;
     autoChoice = 0;
     firstOpen = false;
+    notice.Reset();
     list.Detach();
     caption = nullptr;
     pairPanel = nullptr;
@@ -154,15 +164,24 @@ void NetSearchWindow::StepMain() {
 void NetSearchWindow::ConfirmRow() {
     const int32_t row = mainCursor.row;
     if (ChecksAvailability(row)) {
+        // The dialog's or the notice's answer settles a requested choice
+        // too, so the row is not asked again on the next frame.
+        autoChoice = 0;
         if (g_NetOnlineAvailability < 0) {
-            // The dialog's answer settles a requested choice too, so the
-            // row is not asked again on the next frame.
-            autoChoice = 0;
             MenuSound_Play(kMenuSoundConfirm);
             return OpenAvailabilityDialog();
         }
-        autoChoice = 0;
+        if (NetSearchWindow_NoticeDue()) {
+            MenuSound_Play(kMenuSoundConfirm);
+            return OpenNotice();
+        }
     }
+    GoOnWithRow();
+}
+
+// The confirmed row past its checks.
+void NetSearchWindow::GoOnWithRow() {
+    const int32_t row = mainCursor.row;
     if (row == 2) {
         MenuSound_Play(kMenuSoundConfirm);
         return EnterSubList();
@@ -230,6 +249,25 @@ void NetSearchWindow::StepDialog() {
     NetMenu_SetCaptionVariant(list, false);
 }
 
+void NetSearchWindow::OpenNotice() {
+    notice.Open();
+    // The band covers the caption's place: the caption stops where it is
+    // going instead of sliding under it.
+    if (caption) caption->Finish();
+    state = kNetWinNotice;
+}
+
+void NetSearchWindow::StepNotice() {
+    StepViews();
+    notice.Update();
+    if (!notice.IsClosed()) return;
+    // A confirmed mode is stored by the band; the row it was asked for
+    // goes on. Backed out of, the list takes input again.
+    if (notice.Result() == 1) return GoOnWithRow();
+    EnterMenu();
+    NetMenu_SetCaptionVariant(list, false);
+}
+
 void NetSearchWindow::BeginClose() {
     if (pairFlag && pairPanel) pairPanel->RequestClose();
     list.RequestClose(keepA ? kNetSearchListFinishCaption : kNetSearchListDropCaption);
@@ -280,6 +318,7 @@ void NetSearchWindow::Update() {
     case kNetWinMain: StepMain(); return;
     case kNetWinSub: StepSub(); return;
     case kNetWinDialog: StepDialog(); return;
+    case kNetWinNotice: StepNotice(); return;
     default: StepClosing(); return;
     }
 }
@@ -289,4 +328,5 @@ void NetSearchWindow::Draw() {
     // Rank and player matches grey while online play is unavailable.
     list.Draw(g_NetOnlineAvailability < 0);
     if (state == kNetWinDialog) NetCommonDlg_Draw();
+    if (state == kNetWinNotice) notice.Draw();
 }

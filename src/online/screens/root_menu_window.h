@@ -6,7 +6,9 @@
 // decide which screen comes next. Requests that other screens leave before
 // the window opens preselect a row and, in auto mode, confirm it without
 // input. Rows 0-2 lead to online matches: while online play is unavailable
-// they show a common dialog instead.
+// they show a common dialog instead, and a player who has neither played an
+// online match nor chosen a search mode is first asked for one (the search
+// mode notice); once a mode is confirmed the chosen row goes on.
 //
 // States:
 //   0 cleared
@@ -14,6 +16,7 @@
 //   3 main list                   confirm (4, 5, 9, 10, 12), cancel (9)
 //   4 sub-list                    cancel (3), decide (10)
 //   5 availability dialog         dialog end (3, or 12 with its second button)
+//   6 search mode notice          back (3), a mode confirmed (4, 10)
 //   9 result published, waiting for the close request           -> 10
 //   10, 12 the list closing       once it has gone            -> 11, 13
 //   11, 13 closed, result published
@@ -23,6 +26,7 @@
 #include <cstdint>
 
 #include "online/screens/search_list_panel.h"
+#include "online/screens/search_mode_dialogs.h"
 #include "online/ui/net_list_cursor.h"
 
 class NetCharaPairPanel;
@@ -33,6 +37,7 @@ enum NetSearchWindowState : int32_t {
     kNetWinMain = 3,
     kNetWinSub = 4,
     kNetWinDialog = 5,
+    kNetWinNotice = 6,
     kNetWinPublished = 9,
     kNetWinClosing = 10,
     kNetWinClosed = 11,
@@ -72,6 +77,11 @@ struct NetRootMenuRequests {
     bool row2Sub1 = false;
 };
 extern NetRootMenuRequests g_NetRootMenuRequests;
+
+// Whether confirming a match row first asks for a search mode: no mode was
+// chosen yet and the local player's online record counts no rank, casual or
+// room match.
+bool NetSearchWindow_NoticeDue();
 
 // The next-screen value of a confirmed main-list row (0-7; rows 2 and any
 // other row 0, the sub-list picks row 2's value).
@@ -118,6 +128,7 @@ public:
     NetListCursor mainCursor;
     NetListCursor subCursor;
     NetSearchListPanel list;
+    NetSearchModeDialog notice;
 
 private:
     void StepViews();
@@ -127,6 +138,9 @@ private:
     void StepClosing();
     bool CloseRequested();
     void ConfirmRow();
+    void GoOnWithRow();
+    void OpenNotice();
+    void StepNotice();
     void EnterSubList();
     void OpenAvailabilityDialog();
     void BeginClose();

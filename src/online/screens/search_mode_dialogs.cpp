@@ -91,7 +91,9 @@ bool PauseEnds(int32_t& pause) {
 }
 
 // The pressed direction of the pads' own direction inputs (numpad), the
-// decide and cancel presses, all pads merged.
+// decide and cancel presses, all pads merged. The keyboard's direction keys
+// reach only the pad's main direction, so without a change on the pads' own
+// inputs that one counts: a keyboard player moves the cursor too.
 struct ModeInput {
     bool up = false, down = false, decide = false, cancel = false;
 };
@@ -100,8 +102,9 @@ ModeInput ReadInput() {
     PadState view;
     PadState_GetAnyPad(view);
     ModeInput in;
-    in.up = view.dpadDir.newDir == 8;
-    in.down = view.dpadDir.newDir == 2;
+    const uint8_t pressed = view.dpadDir.Changed() ? view.dpadDir.newDir : view.dir.newDir;
+    in.up = pressed == 8;
+    in.down = pressed == 2;
     in.decide = PadState_CheckDecide(view, kPadTestPressed) != 0;
     in.cancel = PadState_CheckCancel(view, kPadTestPressed) != 0;
     return in;

@@ -5,7 +5,8 @@
 // has closed.
 //
 // Both fade in and out over ten frames, move their cursor with up and down
-// (pressed, on the pad's own direction inputs, all pads merged) and answer
+// (pressed, on the pad's own direction inputs or, without a change there,
+// the keyboard's direction keys, all pads merged) and answer
 // decide and cancel. Cancel first shows the cursor on the way out (back row
 // or "no") for five frames. The yes/no window always opens on "no".
 //

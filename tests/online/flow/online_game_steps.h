@@ -300,3 +300,11 @@ inline std::vector<uint8_t> OnlineSteps_RecordImage(const std::string& name, int
     NetOnlineData_SaveWrite(record, image.data());
     return image;
 }
+
+// The players of these runs settled their search mode on an earlier visit:
+// a match row of the top menu goes straight on instead of asking for one
+// first (the top-menu run of online_mode_game_test meets that question).
+inline const bool g_OnlineStepsSearchModeSettled = [] {
+    NetSearchModeSetting_Get().chosen = true;
+    return true;
+}();

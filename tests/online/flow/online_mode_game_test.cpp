@@ -23,10 +23,13 @@
 #include "input/input_lock.h"
 #include "input/input_services.h"
 #include "lobby_service/lobby_server.h"
+#include "lobby_service/sql_link.h"
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
 #include "net/dialog/net_common_dialog.h"
+#include "net/lobby/lobby_wire.h"
 #include "net/net_online_data.h"
+#include "net/net_record_codec.h"
 #include "net/stats/local_store.h"
 #include "net/operation/net_operation.h"
 #include "online/dialogs/menu_input.h"
@@ -125,6 +128,18 @@ bool LeaveTopMenu(GameRun& game, const char* back = "key K", const char* yes = "
     return StepUntilPaced(game, InMainMenu, 1200);
 }
 
+// The player's online record as the service keeps it: one file of the
+// record's whole size, under the account of user number 1 (the player of
+// these runs).
+void ExpectTheWholeRecordStored(SqlLink* db, const std::string& error) {
+    ASSERT_TRUE(db) << error;
+    std::vector<SqlRow> files;
+    ASSERT_TRUE(db->Exec("SELECT owner, length(bytes) FROM shared_files", {}, &files)) << db->Error();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0][0], std::to_string(int64_t(kLobbyUserIdBase | 1)));
+    EXPECT_EQ(files[0][1], std::to_string(kNetSaveImageBytes));
+}
+
 // The service the game signs in to, and the game's settings for it: one
 // process on an SQLite file, or two sharing a PostgreSQL database, the game
 // on the second.
@@ -199,6 +214,8 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         ASSERT_TRUE(game.WalkToMainMenu("key J"));
         ASSERT_TRUE(MainMenuTargets_Leads(kMainMenuActionOnline));
+        // A player new to the online modes: no search mode chosen yet.
+        NetSearchModeSetting_Get() = NetSearchModeSetting{};
         // The load is played out as it runs, so its screen shows.
         SceneResourceThread_SetWaitOnPoll(false);
         ASSERT_TRUE(ChooseOnline(game));
@@ -252,6 +269,13 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         EXPECT_EQ(menu.controller.state, kNetRootCtrlUploading);
         EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowRootUploading);
         Shoot(game);  // 0004: uploading
+        // The upload's message stays at least its 90 frames.
+        int32_t uploadShown = 1;
+        while (NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kNetRowRootUploading && uploadShown < 2000) {
+            game.Step();
+            ++uploadShown;
+        }
+        EXPECT_GE(uploadShown, kNetRootUploadFrames);
         // The sign-in took the player's record from the service; a new
         // player's names no fighter. The fighter and colour an online match
         // leaves as the player's choice, before the top menu opens.
@@ -263,6 +287,10 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         // The top menu: eight rows, the help box following the cursor.
         ASSERT_TRUE(StepUntilPaced(game, [&] { return window.state == kNetWinMain; }, 1200))
             << "state " << g_NetMenuTop.state << " controller " << menu.controller.state;
+        // The service keeps the whole record in its boards' database.
+        std::string error;
+        ExpectTheWholeRecordStored(
+            SqlLink_OpenSqlite((run.temp.Path() / "lobby.db.boards").string(), "", &error).get(), error);
         for (int32_t i = 0; i < 30; ++i) game.Step();
         // The chosen fighter stands beside the list, slid in and shown.
         const NetCharaPairPanel& pairPanel = NetMenuTop_PairPanel();
@@ -308,9 +336,37 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         game.Press("key J");
         ASSERT_TRUE(game.StepUntil([&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; }, 240));
         EXPECT_EQ(window.mainCursor.row, kOnlineSettingsRow);
-        // Rank match opens the room visit's panel as a rank match; backed
-        // out of, the top menu opens again on its row.
+        // Back on the main list asks before leaving too; "no" stays.
+        game.Press("key K");
+        ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown(); }, 120));
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowConfirmLeave);
+        game.Press("key K");
+        ASSERT_TRUE(game.StepUntil([&] { return window.state == kNetWinMain; }, 240)) << "window " << window.state;
+        EXPECT_EQ(g_NetMenuTop.state, kNetTopRootMenu);
+        // Rank match first asks a player without a search mode for one: the
+        // band of three modes, then the yes/no window over the chosen one.
         for (int32_t row = kOnlineSettingsRow; row > kRankMatchRow; --row) game.Press("key W");
+        ASSERT_TRUE(NetSearchWindow_NoticeDue());
+        game.Press("key J");
+        ASSERT_TRUE(game.StepUntil([&] { return window.notice.state == kNetModeChoosing; }, 60))
+            << "window " << window.state;
+        EXPECT_EQ(window.state, kNetWinNotice);
+        game.Press("key S");
+        game.Press("key S");
+        EXPECT_EQ(window.notice.choice, 1);
+        for (int32_t i = 0; i < 10; ++i) game.Step();
+        Shoot(game);  // 0009: the search-mode band
+        run.KeepLast("top_search_mode.png");
+        game.Press("key J");
+        ASSERT_TRUE(game.StepUntil([&] { return window.notice.confirm.state == kNetConfirmChoosing; }, 60));
+        game.Press("key W");
+        EXPECT_EQ(window.notice.confirm.choice, kNetConfirmYes);
+        for (int32_t i = 0; i < 10; ++i) game.Step();
+        Shoot(game);  // 0010: the yes/no window over the band
+        run.KeepLast("top_search_mode_confirm.png");
+        // "Yes" stores the mode, and the rank match goes on: it opens the
+        // room visit's panel as a rank match; backed out of, the top menu
+        // opens again on its row.
         game.Press("key J");
         ASSERT_TRUE(StepUntilPaced(game, [] {
             const NetRoomProcess& room = NetMenuTop_RoomEntry().room;
@@ -318,7 +374,9 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
                    room.state == kNetRoomProcPanel && room.panel.host.panel.state == 4;
         }, 600)) << "state " << g_NetMenuTop.state << " room " << NetMenuTop_RoomEntry().room.state;
         for (int32_t i = 0; i < 20; ++i) game.Step();
-        Shoot(game);  // 0009: the rank match's panel
+        EXPECT_TRUE(NetSearchModeSetting_Get().chosen);
+        EXPECT_EQ(NetSearchModeSetting_Get().mode, NetSearchMode_Value(1));
+        Shoot(game);  // 0011: the rank match's panel
         run.KeepLast("top_rank_match.png");
         game.Press("key K");
         ASSERT_TRUE(StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; }, 900));
@@ -334,13 +392,24 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         // strips, under the player-match band.
         EXPECT_EQ(NetCharaPicture_Get(picture)->state, kNetPictureHidden);
         EXPECT_EQ(NetHeaderAnim::Instance().state, 2);
-        Shoot(game);  // 0010: the sub-list
+        Shoot(game);  // 0012: the sub-list
         run.KeepLast("top_player_match_sublist.png");
         game.Press("key K");
         ASSERT_TRUE(game.StepUntil([&] { return window.state == kNetWinMain; }, 60)) << "window " << window.state;
         EXPECT_EQ(window.mainCursor.row, kPlayerMatchRow);
         ASSERT_TRUE(game.StepUntil([&] { return NetCharaPicture_Get(picture)->state == kNetPictureIdle; }, 120))
             << "the picture comes back with the menu";
+        // START opens the music window over the list, and closes it again.
+        for (int32_t i = 0; i < 40; ++i) game.Step();
+        game.Press("key Return");
+        ASSERT_TRUE(game.StepUntil([&] { return menu.controller.selectWindow.state == kNetMusicWindowChoosing; }, 60))
+            << "controller " << menu.controller.state;
+        EXPECT_EQ(menu.controller.state, kNetRootCtrlSelect);
+        Shoot(game);  // 0013: the music window
+        run.KeepLast("top_music_window.png");
+        game.Press("key Return");
+        ASSERT_TRUE(game.StepUntil([&] { return menu.controller.state == kNetRootCtrlMenu; }, 60));
+        EXPECT_EQ(window.state, kNetWinMain);
         for (int32_t row = kPlayerMatchRow; row > 0; --row) game.Press("key W");
         EXPECT_EQ(window.mainCursor.row, 0);
         for (int32_t i = 0; i < 10; ++i) game.Step();
@@ -357,7 +426,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         game.Press("key J");
         ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown(); }, 120));
         EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowConfirmLeave);
-        Shoot(game);  // 0011: the leave question
+        Shoot(game);  // 0014: the leave question
         game.Press("key K");
         ASSERT_TRUE(game.StepUntil([&] { return menu.controller.state == kNetRootCtrlMenu; }, 120));
         for (int32_t i = 0; i < 10; ++i) game.Step();
@@ -382,7 +451,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         EXPECT_FALSE(NetNetworkBg_Active());
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(run.KeepShots("sign-in"), 11u);
+    EXPECT_EQ(run.KeepShots("sign-in"), 14u);
     // The top menu, the fighter's picture held and in an edited colour, and
     // the leave question under their own names.
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
@@ -390,7 +459,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
                                    std::pair{"sign-in-5.png", "online_top_menu.png"},
                                    std::pair{"sign-in-6.png", "online-root-picture.png"},
                                    std::pair{"sign-in-7.png", "online-root-picture-colour.png"},
-                                   std::pair{"sign-in-11.png", "online_top_leave.png"}})
+                                   std::pair{"sign-in-14.png", "online_top_leave.png"}})
         if (fs::exists(shots / from)) fs::copy_file(shots / from, shots / to, fs::copy_options::overwrite_existing);
     // The fighter is drawn whole in the right half: between the list and the
     // screen's edge, above the help box. The dark blue backdrop has no red
@@ -666,6 +735,9 @@ TEST(OnlineMode, APlayerSignsInThroughTwoServiceProcessesOnPostgreSql) {
         EXPECT_EQ(controller.state, kNetRootCtrlUploading);
         ASSERT_TRUE(StepUntilPaced(game, [&] { return controller.state != kNetRootCtrlUploading; }, 1200));
         EXPECT_EQ(controller.state, kNetRootCtrlMenu) << "uploaded";
+        std::string error;
+        ExpectTheWholeRecordStored(
+            SqlLink_OpenPostgres(cluster.Connection(), "SET client_min_messages = warning", &error).get(), error);
         ASSERT_TRUE(LeaveTopMenu(game)) << "scene " << g_SceneState.scene;
     });
     EXPECT_EQ(status, 0);

@@ -12,8 +12,9 @@
 // (pm_room_rules_back.png); A's screen is kept a second later, settled.
 // Before B comes, A's room shows the room background and a switch of the
 // menu background through black to a stage A chose (CheckRoomBackgrounds).
-// There each fighter's side shows the battle's result, the win word over
-// one and the lose word over the other, on both (pm_room_win_lose.png).
+// Back in the room after the battle, each fighter's side shows its result,
+// the win word over one and the lose word over the other, on both
+// (pm_room_win_lose.png).
 //
 // A runs in a child process forked before the services start; B in the
 // test's process. They meet through marker files in the run's folder.

@@ -7,8 +7,11 @@
 #include <chrono>
 #include <thread>
 
+#include "gfx/draw_list.h"
 #include "net/dialog/net_common_dialog.h"
 #include "net/net_cloud_slots.h"
+#include "online/res/board_view/own_data.h"
+#include "online/res/board_view/player_data_view.h"
 #include "online/rooms/root_menu_process.h"
 #include "support/menu_pads.h"
 
@@ -25,6 +28,8 @@ protected:
         g_TestNetworkState = 0;
         g_NetRootMenuUploadPending = false;
         NetCommonDlg_CloseAndReset();
+        // A player who settled a search mode before: no notice on row 0.
+        NetSearchModeSetting_Get() = NetSearchModeSetting{0, 0.0f, true};
         // The questions as yes/no boxes, "yes" under the cursor.
         for (int32_t row : {kNetRowConfirmLeave, kNetRowRootUploadFailed})
             NetCommonDlg_Instance().rows[size_t(row)] = {"2", "eDlgType_YesNo", "", "question", ""};
@@ -32,6 +37,7 @@ protected:
     }
     void TearDown() override {
         process.Reset();
+        NetSearchModeSetting_Get() = NetSearchModeSetting{};
         g_NetRootMenuUploadPending = false;
         NetCommonDlg_CloseAndReset();
         NetCommonDlg_FreeTable();
@@ -114,6 +120,85 @@ TEST_F(RootMenuProcessTest, TheLastRowAndCancelAskBeforeLeavingAndNoStays) {
         process.Reset();
         NetCommonDlg_CloseAndReset();
     }
+}
+
+TEST_F(RootMenuProcessTest, StartOpensTheMusicWindowOverTheMenuAndClosesItAgain) {
+    StartInMenu();
+    NetRootMenuController& controller = process.controller;
+    ASSERT_TRUE(PressUntil(kNetRootSelectButton, [&] { return controller.state == kNetRootCtrlSelect; }, 1));
+    EXPECT_EQ(controller.selectWindow.owner, 0) << "the top menu's guide line";
+    ASSERT_TRUE(PressUntil(-1, [&] { return controller.selectWindow.state == kNetMusicWindowChoosing; }));
+    EXPECT_EQ(controller.window.state, kNetWinMain) << "the list stays under it";
+    // START again closes it; the list takes input again.
+    ASSERT_TRUE(PressUntil(kNetRootSelectButton, [&] { return controller.state == kNetRootCtrlMenu; }));
+    EXPECT_EQ(controller.selectWindow.state, kNetMusicWindowClosed);
+    EXPECT_FALSE(controller.window.done);
+    // The network lost while it shows: it closes, then the menu, and the
+    // process ends with the network's result.
+    ASSERT_TRUE(PressUntil(kNetRootSelectButton, [&] { return controller.state == kNetRootCtrlSelect; }, 1));
+    ASSERT_TRUE(PressUntil(-1, [&] { return controller.selectWindow.state == kNetMusicWindowChoosing; }));
+    g_TestNetworkState = 1;
+    ASSERT_TRUE(PressUntil(-1, [&] { return Finished(); }));
+    EXPECT_EQ(controller.selectWindow.state, kNetMusicWindowClosed);
+    EXPECT_EQ(process.result, 16);
+}
+
+TEST_F(RootMenuProcessTest, BackFromABoardTheOwnDataShowsAtOnceAndItsFirstFrameDrawsNothing) {
+    g_NetRootMenuUploadPending = true;
+    process.StartOnBoard(&caption, nullptr);
+    NetRootMenuController& controller = process.controller;
+    EXPECT_EQ(controller.state, kNetRootCtrlOwnData);
+    EXPECT_TRUE(g_NetRootMenuUploadPending) << "no upload on the way back";
+    DxDrawList* list = DrawList_Default();
+    ASSERT_NE(list, nullptr);
+    const int32_t before = list->nextFree;
+    process.Draw();
+    EXPECT_EQ(list->nextFree, before) << "the first frame draws nothing";
+    process.Draw();
+    EXPECT_GT(list->nextFree, before);
+    // The network lost over it: the data and the menu close, and the
+    // process ends with the network's result.
+    g_TestNetworkState = 1;
+    ASSERT_TRUE(PressUntil(-1, [&] { return Finished(); }));
+    EXPECT_EQ(process.result, 16);
+    EXPECT_FALSE(NetOwnData_View().Running());
+}
+
+TEST_F(RootMenuProcessTest, RequestsMadeBeforeAStartSelectAndConfirmTheirRow) {
+    struct Case {
+        void (*request)();
+        int32_t result;  // 0: the sub-list waits on its requested sub-row
+        int32_t subRow;
+    };
+    const Case cases[] = {
+        {NetRootMenu_RequestRow0, 3, 0},
+        {NetRootMenu_RequestRow1, 4, 0},
+        {[] { NetRootMenu_RequestRow2(0); }, 0, 0},
+        {[] { NetRootMenu_RequestRow2(1); }, 0, 1},
+        {NetRootMenu_RequestRow2Sub1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        c.request();
+        process.Start(&caption, nullptr);
+        NetSearchWindow& window = process.controller.window;
+        if (c.result != 0) {
+            EXPECT_TRUE(PressUntil(-1, [&] { return Finished(); })) << c.result;
+            EXPECT_EQ(process.result, c.result);
+        } else {
+            ASSERT_TRUE(PressUntil(-1, [&] { return window.state == kNetWinSub; })) << c.subRow;
+            EXPECT_EQ(window.subCursor.row, c.subRow);
+        }
+        process.Reset();
+    }
+    // Opened in auto mode the requested sub-row opens at once, and a
+    // pending upload waits for a plain start.
+    g_NetRootMenuUploadPending = true;
+    NetRootMenu_RequestRow2Sub1();
+    process.StartWithWindow(1, &caption, nullptr);
+    EXPECT_EQ(process.controller.state, kNetRootCtrlMenu);
+    EXPECT_EQ(process.controller.window.state, kNetWinSub);
+    EXPECT_EQ(process.controller.window.subCursor.row, 1);
+    EXPECT_TRUE(g_NetRootMenuUploadPending);
 }
 
 TEST_F(RootMenuProcessTest, AnUploadThatFailsAsksToRetryAndNoLeaves) {

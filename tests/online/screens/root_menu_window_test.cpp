@@ -1,13 +1,15 @@
 // The online top menu's window fed pad presses frame by frame: what each
 // confirmed row publishes and how the window closes for it, the sub-list,
 // a cancel publishing at once, the rows that ask first while online play is
-// unavailable, the requests other screens leave for the next opening, and
-// the player's fighter panel beside the list.
+// unavailable, the search-mode notice a player without a mode meets first,
+// the requests other screens leave for the next opening, and the player's
+// fighter panel beside the list.
 #include "online_screens_fixture.h"
 
 #include <vector>
 
 #include "net/dialog/net_common_dialog.h"
+#include "net/net_online_data.h"
 #include "online/matching/chara_pair_panel.h"
 #include "online/screens/root_menu_window.h"
 #include "support/menu_pads.h"
@@ -24,14 +26,50 @@ protected:
         g_NetOnlineAvailability = 0;
         g_NetRootMenuRequests = {};
         NetCommonDlg_CloseAndReset();
+        g_NetOnlineLocal.Reset();
+        // A player who settled a search mode before: the notice stays away
+        // unless a case clears this.
+        NetSearchModeSetting_Get() = NetSearchModeSetting{0, 0.0f, true};
     }
     void TearDown() override {
         window.Clear();
         NetCommonDlg_CloseAndReset();
         g_NetOnlineAvailability = 0;
+        g_NetOnlineLocal.Reset();
+        NetSearchModeSetting_Get() = NetSearchModeSetting{};
         OnlineScreensTest::TearDown();
     }
-    void Press(int32_t direction, int32_t button = -1) { pads.Set({button}, direction); }
+    void Press(int32_t direction, int32_t button = -1) {
+        pads.Set({button}, direction);
+        pads.pads.pads[0].dpadDir = PadDirWord{};
+    }
+    // The next frame's pad with a newly pressed direction on the pad's own
+    // direction inputs, which the search-mode band reads.
+    void PressPadDirection(int32_t direction) {
+        Press(0);
+        pads.pads.pads[0].dpadDir = PadDirWord{uint8_t(direction), uint8_t(direction), 0, 0};
+    }
+    // In the notice's band, once open: the mode row chosen and confirmed
+    // with "yes" (or backed out of with cancel when mode is -1); the frames
+    // until the window left the notice state.
+    int32_t AnswerNotice(int32_t mode) {
+        for (int32_t n = 0; n < 10; ++n) window.Update();
+        PressPadDirection(kWindowDown);
+        window.Update();
+        if (mode < 0) {
+            PressUntil(pads.Cancel(), {kNetWinNotice}, 1);
+            return PressUntil(-1, {kNetWinMain, kNetWinSub, kNetWinClosing, kNetWinClosed}, 60);
+        }
+        for (int32_t n = 0; n < mode; ++n) {
+            PressPadDirection(kWindowDown);
+            window.Update();
+        }
+        PressUntil(pads.Decide(), {kNetWinNotice}, 1);
+        for (int32_t n = 0; n < 10; ++n) window.Update();
+        PressPadDirection(8);
+        window.Update();
+        return PressUntil(pads.Decide(), {kNetWinMain, kNetWinSub, kNetWinClosing, kNetWinClosed}, 60);
+    }
     // One frame with the press, then idle frames until the state is one of
     // the given ones; the frames taken, -1 past `most`.
     int32_t PressUntil(int32_t button, std::initializer_list<int32_t> states, int32_t most = 200) {
@@ -145,6 +183,52 @@ TEST_F(RootMenuWindowTest, WhileOnlinePlayIsUnavailableTheMatchRowsAskAndTheOthe
     EXPECT_EQ(NetSearchWindow_UnavailableRow(0), kNetRowCasualUnavailable);
     EXPECT_EQ(NetSearchWindow_UnavailableRow(1), kNetRowRankUnavailable);
     EXPECT_EQ(NetSearchWindow_UnavailableRow(2), kNetRowPlayerUnavailable);
+}
+
+TEST_F(RootMenuWindowTest, APlayerWithoutASearchModeIsAskedForOneBeforeAMatchRowGoesOn) {
+    NetSearchModeSetting_Get() = NetSearchModeSetting{};
+    ASSERT_TRUE(NetSearchWindow_NoticeDue());
+    // Rows 3-7 never ask.
+    OpenOn(4);
+    EXPECT_GT(PressUntil(pads.Decide(), {kNetWinClosed}), 0) << "state " << window.state;
+    EXPECT_EQ(window.resultValue, 7);
+    // Backed out of, the list takes input again and nothing is stored.
+    OpenOn(0);
+    ASSERT_EQ(PressUntil(pads.Decide(), {kNetWinNotice}, 1), 1);
+    EXPECT_EQ(window.notice.state, kNetModeOpening);
+    EXPECT_GT(AnswerNotice(-1), 0);
+    EXPECT_EQ(window.state, kNetWinMain);
+    EXPECT_FALSE(window.done);
+    EXPECT_TRUE(NetSearchWindow_NoticeDue()) << "asked again next time";
+    // A confirmed mode is stored and the row goes on: row 0 closes with its
+    // value, row 2 opens its sub-list.
+    ASSERT_EQ(PressUntil(pads.Decide(), {kNetWinNotice}, 1), 1);
+    EXPECT_GT(AnswerNotice(1), 0);
+    EXPECT_EQ(NetSearchModeSetting_Get().mode, 2);
+    EXPECT_FALSE(NetSearchWindow_NoticeDue());
+    EXPECT_GT(PressUntil(-1, {kNetWinClosed}), 0);
+    EXPECT_EQ(window.resultValue, 1);
+    NetSearchModeSetting_Get() = NetSearchModeSetting{};
+    OpenOn(2);
+    ASSERT_EQ(PressUntil(pads.Decide(), {kNetWinNotice}, 1), 1);
+    EXPECT_GT(AnswerNotice(2), 0);
+    EXPECT_EQ(window.state, kNetWinSub);
+    EXPECT_EQ(NetSearchModeSetting_Get().mode, 4);
+    window.Clear();
+    // A record with any counted match has no notice, whichever kind.
+    for (int32_t kind = 0; kind < 3; ++kind) {
+        NetSearchModeSetting_Get() = NetSearchModeSetting{};
+        g_NetOnlineLocal.Reset();
+        NetStatsArea& stats = g_NetOnlineLocal.stats;
+        if (kind == 0) stats.chara[kNetSlotAll].matches[kNetSlotAll] = 1;
+        if (kind == 1) stats.casual[kNetSlotAll] = 1;
+        if (kind == 2) stats.room[kNetSlotAll].matches = 1;
+        EXPECT_FALSE(NetSearchWindow_NoticeDue()) << kind;
+        OpenOn(1);
+        EXPECT_GT(PressUntil(pads.Decide(), {kNetWinClosed}), 0) << kind;
+        EXPECT_EQ(window.resultValue, 2) << kind;
+        window.Clear();
+    }
 }
 
 TEST_F(RootMenuWindowTest, RequestsSelectOnceAndAutoModeEndsInTheSubList) {

@@ -30,6 +30,12 @@ protected:
         pad.dpadDir = PadDirWord{};
         if (direction) pad.dpadDir = PadDirWord{uint8_t(direction), uint8_t(direction), 0, 0};
     }
+    // The next frame's pad 0 with a direction newly pressed on the keyboard,
+    // which reaches only the pad's main direction.
+    void PressKey(int32_t direction) {
+        Press(0);
+        pads.Set({}, direction);
+    }
     void Idle() { Press(0); }
     template <typename Dialog>
     int32_t UpdatesUntilState(Dialog& dialog, int32_t state, int32_t most = 60) {
@@ -138,6 +144,25 @@ TEST_F(SearchModeDialogsTest, TheBandsRowsWrapBothWays) {
     Press(kDown);
     band.Update();
     EXPECT_EQ(band.choice, 0);
+}
+
+// The keyboard's direction keys move both cursors; a pad direction and a
+// main direction in the same frame move them once.
+TEST_F(SearchModeDialogsTest, TheKeyboardsDirectionKeysMoveBothCursors) {
+    OpenBandOn(0);
+    PressKey(kDown);
+    band.Update();
+    EXPECT_EQ(band.choice, 1);
+    PressKey(kDown);
+    pads.pads.pads[0].dpadDir = PadDirWord{uint8_t(kDown), uint8_t(kDown), 0, 0};
+    band.Update();
+    EXPECT_EQ(band.choice, 2) << "one step";
+    Press(0, pads.Decide());
+    band.Update();
+    ASSERT_EQ(UpdatesUntilState(band.confirm, kNetConfirmChoosing), 10);
+    PressKey(kUp);
+    band.confirm.Update();
+    EXPECT_EQ(band.confirm.choice, kNetConfirmYes);
 }
 
 // Confirming mode row r stores its value (0, 2, 4), clears the word after
