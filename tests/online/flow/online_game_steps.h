@@ -308,3 +308,22 @@ inline const bool g_OnlineStepsSearchModeSettled = [] {
     NetSearchModeSetting_Get().chosen = true;
     return true;
 }();
+
+#include "online/rooms/lobby_session.h"
+#include "services/game_session_requests.h"
+#include "shell/scene_state.h"
+
+// A room battle's end: its winner demo, then the room screen again, in the
+// same room, waiting for the next battle. Empty when it went so, else what
+// went wrong.
+inline std::string OnlineSteps_PmBackInTheRoomAfterItsBattle(GameRun& game, uint64_t lobby) {
+    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 12000))
+        return "the room battle did not end";
+    if (!StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 3000))
+        return "the room screen did not come back after the battle";
+    if (GameSession_CurrentLobby() != lobby) return "back in another room";
+    const NetLobbyState* session = NetLobby_Default();
+    if (!StepUntilPaced(game, [&] { return session->Phase() == kLobbyInRoom; }, 600))
+        return "the room does not wait again";
+    return "";
+}

@@ -142,14 +142,7 @@ std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = Battle
             return "the search menu did not come back after the lost room";
         return "";
     }
-    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 12000))
-        return "the room battle did not end";
-    if (!StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 3000))
-        return "the room screen did not come back after the battle";
-    if (GameSession_CurrentLobby() != lobby) return "back in another room";
-    const NetLobbyState* session = NetLobby_Default();
-    if (!StepUntilPaced(game, [&] { return session->Phase() == kLobbyInRoom; }, 600))
-        return "the room does not wait again";
+    if (std::string back = OnlineSteps_PmBackInTheRoomAfterItsBattle(game, lobby); !back.empty()) return back;
     if (MembersShown() != members) return "the room does not hold every member";
     if (Visit().InRoom().ReadyMarks()[0] != 0 || Visit().InRoom().ReadyMarks()[1] != 0)
         return "a player is still ready after the battle";

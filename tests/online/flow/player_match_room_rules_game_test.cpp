@@ -76,14 +76,7 @@ std::string PlayRoomBattle(GameRun& game, uint64_t lobby) {
         return "the room battle did not begin";
     if (g_OnlineMatchSetting.rounds != kRoomRule.rounds || g_OnlineMatchSetting.timeKind != kRoomRule.timeKind)
         return "the battle does not play the room's rule";
-    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 12000))
-        return "the room battle did not end";
-    if (!StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 3000))
-        return "the room screen did not come back after the battle";
-    if (GameSession_CurrentLobby() != lobby) return "back in another room";
-    const NetLobbyState* session = NetLobby_Default();
-    if (!StepUntilPaced(game, [&] { return session->Phase() == kLobbyInRoom; }, 600))
-        return "the room does not wait again";
+    if (std::string back = OnlineSteps_PmBackInTheRoomAfterItsBattle(game, lobby); !back.empty()) return back;
     return "";
 }
 
