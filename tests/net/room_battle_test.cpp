@@ -575,7 +575,8 @@ std::string SelectScript(int from, int to) {
 // both. All three then fight the battle of the fighters picked: every 60th
 // confirmed frame agrees, and each waits in the room again. Player 1 and
 // the watcher take a screenshot of the select once both fighters show
-// decided: the same picks on both screens.
+// decided: the same picks on both screens (a run without drawing draws
+// that frame alone).
 // The host decides until well past a slow road to the select: when the
 // guest's one ready press comes before it is in the room, the room's idle
 // limit passes the turn round its members (2700 frames each) before the
@@ -593,12 +594,12 @@ TEST_P(RoomBattle, PlayersPickTheirFightersInCharacterSelectAndTheWatcherSeesEac
                 " TALVORIN_ROOM_RULES=select=1");
     ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(180))) << host.Log();
     StartMember(guest, JoinService(), 2, "Bob",
-                match + "--online-join" +
+                match + "--no-draw --online-join" +
                     PadOption(folder_.Path(), "guest", ReadyScript(2400, 2430) + SelectScript(2490, 6000)),
                 shot);
     ASSERT_TRUE(guest.WaitForLog("online: the room's session holds the player", std::chrono::seconds(180)))
         << LogExcerpt(host.Log()) << LogExcerpt(guest.Log());
-    StartMember(watcher, JoinService(), 3, "Carol", match + "--online-join", shot);
+    StartMember(watcher, JoinService(), 3, "Carol", match + "--no-draw --online-join", shot);
     ASSERT_TRUE(watcher.WaitForLog("it stays in the room", std::chrono::seconds(180)))
         << LogExcerpt(host.Log()) << LogExcerpt(watcher.Log());
 
