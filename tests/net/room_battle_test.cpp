@@ -583,6 +583,19 @@ std::string SelectScript(int from, int to) {
 // guest's select presses ready it, and the host must still decide then.
 constexpr int kHostDecidesUntil = 20000;
 
+// The host's pad: ready (and in the select, pick, then decide) every 120
+// frames. The room's record of a member's choice follows its select through
+// the room's messages, which a loaded machine's stalls hold back for a few
+// hundred milliseconds: presses closer together could pick and decide
+// between two of the record's changes, so that no member sees the pick.
+std::string HostSelectScript(int from, int to) {
+    std::string script;
+    for (int frame = from; frame < to; frame += 120)
+        script += std::to_string(frame) + " key J\n" + std::to_string(frame) + " pad1 a\n" +
+                  std::to_string(frame + 4) + " key\n" + std::to_string(frame + 4) + " pad1\n";
+    return script;
+}
+
 TEST_P(RoomBattle, PlayersPickTheirFightersInCharacterSelectAndTheWatcherSeesEachPick) {
     if (GetParam() == RoomStorage::Postgres) GTEST_SKIP() << "the storage is the other tests' concern";
     GameProcess host, guest, watcher;
@@ -590,7 +603,7 @@ TEST_P(RoomBattle, PlayersPickTheirFightersInCharacterSelectAndTheWatcherSeesEac
     const std::string shot = " talvorin.test.select.shot=15";
     StartMember(host, HostService(), 1, "Alice",
                 match + "--no-draw --online-host --room-members 3" +
-                    PadOption(folder_.Path(), "host", ReadyScript(kReadyFrom, kHostDecidesUntil)),
+                    PadOption(folder_.Path(), "host", HostSelectScript(kReadyFrom, kHostDecidesUntil)),
                 " TALVORIN_ROOM_RULES=select=1");
     ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(180))) << host.Log();
     StartMember(guest, JoinService(), 2, "Bob",
