@@ -170,6 +170,7 @@ ShellHooks Gfx_ShellHooks() {
     frame.bindScreenTarget = BindScreenTarget;
     frame.screenshot = TakeScreenshot;
     frame.requestScreenshot = Screenshot_Request;
+    frame.screenshotRequested = Screenshot_IsRequested;
     frame.fullScreenCopy = ScreenTargetSet_CopyToCopyTarget;
     frame.present = Present;
     frame.backBufferSize = BackBufferSize;

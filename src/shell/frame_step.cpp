@@ -137,6 +137,12 @@ int32_t GameFrameStep() {
     Hook_Call(g_FrameServices.resetDrawLists);
     Hook_Call(g_FrameServices.padUpdate, stepped);
     Hook_Call(g_FrameServices.lobbyUpdate);
+    // A run without drawing (--no-draw) draws the frame of a screenshot the
+    // game asked for while it stepped (a room's shot of its character
+    // select): the drawing left out is lifted for this frame, and the game
+    // thread puts it back after the frame.
+    if (g_FrameLoop.skipAlways != kSkipNone && Hook_Ask(g_FrameServices.screenshotRequested, false))
+        g_FrameLoop.skipAlways = kSkipNone;
     if (sceneRun) RunSceneBlock(g_FrameLoop.skipAlways == kSkipNone);
 
     const int32_t skipMode = std::max(g_FrameLoop.skipMode, g_FrameLoop.skipAlways);

@@ -55,6 +55,8 @@ struct FrameServices {
     bool (*quitRequested)() = nullptr;
     bool (*printScreenPressed)() = nullptr;
     void (*requestScreenshot)() = nullptr;
+    // Whether a screenshot waits for the next picture drawn.
+    bool (*screenshotRequested)() = nullptr;
     void (*resetDrawLists)() = nullptr;
     void (*padUpdate)(bool stepped) = nullptr;
     // The online room's session, once a frame whatever the scene, after the

@@ -575,12 +575,26 @@ std::string SelectScript(int from, int to) {
 // both. All three then fight the battle of the fighters picked: every 60th
 // confirmed frame agrees, and each waits in the room again. Player 1 and
 // the watcher take a screenshot of the select once both fighters show
-// decided: the same picks on both screens.
+// decided: the same picks on both screens (a run without drawing draws
+// that frame alone).
 // The host decides until well past a slow road to the select: when the
 // guest's one ready press comes before it is in the room, the room's idle
 // limit passes the turn round its members (2700 frames each) before the
 // guest's select presses ready it, and the host must still decide then.
 constexpr int kHostDecidesUntil = 20000;
+
+// The host's pad: ready (and in the select, pick, then decide) every 120
+// frames. The room's record of a member's choice follows its select through
+// the room's messages, which a loaded machine's stalls hold back for a few
+// hundred milliseconds: presses closer together could pick and decide
+// between two of the record's changes, so that no member sees the pick.
+std::string HostSelectScript(int from, int to) {
+    std::string script;
+    for (int frame = from; frame < to; frame += 120)
+        script += std::to_string(frame) + " key J\n" + std::to_string(frame) + " pad1 a\n" +
+                  std::to_string(frame + 4) + " key\n" + std::to_string(frame + 4) + " pad1\n";
+    return script;
+}
 
 TEST_P(RoomBattle, PlayersPickTheirFightersInCharacterSelectAndTheWatcherSeesEachPick) {
     if (GetParam() == RoomStorage::Postgres) GTEST_SKIP() << "the storage is the other tests' concern";
@@ -589,16 +603,16 @@ TEST_P(RoomBattle, PlayersPickTheirFightersInCharacterSelectAndTheWatcherSeesEac
     const std::string shot = " talvorin.test.select.shot=15";
     StartMember(host, HostService(), 1, "Alice",
                 match + "--no-draw --online-host --room-members 3" +
-                    PadOption(folder_.Path(), "host", ReadyScript(kReadyFrom, kHostDecidesUntil)),
+                    PadOption(folder_.Path(), "host", HostSelectScript(kReadyFrom, kHostDecidesUntil)),
                 " TALVORIN_ROOM_RULES=select=1");
     ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(180))) << host.Log();
     StartMember(guest, JoinService(), 2, "Bob",
-                match + "--online-join" +
+                match + "--no-draw --online-join" +
                     PadOption(folder_.Path(), "guest", ReadyScript(2400, 2430) + SelectScript(2490, 6000)),
                 shot);
     ASSERT_TRUE(guest.WaitForLog("online: the room's session holds the player", std::chrono::seconds(180)))
         << LogExcerpt(host.Log()) << LogExcerpt(guest.Log());
-    StartMember(watcher, JoinService(), 3, "Carol", match + "--online-join", shot);
+    StartMember(watcher, JoinService(), 3, "Carol", match + "--no-draw --online-join", shot);
     ASSERT_TRUE(watcher.WaitForLog("it stays in the room", std::chrono::seconds(180)))
         << LogExcerpt(host.Log()) << LogExcerpt(watcher.Log());
 

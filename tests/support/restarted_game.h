@@ -29,7 +29,11 @@ inline std::string RestartedGame_Presses(std::initializer_list<std::pair<int32_t
 
 // Copies what `user` kept into `again` and runs the binary there for
 // `frames` frames on the script, with a screenshot at `shotFrame`; its
-// output goes to `again`/run.log.
+// output goes to `again`/run.log. The run draws only the screenshot's frame.
+// Its sound goes to SDL's disk driver, into nothing: a run that plays its
+// sound keeps the game's pace, so the title's call, which the sound's own
+// time ends, is over by the frames the presses give, as at a player's
+// machine.
 inline RestartedGame RestartedGame_Run(const std::filesystem::path& binary, const std::filesystem::path& gameDir,
                                        const std::filesystem::path& user, const std::filesystem::path& again,
                                        const std::string& script, int32_t frames, int32_t shotFrame) {
@@ -39,8 +43,8 @@ inline RestartedGame RestartedGame_Run(const std::filesystem::path& binary, cons
         if (fs::exists(user / kept)) fs::copy(user / kept, again / kept, fs::copy_options::recursive);
     const fs::path input = again / "restart.txt";
     std::ofstream(input) << script;
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + binary.string() +
-                                "' --headless --no-demo --seed 1 --frames " + std::to_string(frames) + " --game-dir '" +
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null '" +
+                                binary.string() + "' --no-draw --no-demo --seed 1 --frames " + std::to_string(frames) + " --game-dir '" +
                                 gameDir.string() + "' --user-dir '" + again.string() + "' --screenshot-frames " +
                                 std::to_string(shotFrame) + " --input '" + input.string() + "' > '" +
                                 (again / "run.log").string() + "' 2>&1";
