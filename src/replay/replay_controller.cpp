@@ -533,6 +533,11 @@ void ReplayCtl_PassStep() {
     if (!round) return;
     const int32_t frame = ReplayInputSet_Frames(*round);
     if (frame == 0 || frame % kReplayHashInterval != 0 || frame == c.hashedFrame) return;
+    // A battle that asked to leave has run its last frame: played back, the
+    // exit is served in that same frame and no pass follows it. Online the
+    // exit waits for its frame to be confirmed while the passes go on, and a
+    // hash taken then would be one its playback never reaches.
+    if (c.mode == kReplayCtlRecord && BtlExit_LeavesBattle(g_BtlExitRequest)) return;
     c.hashedFrame = frame;
     const size_t index = size_t(frame / kReplayHashInterval - 1);
     if (c.mode == kReplayCtlRecord) {

@@ -170,7 +170,9 @@ void ReplayCtl_RoundStart();
 bool ReplayCtl_InputHook(int32_t slot, uint8_t& direction, uint32_t& buttons);
 // The start of a battle pass, and online the start of each frame the
 // rollback session simulates: the state hash of a round frame that is a
-// multiple of 60 is kept (record) or compared (play).
+// multiple of 60 is kept (record) or compared (play). Recording keeps none
+// while the battle holds an exit that leaves it (an online battle's last
+// frame waiting to be confirmed): no playback pass begins there.
 void ReplayCtl_PassStep();
 // At a round's end: 0 when a played replay has no further round, else 1.
 int32_t ReplayCtl_NextRound();

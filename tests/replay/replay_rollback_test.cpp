@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "battle/loop/battle_frame_services.h"
+#include "battle/loop/round_state.h"
+#include "battle/loop/round_timer.h"
 #include "replay/replay_controller.h"
 #include "replay/replay_viewer.h"
 #include "rollback/btl_state.h"
@@ -96,6 +99,127 @@ TEST(ReplayRollback, APredictionTakenBackAndNotRunAgainLeavesNoStateHash) {
     for (size_t r = 0; r < read.rounds.size(); ++r)
         EXPECT_EQ(read.rounds[r].stateHashes, straight.rounds[r].stateHashes) << "round " << r;
     EXPECT_TRUE(predicted == plain) << "the prediction left something in the replay";
+}
+
+// The match's end, recorded as a local battle and as an online one records
+// it. A local battle serves the exit that leaves it in the frame that asked
+// for it, and so does its playback: no pass begins after that frame. Online
+// the exit waits for its frame to be confirmed; the battle stands still
+// while the passes go on, and the rollback takes frames back across the
+// end. The round clock runs out at kTimeUp; with `leaveAt` the battle asks
+// to leave in that recorded frame, as a shorter finish would, so that the
+// frame can be put on a hash frame.
+constexpr int32_t kTimeUp = 400;
+constexpr int32_t kHeldPasses = 12;
+constexpr int32_t kPassLimit = 30000;
+
+int32_t RecordedFrames() {
+    const CReplayFile& replay = g_ReplayCtl.replay;
+    return replay.currentRound < replay.rounds.size() ? ReplayInputSet_Frames(replay.rounds[replay.currentRound]) : 0;
+}
+
+bool LeaveAsked() { return BtlExit_LeavesBattle(g_BtlExitRequest); }
+
+struct MatchEnd {
+    std::vector<uint8_t> bytes;
+    int32_t frames = 0;  // the round's recorded (or played) frames once the exit was asked
+    int32_t hashesCompared = 0;
+    ReplayPlayResult result = ReplayPlayResult::Running;
+};
+
+// Recorded, or with `played` the replay played back (a local battle).
+MatchEnd RunToTheEnd(bool online, int32_t leaveAt = 0, const std::vector<uint8_t>* played = nullptr) {
+    BattleHarnessOptions options = TwoFighters();
+    options.rounds = 1;
+    BattleHarness battle{options};
+    EXPECT_TRUE(battle.Ready()) << battle.Error();
+    if (!battle.Ready()) return {};
+    const BtlFrameServices kept = BtlFrame_Services();
+    BtlFrameServices frame = kept;
+    frame.exitWaitsForSession = [] { return true; };
+    BtlFrame_SetServices(frame);
+    ReplayCtl_Construct();
+    ReplayCtl_InstallBattleHooks();
+    ReplayViewer_Install();
+    if (played) {
+        CReplayFile& replay = g_ReplayCtl.replay;
+        EXPECT_EQ(replay.ReadAll(played->data(), played->size()), 1) << replay.errorText;
+        replay.RewindAll();
+        g_ReplayCtl.mode = kReplayCtlPlay;
+        ReplayCtl_RestoreToggles();
+    } else {
+        ReplayRecordSetup();
+    }
+    // A frame of the session: the pass step, then the frame unless the
+    // battle stands still on its exit.
+    const auto pass = [&] {
+        if (RecordedFrames() >= kTimeUp) g_BtlRoundTimer.expired = 1;
+        ReplayCtl_PassStep();
+        if (LeaveAsked()) return;
+        battle.Step();
+        // A leaving exit asked in the frame, as the finish asks one.
+        if (leaveAt > 0 && RecordedFrames() == leaveAt) g_BtlExitRequest = kExitCharaSelect;
+    };
+    // The round's set-up runs in the first frame, before any save.
+    pass();
+    MatchEnd end;
+    std::vector<uint8_t> snapshot;
+    int32_t held = 0;
+    for (int32_t step = 0, window = 1; step < kPassLimit && held < kHeldPasses;
+         ++step, window = window % kLongestRollback + 1) {
+        if (!online) {
+            pass();
+            if (LeaveAsked()) break;
+            continue;
+        }
+        EXPECT_TRUE(battle.Save(snapshot));
+        for (int32_t i = 0; i < window; ++i) pass();
+        EXPECT_TRUE(battle.Load(snapshot));
+        for (int32_t i = 0; i < window; ++i) pass();
+        if (LeaveAsked()) held += window;
+    }
+    EXPECT_TRUE(LeaveAsked()) << "the match did not end";
+    end.frames = RecordedFrames();
+    end.bytes = g_ReplayCtl.replay.WriteAll();
+    end.hashesCompared = g_ReplayCtl.hashesCompared;
+    end.result = g_ReplayCtl.result;
+    ReplayCtl_Reset();
+    // The exit was never served: it goes with this battle.
+    g_BtlExitRequest = 0;
+    BtlFrame_SetServices(kept);
+    return end;
+}
+
+// Online the frame asking to leave lay on a hash frame: the hash of the
+// standing battle after it is one the playback never reaches, so the replay
+// holds none, and is the one a local battle leaves.
+TEST(ReplayRollback, TheFrameThatLeavesTheMatchKeepsNoHashItsPlaybackNeverReaches) {
+    const int32_t finished = RunToTheEnd(false).frames;
+    ASSERT_GT(finished, kTimeUp + kReplayHashInterval) << "the round did not run out its clock";
+    // The last hash frame before the finish asked to leave.
+    const int32_t leaveAt = finished / kReplayHashInterval * kReplayHashInterval;
+    const MatchEnd local = RunToTheEnd(false, leaveAt);
+    const MatchEnd online = RunToTheEnd(true, leaveAt);
+    ASSERT_EQ(local.frames, leaveAt);
+    ASSERT_EQ(online.frames, leaveAt);
+    CReplayFile read;
+    ASSERT_EQ(read.ReadAll(online.bytes.data(), online.bytes.size()), 1);
+    ASSERT_EQ(read.rounds.size(), 1u);
+    // The last pass a playback begins is the one of the frame asking to
+    // leave: the hash of every multiple of 60 before it, and no more.
+    EXPECT_EQ(read.rounds[0].stateHashes.size(), size_t(leaveAt / kReplayHashInterval - 1));
+    EXPECT_TRUE(online.bytes == local.bytes) << "the online recording differs from the local one";
+    // Played back, every hash kept is compared; a replay recorded before
+    // with the extra hash still plays, that hash left alone.
+    const MatchEnd playback = RunToTheEnd(false, leaveAt, &online.bytes);
+    EXPECT_EQ(playback.frames, leaveAt);
+    EXPECT_NE(playback.result, ReplayPlayResult::Mismatch);
+    EXPECT_EQ(playback.hashesCompared, int32_t(read.rounds[0].stateHashes.size()));
+    read.rounds[0].stateHashes.push_back(0x5EED);
+    const std::vector<uint8_t> extra = read.WriteAll();
+    const MatchEnd old = RunToTheEnd(false, leaveAt, &extra);
+    EXPECT_NE(old.result, ReplayPlayResult::Mismatch);
+    EXPECT_EQ(old.hashesCompared, playback.hashesCompared);
 }
 
 // Two machines of an online match each record the match with their own
