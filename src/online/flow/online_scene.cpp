@@ -75,9 +75,10 @@ bool IsBattle(const NetMenuExitRequest& request) {
     return request.kind == kNetExitMatchBattle || request.kind == kNetExitRoomBattle;
 }
 
-// A battle's leave comes back to the menus: the item cards and the
-// fighter's picture stay as they are until the release.
-bool IsShortLeave(int32_t result) { return result == kNetTopResultBattle || result == 5; }
+// A leave that comes back to the menus soon (a battle, character select
+// with its defaults) leaves the item cards' reset and the fighter's picture
+// as they are until the release.
+bool IsShortLeave(int32_t result) { return result == kNetTopResultBattle || result == kNetTopResultSelectDefaults; }
 
 // The item cards' reset the replay list began: its loader is told to
 // finish, and polled until the store is closed.
@@ -148,10 +149,10 @@ NetMenuSceneRelease NetMenuScene_ReleaseOf(int32_t exitResult) {
     switch (exitResult) {
     case 0: return {-1, false, false};
     case kNetTopResultBattle:
-    case 5: return {kNetReleaseLarge, false, false};
+    case kNetTopResultSelectDefaults: return {kNetReleaseLarge, false, false};
     case kNetTopResultReplay: return {kNetReleaseLarge2, false, false};
-    case 6:
-    case 7: return {kNetReleaseAll, true, false};
+    case kNetTopResultRoomSelect:
+    case kNetTopResultSelect: return {kNetReleaseAll, true, false};
     case kNetTopResultEnded: return {kNetReleaseAll, false, false};
     default: return {kNetReleaseAll, false, true};
     }

@@ -40,9 +40,11 @@ struct NetMenuSceneFlow {
 extern NetMenuSceneFlow g_NetMenuSceneFlow;
 
 // How much of the online resources an exit result lets go of
-// (NetMenuRes_ReleaseLevel): a battle's the large part with the
-// player-match part, a replay's the large part, the end of the flow (and a
-// failure) everything; failed when the game cannot go on.
+// (NetMenuRes_ReleaseLevel, level -1 nothing): a battle the large part but
+// not the player-match part, a replay the large part and the player-match
+// part, character select everything but the player-match boards, the end
+// of the flow (and a failure) everything; failed when the game cannot go
+// on.
 struct NetMenuSceneRelease {
     int32_t level = 0;
     bool keepBoards = false;

@@ -422,9 +422,10 @@ TEST_F(TopMachineTest, AFreshVisitAfterAnUnchosenPadGivesTheMenusTheFirstPad) {
 }
 
 // Each exit result lets go of as much as the game's next scene leaves
-// unused: a battle comes back to the menus and keeps their small part, a
-// replay keeps the player-match part too, the end of the flow keeps
-// nothing; a failure or a result the flow does not know ends the game.
+// unused: a battle comes back to the menus and keeps their small part with
+// the player-match part, a replay keeps the small part, character select
+// keeps only the player-match boards, the end of the flow keeps nothing; a
+// failure or a result the flow does not know ends the game.
 TEST(OnlineScene, EachExitResultLetsGoOfItsLevel) {
     struct Case {
         const char* name;
@@ -436,10 +437,10 @@ TEST(OnlineScene, EachExitResultLetsGoOfItsLevel) {
     const Case cases[] = {
         {"no result", 0, -1, false, false},
         {"a battle", kNetTopResultBattle, kNetReleaseLarge, false, false},
-        {"a battle with its defaults", 5, kNetReleaseLarge, false, false},
+        {"character select with its defaults", kNetTopResultSelectDefaults, kNetReleaseLarge, false, false},
         {"a replay", kNetTopResultReplay, kNetReleaseLarge2, false, false},
-        {"character select", 6, kNetReleaseAll, true, false},
-        {"character select for a room", 7, kNetReleaseAll, true, false},
+        {"a player match's character select", kNetTopResultRoomSelect, kNetReleaseAll, true, false},
+        {"the top menu's character select", kNetTopResultSelect, kNetReleaseAll, true, false},
         {"the flow ended", kNetTopResultEnded, kNetReleaseAll, false, false},
         {"the flow failed", -1, kNetReleaseAll, false, true},
         {"a result the flow does not know", 9, kNetReleaseAll, false, true},
