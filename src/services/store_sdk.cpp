@@ -189,6 +189,11 @@ bool StoreSdk_OverlayActive() { return Wrapper().overlayActive; }
 void StoreSdk_SetOverlayActive(bool active) { Wrapper().overlayActive = active; }
 void StoreOverlay_Show(const char*) {}
 
+void StoreSdk_SetPlayedWith(uint64_t opponent) {
+    if (opponent == 0) return;
+    Log_Line("store: played with %llu", static_cast<unsigned long long>(opponent));
+}
+
 void LaunchLobby_Request(uint64_t lobby) {
     g_launchLobby = lobby;
     g_launchRequested = true;

@@ -82,6 +82,12 @@ void StoreSdk_SetOverlayActive(bool active);
 // flag stays as it is (a test sets it to hold the overlay open).
 void StoreOverlay_Show(const char* dialog);
 
+// Tells the store whom the player has just met in an online match (its
+// "recently played with" list), by the opponent's store id; 0, no one,
+// reports nothing. This platform's store keeps no such list: the report
+// goes to the log.
+void StoreSdk_SetPlayedWith(uint64_t opponent);
+
 // The lobby asked for at launch or by an invitation.
 void LaunchLobby_Request(uint64_t lobby);
 bool LaunchLobby_IsRequested();

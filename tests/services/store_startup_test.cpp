@@ -1,5 +1,6 @@
 // The store wrapper started against a real lobby service on loopback: its
-// flags, the launch lobby, and the events it turns notifications into.
+// flags, the launch lobby, and the events it turns notifications into; its
+// report of whom the player met in an online match.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "services/net_user_cache.h"
+#include "services/store_sdk.h"
+#include "support/log_capture.h"
 #include "store_test_service.h"
 
 namespace {
@@ -145,6 +148,16 @@ TEST(StoreStartupOffline, StartsWithoutTheServiceAndLobbyCallsFailWithIoFailure)
     EXPECT_EQ(StoreSdk_Flags() & kStoreFlagAwaitEnter, 0);
     StoreEvents_Clear();
     StoreSdk_Shutdown();
+}
+
+// The store hears whom the player met in an online match, by store id;
+// without an opponent it hears nothing.
+TEST(StorePlayedWith, TheReportNamesTheOpponentAndNoOneIsNotReported) {
+    LogCapture log;
+    StoreSdk_SetPlayedWith(0);
+    EXPECT_EQ(log.Text().find("store: played with"), std::string::npos);
+    StoreSdk_SetPlayedWith(4242001);
+    EXPECT_TRUE(log.Holds("store: played with 4242001\n"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/os/log.h"
 #include "replay/list/replay_list_scene.h"
 #include "rollback/online_battle.h"
+#include "services/store_sdk.h"
 #include "shell/scene_state.h"
 
 namespace {
@@ -30,6 +31,7 @@ void StartMatchBattle() {
         ToTitle();
         return;
     }
+    StoreSdk_SetPlayedWith(battle.opponentId);
     NetMatchBattle_Start(battle);
     OnlineMenusMatch match;
     match.side = battle.localSide;
@@ -62,6 +64,8 @@ void StartRoomBattle(const NetMenuExitRequest& request) {
             BackIntoRoom();
             return;
         }
+        // The players report whom they play; a watcher played with no one.
+        StoreSdk_SetPlayedWith(battle.opponentId);
     }
     battle.roomBattle = true;
     battle.timeKind = request.roomTimeKind;

@@ -1,11 +1,17 @@
 #include "online/flow/online_scene.h"
 
+#include <cstdio>
+
 #include "battle/records/net_session_state.h"
 #include "boot/global_resources.h"
 #include "net/online_link.h"
 #include "online/dialogs/menu_input.h"
 #include "online/flow/boot_loader.h"
 #include "online/flow/top_machine.h"
+#include "online/res/board_loader.h"
+#include "online/res/chara_picture_entries.h"
+#include "online/res/resource_record.h"
+#include "online/ui/net_illust_switcher.h"
 #include "platform/os/log.h"
 #include "scene/scene_leave.h"
 #include "scene/scene_resource_thread.h"
@@ -34,7 +40,7 @@ void EnterScene() {
     // check tells every screen of the menus when the lobby service is lost.
     // Back from an online match it runs still.
     if (Network_Open() < 0) Log_Line("online menus: the network data object is held elsewhere; not started");
-    g_NetMenuSceneFlow = NetMenuSceneFlow{kNetScenePhaseRun, 0, 0};
+    g_NetMenuSceneFlow = NetMenuSceneFlow{kNetScenePhaseRun, 0, 0, 0};
     const int32_t direct = DirectRequest();
     const int32_t kind = NetMenuScene_EntryKind(g_NetSession.onlineBattle, g_NetSession.modeKind);
     int32_t value = 0;
@@ -55,9 +61,13 @@ void EnterScene() {
 // Leaving for a match's or a room's battle keeps the network data object
 // and the sessions it wires; any other leave ends the online modes, and
 // with them a lost link's mark, so that the next visit can sign in again.
-void LeaveScene(bool forBattle) {
+void LeaveScene(bool forBattle, const NetMenuSceneRelease& release, const char* why) {
     NetMenuTop_Reset();
-    NetMenuRes_ReleaseLevel(0, false);
+    if (release.level >= 0) {
+        Log_Line("online menus: %s lets go of level %d%s", why, release.level,
+                 release.keepBoards ? ", the player-match boards kept" : "");
+        NetMenuRes_ReleaseLevel(release.level, release.keepBoards);
+    }
     if (!forBattle) Network_Get().End();
 }
 
@@ -65,13 +75,62 @@ bool IsBattle(const NetMenuExitRequest& request) {
     return request.kind == kNetExitMatchBattle || request.kind == kNetExitRoomBattle;
 }
 
+// A leave that comes back to the menus soon (a battle, character select
+// with its defaults) leaves the item cards' reset and the fighter's picture
+// as they are until the release.
+bool IsShortLeave(int32_t result) { return result == kNetTopResultBattle || result == kNetTopResultSelectDefaults; }
+
+// The item cards' reset the replay list began: its loader is told to
+// finish, and polled until the store is closed.
+bool ItemResetRuns() {
+    if (g_NetItemBoards.Phase() != 1) return false;
+    g_NetBoardLoader.Finish();
+    NetMenu_PollItemReset();
+    return !g_NetItemBoards.IsClosed();
+}
+
+// The illustration switcher ends a change under way, then stops.
+bool IllustrationRuns() {
+    NetMenuIllustSwitcher& switcher = NetMenuPictures_Switcher();
+    if (switcher.state == kNetIllustStopped) return false;
+    if (!switcher.hide) switcher.RequestHide();
+    return switcher.Update() && switcher.state != kNetIllustStopped;
+}
+
+// One frame of the leave; true while it is not done.
+bool StepLeave(NetMenuSceneFlow& flow) {
+    switch (flow.leaveStep) {
+    case kNetLeaveItemReset:
+        if (ItemResetRuns()) return true;
+        flow.leaveStep = kNetLeaveSwitchers;
+        [[fallthrough]];
+    case kNetLeaveSwitchers: {
+        // The background switcher stops on every leave (a switch under way
+        // ends), as its loader fills what any release lets go of.
+        const bool background = NetMenuBoot_StopBackground();
+        const bool pictures = !IsShortLeave(flow.lastResult) && IllustrationRuns();
+        if (background || pictures) return true;
+        flow.leaveStep = kNetLeaveLoaders;
+        [[fallthrough]];
+    }
+    case kNetLeaveLoaders:
+        if (SceneResourceThread_Current() && SceneResourceThread_IsRunning(SceneResourceThread_Current())) return true;
+        flow.leaveStep = kNetLeaveApply;
+        [[fallthrough]];
+    default: return false;
+    }
+}
+
 int32_t ApplyExit() {
     NetMenuSceneFlow& flow = g_NetMenuSceneFlow;
     const bool forBattle = IsBattle(g_NetMenuTop.exitRequest);
     NetMenu_ApplyExitRequest(g_NetMenuTop.exitRequest);
-    LeaveScene(forBattle);
+    const NetMenuSceneRelease release = NetMenuScene_ReleaseOf(flow.exitResult);
+    char why[48];
+    std::snprintf(why, sizeof why, "leaving with result %d", flow.exitResult);
+    LeaveScene(forBattle, release, why);
     flow.phase = kNetScenePhaseStart;
-    return flow.exitResult == kNetTopResultEnded ? 1 : 0;
+    return release.failed ? 0 : 1;
 }
 
 }  // namespace
@@ -86,6 +145,19 @@ int32_t NetMenuScene_EntryKind(int32_t onlineBattle, int32_t sessionKind) {
     }
 }
 
+NetMenuSceneRelease NetMenuScene_ReleaseOf(int32_t exitResult) {
+    switch (exitResult) {
+    case 0: return {-1, false, false};
+    case kNetTopResultBattle:
+    case kNetTopResultSelectDefaults: return {kNetReleaseLarge, false, false};
+    case kNetTopResultReplay: return {kNetReleaseLarge2, false, false};
+    case kNetTopResultRoomSelect:
+    case kNetTopResultSelect: return {kNetReleaseAll, true, false};
+    case kNetTopResultEnded: return {kNetReleaseAll, false, false};
+    default: return {kNetReleaseAll, false, true};
+    }
+}
+
 int32_t NetMenuScene_Update() {
     if (g_SceneEntered != kEnteredNone) EnterScene();
     NetMenuSceneFlow& flow = g_NetMenuSceneFlow;
@@ -93,7 +165,7 @@ int32_t NetMenuScene_Update() {
     if (!NetLink_Service()) Network_UpdateStatus();
     SceneLeaveAllowed = 1;
     if (Scene_MustReturnToTitle()) {
-        LeaveScene(false);
+        LeaveScene(false, NetMenuSceneRelease{}, "a return to the title");
         flow.phase = kNetScenePhaseStart;
         Scene_ReturnToTitle();
         return 1;
@@ -104,16 +176,15 @@ int32_t NetMenuScene_Update() {
         NetMenuTop_Draw();
         if (flow.lastResult != 0) {
             g_NowLoading.Restart();
+            flow.leaveStep = IsShortLeave(flow.lastResult) ? kNetLeaveSwitchers : kNetLeaveItemReset;
             flow.phase = kNetScenePhaseLeave;
         }
         return 1;
     case kNetScenePhaseLeave:
         g_NowLoading.Update();
         g_NowLoading.Draw();
-        // The background switcher stops first (a switch under way ends), then
-        // the scene's loaders end, before anything they fill is let go.
-        if (NetMenuBoot_StopBackground()) return 1;
-        if (SceneResourceThread_Current() && SceneResourceThread_IsRunning(SceneResourceThread_Current())) return 1;
+        // Whatever fills the menus' resources ends before any is let go.
+        if (StepLeave(flow)) return 1;
         flow.exitResult = flow.lastResult;
         flow.phase = kNetScenePhaseApply;
         return 1;

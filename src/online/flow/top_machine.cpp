@@ -398,7 +398,7 @@ int32_t StepMatchLeave() {
     if (g_NetSubScreenHost.rankMatch.leave.state != kNetRankStepFaded) return 0;
     Log_Line("online menus: the leave step has faded out; leaving for the match's battle");
     NetMenuExit_SetMatchBattle(T().exitRequest);
-    return kNetTopResultEnded;
+    return kNetTopResultBattle;
 }
 
 // The session of a match that ended for network trouble is let go before
@@ -813,10 +813,16 @@ int32_t NetMenuTop_Update() {
     case kNetTopFadeOut:
         if (SceneFade_Update()) return 0;
         if (t.exitRequest.kind == kNetExitMatchBattle || t.exitRequest.kind == kNetExitRoomBattle)
-            return kNetTopResultEnded;
-        if (t.replaySlot >= 0) NetMenuExit_SetReplay(t.exitRequest, t.replaySlot);
-        else if (!t.replayImage.empty()) NetMenuExit_SetReplayImage(t.exitRequest, t.replayImage.data());
-        else NetMenuExit_SetTitle(t.exitRequest);
+            return kNetTopResultBattle;
+        if (t.replaySlot >= 0) {
+            NetMenuExit_SetReplay(t.exitRequest, t.replaySlot);
+            return kNetTopResultReplay;
+        }
+        if (!t.replayImage.empty()) {
+            NetMenuExit_SetReplayImage(t.exitRequest, t.replayImage.data());
+            return kNetTopResultReplay;
+        }
+        NetMenuExit_SetTitle(t.exitRequest);
         return kNetTopResultEnded;
     case kNetTopErrorUnwind:
         NetCommonDlg_Open(NetMenuTop_ErrorRow(t.errorCode), kNetTopDialogPriority, 0);

@@ -76,8 +76,16 @@ enum NetMenuTopState : int32_t {
     kNetTopMatchLeave = 27,
 };
 
-// Exit results: 8 when the flow has ended (the exit request says where to),
-// -1 when it failed.
+// Exit results, which tell the scene how much of the menus to let go of
+// (the exit request says where the game goes): 1 for a battle and 5 for
+// character select with its defaults, which come back to the menus, 2 for a
+// replay, 6 and 7 for the online character select of a player match or of
+// the top menu, 8 when the flow has ended; -1 when it failed.
+constexpr int32_t kNetTopResultBattle = 1;
+constexpr int32_t kNetTopResultReplay = 2;
+constexpr int32_t kNetTopResultSelectDefaults = 5;
+constexpr int32_t kNetTopResultRoomSelect = 6;
+constexpr int32_t kNetTopResultSelect = 7;
 constexpr int32_t kNetTopResultEnded = 8;
 constexpr int32_t kNetTopFadeFrames = 12;
 // Why the machine is started: a fresh visit, or back from a casual or rank

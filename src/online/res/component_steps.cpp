@@ -3,6 +3,7 @@
 #include "net/net_online_data.h"
 #include "net/rooms/versus_tally.h"
 #include "online/res/avatar_draw_priority.h"
+#include "online/res/board_loader.h"
 #include "online/res/chara_picture.h"
 #include "online/res/chara_picture_entries.h"
 #include "online/res/dot_face.h"
@@ -14,6 +15,7 @@
 namespace {
 
 enum NetComponentStep : int32_t {
+    kStepListedItemCards = 19,
     kStepStageBackground = 22,
     kStepStageBackgroundRefreshed = 23,
     kStepDotFaces = 26,
@@ -40,6 +42,13 @@ void LoadPictureStep(CNetworkMenuResourceData& record) {
 
 void NetMenuRes_LoadComponentStep(CNetworkMenuResourceData& record, int32_t code) {
     switch (code) {
+    // The store's listed cards are the game thread's (the screens draw and
+    // queue them every frame): they are prepared again at the load's end.
+    // A store never opened has no lists yet, only unset entries.
+    case kStepListedItemCards:
+        return record.OnGameThread([] {
+            if (g_NetItemBoards.Phase() != 0) g_NetItemBoards.ReloadListed();
+        });
     // The stage shown is the game thread's, set before the load and left
     // alone while it runs: its file is read here, shown at the load's end.
     case kStepStageBackground:
@@ -56,13 +65,13 @@ void NetMenuRes_LoadComponentStep(CNetworkMenuResourceData& record, int32_t code
     case kStepChatSounds: return NetChatSoundSets_LoadAll(record.chatSoundSets);
     case kStepDrawPriorities: return NetAvatarDrawPriority_Load();
     case kStepPicture: return LoadPictureStep(record);
-    // The listed item cards (19) are not reloaded by the full load yet.
     default: return;
     }
 }
 
 void NetMenuRes_ReleaseComponentStep(CNetworkMenuResourceData& record, int32_t code) {
     switch (code) {
+    case kStepListedItemCards: return record.OnGameThread([] { g_NetItemBoards.ReleaseListed(); });
     case kStepStageBackground: return record.OnGameThread(NetMenuBgSlot_ReleaseAll);
     case kStepDotFaces: return NetDotFace_ReleaseAll(record);
     case kStepChatSounds: return NetChatSoundSets_ClearAll(record.chatSoundSets);
@@ -80,9 +89,12 @@ void NetMenuRes_ReleaseComponents(CNetworkMenuResourceData& record, int32_t leve
     NetDotFace_ReleaseAll(record);
     NetBattleActivity_Clear(record.battleActivity);
     NetChatSoundSets_ClearAll(record.chatSoundSets);
-    // The illustration switcher's loader ends before the pictures go.
-    record.OnGameThread([] {
+    // The illustration switcher's loader ends before the pictures go. The
+    // listed item cards go only with everything else: a battle's or a
+    // replay's release keeps them for the menus' return.
+    record.OnGameThread([level] {
         NetMenuPictures_Reset();
         NetMenuBgSlot_ReleaseAll();
+        if (level == kNetReleaseAll) g_NetItemBoards.ReleaseListed();
     });
 }

@@ -59,6 +59,7 @@
 #include "sound/bgm_player.h"
 #include "shell/scene_state.h"
 #include "boot/global_resources.h"
+#include "support/file_bytes.h"
 #include "support/game_run.h"
 #include "support/temp_folder.h"
 
@@ -70,6 +71,12 @@ namespace {
 // is not in the game yet, and of player match, whose sub-list opens in
 // place.
 constexpr int32_t kRankMatchRow = 1, kPlayerMatchRow = 2, kOnlineSettingsRow = 3;
+
+// The log lines of the online scene's releases: a leave of the menus whose
+// flow has ended lets go of everything, as does a forced return to the
+// title.
+const std::string kEndedRelease = "online menus: leaving with result 8 lets go of level 0";
+const std::string kForcedRelease = "online menus: a return to the title lets go of level 0";
 
 // Frames run undrawn, as the game's --no-draw does, except a screenshot's.
 void Shoot(GameRun& game) {
@@ -192,6 +199,14 @@ struct OnlineRun {
             fs::copy_file(files[i], shots / (name + "-" + std::to_string(i + 1) + ".png"),
                           fs::copy_options::overwrite_existing);
         return files.size();
+    }
+
+    // How often the game's log (read once the run is over) holds `line`.
+    size_t LogLines(const std::string& line) const {
+        const std::string log = ReadFileBytes(user / "talvorin.log");
+        size_t count = 0;
+        for (size_t at = log.find(line + '\n'); at != std::string::npos; at = log.find(line + '\n', at + 1)) ++count;
+        return count;
     }
 
     // The run's last screenshot also kept beside the test binary as `name`.
@@ -451,6 +466,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         EXPECT_FALSE(NetNetworkBg_Active());
     });
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(run.LogLines(kEndedRelease), 1u) << "the leave lets go of every online resource";
     EXPECT_EQ(run.KeepShots("sign-in"), 14u);
     // The top menu, the fighter's picture held and in an edited colour, and
     // the leave question under their own names.
@@ -528,6 +544,7 @@ TEST(OnlineMode, ThePlayersFighterComesInOnEveryVisitAndGoesWithTheMenus) {
         }
     });
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(run.LogLines(kEndedRelease), 3u) << "each visit's leave lets go of every online resource";
 }
 
 // The online menus' music as the player meets it: the first visit plays the
@@ -559,6 +576,7 @@ TEST(OnlineMode, TheFirstVisitPlaysTheOnlineThemeAndASavedSilencePlaysNothingNex
         EXPECT_EQ(g_NetSaveData.onlineMenuBgm, -1) << "silence stays remembered";
     });
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(run.LogLines(kEndedRelease), 2u);
 }
 
 // Started to join a lobby ("+connect_lobby <id>"): the title goes straight
@@ -617,6 +635,7 @@ TEST(OnlineMode, AGameStartedToJoinALobbyAsksWhichPadPlaysAndSignsIn) {
         ASSERT_TRUE(LeaveTopMenu(game, "pad2 b", "pad2 a")) << "scene " << g_SceneState.scene;
     });
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(run.LogLines(kEndedRelease), 1u);
     EXPECT_EQ(run.KeepShots("join-request"), 2u);
 }
 
@@ -669,6 +688,7 @@ void ReturnFromAMatch(bool linkLost) {
         EXPECT_FALSE(signedIn) << "a return signs in no more";
     });
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(run.LogLines(kEndedRelease), 1u) << "a return leaves as a fresh visit does";
     EXPECT_EQ(run.KeepShots(linkLost ? "return-link-lost" : "return"), linkLost ? 1u : 0u);
 }
 
@@ -707,6 +727,7 @@ TEST(OnlineMode, AnUploadTheCloudRefusesIsToldAndThePlayerReturnsToTheMainMenu) 
         ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 1200)) << "scene " << g_SceneState.scene;
     });
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(run.LogLines(kEndedRelease), 1u);
     EXPECT_EQ(run.KeepShots("upload-failed"), 1u);
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
     if (fs::exists(shots / "upload-failed-1.png"))
@@ -741,6 +762,7 @@ TEST(OnlineMode, APlayerSignsInThroughTwoServiceProcessesOnPostgreSql) {
         ASSERT_TRUE(LeaveTopMenu(game)) << "scene " << g_SceneState.scene;
     });
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(run.LogLines(kEndedRelease), 1u);
 }
 
 // No service: the sign-in says so; the player answers and is back in the
@@ -765,6 +787,7 @@ TEST(OnlineMode, WithoutTheServiceTheSignInFailureShowsAndThePlayerReturnsToTheM
         ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 1200)) << "scene " << g_SceneState.scene;
     });
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(run.LogLines(kEndedRelease), 1u) << "a failed sign-in lets go as a leave does";
     EXPECT_EQ(run.KeepShots("no-service"), 1u);
 }
 
@@ -795,6 +818,7 @@ TEST(OnlineMode, ALinkLostWhileSigningInTakesTheErrorExit) {
         ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 1200)) << "scene " << g_SceneState.scene;
     });
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(run.LogLines(kEndedRelease), 1u) << "the error exit ends the flow";
     EXPECT_EQ(run.KeepShots("error-exit"), 1u);
 }
 
@@ -827,6 +851,8 @@ TEST(OnlineMode, AForcedReturnToTheTitleWhileLoadingJoinsTheLoader) {
         ASSERT_TRUE(game.StepUntil(InMainMenu, 600)) << "scene " << g_SceneState.scene;
     });
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(run.LogLines(kForcedRelease), 1u) << "the forced return lets go of everything";
+    EXPECT_EQ(run.LogLines(kEndedRelease), 0u);
 }
 
 }  // namespace

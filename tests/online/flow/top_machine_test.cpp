@@ -2,7 +2,8 @@
 // entry it does not know put it into its failed state, which it keeps; the
 // connection test's outcomes and the error exit's rows; an upload that
 // failed shows its row, a link lost while uploading takes the error exit;
-// why the scene is entered, and the member-data wait of a return; each row
+// why the scene is entered, what its leave waits for and what each exit
+// result lets go of, and the member-data wait of a return; each row
 // of the top menu opens the screen its label names, under the header band
 // of its title; a lobby join that waits goes to the player-match visit's
 // join by lobby id.
@@ -21,6 +22,10 @@
 #include "online/flow/online_scene.h"
 #include "shell/scene_state.h"
 #include "online/flow/top_machine.h"
+#include "online/res/board_loader.h"
+#include "online/res/chara_picture_entries.h"
+#include "online/res/resource_record.h"
+#include "online/ui/net_illust_switcher.h"
 #include "online/res/online_csv.h"
 #include "online/res/subscreen/subscreen_host.h"
 #include "online/rooms/invite_join.h"
@@ -414,6 +419,61 @@ TEST_F(TopMachineTest, AFreshVisitAfterAnUnchosenPadGivesTheMenusTheFirstPad) {
     EXPECT_EQ(g_NetMenuTop.entryKind, kNetTopEntryFresh);
     NetMenuTop_Reset();
     NetMenuBoot_Reset();
+}
+
+// Each exit result lets go of as much as the game's next scene leaves
+// unused: a battle comes back to the menus and keeps their small part with
+// the player-match part, a replay keeps the small part, character select
+// keeps only the player-match boards, the end of the flow keeps nothing; a
+// failure or a result the flow does not know ends the game.
+TEST(OnlineScene, EachExitResultLetsGoOfItsLevel) {
+    struct Case {
+        const char* name;
+        int32_t result;
+        int32_t level;
+        bool keepBoards;
+        bool failed;
+    };
+    const Case cases[] = {
+        {"no result", 0, -1, false, false},
+        {"a battle", kNetTopResultBattle, kNetReleaseLarge, false, false},
+        {"character select with its defaults", kNetTopResultSelectDefaults, kNetReleaseLarge, false, false},
+        {"a replay", kNetTopResultReplay, kNetReleaseLarge2, false, false},
+        {"a player match's character select", kNetTopResultRoomSelect, kNetReleaseAll, true, false},
+        {"the top menu's character select", kNetTopResultSelect, kNetReleaseAll, true, false},
+        {"the flow ended", kNetTopResultEnded, kNetReleaseAll, false, false},
+        {"the flow failed", -1, kNetReleaseAll, false, true},
+        {"a result the flow does not know", 9, kNetReleaseAll, false, true},
+    };
+    for (const Case& c : cases) {
+        const NetMenuSceneRelease release = NetMenuScene_ReleaseOf(c.result);
+        EXPECT_EQ(release.level, c.level) << c.name;
+        EXPECT_EQ(release.keepBoards, c.keepBoards) << c.name;
+        EXPECT_EQ(release.failed, c.failed) << c.name;
+    }
+}
+
+// A full leave waits for the item cards' reset the replay list began (its
+// loader told to finish) and stops the illustration switcher before the
+// result is applied.
+TEST(OnlineScene, AFullLeaveWaitsForTheItemResetAndStopsTheIllustrations) {
+    g_SceneEntered = kEnteredNone;
+    g_NetItemBoards.BeginReset(g_NetBoardLoader);
+    g_NetMenuSceneFlow = NetMenuSceneFlow{kNetScenePhaseLeave, 0, kNetTopResultEnded, kNetLeaveItemReset};
+    int32_t frames = 0;
+    while (g_NetMenuSceneFlow.phase == kNetScenePhaseLeave && frames < 20) {
+        EXPECT_FALSE(g_NetItemBoards.IsClosed()) << frames;
+        NetMenuScene_Update();
+        ++frames;
+    }
+    EXPECT_GT(frames, 1) << "the reset takes its loader's steps";
+    EXPECT_EQ(g_NetMenuSceneFlow.phase, kNetScenePhaseApply);
+    EXPECT_EQ(g_NetMenuSceneFlow.exitResult, kNetTopResultEnded);
+    EXPECT_TRUE(g_NetItemBoards.IsClosed());
+    EXPECT_EQ(NetMenuPictures_Switcher().state, kNetIllustStopped);
+    NetMenuPictures_Reset();
+    g_NetBoardLoader.Reset();
+    g_NetMenuSceneFlow = NetMenuSceneFlow{};
 }
 
 // The member data is complete at once (no match report runs): the message

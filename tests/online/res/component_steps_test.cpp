@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "online/res/avatar_draw_priority.h"
+#include "online/res/board_loader.h"
 #include "online/res/chara_picture.h"
 #include "online/res/menu_bg_slot.h"
 #include "net/rooms/versus_tally.h"
@@ -68,6 +69,42 @@ TEST_F(ComponentStepsTest, TheStepsFillTheirComponentsAtTheLoadsEnd) {
     EXPECT_FALSE(record.dotFaces[0].prepared);
     EXPECT_EQ(NetCharaPicture_FirstReady(), -1);
     EXPECT_TRUE(NetAvatarDrawPriority_Loaded());
+}
+
+// Step 19 prepares the store's listed cards and slots again on the game
+// thread at the load's end; its release, and the release of everything,
+// let them go. A store never opened lists nothing to prepare.
+TEST_F(ComponentStepsTest, TheListedItemCardsAreReloadedAtTheLoadsEndAndGoWithTheStepsRelease) {
+    ASSERT_EQ(g_NetItemBoards.Phase(), 0);
+    record.loadSteps = {19};
+    record.LoadNow(false, false);
+    record.PollLoaded();
+    EXPECT_FALSE(g_NetItemBoards.IsReady(0)) << "an unset entry of the list is no card";
+    NetBoardSlot slot;
+    g_NetItemBoards.BeginReset(g_NetBoardLoader);
+    g_NetItemBoards.AddId(130);
+    g_NetItemBoards.AddSlot(&slot);
+    record.loadSteps = {19};
+    record.LoadNow(false, false);
+    EXPECT_FALSE(g_NetItemBoards.IsReady(130)) << "the cards wait for the game thread";
+    EXPECT_FALSE(slot.IsReady());
+    record.PollLoaded();
+    EXPECT_TRUE(g_NetItemBoards.IsReady(130));
+    EXPECT_TRUE(slot.IsReady());
+    EXPECT_FALSE(g_NetItemBoards.IsReady(131)) << "only the listed ids";
+    record.Release(kNetReleaseSteps);
+    record.PollLoaded();
+    EXPECT_FALSE(g_NetItemBoards.IsReady(130));
+    EXPECT_FALSE(slot.IsReady());
+    record.LoadNow(false, false);
+    record.PollLoaded();
+    ASSERT_TRUE(g_NetItemBoards.IsReady(130));
+    record.Release(kNetReleaseLarge);
+    EXPECT_TRUE(g_NetItemBoards.IsReady(130)) << "kept for the menus' return";
+    record.Release(kNetReleaseAll);
+    EXPECT_FALSE(g_NetItemBoards.IsReady(130));
+    g_NetItemBoards.ResetLists();
+    g_NetItemBoards.ReleaseAll();
 }
 
 TEST_F(ComponentStepsTest, TheStageShownIsReadWithTheLoadAndStaysUntilALargeRelease) {
