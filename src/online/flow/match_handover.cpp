@@ -1,6 +1,5 @@
 #include "online/flow/match_handover.h"
 
-#include <cinttypes>
 #include <mutex>
 
 #include "battle/records/chara_table.h"
@@ -129,7 +128,6 @@ void NetMatchBattle_Start(const NetMatchBattle& battle) {
     // The menu pad plays the local side; the other side is the other
     // machine's.
     NetOverlays_SetOperatingPad(NetMenuInput_OwnerPad());
-    if (!watching) Log_Line("online: played with %" PRIu64, battle.opponentId);
     // The mode's record is in the battle's state, which both machines must
     // hold alike: its side is 0 on both (the session names the local side).
     SceneProc_StartMode(0, kPlayKindVersusPlayers, -1, kSubModeNone, 0, 0, 0);

@@ -82,6 +82,5 @@ OnlineMatchSetup NetMatchBattle_Setup(const NetMatchBattle& battle);
 // The battle's records: the session's battle words, seed, rounds and round
 // time, each side's
 // battle and select record, the stage, the menu pad on the local side, the
-// volumes of the settings; the opponent is reported as played with (not by a
-// watcher); then the VS screen, which loads the two fighters.
+// volumes of the settings; then the VS screen, which loads the two fighters.
 void NetMatchBattle_Start(const NetMatchBattle& battle);
