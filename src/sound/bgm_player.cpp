@@ -211,6 +211,11 @@ void Bgm_SetVolume(int32_t v, int32_t t) {
     g_bgm.volume = v;
 }
 
+void Bgm_ApplyVolume() {
+    BgmGuard guard(g_bgmLock);
+    Bgm_SetVolume(g_bgm.volume, g_bgm.trackVolume);
+}
+
 void Bgm_SetRawVolume(int32_t v) {
     BgmGuard guard(g_bgmLock);
     if (HasPlayableStream()) g_bgm.stream->SetVolume(Sound_GateVolume(v));

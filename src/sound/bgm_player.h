@@ -59,6 +59,10 @@ int32_t Bgm_GetTrackVolume();
 // v scaled by the track volume t and the BGM fade, applied to the stream
 // (0 while output is not allowed); both are stored.
 void Bgm_SetVolume(int32_t v, int32_t t);
+// Sets the stream's volume again from the kept volume and track volume, read
+// and applied under one hold of the player's lock, so a track a loader
+// thread opens meanwhile keeps its own track volume.
+void Bgm_ApplyVolume();
 void Bgm_SetRawVolume(int32_t v);
 bool Bgm_IsDisabled();
 int Bgm_SetDisabled(int flag);

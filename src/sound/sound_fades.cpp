@@ -29,8 +29,6 @@ constexpr auto kVisitSoundFades = [](auto& ar, auto& bgm, auto& se) {
     kVisitSeFades(ar, se);
 };
 
-void ApplyBgmVolume() { Bgm_SetVolume(Bgm_GetVolume(), Bgm_GetTrackVolume()); }
-
 // Runs `load`; after a load the BGM volume follows a changed BGM fade, and
 // `seChanged` (when given) is set when a sound-effect fade changed.
 template <typename Load>
@@ -39,7 +37,7 @@ size_t LoadFades(Load load, uint8_t* seChanged) {
     const auto se = std::to_array(g_seFades);
     const size_t used = load();
     if (!used) return 0;
-    if (!(g_bgmFade == bgm)) ApplyBgmVolume();
+    if (!(g_bgmFade == bgm)) Bgm_ApplyVolume();
     for (size_t i = 0; i < se.size(); ++i)
         if (seChanged && !(g_seFades[i].fade == se[i].fade)) *seChanged = 1;
     return used;
@@ -77,7 +75,7 @@ CSoundProc_Fade& BgmFade_Get() { return g_bgmFade; }
 void BgmFade_Reset() {
     std::lock_guard guard(Bgm_Lock());
     g_bgmFade.Reset();
-    ApplyBgmVolume();
+    Bgm_ApplyVolume();
 }
 
 void BgmFade_Start(int32_t frames, int32_t target) {
@@ -88,7 +86,7 @@ void BgmFade_Start(int32_t frames, int32_t target) {
 bool BgmFade_Step() {
     std::lock_guard guard(Bgm_Lock());
     if (!g_bgmFade.Step()) return false;
-    ApplyBgmVolume();
+    Bgm_ApplyVolume();
     return true;
 }
 

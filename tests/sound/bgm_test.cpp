@@ -205,9 +205,11 @@ TEST_F(BgmTest, ALoaderThreadChangesTheMusicWhileTheGameThreadPlays) {
     });
     int32_t frames = 0;
     while (!ended.load(std::memory_order_acquire) || frames < 8) {
-        // What a frame of the online menus does with the music meanwhile.
+        // What a frame of the online menus does with the music meanwhile:
+        // the fade sets the volume again, and the new track must keep its
+        // own track volume.
         EXPECT_GE(Bgm_GetPlayingNo(), -1);
-        Bgm_SetVolume(Bgm_GetVolume(), Bgm_GetTrackVolume());
+        Bgm_ApplyVolume();
         BgmFade_Step();
         PullLeft(256);
         ++frames;
