@@ -1,7 +1,9 @@
 // What replays and the input history cost the frame: a stream's append and
 // step over 1,000,000 frames (goal: under 5 ms each), a 3-round match of
-// 99-second rounds written and read back (goal: under 0.3 ms), and the input
-// history's frame with its snapshot written and read (goal: under 2 us).
+// 99-second rounds written and read back (goal: under 0.3 ms), the input
+// history's frame with its snapshot written and read, and the snapshot's
+// 436-byte block alone saved and loaded as every rollback does, with both
+// sides' rows full (goal: under 2 us each).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -62,14 +64,19 @@ void BM_WriteAndReadThreeRounds(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteAndReadThreeRounds)->Unit(benchmark::kMicrosecond);
 
-void BM_InputHistoryFrame(benchmark::State& state) {
-    PLAYER_DATA fighters[2];
-    BtlInputDisp disp;
+// A display showing both fighters' input history.
+void ShowBothSides(BtlInputDisp& disp, PLAYER_DATA (&fighters)[2]) {
     BtlInputDisp_Init(disp, nullptr);
     for (int32_t side = 0; side < 2; ++side) {
         disp.sides[side].object = &fighters[side];
         disp.sides[side].mode = kInputDispOn;
     }
+}
+
+void BM_InputHistoryFrame(benchmark::State& state) {
+    PLAYER_DATA fighters[2];
+    BtlInputDisp disp;
+    ShowBothSides(disp, fighters);
     uint8_t snapshot[kInputDispSnapshotBytes];
     int32_t frame = 0;
     for (auto _ : state) {
@@ -80,5 +87,29 @@ void BM_InputHistoryFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InputHistoryFrame)->Unit(benchmark::kNanosecond);
+
+void BM_InputHistorySnapshotSaveAndLoad(benchmark::State& state) {
+    PLAYER_DATA fighters[2];
+    BtlInputDisp disp;
+    ShowBothSides(disp, fighters);
+    // Inputs changing every few frames fill every row of both sides.
+    for (int32_t frame = 0; frame < 2000; ++frame) {
+        for (int32_t side = 0; side < 2; ++side)
+            fighters[side].keyState.current = uint32_t(InputOfFrame(frame + side * 3) % 10) << 24;
+        BtlInputDisp_Update(disp);
+    }
+    for (const BtlInputDispSide& side : disp.sides)
+        for (const BtlInputDispEntry& entry : side.entries)
+            if (entry.frames == 0) return state.SkipWithError("a row of the display stayed empty");
+    uint8_t snapshot[kInputDispSnapshotBytes];
+    if (BtlInputDisp_Serialize(disp, snapshot, sizeof snapshot) != kInputDispSnapshotBytes)
+        return state.SkipWithError("the display's block is not 436 bytes");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(BtlInputDisp_Serialize(disp, snapshot, sizeof snapshot));
+        benchmark::ClobberMemory();
+        benchmark::DoNotOptimize(BtlInputDisp_Deserialize(disp, snapshot, sizeof snapshot));
+    }
+}
+BENCHMARK(BM_InputHistorySnapshotSaveAndLoad)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -508,6 +508,9 @@ TEST_P(RoomBattle, TwoPlayersReadyAndTheWaitingMemberWatchesThenAllWaitInTheRoom
         << LogExcerpt(lateLog);
     EXPECT_NE(lateLog.find("lobby: the running battle of members 0 and 1 takes this machine as a watcher"),
               std::string::npos);
+    EXPECT_NE(runs[0].log.find("lobby: member 3 asks to watch the running battle; member 0 is asked to take it in"),
+              std::string::npos)
+        << LogExcerpt(runs[0].log);
     EXPECT_NE(runs[0].log.find("lobby: member 3 watches this machine's battle from now on"), std::string::npos)
         << LogExcerpt(runs[0].log);
     EXPECT_NE(runs[0].log.find("watches the running match from its start"), std::string::npos);

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "charaselect/select_online_setup.h"
 #include "net/online_menu_services.h"
 #include "online/res/resource_record.h"
 #include "online/rooms/chat_log.h"
@@ -267,14 +268,9 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
                 }
             }
             return;
-        case kMsgWatchAsk:
-            // A player of the order plays the battle it would watch.
-            if (const int32_t at = NetRoomQueue_PositionOf(order_, from); at == 0 || at == 1) return;
-            if (order_.queueLength > 0 && order_.queue[0] >= 0)
-                SendToMember(uint16_t(order_.queue[0]), RoomMessage(kMsgWatchAdd, {uint64_t(from)}));
-            return;
+        case kMsgWatchAsk: RelayWatchAsk(from); return;
         case kMsgWatchAdd: AddWatcher(uint16_t(message.values[0])); return;
-        case kMsgWatchAdded: SendToMember(uint16_t(message.values[0]), RoomMessage(kMsgWatchAnswer)); return;
+        case kMsgWatchAdded: AnswerWatchAsk(uint16_t(message.values[0])); return;
         case kMsgWatchAnswer:
             if (!watchPending_) return;
             watchPending_ = false;
@@ -376,6 +372,35 @@ bool NetLobbyState::WatchPending() const {
     return watchPending_;
 }
 
+// The host passes a waiting member's ask on to the first player, whose
+// battle it would watch; a player of the order plays that battle itself.
+void NetLobbyState::RelayWatchAsk(int32_t from) {
+    if (const int32_t at = NetRoomQueue_PositionOf(order_, from); at == 0 || at == 1) {
+        Log_Line("lobby: member %d asks to watch the battle it plays; the ask is dropped", from);
+        return;
+    }
+    if (order_.queueLength == 0 || order_.queue[0] < 0) {
+        Log_Line("lobby: member %d asks to watch, but nobody plays; the ask is dropped", from);
+        return;
+    }
+    Log_Line("lobby: member %d asks to watch the running battle; member %d is asked to take it in", from,
+             int32_t(order_.queue[0]));
+    SendToMember(uint16_t(order_.queue[0]), RoomMessage(kMsgWatchAdd, {uint64_t(from)}));
+}
+
+// The first player took the member in. The member may have come into the
+// room after the battle's character select, so the host tells it how the
+// battle was set up (the next match's kind and the fighters decided there)
+// before the answer that starts its watch.
+void NetLobbyState::AnswerWatchAsk(uint16_t slot) {
+    if (slot != services_.room->own_index) {
+        SendToMember(slot, NextMatchMessage(kMsgNextMatch));
+        if (order_.nextMatchKind == kLobbyMatchThroughSelect)
+            SendToMember(slot, RoomMessage(kMsgCharaRecord, {}, {NetCharaSync_WriteAll(charaSync_)}));
+    }
+    SendToMember(slot, RoomMessage(kMsgWatchAnswer));
+}
+
 // The first player takes the member in as a watcher of its running battle
 // and tells the host; itself it needs not add. A battle that cannot take
 // the member leaves the request unanswered.
@@ -392,7 +417,9 @@ void NetLobbyState::AddWatcher(uint16_t slot) {
 }
 
 // The first player took this machine in: it watches the battle the room's
-// state names, with the players' fighters as their room entries hold them.
+// state names, with the players' fighters as their room entries hold them,
+// or, for a battle that went through character select, as they were decided
+// there: the entries only named where the select's cursors started.
 void NetLobbyState::StartLateWatch() {
     const uint16_t self = services_.room->own_index;
     if (services_.room->state != kLobbyInRoom) return;
@@ -405,6 +432,15 @@ void NetLobbyState::StartLateWatch() {
         start.playerSlots[side] = slot;
         start.playerIds[side] = SlotAccount(slot);
         if (slot >= 0 && slot < kNetRoomMembers) start.entries[side] = profiles_[size_t(slot)].entry;
+        if (order_.nextMatchKind != kLobbyMatchThroughSelect) continue;
+        const NetCharaChoice& pick = charaSync_.side[side];
+        if (!pick.decided || pick.value1 == kCharaSelOnlineNoPick) {
+            Log_Line("lobby: side %d's fighter was not decided in the battle's select; its room entry stands", side);
+            continue;
+        }
+        start.entries[side].set = 1;
+        start.entries[side].character = pick.value1;
+        start.entries[side].colour = pick.value2;
     }
     Log_Line("lobby: the running battle of members %d and %d takes this machine as a watcher (battle %u)",
              start.playerSlots[0], start.playerSlots[1], start.battleId);

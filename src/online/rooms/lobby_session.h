@@ -181,9 +181,13 @@ struct NetRoomLinkStart {
     int32_t watcherCount = 0;
     // This machine asked to watch the battle once it ran: it runs the
     // battle from its first frame, with the fighters of the players' room
-    // entries.
+    // entries, or those decided in its character select.
     bool late = false;
 };
+
+// The next match's kind (NetRoomBattleRecord::nextMatchKind) of a battle
+// whose players pick their fighters in character select before it starts.
+constexpr int32_t kLobbyMatchThroughSelect = 1;
 
 // What the lobby uses of the layers around it. Empty entries: no member is
 // blocked, none is a recent member with another account value, every
@@ -471,6 +475,8 @@ private:
     // host's relay (153) and confirms it (154); the asker's answer (156)
     // starts its watch.
     void AddWatcher(uint16_t slot);
+    void RelayWatchAsk(int32_t from);
+    void AnswerWatchAsk(uint16_t slot);
     void StartLateWatch();
     // Every frame after the message pass (lobby_upkeep.cpp): the host's
     // result hand-over and its rotation, the members' stamps on to the room

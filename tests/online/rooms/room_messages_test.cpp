@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/byte_reader.h"
+#include "online/rooms/room_battle_roles.h"
 #include "online/rooms/select_sync.h"
 #include "seated_room.h"
 #include "support/log_capture.h"
@@ -417,20 +418,37 @@ TEST(RoomMessages, AHostAloneFillsItsOwnProfileInTheFirstPass) {
 
 namespace {
 
+// The two members in the room ready themselves and their battle starts.
+void StartTheirBattle(LobbyRoom& room) {
+    room.Host().Lobby().SendEntryAction(1);
+    room.Guest(0).Lobby().SendEntryAction(1);
+    EXPECT_GT(room.RunUntil(
+                  [&] {
+                      return room.Host().Lobby().Phase() == kLobbyBattleFirst &&
+                             room.Guest(0).Lobby().Phase() == kLobbyBattleFirst;
+                  },
+                  600),
+              0);
+}
+
 // A room whose two players started their battle before the third member
 // came in: it waits in the room while they fight.
 struct BattleRunning : SeatedRoom {
-    BattleRunning()
+    BattleRunning() : SeatedRoom(StartTheirBattle) {}
+};
+
+// The same, but the battle went through character select, where the players
+// decided on other fighters than their room entries name.
+const int32_t kSelectRules[6] = {1, 2, 3, 4, 5, 6};
+struct SelectBattleRunning : SeatedRoom {
+    SelectBattleRunning()
         : SeatedRoom([](LobbyRoom& room) {
-              room.Host().Lobby().SendEntryAction(1);
-              room.Guest(0).Lobby().SendEntryAction(1);
-              EXPECT_GT(room.RunUntil(
-                            [&] {
-                                return room.Host().Lobby().Phase() == kLobbyBattleFirst &&
-                                       room.Guest(0).Lobby().Phase() == kLobbyBattleFirst;
-                            },
-                            600),
-                        0);
+              room.Host().Lobby().SendNextMatch(kLobbyMatchThroughSelect, kSelectRules);
+              StartTheirBattle(room);
+              room.Host().Lobby().SendCharaSide(0, 20, 3, false);
+              room.Host().Lobby().SendCharaSide(0, 22, 5, true);
+              room.Guest(0).Lobby().SendCharaSide(1, 21, 4, true);
+              room.RunUntil([] { return false; }, 10);
           }) {}
 };
 
@@ -464,6 +482,37 @@ TEST(RoomMessages, AWaitingMembersAskToWatchGoesThroughTheFirstPlayerAndStartsIt
     EXPECT_EQ(start.entries[0].character, 10);
     EXPECT_EQ(start.entries[1].character, 11);
     EXPECT_TRUE(log.Holds("lobby: member 2 watches this machine's battle from now on"));
+    EXPECT_FALSE(log.Holds("sent a room message of kind"));
+}
+
+// A member who came into the room after the battle's character select
+// watches the fighters decided there: the host tells it the battle's kind
+// and the choices before its answer, and every machine sets the battle up
+// alike. The host logs each ask it passes on.
+TEST(RoomMessages, ALateWatcherOfABattleThroughCharacterSelectWatchesTheFightersDecidedThere) {
+    LogCapture log;
+    SelectBattleRunning seated;
+    NetLobbyState& waiting = seated.Guest(1);
+    ASSERT_EQ(waiting.Phase(), kLobbyInRoom);
+    ASSERT_EQ(waiting.PlayOrder().nextMatchKind, 0) << "it came after the select";
+    ASSERT_EQ(seated.Host().CharaChoices().side[0].value1, 22);
+    waiting.AskToWatch();
+    ASSERT_GT(seated.room.RunUntil([&] { return waiting.Phase() == kLobbyBattleFirst; }, 120), 0);
+    EXPECT_EQ(waiting.PlayOrder().nextMatchKind, kLobbyMatchThroughSelect);
+    const NetRoomLinkStart start = waiting.LinkStart();
+    ASSERT_TRUE(start.late);
+    for (int side = 0; side < 2; ++side) EXPECT_TRUE(start.entries[side].set) << side;
+    EXPECT_EQ(start.entries[0].character, 22);
+    EXPECT_EQ(start.entries[0].colour, 5);
+    EXPECT_EQ(start.entries[1].character, 21);
+    EXPECT_EQ(start.entries[1].colour, 4);
+    const OnlineMatchSetup setup = NetRoomBattle_Setup(start, NetRoomBattleRule());
+    EXPECT_EQ(setup.chara[0], 22);
+    EXPECT_EQ(setup.chara[1], 21);
+    EXPECT_EQ(setup.color[0], 5);
+    EXPECT_EQ(setup.color[1], 4);
+    EXPECT_TRUE(log.Holds("lobby: member 2 asks to watch the running battle; member 0 is asked to take it in"));
+    EXPECT_FALSE(log.Holds("was not decided in the battle's select"));
     EXPECT_FALSE(log.Holds("sent a room message of kind"));
 }
 
