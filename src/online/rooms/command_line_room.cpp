@@ -442,8 +442,8 @@ bool CommandLineRoom::NextBattle(OnlineRoomBattle* out) {
         return false;
     const NetRoomLinkStart start = session->LinkStart();
     if (start.battleId == battleTold_) return false;
-    // A watcher who came while the battle ran takes the fighters of the
-    // players' entries: their select is over.
+    // A watcher who came while the battle ran takes the fighters its link
+    // start names (those decided in the select): the select is over.
     const bool selected = session->PlayOrder().nextMatchKind == kCommandRoomSelectFighters && !start.late;
     if (selected && !FightersChosen(start)) return false;
     battleTold_ = start.battleId;

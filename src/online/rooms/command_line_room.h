@@ -45,6 +45,7 @@
 
 #include "net/matchmaking/online_room.h"
 #include "net/rooms/chara_sync.h"
+#include "online/rooms/lobby_session.h"
 #include "online/rooms/room_list.h"
 
 struct NetRoomLinkStart;
@@ -59,7 +60,7 @@ constexpr int32_t kCommandRoomWatchAskEveryFrames = 300;
 // fighters of their --match (the room's entries), or pick them in character
 // select (the host's rules say select=1).
 constexpr int32_t kCommandRoomKeepFighters = 0;
-constexpr int32_t kCommandRoomSelectFighters = 1;
+constexpr int32_t kCommandRoomSelectFighters = kLobbyMatchThroughSelect;
 
 class CommandLineRoom final : public OnlineRoom {
 public:
