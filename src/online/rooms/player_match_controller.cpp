@@ -31,8 +31,9 @@ namespace {
 
 constexpr int32_t kPmMessageLayer = 200;
 constexpr int32_t kPmCancelCue = 143;
-// The search keys a room search asks for when the player set no rule: any.
-constexpr int32_t kPmAnyRules = 5;
+// A tournament's search: every rank, from the lowest to the highest.
+constexpr size_t kPmTournamentRankHigh = 4;
+constexpr int32_t kPmTournamentRankHighValue = 9;
 // The two seats of a room's match; the rest watch.
 constexpr int32_t kPmPlayingSeats = 2;
 // The room session's start flags by who enters and how.
@@ -343,12 +344,14 @@ void NetPlayerMatchController::StepSearchMenu() {
         activity_ = state_ == kPmTournamentSearchMenu ? kPmActivityTournament : kPmActivitySearching;
         cancelMode_ = kPmCancelAllowed;
         g_NetSession.modeKind = kNetModeRoom;
-        // The room search looks for rooms by the keyword the player gave.
-        g_NetPlayerMatchSearch.Reset();
-        g_NetPlayerMatchSearch.member = kPmAnyRules;
-        NetRoomSearchCond_Current() = NetRoomSearchCond();
-        std::snprintf(NetRoomSearchCond_Current().name, sizeof NetRoomSearchCond_Current().name, "%s",
-                      searchTask_.entry.SearchName());
+        // The room search looks for rooms by the player's answers and
+        // keyword; a tournament's asks for any rules.
+        NetSearchCondition coded{};
+        if (activity_ != kPmActivityTournament)
+            for (int32_t i = 0; i < kNetSearchConditionWords; ++i) coded[size_t(i)] = searchTask_.entry.SearchValue(i);
+        else
+            coded[kPmTournamentRankHigh] = kPmTournamentRankHighValue;
+        NetRoomSearch_SetCurrent(coded, searchTask_.entry.SearchName());
         WaitMessage(kPmRowSearchWait);
         state_ = kPmSearchPrepare;
         frameCounter_ = 0;

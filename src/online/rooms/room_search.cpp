@@ -1,6 +1,7 @@
 #include "online/rooms/room_search.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "battle/records/net_session_state.h"
@@ -25,6 +26,10 @@ constexpr int32_t kSearchServiceFailed = -998;
 constexpr int32_t kSearchServiceBusy = -997;
 constexpr int32_t kSearchNoRoomType = -998;
 constexpr int32_t kSlotAttributes = 0;
+// The member value that every room's two member words take in: any.
+constexpr int32_t kAnyMembers = 5;
+// The answers' places of the lowest and the highest rank.
+constexpr size_t kAnswerRankLow = 3, kAnswerRankHigh = 4;
 
 NetSessionSearch& S() { return NetSessionSearch_Get(); }
 
@@ -86,6 +91,21 @@ NetRoomSearchCond& NetRoomSearchCond_Current() {
 NetRankSearchSettings& NetRankSearch_Current() {
     static NetRankSearchSettings settings;
     return settings;
+}
+
+NetPlayerMatchSearch NetRoomSearch_FromAnswers(const NetSearchCondition& coded) {
+    NetPlayerMatchSearch search;
+    search.member = kAnyMembers;
+    search.ruleLow = coded[kAnswerRankLow];
+    search.ruleHigh = coded[kAnswerRankHigh];
+    return search;
+}
+
+void NetRoomSearch_SetCurrent(const NetSearchCondition& coded, const char* keyword) {
+    g_NetPlayerMatchSearch = NetRoomSearch_FromAnswers(coded);
+    NetRoomSearchCond& condition = NetRoomSearchCond_Current();
+    condition = NetRoomSearchCond();
+    std::snprintf(condition.name, sizeof condition.name, "%s", keyword ? keyword : "");
 }
 
 NetSessionSearch& NetSessionSearch_Get() {

@@ -29,6 +29,7 @@
 #include <cstdint>
 
 #include "net/rooms/room_setting.h"
+#include "online/dialogs/menu_results.h"
 
 enum NetSearchState : int32_t {
     kSearchIdle = 0,
@@ -78,6 +79,18 @@ void NetSessionSearch_MarkChosen();
 void NetSessionSearch_RequestStop();
 // The network frame's part: the countdown one frame nearer 0.
 void NetSessionSearch_CountDown();
+
+// The search menu's answers (its result record's eleven values, members
+// and rounds already through the choice codes: 0 any, then 4 down to 1)
+// as the player-match search asks for them. Only what a room publishes
+// among its search values is asked for: the rank range (a room's lowest
+// rank travels as value 11, 1-4 as it is and 5 for any other), compared
+// with the answers' lowest and highest rank. Members, rounds, room type,
+// stage and spectators are no search value of a room, so they ask for any.
+NetPlayerMatchSearch NetRoomSearch_FromAnswers(const NetSearchCondition& coded);
+// Makes the answers and the keyword the current player-match search: the
+// keyword is the room name the search looks for.
+void NetRoomSearch_SetCurrent(const NetSearchCondition& coded, const char* keyword);
 
 enum NetUpdateState : int32_t { kUpdateIdle = 0, kUpdateRunning = 1, kUpdateDone = 2, kUpdateFailed = 3 };
 enum NetUpdatePartState : int32_t {

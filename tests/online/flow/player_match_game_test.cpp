@@ -1,11 +1,12 @@
 // The player-match road in the running game, as two people walk it, each in
 // a game process of their own against one lobby service: A from the main
-// menu to "Online", Player Match, create, and confirms the offered room name
-// (the store name); A's room screen shows. B from the main menu to
-// "Online", Player Match, search, confirms before A's room exists: no room
-// is found and the message says so, answered it leads back to the search
-// menu; once A is in its room, B confirms again,
-// B's list shows A's room with
+// menu to "Online", Player Match, create, raises the room's lowest rank to
+// 5 and confirms the offered room name (the store name); A's room screen
+// shows. B from the main menu to "Online", Player Match, search, confirms
+// before A's room exists: no room is found and the message says so,
+// answered it leads back to the search menu; once A is in its room, B
+// searches for rooms up to rank 3, which keeps A's room out (no room
+// found again), then up to rank 5 and confirms: B's list shows A's room with
 // A's name; B backs out of the list, the search menu and the player-match
 // menu to the top menu, goes in again, searches, decides and is in A's
 // room; both room screens list both members. In one run, in the room each sees the
@@ -68,6 +69,7 @@
 #include "online/rooms/player_match_root_process.h"
 #include "online/rooms/room_menu/room_extra_menu.h"
 #include "online/rooms/root_menu_process.h"
+#include "net/rooms/room_setting.h"
 #include "online/screens/search/room_row_table.h"
 #include "online/ui/net_header_anim.h"
 #include "services/game_session_requests.h"
@@ -93,7 +95,23 @@ constexpr const char* kOwnerName = "Dusk Owner";
 // looks.
 enum class PmRoad { RoomMenu, Ready, LobbyId };
 
+// The creation menu's row of the room's lowest rank, and the search menu's
+// of the highest rank searched for (choice 0 is rank 1): A's room is for
+// rank 5 and up, B searches up to rank 3 (A's room is out), then up to
+// rank 5.
+constexpr int32_t kCreateRankFromRow = 6, kOwnerRankFrom = 4;
+constexpr int32_t kSearchRankUpToRow = 7, kSearchDefaultRankUpTo = 9, kSearchLowRankUpTo = 2,
+                  kSearchOwnersRankUpTo = 4;
+
 NetPlayerMatchController& Visit() { return NetPlayerMatchRootProcess_Get().Controller(); }
+
+// From a menu's title row down to `row`, `presses` of `key` there, and back
+// up to the title row.
+void SetRow(GameRun& game, int32_t row, const char* key, int32_t presses) {
+    for (int32_t i = 0; i < row; ++i) game.Press("key S");
+    for (int32_t i = 0; i < presses; ++i) game.Press(key);
+    for (int32_t i = 0; i < row; ++i) game.Press("key W");
+}
 
 int32_t MembersShown() {
     const NetLobbyState* lobby = NetLobby_Default();
@@ -249,7 +267,9 @@ int RunOwner(const fs::path& run, uint16_t port, PmRoad road) {
         // the fighter's picture sent away by the top menu.
         if (!NetHeaderAnim::Instance().IsPlayerMatchCreate()) return fail(16, "the header band is not the creation's");
         ShootKept(game, shots, "pm_create_menu.png");
-        // The title row confirms the menu with the offered name.
+        // The room is for rank 5 and up; the title row confirms the menu
+        // with the offered name.
+        SetRow(game, kCreateRankFromRow, "key D", kOwnerRankFrom);
         game.Press("key J");
         if (!StepUntilPaced(game, RoomScreenShown, 1500)) return fail(11, "the room screen did not show");
         if (!g_NetSubScreenHost.playerMatch.room.settleFlag) return fail(12, "the owner's room did not open settled");
@@ -534,7 +554,22 @@ void RunBothPlayers(PmStorage storageKind, PmRoad road) {
         ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-in-room"); }, 30000))
             << "A never reached its room";
         for (int32_t i = 0; i < 20; ++i) game.Step();
-        // The title row confirms the search.
+        // A search for rooms up to rank 3 keeps A's room (from rank 5) out:
+        // the service finds none.
+        SetRow(game, kSearchRankUpToRow, "key A", kSearchDefaultRankUpTo - kSearchLowRankUpTo);
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [] {
+            return Visit().State() == kPmRoomList && Visit().RoomList().State() == kPmListNoRoom &&
+                   NetCommonDlg_IsShown();
+        }, kRoomListNothingFrames + 300)) << "visit " << Visit().State() << " list " << Visit().RoomList().State();
+        EXPECT_EQ(g_NetPlayerMatchSearch.ruleHigh, kSearchLowRankUpTo);
+        for (int32_t i = 0; i < 10; ++i) game.Step();
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [] { return Visit().State() == kPmSearchMenu; }, 600))
+            << "visit " << Visit().State();
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        // Up to rank 5 takes it in; the title row confirms the search.
+        SetRow(game, kSearchRankUpToRow, "key D", kSearchOwnersRankUpTo - kSearchLowRankUpTo);
         game.Press("key J");
         const CPlayerMatchSearchResultProcess& list = g_NetSubScreenHost.playerMatch.results;
         ASSERT_TRUE(StepUntilPaced(game, [&] {
@@ -681,13 +716,19 @@ TEST(PlayerMatchReadyGame, OnePlayerCreatesARoomAnotherJoinsBothSeeTheLinesReady
     RunBothPlayers(PmStorage::Sqlite, PmRoad::Ready);
 }
 
-TEST(PlayerMatchLobbyIdGame, APlayerStartedWithTheRoomsLobbyIdLandsInItsRoom) {
-    RunBothPlayers(PmStorage::Sqlite, PmRoad::LobbyId);
+class PlayerMatchLobbyIdGame : public testing::TestWithParam<PmStorage> {};
+
+TEST_P(PlayerMatchLobbyIdGame, APlayerStartedWithTheRoomsLobbyIdLandsInItsRoom) {
+    RunBothPlayers(GetParam(), PmRoad::LobbyId);
+}
+
+std::string StorageName(const testing::TestParamInfo<PmStorage>& info) {
+    return info.param == PmStorage::Sqlite ? "Sqlite" : "Postgres";
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, PlayerMatchGame, testing::Values(PmStorage::Sqlite, PmStorage::Postgres),
-                         [](const testing::TestParamInfo<PmStorage>& info) {
-                             return info.param == PmStorage::Sqlite ? "Sqlite" : "Postgres";
-                         });
+                         StorageName);
+INSTANTIATE_TEST_SUITE_P(Storage, PlayerMatchLobbyIdGame, testing::Values(PmStorage::Sqlite, PmStorage::Postgres),
+                         StorageName);
 
 }  // namespace

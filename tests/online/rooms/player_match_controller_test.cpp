@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "battle/records/net_session_state.h"
 #include "files/lang_path.h"
@@ -192,10 +194,24 @@ TEST_F(PlayerMatchController, AFoundRoomIsChosenFromTheListAndJoined) {
     controller.Open(kPmRequestNone, kPmRootSearch);
     ASSERT_TRUE(RunTo({kPmSearchMenu})) << controller.State();
     searchMenu.chosen = "Dusk";
+    // Ranks 3 to 5, and members 4-5 (no search value of a room).
+    searchMenu.condition[1] = 2;
+    searchMenu.condition[3] = 2;
+    searchMenu.condition[4] = 4;
     DecideSearch();
     ASSERT_TRUE(RunTo({kPmSearchPrepare})) << controller.State();
     EXPECT_EQ(NetCommonDlg_CurrentRow(), kPmRowSearchWait);
     ASSERT_TRUE(RunTo({kPmRoomList})) << controller.State();
+    // The service is asked for the rank range and the keyword.
+    ASSERT_TRUE(managers.request);
+    std::vector<std::string> asked;
+    for (const SessionSearchCondition& c : managers.request->Conditions())
+        if (c.type != 0) asked.push_back(std::to_string(c.attribute) + " " + std::to_string(c.op) + " " +
+                                         (c.type == 3 ? std::string(c.text) : std::to_string(c.intValue)));
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "11 6 4"), asked.end()) << "at most rank 5";
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "11 5 2"), asked.end()) << "at least rank 3";
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "9 6 5"), asked.end()) << "any members";
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "27 1 Dusk"), asked.end()) << "the keyword";
     ASSERT_TRUE(RunTo({kPmRoomList}, 3)) << controller.State();
     for (int32_t frame = 0; frame < 40 && controller.RoomList().State() != kPmListRows; ++frame) controller.Update();
     ASSERT_EQ(controller.RoomList().State(), kPmListRows);
