@@ -23,7 +23,7 @@
 //   controller found in one (or in any other) leaves with reason 2.
 //
 // Exit codes (state 26): 1 back (cancelled or nothing to do), 2 leave to the
-// online top menu after a message, 7 a room battle starts.
+// online top menu after a message, 7 a room battle starts (NetPmExitCode).
 //
 // Back from the room battle, ResumeInRoom goes on in the same room.
 //
@@ -56,6 +56,9 @@
 #include "online/rooms/room_setting_build.h"
 #include "online/rooms/room_view_fade.h"
 
+struct NetCaption;
+class NetCharaPairPanel;
+
 enum NetPmState : int32_t {
     kPmOpen = 2,
     kPmCreateMenu = 4,
@@ -85,7 +88,21 @@ enum NetPmRootChoice : int32_t { kPmRootSearch = 0, kPmRootCreate = 1, kPmRootOv
 // outside ("+connect_lobby", an accepted invitation), or refuse (reason 32).
 enum NetPmRequest : int32_t { kPmRequestNone = 0, kPmRequestJoinLobby = 1, kPmRequestRefuse = 2 };
 
-enum NetPmExitCode : int32_t { kPmExitBack = 1, kPmExitToOnlineTop = 2, kPmExitRoomBattle = 7 };
+// 3-5: the online mode became one of three kinds this game's online flow
+// never sets; 6: the online flow asked for the visit back; 8 and 9: room
+// battles of the two kinds this game's rooms do not start (every room
+// battle here is the members' shared battle, 7).
+enum NetPmExitCode : int32_t {
+    kPmExitBack = 1,
+    kPmExitToOnlineTop = 2,
+    kPmExitModeKind21 = 3,
+    kPmExitModeKind22 = 4,
+    kPmExitModeKind26 = 5,
+    kPmExitReturnRequested = 6,
+    kPmExitRoomBattle = 7,
+    kPmExitRoomBattleKindOne = 8,
+    kPmExitRoomBattleFlagged = 9,
+};
 
 // What a cancel press during a wait does.
 enum NetPmCancelMode : int32_t { kPmCancelNone = 0, kPmCancelAllowed = 1, kPmCancelToRoot = 2, kPmCancelToList = 3 };
@@ -155,6 +172,12 @@ public:
     NetRoomResultRequests& Results() { return results_; }
     // For a test that starts in a state the controller never uses.
     void ForceState(int32_t state) { state_ = state; }
+
+    // The screen's caption and the character-pair panel the visit was given
+    // (either may be null); the controller never frees them, and the root
+    // process takes them back when the visit ends.
+    NetCaption* caption = nullptr;
+    NetCharaPairPanel* panel = nullptr;
 
     void LeaveWithReason(int32_t reason);
 

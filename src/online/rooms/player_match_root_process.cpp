@@ -10,6 +10,10 @@
 #include "net/net_online_data.h"
 #include "net/net_service.h"
 #include "net/online_link.h"
+#include "boot/global_resources.h"
+#include "online/matching/chara_pair_panel.h"
+#include "online/matching/fade_item.h"
+#include "online/res/caption.h"
 #include "online/res/subscreen/subscreen_host.h"
 #include "online/rooms/lobby_session.h"
 #include "online/rooms/lobby_steps.h"
@@ -17,11 +21,16 @@
 #include "platform/os/log.h"
 #include "services/service_helpers.h"
 #include "services/net_user_cache.h"
+#include "services/online_status.h"
+#include "services/webapi_request.h"
 #include "services/peer_requests.h"
 #include "services/store_sdk.h"
 #include "sound/sound_effect_manager.h"
 
 namespace {
+
+// The room's return notice: this machine is back in the room.
+constexpr uint16_t kPmBackInRoom = 1;
 
 // The creation menu's rows as the new room's setting reads them.
 std::vector<int32_t> PmCreateRows(const CPlayerMatchRootCreateMenuProcess& menu) {
@@ -109,7 +118,37 @@ bool PmOpenSessionLayer(const void* visit) {
 NetPlayerMatchRootProcess::NetPlayerMatchRootProcess()
     : controller_(flow_, createLink_, nameLink_, searchLink_, PmServices(createMenu_, peers_)) {}
 
-void NetPlayerMatchRootProcess::Start(int32_t request, int32_t rootChoice, bool tournament) {
+int32_t NetPmRoot_ResultOf(int32_t exitCode) {
+    switch (exitCode) {
+    case kPmExitBack: return kPmRootBack;
+    case kPmExitToOnlineTop: return kPmRootLeft;
+    case kPmExitModeKind21: return kPmRootModeKind21;
+    case kPmExitModeKind22: return kPmRootModeKind22;
+    case kPmExitModeKind26: return kPmRootModeKind26;
+    case kPmExitReturnRequested: return kPmRootReturnRequested;
+    case kPmExitRoomBattle: return kPmRootRoomBattle;
+    case kPmExitRoomBattleKindOne: return kPmRootRoomBattleKindOne;
+    case kPmExitRoomBattleFlagged: return kPmRootRoomBattleFlagged;
+    default: return 0;
+    }
+}
+
+int32_t NetPmRoot_AbortResult(bool serviceFault, bool serviceFault2, uint32_t linkStatus, uint32_t serviceStatus) {
+    if (serviceFault || serviceFault2) return kPmRootServiceFault;
+    if (linkStatus & kNetStatusLost) return kPmRootLinkLost;
+    if (serviceStatus & kNetStatusLost) return kPmRootSignedOut;
+    return 0;
+}
+
+void NetPlayerMatchRootProcess::BeginRunning(NetCaption* caption, NetCharaPairPanel* panel) {
+    controller_.caption = caption;
+    controller_.panel = panel;
+    result_ = pendingResult_ = kPmRootRunning;
+    state_ = kPmVisitRunning;
+}
+
+void NetPlayerMatchRootProcess::Start(int32_t request, int32_t rootChoice, bool tournament, NetCaption* caption,
+                                      NetCharaPairPanel* panel) {
     flow_ = NetRoomTaskFlow();
     // The room's offered name: the lobby's name for the player, cut to the
     // room name's length.
@@ -121,46 +160,87 @@ void NetPlayerMatchRootProcess::Start(int32_t request, int32_t rootChoice, bool 
     PmOpenSessionLayer(this);
     peers_.Reset();
     controller_.Open(request, rootChoice, tournament);
-    result_ = kPmRootRunning;
-    running_ = true;
+    BeginRunning(caption, panel);
 }
 
-void NetPlayerMatchRootProcess::ResumeInRoom() {
+void NetPlayerMatchRootProcess::ResumeInRoom(NetCaption* caption, NetCharaPairPanel* panel) {
     controller_.ResumeInRoom(roomActivity_, roomRootChoice_);
-    // The battle just played, by its two fighters' member slots: the room
-    // shows who won it.
-    if (const NetLobbyState* lobby = NetLobby_Default()) {
+    if (NetLobbyState* lobby = NetLobby_Default()) {
+        // The room's host hears that this machine is back in the room (its
+        // own notice it reads from its own queue).
+        lobby->SendEntryAnswer(kPmBackInRoom);
+        // The battle just played, by its two fighters' member slots: the
+        // room shows who won it.
         const BtlRoundState& round = g_BtlRoundState;
         const NetRoomLinkStart start = lobby->LinkStart();
         controller_.Results().SetBattle(start.playerSlots, round.matchDecided ? round.winner : -1);
         Log_Line("player match: the room battle's winner is side %d (members %d and %d)",
                  round.matchDecided ? round.winner : -1, start.playerSlots[0], start.playerSlots[1]);
     }
-    result_ = kPmRootRunning;
-    running_ = true;
+    BeginRunning(caption, panel);
+}
+
+void NetPlayerMatchRootProcess::BeginAbort() {
+    // An open create or search menu closes, and the online menus' shared
+    // card goes back to idle.
+    controller_.RequestClose();
+    state_ = kPmVisitAborting;
+}
+
+// The caption and the panel come back from the controller; what it no
+// longer holds stays as the process has it.
+void NetPlayerMatchRootProcess::BeginFinish() {
+    if (controller_.panel) panel_ = controller_.panel;
+    if (controller_.caption) caption_ = controller_.caption;
+    controller_.panel = nullptr;
+    controller_.caption = nullptr;
+    NetMenu_SetStatusAnimeValue(kNetStatusAnimeLayer);
+    state_ = kPmVisitClosing;
 }
 
 bool NetPlayerMatchRootProcess::Update() {
-    if (!running_) return false;
-    const bool running = controller_.Update();
-    const int32_t state = controller_.State();
-    if (state == kPmEntering || state == kPmInRoom) peers_.Step();
-    if (running) return true;
-    running_ = false;
-    switch (controller_.ExitCode()) {
-    case kPmExitToOnlineTop: result_ = kPmRootLeft; break;
-    case kPmExitRoomBattle:
-        result_ = kPmRootRoomBattle;
-        roomActivity_ = controller_.Activity();
-        roomRootChoice_ = controller_.RootChoice();
-        break;
-    default: result_ = kPmRootBack; break;
+    switch (state_) {
+    case kPmVisitRunning: {
+        const NetOnlineStatus& status = NetOnlineStatus_Get();
+        if (const int32_t abort = NetPmRoot_AbortResult(status.serviceFault, status.serviceFault2, status.linkStatus,
+                                                        NetServiceStatus_Word().load());
+            abort != 0) {
+            Log_Line("player match: the visit is cut short (result %d)", abort);
+            pendingResult_ = abort;
+            BeginAbort();
+            return true;
+        }
+        const bool running = controller_.Update();
+        const int32_t state = controller_.State();
+        if (state == kPmEntering || state == kPmInRoom) peers_.Step();
+        if (running) return true;
+        const int32_t result = NetPmRoot_ResultOf(controller_.ExitCode());
+        if (result == 0) return true;
+        if (result == kPmRootRoomBattle) {
+            roomActivity_ = controller_.Activity();
+            roomRootChoice_ = controller_.RootChoice();
+        }
+        pendingResult_ = result;
+        BeginFinish();
+        return true;
     }
-    return false;
+    case kPmVisitAborting: BeginFinish(); return true;
+    case kPmVisitClosing:
+        if (caption_) caption_->Update();
+        if (panel_) panel_->Update();
+        if (nowLoading) {
+            g_NowLoading.Update();
+            if (musicLoading && musicLoading()) return true;
+        }
+        result_ = pendingResult_;
+        state_ = kPmVisitDone;
+        return true;
+    default: return false;
+    }
 }
 
 void NetPlayerMatchRootProcess::Draw() {
-    if (running_) controller_.Draw();
+    if (state_ == kPmVisitRunning || state_ == kPmVisitAborting) controller_.Draw();
 }
 
 NetPlayerMatchRootProcess& NetPlayerMatchRootProcess_Get() {
