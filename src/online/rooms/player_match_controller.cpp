@@ -129,6 +129,53 @@ void NetPlayerMatchController::ResumeInRoom(int32_t activity, int32_t rootChoice
     state_ = kPmEntering;
 }
 
+namespace {
+
+// The room made again: no rules of the menus, every member slot after the
+// two players empty, the room's kind choice one more than it is.
+NetRoomSetting PmRoomFromRecords(const NetPmRoomRecords& records, const NetRoomBuildContext& context) {
+    const NetPmPlayerRecord& chosen = records.roomHost ? records.first : records.second;
+    const int32_t kind = records.kindWord != 0 ? records.kindWord : records.kindFallback;
+    const int32_t choice = kind == 2 ? 1 : 0;
+    const NetRoomRuleWords words = {0, 0, 0, 0, 9, chosen.wordA, chosen.wordB, 0, 0, 0,
+                                    4, 0, 10, 2, 2, 2, 0, choice + 1, 0};
+    std::array<int16_t, kRoomSlots> ids;
+    ids.fill(-1);
+    ids[0] = chosen.memberId;
+    ids[1] = records.local.memberId;
+    std::array<NetMemberSlotParam, kRoomSlots> slots{};
+    slots[0] = chosen.values;
+    slots[1] = records.local.values;
+    slots[0].set = slots[1].set = 1;
+    constexpr uint32_t kOwnerPlatform = 1;
+    NetRoomSetting setting;
+    setting.Set(words, "", NpAccountIdRecord_FromId(context.localUser, kOwnerPlatform), "",
+                NetMatchStats_HighRatioFlag(chosen.counterA, chosen.counterB), chosen.valueC, context.s2, ids, slots,
+                context.s3, context.serverTime);
+    return setting;
+}
+
+}  // namespace
+
+void NetPlayerMatchController::StartHostFromRecord(const NetPmRoomRecords& records) {
+    Reset();
+    NetCommonDlg_Close();
+    activity_ = records.roomHost ? kPmActivityCreating : kPmActivitySearching;
+    rootChoice_ = records.roomHost ? kPmRootCreate : kPmRootSearch;
+    g_NetSession.modeKind = kNetModeRoom;
+    g_NetRoomSetting = PmRoomFromRecords(records, services_.buildContext ? services_.buildContext() : NetRoomBuildContext());
+    Log_Line("player match: the room is made again from its players' records (%s)",
+             records.roomHost ? "its host" : "a guest");
+    BeginRoomSession(records.roomHost ? kPmSessionHost : kPmSessionGuest);
+}
+
+void NetPlayerMatchController::ReportJoinFailure(int32_t code) {
+    // No card of the room's screens stays behind the message.
+    NetFourSlotAnim_ResetShared();
+    Log_Line("player match: the join failed (%d)", code);
+    Leave(NetPmLeave_ForJoinFailure(code));
+}
+
 bool NetPlayerMatchController::Update() {
     switch (state_) {
     case kPmOpen: OpenSubMenu(pendingRequest_); break;

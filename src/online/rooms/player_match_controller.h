@@ -136,6 +136,25 @@ struct NetPmServices {
     std::function<NetRoomMemberScreen*()> roomScreen;
 };
 
+// A player of the room as the host's room made again after a match takes
+// it: its member id and member values, the two match counters of its ratio
+// flag and three words of its record.
+struct NetPmPlayerRecord {
+    int16_t memberId = -1;
+    NetMemberSlotParam values;
+    uint64_t counterA = 0, counterB = 0;
+    int32_t wordA = 0, wordB = 0, valueC = 0;
+};
+// What the room made again is made from: the room's two players and the
+// local player (player record 0), whether this machine hosts the room, and
+// the room's kind word with its fallback (kind 2 makes the room's kind
+// choice 1).
+struct NetPmRoomRecords {
+    NetPmPlayerRecord first, second, local;
+    bool roomHost = false;
+    int32_t kindWord = 0, kindFallback = 0;
+};
+
 class NetPlayerMatchController {
 public:
     // The menus the create and search tasks drive, and the text entry of
@@ -151,6 +170,15 @@ public:
     // and the root choice it had there, so that leaving the room leads back
     // to the menu it came from.
     void ResumeInRoom(int32_t activity, int32_t rootChoice);
+    // The room made again after a match from the players' records: the
+    // room's setting from the first player's record for its host (the
+    // creation's activity) or the second's for a guest (the search's), the
+    // local player beside it, then the room's session begins (state 17).
+    void StartHostFromRecord(const NetPmRoomRecords& records);
+    // A join the online flow made for the visit failed with `code`: the
+    // shared card is put back and the visit leaves with the failure's
+    // message (online/rooms/player_match_leave.h).
+    void ReportJoinFailure(int32_t code);
     // One frame; false only once done (state 26).
     bool Update();
     void Draw();

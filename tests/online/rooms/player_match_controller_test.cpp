@@ -503,4 +503,68 @@ TEST_F(PlayerMatchController, TheRequestToRefuseLeavesWithMessage170) {
     EXPECT_EQ(controller.ExitCode(), kPmExitBack) << "a tournament visit ends back";
 }
 
+// The room made again after a match: the host's from the first player's
+// record, a guest's from the second's, the local player beside it; the
+// room's session begins at once.
+TEST_F(PlayerMatchController, TheRoomMadeAgainFromThePlayersRecordsTakesTheChosenPlayersWords) {
+    NetPmRoomRecords records;
+    records.first = {3, {}, 30, 100, 11, 12, 13};
+    records.second = {4, {}, 0, 0, 21, 22, 23};
+    records.local = {5, {}, 0, 0, 0, 0, 0};
+    records.first.values.kind = 7;
+    records.local.values.kind = 8;
+    for (const bool host : {true, false}) {
+        records.roomHost = host;
+        records.kindWord = host ? 2 : 0;
+        records.kindFallback = 2;
+        controller.StartHostFromRecord(records);
+        EXPECT_EQ(controller.State(), kPmEntering);
+        EXPECT_EQ(controller.Activity(), host ? kPmActivityCreating : kPmActivitySearching);
+        EXPECT_EQ(g_NetSession.modeKind, kNetModeRoom);
+        const NetRoomSetting& room = g_NetRoomSetting;
+        EXPECT_EQ(room.memberLimit, 9);
+        EXPECT_EQ(room.rule5, host ? 11 : 21) << "the chosen record's first word";
+        EXPECT_EQ(room.slotWord, host ? 12 : 22);
+        EXPECT_EQ(room.option1, host ? 13 : 23);
+        EXPECT_EQ(room.rule10, 4);
+        EXPECT_EQ(room.rule17, 2) << "kind 2 (or its fallback) makes choice 1";
+        EXPECT_EQ(room.flag, host ? 1 : 0) << "30 matches of 100 make the ratio flag";
+        EXPECT_EQ(room.slotIds[0], host ? 3 : 4);
+        EXPECT_EQ(room.slotIds[1], 5) << "the local player beside it";
+        EXPECT_EQ(room.slotIds[2], -1);
+        EXPECT_EQ(room.slots[0].kind, host ? 7 : 0);
+        EXPECT_EQ(room.slots[1].kind, 8);
+        EXPECT_EQ(room.slots[1].set, 1);
+    }
+    records.kindWord = 1;
+    controller.StartHostFromRecord(records);
+    EXPECT_EQ(g_NetRoomSetting.rule17, 1) << "a kind word other than 2 wins over the fallback";
+}
+
+// A join the online flow made failed: the visit leaves with the failure's
+// message, and lands where its table says once answered.
+TEST_F(PlayerMatchController, AJoinFailureReportedFromOutsideShowsItsMessageAndLands) {
+    struct Case {
+        int32_t code, row, landing, exitCode;
+    };
+    // -990 keeps the activity (none yet: the visit goes back), -993 goes
+    // back to the player-match menu, any other code to the online top menu.
+    // -993 shows system line 0, which is empty here: row 0 stands in.
+    const Case cases[] = {{-990, 43, kPmDone, kPmExitBack},
+                          {-993, 0, kPmSearchMenu, 0},
+                          {-1, 40, kPmDone, kPmExitToOnlineTop}};
+    for (const Case& c : cases) {
+        controller.Open(kPmRequestNone, kPmRootSearch);
+        ASSERT_TRUE(RunTo({kPmSearchMenu})) << controller.State();
+        controller.ReportJoinFailure(c.code);
+        EXPECT_EQ(controller.State(), kPmLeaving) << c.code;
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), c.row) << c.code;
+        EXPECT_EQ(controller.LeaveReason(), NetPmLeave_ForJoinFailure(c.code).reason);
+        Answer();
+        ASSERT_TRUE(RunTo({c.landing})) << c.code << " lands in " << controller.State();
+        EXPECT_EQ(controller.ExitCode(), c.exitCode) << c.code;
+        NetCommonDlg_CloseAndReset();
+    }
+}
+
 }  // namespace
