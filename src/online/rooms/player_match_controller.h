@@ -25,7 +25,10 @@
 // Exit codes (state 26): 1 back (cancelled or nothing to do), 2 leave to the
 // online top menu after a message, 7 a room battle starts (NetPmExitCode).
 //
-// Back from the room battle, ResumeInRoom goes on in the same room.
+// Back from the room battle, ResumeInRoom goes on in the same room. Two
+// more entries start the visit elsewhere: StartHostFromRecord makes the
+// room again from its players' records and enters it, ReportJoinFailure
+// leaves with the message of a join that failed before the visit.
 //
 // In the room (state 18) the in-room view keeps the member lines, the
 // fighters' ready cues and the VS pair current every frame, and the room's

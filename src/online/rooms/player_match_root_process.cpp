@@ -169,6 +169,7 @@ void NetPlayerMatchRootProcess::ResumeInRoom(NetCaption* caption, NetCharaPairPa
         // The room's host hears that this machine is back in the room (its
         // own notice it reads from its own queue).
         lobby->SendEntryAnswer(kPmBackInRoom);
+        Log_Line("player match: the room's host is told this machine is back in the room");
         // The battle just played, by its two fighters' member slots: the
         // room shows who won it.
         const BtlRoundState& round = g_BtlRoundState;
