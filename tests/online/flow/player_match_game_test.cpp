@@ -557,6 +557,8 @@ void RunBothPlayers(PmStorage storageKind, PmRoad road) {
         // A search for rooms up to rank 3 keeps A's room (from rank 5) out:
         // the service finds none.
         SetRow(game, kSearchRankUpToRow, "key A", kSearchDefaultRankUpTo - kSearchLowRankUpTo);
+        for (int32_t i = 0; i < 10; ++i) game.Step();
+        ShootKept(game, shots, "pm_search_rank_range.png");
         game.Press("key J");
         ASSERT_TRUE(StepUntilPaced(game, [] {
             return Visit().State() == kPmRoomList && Visit().RoomList().State() == kPmListNoRoom &&
