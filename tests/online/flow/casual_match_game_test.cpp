@@ -497,6 +497,13 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     ASSERT_TRUE(WIFEXITED(hostStatus));
     EXPECT_EQ(WEXITSTATUS(hostStatus), 0) << "player A's run (its reason is in the log above)";
 
+    // Leaving the menus for the match's battle lets go of the large
+    // resources only: the menus come back after it.
+    const char* const battleRelease = "online menus: leaving with result 1 lets go of level 1";
+    EXPECT_EQ(LogLines(run / "b", battleRelease).size(), 1u);
+    if (!hostQuits) {
+        EXPECT_EQ(LogLines(run / "a", battleRelease).size(), 1u);
+    }
     if (hostQuits) {
         EXPECT_EQ(LogLines(run / "b", "online: the other player was lost").size(), 1u);
         EXPECT_EQ(LogLines(run / "b", "online: back to the online menus").size(), 1u);

@@ -242,6 +242,13 @@ TEST_P(SubScreenHostGame, TheTopMenusScreensRunThroughTheHostAndTheListGoesWhenT
         EXPECT_EQ(NetOnlineStatus_Get().linkStatus, 0u);
     });
     EXPECT_EQ(status, 0);
+    // The playback (on SQLite) left the menus holding what they come back
+    // to: only the replay's level was let go.
+    size_t replayReleases = 0;
+    std::ifstream log(user / "talvorin.log");
+    for (std::string line; std::getline(log, line);)
+        replayReleases += line.find("online menus: leaving with result 2 lets go of level 2") != std::string::npos;
+    EXPECT_EQ(replayReleases, postgres ? 0u : 1u);
 }
 
 // Three players, each in a game process of its own: A and C make
