@@ -1,6 +1,7 @@
 #include "online/rooms/leave_notice.h"
 
 #include "net/dialog/net_common_dialog.h"
+#include "platform/os/log.h"
 #include "online/matching/chara_pair_panel.h"
 #include "online/res/caption.h"
 #include "scene/scene_message_dlg.h"
@@ -116,4 +117,47 @@ bool NetLeaveNotice_Update(NetLeaveNotice& notice) {
 void NetLeaveNotice_Draw(const NetLeaveNotice& notice) {
     if (notice.caption) notice.caption->Draw();
     if (notice.state == kLeaveNoticeFirst || notice.state == kLeaveNoticeSecond) NetCommonDlg_Draw();
+}
+
+namespace {
+
+NetBattleLeaveServices g_battleLeave;
+NetLeaveNotice g_battleNotice;
+// The room's battle whose notice started (0: none yet).
+uint32_t g_noticeBattle = 0;
+
+// Back to the room when the link went; the room's menu left it.
+constexpr int32_t kBattleNoticeVariant = 1;
+
+}  // namespace
+
+void NetBattleLeave_SetServices(const NetBattleLeaveServices& services) { g_battleLeave = services; }
+
+void NetBattleLeave_TailStep() {
+    if (!g_battleLeave.roomBattle || !g_battleLeave.roomBattle()) return;
+    const uint32_t battle = g_battleLeave.battleId ? g_battleLeave.battleId() : 0;
+    if (battle != g_noticeBattle) {
+        const int32_t reason = g_battleLeave.linkLoss ? g_battleLeave.linkLoss() : 0;
+        if (reason == 0) return;
+        g_noticeBattle = battle;
+        Log_Line("room battle: this machine leaves it (reason %d)", reason);
+        const NetLeaveSession session = g_battleLeave.session ? g_battleLeave.session() : NetLeaveSession();
+        NetLeaveNotice_Start(g_battleNotice, kBattleNoticeVariant, reason, false, nullptr, nullptr, session);
+        if (g_battleLeave.leaveBattle) g_battleLeave.leaveBattle();
+    }
+    if (g_battleNotice.state != kLeaveNoticeDone) {
+        NetLeaveNotice_Update(g_battleNotice);
+        if (g_battleNotice.state == kLeaveNoticeDone)
+            Log_Line("room battle: the leave notice is over (result %d)", g_battleNotice.result);
+    }
+    NetLeaveNotice_Draw(g_battleNotice);
+}
+
+bool NetBattleLeave_NoticeRunning() { return g_noticeBattle != 0 && g_battleNotice.state != kLeaveNoticeDone; }
+
+const NetLeaveNotice& NetBattleLeave_Notice() { return g_battleNotice; }
+
+void NetBattleLeave_Reset() {
+    g_battleNotice.Reset();
+    g_noticeBattle = 0;
 }
