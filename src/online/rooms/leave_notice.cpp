@@ -2,13 +2,13 @@
 
 #include "net/dialog/net_common_dialog.h"
 #include "platform/os/log.h"
+#include "rollback/online_wait_screen.h"
 #include "online/matching/chara_pair_panel.h"
 #include "online/res/caption.h"
 #include "scene/scene_message_dlg.h"
 
 namespace {
 
-constexpr int32_t kLeaveDialogPriority = 200;
 constexpr int32_t kRowSessionNotice = 60;
 constexpr int32_t kRowLost = 58;
 constexpr int32_t kRowLostRankTwo = 190;
@@ -41,7 +41,7 @@ bool LostLink(int32_t reason) {
 // The second step: the confirming dialog, or the end without it.
 void SecondStep(NetLeaveNotice& notice) {
     if (notice.confirm) {
-        NetCommonDlg_Open(NetLeaveNotice_SecondRow(notice.variant, notice.session), kLeaveDialogPriority, 0);
+        NetCommonDlg_Open(NetLeaveNotice_SecondRow(notice.variant, notice.session), notice.layer, 0);
         notice.state = kLeaveNoticeSecond;
         notice.frames = 0;
     } else {
@@ -68,8 +68,9 @@ int32_t NetLeaveNotice_SecondRow(int32_t variant, const NetLeaveSession& session
 }
 
 void NetLeaveNotice_Start(NetLeaveNotice& notice, int32_t variant, int32_t reason, bool confirm, NetCaption* caption,
-                          NetCharaPairPanel* panel, const NetLeaveSession& session) {
+                          NetCharaPairPanel* panel, const NetLeaveSession& session, int32_t layer) {
     notice.Reset();
+    notice.layer = layer;
     notice.variant = variant;
     notice.confirm = confirm ? 1 : 0;
     notice.caption = caption;
@@ -86,7 +87,7 @@ void NetLeaveNotice_Start(NetLeaveNotice& notice, int32_t variant, int32_t reaso
         SecondStep(notice);
         return;
     }
-    NetCommonDlg_Open(row, kLeaveDialogPriority, 0);
+    NetCommonDlg_Open(row, notice.layer, 0);
     notice.state = kLeaveNoticeFirst;
     notice.frames = 0;
 }
@@ -126,7 +127,8 @@ NetLeaveNotice g_battleNotice;
 // The room's battle whose notice started (0: none yet).
 uint32_t g_noticeBattle = 0;
 
-// Back to the room when the link went; the room's menu left it.
+// The second dialog's variant (back to the room); over a battle the notice
+// asks for no second dialog.
 constexpr int32_t kBattleNoticeVariant = 1;
 
 }  // namespace
@@ -142,7 +144,8 @@ void NetBattleLeave_TailStep() {
         g_noticeBattle = battle;
         Log_Line("room battle: this machine leaves it (reason %d)", reason);
         const NetLeaveSession session = g_battleLeave.session ? g_battleLeave.session() : NetLeaveSession();
-        NetLeaveNotice_Start(g_battleNotice, kBattleNoticeVariant, reason, false, nullptr, nullptr, session);
+        NetLeaveNotice_Start(g_battleNotice, kBattleNoticeVariant, reason, false, nullptr, nullptr, session,
+                             kOnlineWaitTextLayer);
         if (g_battleLeave.leaveBattle) g_battleLeave.leaveBattle();
     }
     if (g_battleNotice.state != kLeaveNoticeDone) {

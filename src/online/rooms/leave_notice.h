@@ -58,6 +58,7 @@ struct NetLeaveNotice {
     NetLeaveSession session;
     // The message dialog's answer, kept while it shows.
     int32_t answer = 0;
+    int32_t layer = 0;
 
     void Reset() { *this = NetLeaveNotice(); }
 };
@@ -66,8 +67,12 @@ struct NetLeaveNotice {
 int32_t NetLeaveNotice_FirstRow(int32_t reason, const NetLeaveSession& session);
 int32_t NetLeaveNotice_SecondRow(int32_t variant, const NetLeaveSession& session);
 
+// The dialogs open on the room screens' layer, or on the one given (over a
+// battle).
+constexpr int32_t kLeaveNoticeLayer = 200;
 void NetLeaveNotice_Start(NetLeaveNotice& notice, int32_t variant, int32_t reason, bool confirm, NetCaption* caption,
-                          NetCharaPairPanel* panel, const NetLeaveSession& session);
+                          NetCharaPairPanel* panel, const NetLeaveSession& session,
+                          int32_t layer = kLeaveNoticeLayer);
 // One frame; true while the notice still runs.
 bool NetLeaveNotice_Update(NetLeaveNotice& notice);
 // The caption and, while a dialog shows, the common dialog.
