@@ -26,8 +26,12 @@
 #include "playercard/customize/customize_scene.h"
 #include "replay/list/replay_list_scene.h"
 #include "scene/online_sheets.h"
+#include "shell/hook_call.h"
 
 namespace {
+
+// The rooms' step of a room battle's leave notice (none: nothing runs).
+void (*g_battleLeaveStep)() = nullptr;
 // The record's sheets that the drawers below the online menus draw from.
 DxTexHandle RecordSheet(int32_t sheet) {
     switch (sheet) {
@@ -133,6 +137,8 @@ NetMenuResServices RecordEntries() {
 }
 }  // namespace
 
+void OnlineRes_SetBattleLeaveStep(void (*step)()) { g_battleLeaveStep = step; }
+
 ShellHooks OnlineRes_ShellHooks() {
     ShellHooks hooks;
     hooks.name = "online_res";
@@ -156,14 +162,16 @@ ShellHooks OnlineRes_ShellHooks() {
         boot.data.releaseNetMenuCsv = [] { g_NetMessageTable.Reset(); };
         Boot_SetServices(boot);
         // The network-mode banner over the VS screen and the winner demo;
-        // the battle's network tail draws it, then carries the card items'
-        // reset on.
+        // the battle's network tail runs a room battle's leave notice over
+        // the battle, draws the banner, then carries the card items' reset
+        // on.
         NetModeBanner_SetInputSource(BannerInputs);
         FlowOnlineServices flow = FlowOnline_Services();
         flow.bannerFrame = NetModeBanner_Frame;
         FlowOnline_SetServices(flow);
         BtlFrameServices frame = BtlFrame_Services();
         frame.tailDraw = [] {
+            Hook_Call(g_battleLeaveStep);
             NetModeBanner_Frame();
             NetMenu_PollItemReset();
         };

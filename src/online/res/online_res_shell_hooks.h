@@ -8,3 +8,8 @@
 #include "shell/shell_hooks.h"
 
 ShellHooks OnlineRes_ShellHooks();
+
+// The battle frame's network tail runs the room battle's leave notice
+// first, then the network-mode banner, then the card items' reset. The
+// rooms hand in the notice's step.
+void OnlineRes_SetBattleLeaveStep(void (*step)());

@@ -1,13 +1,14 @@
 #include "online/rooms/leave_notice.h"
 
 #include "net/dialog/net_common_dialog.h"
+#include "platform/os/log.h"
+#include "rollback/online_wait_screen.h"
 #include "online/matching/chara_pair_panel.h"
 #include "online/res/caption.h"
 #include "scene/scene_message_dlg.h"
 
 namespace {
 
-constexpr int32_t kLeaveDialogPriority = 200;
 constexpr int32_t kRowSessionNotice = 60;
 constexpr int32_t kRowLost = 58;
 constexpr int32_t kRowLostRankTwo = 190;
@@ -40,7 +41,7 @@ bool LostLink(int32_t reason) {
 // The second step: the confirming dialog, or the end without it.
 void SecondStep(NetLeaveNotice& notice) {
     if (notice.confirm) {
-        NetCommonDlg_Open(NetLeaveNotice_SecondRow(notice.variant, notice.session), kLeaveDialogPriority, 0);
+        NetCommonDlg_Open(NetLeaveNotice_SecondRow(notice.variant, notice.session), notice.layer, 0);
         notice.state = kLeaveNoticeSecond;
         notice.frames = 0;
     } else {
@@ -67,8 +68,9 @@ int32_t NetLeaveNotice_SecondRow(int32_t variant, const NetLeaveSession& session
 }
 
 void NetLeaveNotice_Start(NetLeaveNotice& notice, int32_t variant, int32_t reason, bool confirm, NetCaption* caption,
-                          NetCharaPairPanel* panel, const NetLeaveSession& session) {
+                          NetCharaPairPanel* panel, const NetLeaveSession& session, int32_t layer) {
     notice.Reset();
+    notice.layer = layer;
     notice.variant = variant;
     notice.confirm = confirm ? 1 : 0;
     notice.caption = caption;
@@ -85,7 +87,7 @@ void NetLeaveNotice_Start(NetLeaveNotice& notice, int32_t variant, int32_t reaso
         SecondStep(notice);
         return;
     }
-    NetCommonDlg_Open(row, kLeaveDialogPriority, 0);
+    NetCommonDlg_Open(row, notice.layer, 0);
     notice.state = kLeaveNoticeFirst;
     notice.frames = 0;
 }
@@ -116,4 +118,49 @@ bool NetLeaveNotice_Update(NetLeaveNotice& notice) {
 void NetLeaveNotice_Draw(const NetLeaveNotice& notice) {
     if (notice.caption) notice.caption->Draw();
     if (notice.state == kLeaveNoticeFirst || notice.state == kLeaveNoticeSecond) NetCommonDlg_Draw();
+}
+
+namespace {
+
+NetBattleLeaveServices g_battleLeave;
+NetLeaveNotice g_battleNotice;
+// The room's battle whose notice started (0: none yet).
+uint32_t g_noticeBattle = 0;
+
+// The second dialog's variant (back to the room); over a battle the notice
+// asks for no second dialog.
+constexpr int32_t kBattleNoticeVariant = 1;
+
+}  // namespace
+
+void NetBattleLeave_SetServices(const NetBattleLeaveServices& services) { g_battleLeave = services; }
+
+void NetBattleLeave_TailStep() {
+    if (!g_battleLeave.roomBattle || !g_battleLeave.roomBattle()) return;
+    const uint32_t battle = g_battleLeave.battleId ? g_battleLeave.battleId() : 0;
+    if (battle != g_noticeBattle) {
+        const int32_t reason = g_battleLeave.linkLoss ? g_battleLeave.linkLoss() : 0;
+        if (reason == 0) return;
+        g_noticeBattle = battle;
+        Log_Line("room battle: this machine leaves it (reason %d)", reason);
+        const NetLeaveSession session = g_battleLeave.session ? g_battleLeave.session() : NetLeaveSession();
+        NetLeaveNotice_Start(g_battleNotice, kBattleNoticeVariant, reason, false, nullptr, nullptr, session,
+                             kOnlineWaitTextLayer);
+        if (g_battleLeave.leaveBattle) g_battleLeave.leaveBattle();
+    }
+    if (g_battleNotice.state != kLeaveNoticeDone) {
+        NetLeaveNotice_Update(g_battleNotice);
+        if (g_battleNotice.state == kLeaveNoticeDone)
+            Log_Line("room battle: the leave notice is over (result %d)", g_battleNotice.result);
+    }
+    NetLeaveNotice_Draw(g_battleNotice);
+}
+
+bool NetBattleLeave_NoticeRunning() { return g_noticeBattle != 0 && g_battleNotice.state != kLeaveNoticeDone; }
+
+const NetLeaveNotice& NetBattleLeave_Notice() { return g_battleNotice; }
+
+void NetBattleLeave_Reset() {
+    g_battleNotice.Reset();
+    g_noticeBattle = 0;
 }

@@ -20,6 +20,7 @@
 // 1, else 56. Game thread only.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 struct NetCaption;
 class NetCharaPairPanel;
@@ -57,6 +58,7 @@ struct NetLeaveNotice {
     NetLeaveSession session;
     // The message dialog's answer, kept while it shows.
     int32_t answer = 0;
+    int32_t layer = 0;
 
     void Reset() { *this = NetLeaveNotice(); }
 };
@@ -65,9 +67,40 @@ struct NetLeaveNotice {
 int32_t NetLeaveNotice_FirstRow(int32_t reason, const NetLeaveSession& session);
 int32_t NetLeaveNotice_SecondRow(int32_t variant, const NetLeaveSession& session);
 
+// The dialogs open on the room screens' layer, or on the one given (over a
+// battle).
+constexpr int32_t kLeaveNoticeLayer = 200;
 void NetLeaveNotice_Start(NetLeaveNotice& notice, int32_t variant, int32_t reason, bool confirm, NetCaption* caption,
-                          NetCharaPairPanel* panel, const NetLeaveSession& session);
+                          NetCharaPairPanel* panel, const NetLeaveSession& session,
+                          int32_t layer = kLeaveNoticeLayer);
 // One frame; true while the notice still runs.
 bool NetLeaveNotice_Update(NetLeaveNotice& notice);
 // The caption and, while a dialog shows, the common dialog.
 void NetLeaveNotice_Draw(const NetLeaveNotice& notice);
+
+// The leave of a room battle: once the room's session has a link-loss
+// reason while this machine plays or watches a battle of the room (the
+// room's menu left it, 8 for the host and 9 for a guest, or the room's link
+// was lost), the battle is asked to stop and the notice of that reason runs
+// over the standing battle, first in the battle frame's tail. The battle is
+// left once the notice is over (NetBattleLeave_NoticeRunning). One notice a
+// battle, known by the room's battle id.
+
+struct NetBattleLeaveServices {
+    // A battle of the room runs on this machine, and the room's id of it.
+    std::function<bool()> roomBattle;
+    std::function<uint32_t()> battleId;
+    std::function<int32_t()> linkLoss;
+    std::function<NetLeaveSession()> session;
+    // The battle stops; it is left once the notice no longer runs.
+    std::function<void()> leaveBattle;
+};
+
+void NetBattleLeave_SetServices(const NetBattleLeaveServices& services);
+// Once a drawn battle frame: starts the notice when the reason comes, then
+// steps and draws it.
+void NetBattleLeave_TailStep();
+bool NetBattleLeave_NoticeRunning();
+const NetLeaveNotice& NetBattleLeave_Notice();
+// Forgets the battle's notice (shutdown, tests).
+void NetBattleLeave_Reset();

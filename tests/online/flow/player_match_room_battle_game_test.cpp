@@ -15,7 +15,13 @@
 // told the other player was lost, comes back to the room, which is gone,
 // and is told so on the way back to its search menu. In a third, C joins
 // the room after B and watches the one battle A and B play, with A's
-// checksums, and comes back into the room too.
+// checksums, and comes back into the room too. In a fourth, B holds the
+// room menu's button two seconds into the battle: the menu opens over it
+// (pm_battle_room_menu.png); B chooses to leave and answers yes, the battle
+// stops under the notice of B's leave (pm_battle_leave_notice.png), and
+// once B has answered it B is back at its search menu, out of the room. A
+// is told the other player was lost and comes back into its room, which
+// holds A alone.
 //
 // A runs in a child process forked before anything else starts; B in the
 // test's process. They meet through marker files in the run's folder.
@@ -39,9 +45,11 @@
 #include "online/flow/top_machine.h"
 #include "online/res/subscreen/room_view_feed.h"
 #include "online/res/subscreen/subscreen_host.h"
+#include "online/rooms/leave_notice.h"
 #include "online/rooms/lobby_session.h"
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/player_match_root_process.h"
+#include "online/rooms/room_menu/room_extra_menu.h"
 #include "online/rooms/root_menu_process.h"
 #include "platform/os/log.h"
 #include "rollback/online_battle.h"
@@ -109,25 +117,80 @@ std::vector<std::vector<std::string>> ConfirmedByBattle(const fs::path& user) {
 }
 
 // How the first battle ends: fought to its result, or A's process ends in
-// it (A's run and B's).
-enum class BattleEnd { Result, OwnerQuits, OwnerLost };
+// it (A's run and B's), or B leaves it by the room's menu (B's run and A's).
+enum class BattleEnd { Result, OwnerQuits, OwnerLost, GuestLeaves, GuestLeft };
 
 // The runs: two battles of A and B; A lost in the first; one battle that C
-// watches.
-enum class RoomRun { Fought, OwnerLost, Watched };
+// watches; B leaves the first by the room's menu.
+enum class RoomRun { Fought, OwnerLost, Watched, LeftByMenu };
+
+// A screenshot of the next frame kept under a name, in a stretch of drawn
+// frames.
+void ShootDrawn(GameRun& game, const fs::path& shots, const std::string& name) {
+    game.Screenshot();
+    game.Step();
+    KeptScreenshots_Keep(shots, name);
+}
+
+// Two seconds into the battle the room menu's button (pad button 8, the
+// Return key) opens the menu over it; its leave row and yes to its question
+// stop the battle under the leave's notice, which the player answers; then
+// the visit is back at its search menu. The menu and the notice run on drawn
+// frames. Empty when it went so, else what went wrong.
+std::string LeaveByTheRoomMenu(GameRun& game, const fs::path& shots) {
+    g_FrameLoop.skipAlways = kSkipNone;
+    for (int32_t i = 0; i < 120; ++i) game.Step();
+    if (g_SceneState.scene != kSceneBattle) return "the battle was over before the menu";
+    PlayerMatchExtraMenu& menu = PlayerMatchExtraMenu_Get();
+    game.Press("key Return");
+    if (!StepUntilPaced(game, [&] { return menu.frame.IsOpen(); }, 120)) return "the room menu did not open";
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    ShootDrawn(game, shots, "pm_battle_room_menu.png");
+    for (int32_t i = 0; i < kRoomMenuRows && menu.cursor.top + menu.cursor.row != kRowLeave; ++i)
+        game.Press("key S");
+    game.Press("key J");
+    const auto asked = [] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kRoomMenuRowLeaveGuest; };
+    if (!StepUntilPaced(game, asked, 120)) return "the menu's leave question did not show";
+    for (int32_t i = 0; i < 12; ++i) game.Step();
+    game.Press("key J");
+    const int32_t noticeRow = NetLeaveNotice_FirstRow(kReasonGuestLeftByMenu, NetLeaveSession());
+    const auto notice = [&] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == noticeRow; };
+    if (!StepUntilPaced(game, notice, 300)) return "the leave's notice did not show";
+    if (g_SceneState.scene != kSceneBattle) return "the notice did not show over the battle";
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    ShootDrawn(game, shots, "pm_battle_leave_notice.png");
+    game.Press("key J");
+    g_FrameLoop.skipAlways = kSkipDrawAndPace;
+    if (!StepUntilPaced(game, [] { return Visit().State() == kPmSearchMenu && !NetLobby_IsBusyCore(); }, 3000))
+        return "the search menu did not come back after the leave";
+    if (NetLobby_Default() && NetLobby_Default()->Phase() > 0 && NetLobby_Default()->Phase() != kLobbyClosed)
+        return "the room's session goes on after the leave";
+    return "";
+}
 
 int32_t BattlesOf(RoomRun kind) { return kind == RoomRun::Fought ? 2 : 1; }
 
 // Both ready: the room battle's VS screen, the battle to its winner demo,
 // and back into the same room with neither player ready. Empty when it
 // went so, else what went wrong.
-std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = BattleEnd::Result, int32_t members = 2) {
+std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = BattleEnd::Result, int32_t members = 2,
+                           const fs::path& shots = {}) {
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneVsScreen; }, 3000))
         return "the room battle's VS screen did not show";
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 1500))
         return "the room battle did not begin";
     if (g_NetSession.modeKind != kNetModeRoom) return "the battle is not the room's";
     if (end == BattleEnd::OwnerQuits) OnlineSteps_QuitInBattle(game);
+    if (end == BattleEnd::GuestLeaves) return LeaveByTheRoomMenu(game, shots);
+    if (end == BattleEnd::GuestLeft) {
+        if (!OnlineSteps_AwaitPeerLost(game, 12000)) return "the left player's loss did not show";
+        if (!StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 3000))
+            return "the room screen did not come back after the left battle";
+        if (GameSession_CurrentLobby() != lobby) return "back in another room";
+        if (!StepUntilPaced(game, [] { return MembersShown() == 1; }, 3000))
+            return "the player who left still shows in the room";
+        return "";
+    }
     if (end == BattleEnd::OwnerLost) {
         if (!OnlineSteps_AwaitPeerLost(game, 12000)) return "the lost owner's notice did not show";
         // Back in the room, which is gone: its message, then the search menu.
@@ -174,13 +237,16 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, RoomRun 
                 return fail(12, "B's ready mark never showed");
             for (int32_t i = 0; i < 20; ++i) game.Step();
             ReadyForOneRound(game);
-            const BattleEnd end = kind == RoomRun::OwnerLost ? BattleEnd::OwnerQuits : BattleEnd::Result;
+            const BattleEnd end = kind == RoomRun::OwnerLost    ? BattleEnd::OwnerQuits
+                                  : kind == RoomRun::LeftByMenu ? BattleEnd::GuestLeft
+                                                                : BattleEnd::Result;
             const int32_t members = kind == RoomRun::Watched ? 3 : 2;
             if (const std::string problem = PlayRoomBattle(game, lobby, end, members); !problem.empty())
                 return fail(13, problem);
             for (int32_t i = 0; i < 60; ++i) game.Step();
             if (battle == 1 && kind == RoomRun::Fought) ShootKept(game, shots, "pm_room_after_battle.png");
             Mark(run / ("a-back-" + std::to_string(battle)));
+            if (kind == RoomRun::LeftByMenu) return;
             if (!StepUntilPaced(game, [&] { return fs::exists(run / ("b-back-" + std::to_string(battle))); }, 20000))
                 return fail(14, "B never came back into the room");
         }
@@ -300,12 +366,19 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
             for (int32_t i = 0; i < 60; ++i) game.Step();
             ReadyForOneRound(game);
             ASSERT_TRUE(StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 600));
-            const BattleEnd end = ownerQuits ? BattleEnd::OwnerLost : BattleEnd::Result;
-            const std::string problem = PlayRoomBattle(game, lobby, end, kind == RoomRun::Watched ? 3 : 2);
+            const BattleEnd end = ownerQuits                    ? BattleEnd::OwnerLost
+                                  : kind == RoomRun::LeftByMenu ? BattleEnd::GuestLeaves
+                                                                : BattleEnd::Result;
+            const std::string problem = PlayRoomBattle(game, lobby, end, kind == RoomRun::Watched ? 3 : 2, shots);
             ASSERT_EQ(problem, "") << "battle " << battle << " top " << g_NetMenuTop.state << " visit "
                                    << Visit().State() << " scene " << g_SceneState.scene;
             Mark(run / ("b-back-" + std::to_string(battle)));
             if (ownerQuits) return;
+            if (kind == RoomRun::LeftByMenu) {
+                ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-back-1"); }, 20000))
+                    << "A never came back into its room";
+                return;
+            }
             ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / ("a-back-" + std::to_string(battle))); },
                                        20000));
         }
@@ -326,6 +399,20 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
         EXPECT_EQ(WEXITSTATUS(watcherStatus), 0) << "player C's run (its reason is in the log above)";
     }
 
+    if (kind == RoomRun::LeftByMenu) {
+        // B left with a guest's reason and its battle stopped; A lost B and
+        // kept its room.
+        EXPECT_EQ(OnlineSteps_LogLines(run / "b", "lobby: this machine leaves by the room's menu (reason 9)").size(),
+                  1u);
+        EXPECT_EQ(OnlineSteps_LogLines(run / "b", "room battle: this machine leaves it (reason 9)").size(), 1u);
+        EXPECT_EQ(OnlineSteps_LogLines(run / "b", "online: this machine leaves the battle").size(), 1u);
+        EXPECT_EQ(OnlineSteps_LogLines(run / "b", "room battle: the leave notice is over").size(), 1u);
+        EXPECT_TRUE(OnlineSteps_LogLines(run / "b", "online: the other player was lost").empty());
+        EXPECT_EQ(OnlineSteps_LogLines(run / "a", "online: the other player was lost").size(), 1u);
+        EXPECT_TRUE(OnlineSteps_LogLines(run / "a", "player match: the room is lost").empty());
+        EXPECT_TRUE(OnlineSteps_LogLines(run / "a", "lobby: this machine leaves by the room's menu").empty());
+        return;
+    }
     if (ownerQuits) {
         EXPECT_EQ(OnlineSteps_LogLines(run / "b", "online: the other player was lost").size(), 1u);
         EXPECT_EQ(OnlineSteps_LogLines(run / "b", "player match: the room is lost").size(), 1u);
@@ -394,11 +481,12 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, PlayerMatchRoomBattleGame,
-                         testing::Values(RoomRun::Fought, RoomRun::OwnerLost, RoomRun::Watched),
+                         testing::Values(RoomRun::Fought, RoomRun::OwnerLost, RoomRun::Watched, RoomRun::LeftByMenu),
                          [](const testing::TestParamInfo<RoomRun>& info) {
                              return info.param == RoomRun::Fought      ? "Fought"
                                     : info.param == RoomRun::OwnerLost ? "OwnerLost"
-                                                                       : "Watched";
+                                    : info.param == RoomRun::Watched   ? "Watched"
+                                                                       : "LeftByMenu";
                          });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The leave notice: the first dialog's row by the reason, the second one's
 // by the room and the variant, and how the notice runs its dialogs to its
-// result with and without the confirming dialog.
+// result with and without the confirming dialog; and a room battle's leave,
+// which stops the battle once and shows its reason's notice.
 #include <gtest/gtest.h>
 
 #include "net/dialog/net_common_dialog.h"
@@ -43,6 +44,8 @@ protected:
             NetCommonDlg_Instance().rows[size_t(row)] = {"0", "eDlgType_Manual", "", "line", ""};
     }
     void TearDown() override {
+        NetBattleLeave_Reset();
+        NetBattleLeave_SetServices(NetBattleLeaveServices());
         NetCommonDlg_CloseAndReset();
         NetCommonDlg_FreeTable();
     }
@@ -100,6 +103,74 @@ TEST_F(LeaveNoticeRun, WithoutConfirmTheFirstDialogFinishesAndReasonZeroGoesStra
     NetLeaveNotice_Start(notice, 0, 0, true, nullptr, nullptr, closed);
     EXPECT_EQ(notice.state, kLeaveNoticeSecond);
     EXPECT_EQ(NetCommonDlg_CurrentRow(), 57);
+}
+
+// A room battle of id `battle` whose session has `reason`; the battle's
+// leaves are counted.
+struct BattleRoom {
+    uint32_t battle = 1;
+    int32_t reason = 0;
+    bool inBattle = true;
+    int32_t leaves = 0;
+};
+BattleRoom g_room;
+
+void InstallBattleRoom() {
+    g_room = BattleRoom();
+    NetBattleLeaveServices services;
+    services.roomBattle = [] { return g_room.inBattle; };
+    services.battleId = [] { return g_room.battle; };
+    services.linkLoss = [] { return g_room.reason; };
+    services.leaveBattle = [] { ++g_room.leaves; };
+    NetBattleLeave_SetServices(services);
+    NetBattleLeave_Reset();
+}
+
+TEST_F(LeaveNoticeRun, ARoomBattlesReasonStopsTheBattleOnceAndItsNoticeRunsUntilAnswered) {
+    InstallBattleRoom();
+    NetBattleLeave_TailStep();
+    EXPECT_EQ(g_room.leaves, 0);
+    EXPECT_FALSE(NetBattleLeave_NoticeRunning());
+    // The room's menu left the battle as a guest.
+    g_room.reason = 9;
+    for (int i = 0; i < 10; ++i) NetBattleLeave_TailStep();
+    EXPECT_EQ(g_room.leaves, 1) << "the battle is asked to stop once";
+    EXPECT_TRUE(NetBattleLeave_NoticeRunning());
+    EXPECT_TRUE(NetCommonDlg_IsOpen());
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), 59);
+    NetCommonDlg_RequestClose();
+    for (int i = 0; i < 200 && NetBattleLeave_NoticeRunning(); ++i) NetBattleLeave_TailStep();
+    EXPECT_FALSE(NetBattleLeave_NoticeRunning());
+    EXPECT_EQ(NetBattleLeave_Notice().result, kLeaveNoticeFinished) << "no confirming dialog over a battle";
+    EXPECT_FALSE(NetCommonDlg_IsOpen());
+    // The same battle's reason starts nothing again.
+    for (int i = 0; i < 5; ++i) NetBattleLeave_TailStep();
+    EXPECT_EQ(g_room.leaves, 1);
+    EXPECT_FALSE(NetCommonDlg_IsOpen());
+}
+
+TEST_F(LeaveNoticeRun, OutsideARoomBattleNothingStartsAndReasonTwentyLeavesAtOnce) {
+    InstallBattleRoom();
+    g_room.reason = 8;
+    g_room.inBattle = false;
+    NetBattleLeave_TailStep();
+    EXPECT_EQ(g_room.leaves, 0);
+    EXPECT_FALSE(NetCommonDlg_IsOpen());
+    // A battle whose link was lost with no dialog to show is left at once.
+    g_room.inBattle = true;
+    g_room.battle = 7;
+    g_room.reason = 20;
+    NetBattleLeave_TailStep();
+    EXPECT_EQ(g_room.leaves, 1);
+    EXPECT_FALSE(NetBattleLeave_NoticeRunning());
+    EXPECT_EQ(NetBattleLeave_Notice().result, kLeaveNoticeAtOnce);
+    // The next battle's own reason gets its own notice (the host's leave).
+    g_room.battle = 8;
+    g_room.reason = 8;
+    NetBattleLeave_TailStep();
+    EXPECT_EQ(g_room.leaves, 2);
+    EXPECT_TRUE(NetBattleLeave_NoticeRunning());
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), 59);
 }
 
 }  // namespace
