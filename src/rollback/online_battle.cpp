@@ -85,6 +85,9 @@ struct OnlineBattle {
     bool left = false;
     // The lost battle was left for the title.
     bool battleLeft = false;
+    // This machine left the battle: its notice, which runs until this
+    // answers false, stands for the lost peer's.
+    bool (*leaveNotice)() = nullptr;
     // Frames the game has shown the title or its menu after the lost battle
     // (or the main menu after a room that could not be met).
     int32_t titleFrames = 0;
@@ -375,6 +378,16 @@ bool OnlineBattle_AddLateWatcher(uint64_t member) {
     return true;
 }
 
+void OnlineBattle_Leave(bool (*noticeRunning)()) {
+    if (g_online.phase != Phase::Playing || g_SceneState.scene != kSceneBattle || !noticeRunning) return;
+    Log_Line("online: this machine leaves the battle; it stops");
+    NetRollback_Halt();
+    LeaveSession();
+    OnlineWaitScreen_Reset();
+    g_online.leaveNotice = noticeRunning;
+    g_online.phase = Phase::Lost;
+}
+
 namespace {
 
 void LogEndState() {
@@ -424,6 +437,12 @@ void StepLost() {
     g_online.phase = Phase::Lost;
 }
 
+// The lost peer's notice shows for its time; the notice of this machine's
+// own leave for as long as it runs.
+bool LostNoticeShows() {
+    return g_online.leaveNotice ? g_online.leaveNotice() : NetCommonDlg_Wait(kOnlineLostNoticeFrames);
+}
+
 // The notice of a lost battle shows for its time and the match's report
 // finishes; then the battle is left, the session cleared and the game goes
 // back to the title, which hands over to the main menu; a second later the
@@ -437,7 +456,7 @@ void StepLostNotice() {
         g_FrameLoop.continueFlag = 0;
         return;
     }
-    if (g_online.battleLeft || NetCommonDlg_Wait(kOnlineLostNoticeFrames) || !reported) return;
+    if (g_online.battleLeft || LostNoticeShows() || !reported) return;
     g_online.battleLeft = true;
     WatchMode_End();
     LogEndState();
@@ -843,6 +862,8 @@ bool APartyIsInterrupted() {
 // the frame (the game thread puts it back after each frame).
 void DecideDrawing() {
     if (!GpuVideo_IsHeadless()) return;
+    // A screenshot the game was asked for is drawn.
+    if (Hook_Ask(g_FrameServices.screenshotRequested, false)) return;
     const bool drawsNothing = g_FrameLoop.skipAlways != kSkipNone;
     // The VS screen lasts a few seconds and is drawn, so that a screenshot
     // (--screenshot-frames, --vs-screenshot) can show it.
@@ -939,7 +960,9 @@ void OnlineBattle_FrameUpdate() {
 
 void OnlineBattle_AfterScene() {
     OnlineSignIn_Draw();
-    if (g_online.phase == Phase::Lost || (g_online.phase == Phase::Unmet && !g_online.unmetShown)) NetCommonDlg_Draw();
+    if ((g_online.phase == Phase::Lost && !g_online.leaveNotice) ||
+        (g_online.phase == Phase::Unmet && !g_online.unmetShown))
+        NetCommonDlg_Draw();
     const bool notice = (g_online.phase == Phase::Unmet && !g_online.unmetShown) || OnlineSignIn_ShowsError();
     if (notice && g_online.request.noticeScreenshot && !g_online.noticeShotTaken && NetCommonDlg_IsShown()) {
         g_online.noticeShotTaken = true;

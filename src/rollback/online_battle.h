@@ -145,6 +145,12 @@ struct OnlineMenusMatch {
 // online menus, whose session state names the match they come back from
 // (a room's battle: the room); the link stays open and signed in.
 void OnlineBattle_StartFromMenus(const OnlineMenusMatch& match);
+// This machine leaves its running battle on its own (a room's menu chose
+// leave, or the room's link was lost): the battle stops where it stands,
+// the session is left and reported as no longer in progress, and once
+// `noticeRunning` answers false the battle is left as a lost one is. The
+// other machines see this one lost. Nothing happens outside a battle.
+void OnlineBattle_Leave(bool (*noticeRunning)());
 // Once a frame before the scene runs: the link, the handshake, the start,
 // the session's poll outside the battle and the end.
 void OnlineBattle_FrameUpdate();

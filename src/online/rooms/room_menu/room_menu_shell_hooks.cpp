@@ -7,6 +7,7 @@
 #include "online/rooms/lobby_session.h"
 #include "online/rooms/overlay_menu.h"
 #include "online/rooms/room_menu/room_extra_menu.h"
+#include "rollback/online_battle.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ void InstallBattleLeave() {
         session.roomClosed = NetLobby_Default()->RoomClosed();
         return session;
     };
+    leave.leaveBattle = [] { OnlineBattle_Leave(NetBattleLeave_NoticeRunning); };
     NetBattleLeave_SetServices(leave);
     OnlineRes_SetBattleLeaveStep(NetBattleLeave_TailStep);
 }
