@@ -14,6 +14,7 @@
 #include "net/matchmaking/session_functions.h"
 #include "online/rooms/chat_log.h"
 #include "net/matchmaking/session_manager.h"
+#include "net/net_profile.h"
 #include "net/online_link.h"
 #include "online/dialogs/menu_input.h"
 #include "online/rooms/chara_select_sync.h"
@@ -23,6 +24,7 @@
 #include "services/store_sdk.h"
 #include "sound/sound_effect_manager.h"
 #include "services/net_user_cache.h"
+#include "services/peer_requests.h"
 
 namespace {
 
@@ -651,8 +653,14 @@ NetLobbyState* NetLobby_Default() {
                 const std::string comment = g_NetRoomSetting.comment;
                 g_NetRoomSetting.CopyFrom(setting, comment.c_str());
             };
-            // A player record without a name shows the signed-in persona's.
+            // The player's record names the player as the lobby service
+            // does before the room sees it: the room's battles exchange the
+            // record, and their plates show its name. A record still
+            // without a name shows the signed-in persona's.
             services.fill_own_profile = [](NetRoomMemberInfo* info) {
+                if (const LobbyClient* client = StoreSdk_Lobby())
+                    NetProfile_SetName(g_NetOnlineLocal,
+                                       PersonaName_ToGameText(client->PersonaName(), kNetNameBytes - 1, false).c_str());
                 NetRoomProfile_FillOwn(g_NetOnlineLocal, info);
                 if (info->name[0]) return;
                 NpMemberRecord self;

@@ -473,6 +473,11 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
         EXPECT_EQ(a, b) << "battle " << battle + 1;
     }
     for (const char* player : {"a", "b"}) {
+        // Each battle's plates name both players as the lobby service does,
+        // from the first battle on.
+        for (const char* line : {"profile: side 1 plays online as \"Room Owner\"",
+                                 "profile: side 2 plays online as \"Room Guest\""})
+            EXPECT_EQ(OnlineSteps_LogLines(run / player, line).size(), 4u) << player << ": " << line;
         for (const char* line : {"player match: the room battle starts",
                                  "online menus: back from the room's battle; into the room again",
                                  "player match: back in the room after its battle"})
