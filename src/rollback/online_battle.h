@@ -143,7 +143,9 @@ struct OnlineMenusMatch {
 // the command line does. At its end, once the winner demo has shown, or
 // once a lost peer's notice has shown, the title hands the game over to the
 // online menus, whose session state names the match they come back from
-// (a room's battle: the room); the link stays open and signed in.
+// (a room's battle: the room, once its fighters have answered its question
+// about the next match, OnlineRoomPostMatch); the link stays open and
+// signed in.
 void OnlineBattle_StartFromMenus(const OnlineMenusMatch& match);
 // What a room battle's winner demo asks of the room each frame, and how it
 // draws that: the room (online/rooms/postmatch/post_match_hook.h) holds the

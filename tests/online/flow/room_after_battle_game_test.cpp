@@ -259,6 +259,10 @@ TEST_P(RoomAfterBattleGame, BothFightersAnswerByKeysTheNextMatchStartsThenBothGo
                                                    OnlineSteps_LogLines(run / "b", kHandOver)};
     EXPECT_EQ(handOvers[0].size(), 2u);
     EXPECT_EQ(handOvers[0], handOvers[1]);
+    EXPECT_EQ(OnlineSteps_LogLines(run / "a", "post-match: the answer is"),
+              (std::vector<std::string>{kEnters, kGivesUp}));
+    EXPECT_EQ(OnlineSteps_LogLines(run / "b", "post-match: the answer is"),
+              OnlineSteps_LogLines(run / "a", "post-match: the answer is"));
     for (const char* player : {"a", "b"}) {
         EXPECT_EQ(OnlineSteps_LogLines(run / player, kAsked).size(), 2u) << player;
         EXPECT_EQ(OnlineSteps_LogLines(run / player, kEnters).size(), 1u) << player;
