@@ -264,9 +264,9 @@ void StepPlayerMatch() {
     NetPlayerMatchRootProcess& visit = NetPlayerMatchRootProcess_Get();
     const bool running = visit.Update();
     if (running) FollowPlayerMatch(visit.Controller());
-    // The answer given in the last battle's winner demo, and an owner's
-    // offer of its role, which only the room menu's own windows keep from
-    // the pad.
+    // The answer given in the last battle's winner demo goes to the room's
+    // owner; an owner's offer of its role takes the pad unless the room
+    // menu is up.
     NetPostMatchHook_InRoomStep();
     NetOwnerGrant_RoomStep(!NetOverlayMenu_Shown());
     NetSubScreen_Update();

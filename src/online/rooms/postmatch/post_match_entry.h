@@ -21,8 +21,8 @@
 // 4 the matching dialog; 5 waiting for the owner after entering; 6 entered,
 // waiting for the match; 7 partner gone; 8 places changed; 9 withdrawing;
 // 10 ending (the owner's reply, notice 50 when it is slow); 11 fading out;
-// (a question unanswered for kPostMatchQuestionFrames ends in 13 too);
-// 12 handing over to the online menus; 13 finished. Game thread only.
+// 12 handing over to the online menus; 13 finished (also a question left
+// unanswered for kPostMatchQuestionFrames). Game thread only.
 #pragma once
 #include <array>
 #include <cstdint>
