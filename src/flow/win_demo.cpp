@@ -5,6 +5,7 @@
 
 #include "battle/loop/battle_loop.h"
 #include "battle/loop/round_state.h"
+#include "battle/records/net_session_state.h"
 #include "boot/scene_requests.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"
@@ -54,6 +55,10 @@ constexpr int32_t kWinDemoSeenRowsPerChara = kWinDemoSeenDemos / kWinDemoFlagsPe
 bool WinDemoSeenInRange(int32_t chara, int32_t demo) {
     return chara >= 0 && chara < kWinDemoSeenCharas && demo >= 0 && demo < kWinDemoSeenDemos;
 }
+
+// An online room battle's winner demo leads back into its room, which asks
+// its fighters about the next match over the demo: its own menu never opens.
+bool RoomBattleDemo() { return g_NetSession.onlineBattle != 0 && g_NetSession.modeKind == kNetModeRoom; }
 
 const char* EntryText(int32_t entry, int32_t replaySaved) {
     if (entry + 1 != kPostMatchSaveReplay || replaySaved == 0) return kMenuTexts[entry];
@@ -230,7 +235,7 @@ void CScene_WinDemo::Update() {
     }
     switch (phase) {
     case kWinDemoShowing:
-        if (frame >= kWinDemoMenuAfterFrames) AfterResult();
+        if (frame >= kWinDemoMenuAfterFrames && !RoomBattleDemo()) AfterResult();
         return;
     case kWinDemoMenu: StepMenu(); return;
     case kWinDemoContinue:

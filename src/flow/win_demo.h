@@ -8,6 +8,7 @@
 // human side moves the cursor with up and
 // down and takes an entry with decide; when both sides are CPU the menu
 // picks character select by itself after a while, so a demo keeps going.
+// An online room battle's demo opens no menu: it goes back into its room.
 // In a single-play run the result leads on along the run in place of the
 // menu (flow/arcade_result.h). In single play a talk comes first: the talk side's fighter's talk after
 // the fight (talk 60) when it won; when it lost, the talk before the fight

@@ -111,6 +111,8 @@ struct OnlineBattle {
     NetPeerAddressTable peers;
     // A room's battle: its players' names as the lobby service has them.
     std::string roomNames[2];
+    // A player-match room's battle of the online menus.
+    bool roomBattle = false;
 };
 OnlineBattle g_online;
 
@@ -495,6 +497,13 @@ void StallForTest() {
     if (++g_online.stallFrames % g_online.stallEvery == 0) Os_SleepMs(g_online.stallMs);
 }
 
+OnlineRoomPostMatch g_roomPostMatch;
+
+OnlinePostMatch RoomPostMatchStep() {
+    if (!g_online.roomBattle || !g_roomPostMatch.step) return OnlinePostMatch::Free;
+    return g_roomPostMatch.step();
+}
+
 // The battle of the online menus is over: the winner demo lets go of the
 // battle as its own way back does (before its own menu would take a press),
 // and the title hands the game over to the menus, whose session state names
@@ -546,8 +555,11 @@ void StepPlaying() {
     // for the report themselves.
     const bool reported = g_online.phase != Phase::Ended || g_online.request.menus || NetMatchReport_Step();
     const int32_t endFrames = g_online.request.menus ? kOnlineMenusEndFrames : kOnlineEndFrames;
-    if (reported && g_online.phase == Phase::Ended && g_SceneState.scene == kSceneWinDemo &&
-        ++g_online.endFrames >= endFrames) {
+    const bool inWinDemo = reported && g_online.phase == Phase::Ended && g_SceneState.scene == kSceneWinDemo;
+    // A room's battle: the room asks its fighters in the winner demo first.
+    const OnlinePostMatch post = inWinDemo ? RoomPostMatchStep() : OnlinePostMatch::Free;
+    const bool over = inWinDemo && ++g_online.endFrames >= endFrames;
+    if ((over && post == OnlinePostMatch::Free) || (inWinDemo && post == OnlinePostMatch::Leave)) {
         Log_Line("online: the match is over");
         SaveMatchReplay();
         if (g_online.request.menus) return BackToMenus();
@@ -810,6 +822,8 @@ bool OnlineBattle_FromCommandLine(const CommandLine& commandLine, OnlineBattleRe
     return true;
 }
 
+void OnlineBattle_SetRoomPostMatch(const OnlineRoomPostMatch& postMatch) { g_roomPostMatch = postMatch; }
+
 void OnlineBattle_RegisterScene() { SceneProc_Register(kSceneRoomWait, RoomWaitScene); }
 
 void OnlineBattle_Request(const OnlineBattleRequest& request) {
@@ -835,6 +849,8 @@ void OnlineBattle_StartFromMenus(const OnlineMenusMatch& match) {
     if (const LobbyClient* lobby = StoreSdk_Lobby()) request.localId = lobby->UserId();
     OnlineBattle_Request(request);
     for (int32_t side = 0; side < 2; ++side) g_online.roomNames[side] = match.names[side];
+    g_online.roomBattle = match.roomBattle;
+    if (match.roomBattle && g_roomPostMatch.reset) g_roomPostMatch.reset();
     g_online.link = &NetLink_Process();
     // The last match's report has finished before the menus came back.
     NetMatchReport_Reset();
@@ -859,10 +875,12 @@ bool APartyIsInterrupted() {
 // full speed. A run without drawing (--no-draw) draws these frames only for
 // the screenshots it takes of them (--vs-screenshot, --battle-screenshots,
 // the waiting screen's): the drawing it leaves out otherwise is lifted for
-// the frame (the game thread puts it back after each frame).
+// the frame (the game thread puts it back after each frame). Any frame of
+// a screenshot already asked for is drawn too.
 void DecideDrawing() {
     if (!GpuVideo_IsHeadless()) return;
-    // A screenshot the game was asked for is drawn.
+    // A screenshot asked for shows its frame (a room's question after its
+    // battle).
     if (Hook_Ask(g_FrameServices.screenshotRequested, false)) return;
     const bool drawsNothing = g_FrameLoop.skipAlways != kSkipNone;
     // The VS screen lasts a few seconds and is drawn, so that a screenshot
@@ -976,8 +994,12 @@ void OnlineBattle_AfterScene() {
         Log_Line("online: screenshot of the VS screen");
         Hook_Call(g_FrameServices.requestScreenshot);
     }
-    // The post-match screens show the match window too.
-    if (g_online.phase == Phase::Ended && g_SceneState.scene == kSceneWinDemo) NetMatchWindow_Draw();
+    // The post-match screens show the match window too, and a room's
+    // question about the next match.
+    if (g_online.phase == Phase::Ended && g_SceneState.scene == kSceneWinDemo) {
+        NetMatchWindow_Draw();
+        if (g_online.roomBattle && g_roomPostMatch.draw) g_roomPostMatch.draw();
+    }
     if (g_online.phase == Phase::Playing && g_SceneState.scene == kSceneBattle) {
         const int32_t lines = OnlineWaitScreen_Draw();
         if (g_online.request.waitingScreenshot && !g_online.waitShotTaken && OnlineWaitScreen_Alpha() == 255 &&

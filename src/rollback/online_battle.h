@@ -143,7 +143,9 @@ struct OnlineMenusMatch {
 // the command line does. At its end, once the winner demo has shown, or
 // once a lost peer's notice has shown, the title hands the game over to the
 // online menus, whose session state names the match they come back from
-// (a room's battle: the room); the link stays open and signed in.
+// (a room's battle: the room, once its fighters have answered its question
+// about the next match, OnlineRoomPostMatch); the link stays open and
+// signed in.
 void OnlineBattle_StartFromMenus(const OnlineMenusMatch& match);
 // This machine leaves its running battle on its own (a room's menu chose
 // leave, or the room's link was lost): the battle stops where it stands,
@@ -151,6 +153,20 @@ void OnlineBattle_StartFromMenus(const OnlineMenusMatch& match);
 // `noticeRunning` answers false the battle is left as a lost one is. The
 // other machines see this one lost. Nothing happens outside a battle.
 void OnlineBattle_Leave(bool (*noticeRunning)());
+// What a room battle's winner demo asks of the room each frame, and how it
+// draws that: the room (online/rooms/postmatch/post_match_hook.h) holds the
+// winner demo while it asks its fighters about the next match, lets the
+// demo's way back into the room go on once it does not ask (a watcher), or
+// has itself faded out for the room. Empty entries: the demo goes back as a
+// casual or rank match's does, kOnlineMenusEndFrames after it began.
+enum class OnlinePostMatch { Free, Wait, Leave };
+struct OnlineRoomPostMatch {
+    OnlinePostMatch (*step)() = nullptr;
+    void (*draw)() = nullptr;
+    // A new battle of the room begins.
+    void (*reset)() = nullptr;
+};
+void OnlineBattle_SetRoomPostMatch(const OnlineRoomPostMatch& postMatch);
 // Once a frame before the scene runs: the link, the handshake, the start,
 // the session's poll outside the battle and the end.
 void OnlineBattle_FrameUpdate();

@@ -29,6 +29,9 @@
 #include "online/rooms/lobby_session.h"
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/player_match_root_process.h"
+#include "online/rooms/postmatch/owner_grant_room.h"
+#include "online/rooms/postmatch/post_match_hook.h"
+#include "online/rooms/overlay_menu.h"
 #include "online/rooms/ranking_board.h"
 #include "online/rooms/room_battle_roles.h"
 #include "online/rooms/room_peer_link.h"
@@ -43,6 +46,7 @@
 #include "platform/store/store_user.h"
 #include "replay/list/replay_list_scene.h"
 #include "replay/replay_slots.h"
+#include "rollback/online_battle.h"
 #include "scene/scene_resource_thread.h"
 #include "services/game_session_requests.h"
 #include "services/online_status.h"
@@ -260,7 +264,16 @@ void StepPlayerMatch() {
     NetPlayerMatchRootProcess& visit = NetPlayerMatchRootProcess_Get();
     const bool running = visit.Update();
     if (running) FollowPlayerMatch(visit.Controller());
+    // The answer given in the last battle's winner demo goes to the room's
+    // owner; an owner's offer of its role takes the pad unless the room
+    // menu is up.
+    NetPostMatchHook_InRoomStep();
+    NetOwnerGrant_RoomStep(!NetOverlayMenu_Shown());
     NetSubScreen_Update();
+    // While the offer shows it has the pad, as the room screen's own
+    // windows do: the room reads no keys and its menu does not open on the
+    // offer's keys (up or down held with START).
+    if (NetOwnerGrant_Window().state != kOwnerGrantIdle) NetOverlayMenu_SetScreenWindow(true);
     if (running) return;
     CloseSubScreen();
     if (visit.Result() == kPmRootLeft) return BeginRootMenu();
@@ -655,6 +668,27 @@ bool NetMenuTop_CheckSessionReady() {
     return !NetLobby_PumpLeave() && reported;
 }
 
+namespace {
+// A room's battle asks its fighters about the next match in its winner
+// demo; the room's owner may offer its role to a member.
+OnlinePostMatch RoomPostMatchStep() {
+    switch (NetPostMatchHook_Step()) {
+    case kPostMatchHoldWait: return OnlinePostMatch::Wait;
+    case kPostMatchHoldLeave: return OnlinePostMatch::Leave;
+    default: return OnlinePostMatch::Free;
+    }
+}
+
+void InstallRoomWindows() {
+    OnlineRoomPostMatch post;
+    post.step = RoomPostMatchStep;
+    post.draw = NetPostMatchHook_Draw;
+    post.reset = NetPostMatchHook_Reset;
+    OnlineBattle_SetRoomPostMatch(post);
+    NetOwnerGrant_Install();
+}
+}  // namespace
+
 bool NetMenuTop_Begin(int32_t entryKind, int32_t entryValue, int32_t directRequest) {
     NetMenuTop& t = T();
     t.musicStarted = false;
@@ -665,6 +699,7 @@ bool NetMenuTop_Begin(int32_t entryKind, int32_t entryValue, int32_t directReque
         Enter(kNetTopFailed);
         return false;
     }
+    InstallRoomWindows();
     t.errorCode = -1;
     t.followedStage = 0;
     t.leaveStepOpen = false;
@@ -865,6 +900,7 @@ void NetMenuTop_Draw() {
     case kNetTopPlayerMatch:
         NetSubScreen_Draw();
         NetPlayerMatchRootProcess_Get().Draw();
+        NetOwnerGrant_Draw();
         break;
     case kNetTopCasualRoom:
         g_RoomEntry.Draw();
@@ -909,6 +945,7 @@ void NetMenuTop_Reset() {
     // and so does a player-match visit with its room list.
     NetSubScreen_ResetAll();
     NetPlayerMatchRootProcess_Get().Controller().Reset();
+    NetOwnerGrant_Reset();
     // A room visit lets go of its room.
     if (t.state == kNetTopCasualRoom) LeaveCasualRoom();
     g_RoomEntry.Reset();

@@ -11,6 +11,7 @@
 #include "online/res/resource_record.h"
 #include "online/rooms/chat_log.h"
 #include "online/rooms/lobby_session.h"
+#include "online/rooms/owner_offer.h"
 #include "platform/os/log.h"
 
 namespace {
@@ -285,6 +286,7 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
         case kMsgSetOver:
         case kMsgPlace:
         case kMsgLevel: ApplyUpkeepMessage(from, message); return;
+        case kMsgOwnerOffer: NetLobby_TakeOwnerOffer(from, hostIndex_); return;
         default: return;
     }
 }

@@ -3,7 +3,8 @@
 // dialog, the entry sent to the owner and the fade back to the online menus;
 // the partner leaving and the places changing; giving up the place with a
 // quick and a slow owner; the fade's two limits; another window of the
-// room sending the question back to its wait.
+// room sending the question back to its wait; a question nobody answers
+// ending without an answer.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -264,6 +265,27 @@ TEST_F(PostMatchEntryTest, AnotherRoomWindowSendsTheQuestionBackUntilItCloses) {
     EXPECT_EQ(flow.state, kPostMatchWaitToAsk);
     flow.Update();
     EXPECT_EQ(flow.state, kPostMatchAsking) << "asked again";
+}
+
+TEST_F(PostMatchEntryTest, AQuestionNobodyAnswersEndsWithoutAnAnswerAndTheSceneLeavesItsOwnWay) {
+    flow.Begin();
+    RunTo(kPostMatchAsking, 3);
+    EXPECT_EQ(RunTo(kPostMatchFinished, 2 * kPostMatchQuestionFrames), kPostMatchQuestionFrames);
+    EXPECT_FALSE(flow.Update());
+    EXPECT_TRUE(room.sent.empty()) << "nothing goes to the owner";
+    EXPECT_TRUE(room.versusStarts.empty());
+    EXPECT_EQ(flow.returned, 0);
+    EXPECT_EQ(room.leaves, 0);
+    // A window of the room in between starts the wait over.
+    flow.Begin();
+    RunTo(kPostMatchAsking, 3);
+    for (int32_t i = 0; i < kPostMatchQuestionFrames - 10; ++i) flow.Update();
+    room.overlay = true;
+    flow.Update();
+    room.overlay = false;
+    RunTo(kPostMatchAsking, 3);
+    for (int32_t i = 0; i < kPostMatchQuestionFrames - 10; ++i) flow.Update();
+    EXPECT_EQ(flow.state, kPostMatchAsking);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "online/dialogs/menu_input.h"
 #include "online/res/online_csv.h"
 #include "online/res/resource_record.h"
+#include "scene/scene_message_dlg.h"
 #include "sound/sound_effect_manager.h"
 
 namespace {
@@ -24,6 +25,7 @@ void NetOwnerGrantRequest::Reset() {
     layer = 0;
     active = 0;
     dialogOpen = 0;
+    accepted = false;
 }
 
 void NetOwnerGrantRequest::Open(int32_t fromMember) {
@@ -57,6 +59,8 @@ bool NetOwnerGrantRequest::Update(bool inputAllowed) {
     }
     if (state == kOwnerGrantAnswer) {
         if (NetCommonDlg_Update()) return true;
+        const CSceneMessageDlg* dialog = NetCommonDlg_Scene();
+        accepted = dialog && dialog->result == kDlgResultAccepted;
         NetCommonDlg_Close();
         dialogOpen = 0;
         state = kOwnerGrantFinished;

@@ -50,5 +50,7 @@ public:
     int32_t layer = 0;
     uint8_t active = 0;
     uint8_t dialogOpen = 0;
+    // The answer dialog's yes, once it has closed.
+    bool accepted = false;
     NetMatchingWindow window;
 };

@@ -214,12 +214,17 @@ bool NetPostMatchEntry::Update() {
         ownPlace = int16_t(p);
         window.Open(kQuestionKind, g_NetMenuRes.Text(kNetPlayerMatchText, kPostMatchQuestionCell),
                     g_NetMenuRes.Text(kNetKeyText, kPostMatchQuestionKeyText), layer);
+        frameCounter = 0;
         state = kPostMatchAsking;
         break;
     }
     case kPostMatchAsking: {
         window.Update();
         if (CheckPartnerGone() || CheckPlaceChanged()) break;
+        if (++frameCounter >= kPostMatchQuestionFrames) {
+            End();
+            break;
+        }
         if (Ask(room_.overlayUp)) {
             window.RequestClose();
             state = kPostMatchOverlayUp;

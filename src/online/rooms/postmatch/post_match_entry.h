@@ -21,7 +21,8 @@
 // 4 the matching dialog; 5 waiting for the owner after entering; 6 entered,
 // waiting for the match; 7 partner gone; 8 places changed; 9 withdrawing;
 // 10 ending (the owner's reply, notice 50 when it is slow); 11 fading out;
-// 12 handing over to the online menus; 13 finished. Game thread only.
+// 12 handing over to the online menus; 13 finished (also a question left
+// unanswered for kPostMatchQuestionFrames). Game thread only.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -77,6 +78,10 @@ constexpr int32_t kPostMatchQuestionKeyText = 82;
 constexpr int32_t kPostMatchAnswerButton = 8;
 // Frames before the closing notice, and its least time up.
 constexpr int32_t kPostMatchSlowReplyFrames = 30;
+// Frames the question waits for its answer: then the flow ends without one,
+// as a question two absent players never answer would hold them and the
+// room's other members for good.
+constexpr int32_t kPostMatchQuestionFrames = 600;
 
 // The room's order of play: positions 0 and 1 fight.
 struct NetPostMatchOrder {

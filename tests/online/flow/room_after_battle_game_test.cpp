@@ -1,0 +1,286 @@
+// After a player-match room's battle, in the running game, as two people
+// play it, each in a game process of their own against one lobby service
+// (SQLite; PostgreSQL behind two service processes, one player on each):
+// A creates the room, B joins it, both ready and the room's battle runs CPU
+// against CPU. In the winner demo both are asked whether they enter the next
+// match (B keeps postmatch_question.png); both answer by keys (up held with
+// START), the matching dialog shows both fighters (postmatch_versus.png) and
+// both accept: both fade out back into the room, which readies them, and the
+// next battle starts by itself. After that one both decline (down, decide):
+// both come back into the room, neither ready.
+//
+// Then A, the room's owner, offers B its role: B's offer window shows
+// (owner_offer.png), closes by its keys, and the answer dialog follows
+// (owner_answer.png), answered yes with decide; no key of it reaches the
+// room beneath. B's own offer to A, from a
+// member who does not own the room, opens nothing on A and is logged there.
+//
+// A runs in a child process forked before the services start, without
+// drawing; B in the test's process, drawn for its screenshots only. They
+// meet through marker files in the run's folder.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/records/net_session_state.h"
+#include "lobby_service/lobby_server.h"
+#include "net/dialog/net_common_dialog.h"
+#include "online/flow/top_machine.h"
+#include "online/matching/matching_dialog.h"
+#include "online/rooms/lobby_session.h"
+#include "online/rooms/overlay_menu.h"
+#include "online/rooms/owner_offer.h"
+#include "online/rooms/player_match_root_process.h"
+#include "online/rooms/postmatch/owner_grant_room.h"
+#include "online/rooms/postmatch/post_match_hook.h"
+#include "pg_cluster.h"
+#include "services/game_session_requests.h"
+#include "shell/frame_step.h"
+#include "shell/scene_state.h"
+#include "support/game_run.h"
+#include "support/kept_screenshots.h"
+#include "online_game_steps.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kHandOver = "online: the match hands over to the battle";
+const char* const kAsked = "post-match: the fighter is asked whether it enters the next match";
+const char* const kEnters = "post-match: the answer is to enter the next match";
+const char* const kGivesUp = "post-match: the answer is to give up the place";
+const char* const kReadied = "post-match: ready for the next match in the room";
+const char* const kBackInRoom = "online menus: back from the room's battle; into the room again";
+
+NetPlayerMatchController& Visit() { return NetPlayerMatchRootProcess_Get().Controller(); }
+
+void Mark(const fs::path& file) { std::ofstream(file) << "1\n"; }
+
+bool Await(GameRun& game, const fs::path& file) {
+    return StepUntilPaced(game, [&] { return fs::exists(file); }, 30000);
+}
+
+// The other member of a room of two, as this machine's order of play has it.
+uint16_t OtherMember() {
+    const NetLobbyState* lobby = NetLobby_Default();
+    const NetRoomBattleRecord order = lobby->PlayOrder();
+    for (int32_t p = 0; p < order.queueLength; ++p)
+        if (order.queue[size_t(p)] >= 0 && uint16_t(order.queue[size_t(p)]) != lobby->SelfIndex())
+            return uint16_t(order.queue[size_t(p)]);
+    return kLobbyNoSlot;
+}
+
+// The room battle from its VS screen to the winner demo's question, which
+// the fighter answers by keys: up held with START opens the matching
+// dialog, where decide accepts and down, decide declines. With `shots`, the
+// question and the dialog are kept. Then back into the same room. Empty
+// when it went so, else what went wrong.
+std::string FightAndAnswer(GameRun& game, uint64_t lobby, bool enter, const fs::path* shots) {
+    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneVsScreen; }, 3000))
+        return "the room battle's VS screen did not show";
+    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 12000))
+        return "the room battle did not end";
+    const NetPostMatchEntry& flow = NetPostMatchHook_Flow();
+    if (!StepUntilPaced(game, [&] { return flow.state == kPostMatchAsking; }, 300))
+        return "the winner demo did not ask about the next match";
+    for (int32_t i = 0; i < 30; ++i) game.Step();
+    if (shots) ShootKept(game, *shots, "postmatch_question.png");
+    // START alone leaves the question up.
+    game.Press("key Return");
+    if (flow.state != kPostMatchAsking) return "START without a direction answered the question";
+    game.Input("1 key W\n3 key W Return\n5 key -\n");
+    const auto choosing = [&] {
+        return flow.state == kPostMatchVersus && g_NetMatchingDialog.state == kNetMatchingChoosing;
+    };
+    if (!StepUntilPaced(game, choosing, 600)) return "the matching dialog did not offer its choice";
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    if (shots) ShootKept(game, *shots, "postmatch_versus.png");
+    if (!enter) game.Press("key S");
+    game.Press("key J");
+    if (!StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 3000))
+        return "the room screen did not come back after the answer";
+    if (GameSession_CurrentLobby() != lobby) return "back in another room";
+    return "";
+}
+
+// Both ready after the first battle's answer: the second battle begins
+// without a key in the room. After the second, neither is ready.
+std::string PlayBothBattles(GameRun& game, uint64_t lobby, const fs::path* shots) {
+    if (std::string problem = FightAndAnswer(game, lobby, true, shots); !problem.empty()) return "1: " + problem;
+    if (std::string problem = FightAndAnswer(game, lobby, false, nullptr); !problem.empty()) return "2: " + problem;
+    const NetLobbyState* session = NetLobby_Default();
+    if (!StepUntilPaced(game, [&] { return session->Phase() == kLobbyInRoom; }, 600))
+        return "the room does not wait after the second battle";
+    for (int32_t i = 0; i < 120; ++i) game.Step();
+    const NetRoomBattleRecord order = session->PlayOrder();
+    if (order.ready[0] || order.ready[1]) return "a fighter is ready after declining";
+    if (OnlineSteps_PmMembersShown() != 2) return "the room does not hold both members";
+    return "";
+}
+
+// Player A: creates the room, readies once B is ready, answers both
+// battles, then offers B the owner's role and takes B's offer.
+int RunOwner(const fs::path& run, uint16_t port) {
+    const fs::path user = OnlineSteps_Player(run, "a", port, 1, "Room Owner");
+    int failure = 0;
+    const auto fail = [&](int code, const std::string& what) {
+        std::fprintf(stderr, "player A: %s (top %d, visit %d, scene %d, post-match %d)\n", what.c_str(),
+                     g_NetMenuTop.state, Visit().State(), g_SceneState.scene, NetPostMatchHook_Flow().state);
+        failure = code;
+    };
+    const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        if (!WalkToOnlineTopMenu(game, 0) || !OnlineSteps_OpenPlayerMatchMenu(game, true))
+            return fail(10, "the create menu did not open");
+        game.Press("key J");
+        if (!StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 1500)) return fail(11, "the room did not show");
+        const uint64_t lobby = GameSession_CurrentLobby();
+        Mark(run / "a-in-room");
+        if (!StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 30000))
+            return fail(12, "B's ready mark never showed");
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        g_OnlineMatchSetting.rounds = 1;
+        game.Press("key J");
+        if (const std::string problem = PlayBothBattles(game, lobby, nullptr); !problem.empty())
+            return fail(13, problem);
+        Mark(run / "a-back");
+        if (!Await(game, run / "b-back")) return fail(14, "B never came back into the room");
+        NetLobbyState* session = NetLobby_Default();
+        if (!session->SendToMember(OtherMember(), RoomMessage(kMsgOwnerOffer))) return fail(15, "no offer went out");
+        Mark(run / "a-offered");
+        if (!Await(game, run / "b-offered")) return fail(16, "B never answered the offer");
+        for (int32_t i = 0; i < 120; ++i) game.Step();
+        if (NetOwnerGrant_Window().state != kOwnerGrantIdle) return fail(17, "a guest's offer opened a window");
+        Mark(run / "a-done");
+    });
+    return failure ? failure : status;
+}
+
+struct AfterBattleRun {
+    bool postgres = false;
+    const char* name = "";
+};
+class RoomAfterBattleGame : public testing::TestWithParam<AfterBattleRun> {};
+
+TEST_P(RoomAfterBattleGame, BothFightersAnswerByKeysTheNextMatchStartsThenBothGoBackAndTheOwnerOffersItsRole) {
+    const bool postgres = GetParam().postgres;
+    setenv("talvorin.test.online.cpu", "1", 1);
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / GetParam().name;
+    fs::create_directories(shots);
+    const fs::path run = KeptScreenshots_Start(shots).parent_path();
+    for (const char* player : {"a", "b"}) fs::remove_all(run / player);
+    for (const char* mark : {"a-in-room", "a-back", "b-back", "a-offered", "b-offered", "a-done"})
+        fs::remove(run / mark);
+    std::string error;
+    bool missing = false;
+    std::unique_ptr<PgCluster> cluster;
+    std::vector<std::unique_ptr<LobbyServer>> services;
+    const pid_t owner = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunOwner(run, port) : 2; },
+                                                 [&]() -> uint16_t {
+        const std::string storage =
+            PgCluster_TestStorage(postgres, (run / "lobby.db").string(), &cluster, &error, &missing);
+        if (storage.empty()) return 0;
+        for (int i = 0; i < (postgres ? 2 : 1); ++i) {
+            services.push_back(std::make_unique<LobbyServer>());
+            if (!services.back()->Start(LobbyServerConfig{"127.0.0.1", 0, storage}, &error)) return 0;
+        }
+        return uint16_t(services.front()->Port());
+    });
+    ASSERT_GE(owner, 0);
+    if (services.empty() || services.back()->Port() == 0) {
+        waitpid(owner, nullptr, 0);
+        if (missing) GTEST_SKIP() << "skipped: " << error;
+        FAIL() << error;
+    }
+
+    const fs::path user = OnlineSteps_Player(run, "b", services.back()->Port(), 2, "Room Guest");
+    const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        ASSERT_TRUE(WalkToOnlineTopMenu(game, 1) && OnlineSteps_OpenPlayerMatchMenu(game, false))
+            << "top " << g_NetMenuTop.state;
+        ASSERT_TRUE(Await(game, run / "a-in-room")) << "A never reached its room";
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        ASSERT_TRUE(OnlineSteps_PmSearchAndJoin(game)) << "visit " << Visit().State();
+        ASSERT_TRUE(StepUntilPaced(game, [] { return OnlineSteps_PmMembersShown() == 2; }, 3000));
+        const uint64_t lobby = GameSession_CurrentLobby();
+        for (int32_t i = 0; i < 60; ++i) game.Step();
+        g_OnlineMatchSetting.rounds = 1;
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 600));
+        const std::string problem = PlayBothBattles(game, lobby, &shots);
+        ASSERT_EQ(problem, "") << "top " << g_NetMenuTop.state << " visit " << Visit().State() << " scene "
+                               << g_SceneState.scene << " post-match " << NetPostMatchHook_Flow().state;
+        Mark(run / "b-back");
+
+        // The owner's offer: the window, closed by its keys, then the
+        // answer dialog, answered.
+        ASSERT_TRUE(Await(game, run / "a-offered"));
+        const NetOwnerGrantRequest& grant = NetOwnerGrant_Window();
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return grant.state == kOwnerGrantOffer; }, 600));
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        ShootKept(game, shots, "owner_offer.png");
+        game.Press("key J");
+        EXPECT_EQ(grant.state, kOwnerGrantOffer) << "decide alone closed the offer";
+        game.Input("1 key W\n3 key W Return\n5 key -\n");
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return grant.state == kOwnerGrantAnswer; }, 300))
+            << "window " << grant.window.state << " close " << int(grant.window.closeRequest) << " room menu "
+            << NetOverlayMenu_Shown();
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kOwnerGrantDialogRow);
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        ShootKept(game, shots, "owner_answer.png");
+        game.Press("key J");
+        EXPECT_TRUE(StepUntilPaced(game, [&] { return grant.state == kOwnerGrantIdle; }, 300));
+        for (int32_t i = 0; i < 60; ++i) game.Step();
+        const NetRoomBattleRecord order = NetLobby_Default()->PlayOrder();
+        EXPECT_FALSE(order.ready[0] || order.ready[1] || order.readyWait) << "a key of the offer readied B";
+        // B owns nothing: its offer to A must open nothing there.
+        EXPECT_TRUE(NetLobby_Default()->SendToMember(OtherMember(), RoomMessage(kMsgOwnerOffer)));
+        Mark(run / "b-offered");
+        EXPECT_TRUE(Await(game, run / "a-done"));
+    });
+    EXPECT_EQ(status, 0);
+    for (const char* mark : {"b-back", "b-offered"}) Mark(run / mark);
+    int ownerStatus = 0;
+    ASSERT_EQ(waitpid(owner, &ownerStatus, 0), owner);
+    ASSERT_TRUE(WIFEXITED(ownerStatus));
+    EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "player A's run (its reason is in the log above)";
+
+    // The same two battles on both, and the same answers: asked twice,
+    // entered once and readied by it, given up once; both back in the room
+    // after each battle.
+    const std::vector<std::string> handOvers[2] = {OnlineSteps_LogLines(run / "a", kHandOver),
+                                                   OnlineSteps_LogLines(run / "b", kHandOver)};
+    EXPECT_EQ(handOvers[0].size(), 2u);
+    EXPECT_EQ(handOvers[0], handOvers[1]);
+    EXPECT_EQ(OnlineSteps_LogLines(run / "a", "post-match: the answer is"),
+              (std::vector<std::string>{kEnters, kGivesUp}));
+    EXPECT_EQ(OnlineSteps_LogLines(run / "b", "post-match: the answer is"),
+              OnlineSteps_LogLines(run / "a", "post-match: the answer is"));
+    for (const char* player : {"a", "b"}) {
+        EXPECT_EQ(OnlineSteps_LogLines(run / player, kAsked).size(), 2u) << player;
+        EXPECT_EQ(OnlineSteps_LogLines(run / player, kEnters).size(), 1u) << player;
+        EXPECT_EQ(OnlineSteps_LogLines(run / player, kGivesUp).size(), 1u) << player;
+        EXPECT_EQ(OnlineSteps_LogLines(run / player, kReadied).size(), 1u) << player;
+        EXPECT_EQ(OnlineSteps_LogLines(run / player, kBackInRoom).size(), 2u) << player;
+    }
+    // B took the owner's offer and answered it; A opened nothing for B's.
+    EXPECT_EQ(OnlineSteps_LogLines(run / "b", "owner grant: the room's owner (member 0) offers").size(), 1u);
+    EXPECT_EQ(OnlineSteps_LogLines(run / "b", "owner grant: the offer of member 0 is answered yes").size(), 1u);
+    EXPECT_EQ(OnlineSteps_LogLines(run / "a", "owner grant:").size(), 0u);
+    EXPECT_EQ(OnlineSteps_LogLines(run / "a", "lobby: member 1 sent a room message of kind 123").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, RoomAfterBattleGame,
+                         testing::Values(AfterBattleRun{false, "sqlite"}, AfterBattleRun{true, "postgres"}),
+                         [](const testing::TestParamInfo<AfterBattleRun>& info) {
+                             return info.param.postgres ? "Postgres" : "Sqlite";
+                         });
+
+}  // namespace
