@@ -276,9 +276,16 @@ void StepPlayerMatch() {
     if (NetOwnerGrant_Window().state != kOwnerGrantIdle) NetOverlayMenu_SetScreenWindow(true);
     if (running) return;
     CloseSubScreen();
-    if (visit.Result() == kPmRootLeft) return BeginRootMenu();
-    if (visit.Result() == kPmRootRoomBattle) return BeginRoomBattle();
-    BeginPlayerMatchMenu();
+    // A visit the service or the network cut short leaves by the error exit
+    // its loss names.
+    switch (visit.Result()) {
+    case kPmRootLeft: return BeginRootMenu();
+    case kPmRootRoomBattle: return BeginRoomBattle();
+    case kPmRootServiceFault: return BeginErrorExit(2);
+    case kPmRootLinkLost: return BeginErrorExit(1);
+    case kPmRootSignedOut: return BeginErrorExit(0);
+    default: return BeginPlayerMatchMenu();
+    }
 }
 
 // A room battle that cannot be played leaves its room: the player-match
