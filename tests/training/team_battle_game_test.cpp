@@ -2,12 +2,14 @@
 // the debug menu (--debug-menu) on its second page, decide, and the battle
 // of Kesra with Ombrel waiting against a CPU Ombrel starts; in the fight,
 // down, down and heavy on player 1's pad hands the field to Ombrel, and the
-// screenshot after it shows her where Kesra's side stood.
+// cockpit and the screenshot after it show her fighting for Kesra's side.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "battle/camera/object_drawing.h"
+#include "battle/hud/cockpit.h"
+#include "battle/hud/cockpit_portrait.h"
 #include "battle/loop/round_intro.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
@@ -64,6 +66,8 @@ TEST(TeamBattleGame, TheDebugMenusSampleFieldsATeamWhoseSwitchTheKeysMake) {
         EXPECT_TRUE(BtlChara_IsDrawn(ombrel));
         EXPECT_FALSE(BtlChara_IsDrawn(kesra));
         for (int32_t i = 0; i < 20; ++i) game.Step();
+        ASSERT_NE(BtlCockpit_Get(), nullptr);
+        EXPECT_EQ(BtlCockpit_Get()->portrait[0]->character, kOmbrel) << "the cockpit shows who fights";
         game.Screenshot();
         game.Step();
     });
