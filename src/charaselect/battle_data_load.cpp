@@ -256,6 +256,7 @@ private:
     std::string name_;
     std::string folder_;
 };
+
 // The loaded character's pictures in the slot's colour.
 void FinishDataSet(int32_t player, const BtlSelectSlot& slot) {
     if (CCharaDataSet* set = CharaDataSetTable_Get(player)) {
