@@ -9,7 +9,10 @@
 // flush of the frame's draw list; the counters are the draw calls the frame
 // submits (goal: at most 20), those of them the stage adds, those of its
 // 3D scene pass and those the cockpit (the battle's HUD, the name plates
-// with it) adds, with every pass and with the plainest passes. The scene
+// with it) adds, with every pass, with the plainest passes and with every
+// pass and the first fighter's aura lit (its frame drawn into the aura's
+// half-size targets, spread by the glow shader and laid over the screen,
+// which the software rasteriser pays for in full). The scene
 // pass is also timed on its own: its submission on the recording backend,
 // its wall time on OpenGL (Mesa's software rasteriser without a GPU), read
 // back one pixel per frame so the time holds the drawing itself, each
@@ -19,9 +22,11 @@
 
 #include <memory>
 
+#include "battle/camera/aura_drawing.h"
 #include "battle/hud/cockpit.h"
 #include "battle/loop/battle_loop.h"
 #include "battle/loop/round_intro.h"
+#include "chara/effects/aura.h"
 #include "chara/effects/effect_create.h"
 #include "files/lang_path.h"
 #include "flow/vs_load_thread.h"
@@ -49,8 +54,10 @@ constexpr int32_t kOpeningFrames = 400;
 
 // How the frame is drawn: as the stage list has it with the bloom pass
 // added, or with every optional pass off (no bloom, no anti-aliasing pass,
-// no multisampling), as the plainest display settings draw it.
-enum class Passes { kAll, kPlainest };
+// no multisampling), as the plainest display settings draw it; or with every
+// pass and the first fighter's aura lit as its super lights it, for as long
+// as the frames are drawn.
+enum class Passes { kAll, kPlainest, kAllWithAura };
 
 struct DrawnBattle {
     explicit DrawnBattle(GpuBackend* gpu, Passes passes = Passes::kAll) : device(gpu) {
@@ -63,7 +70,7 @@ struct DrawnBattle {
         // on, so that the frame holds every pass a stage can have.
         if (const BgListEntry* entry = BtlBg_GetStageEntry(kAnimatedStage)) {
             auto* edited = const_cast<BgListEntry*>(entry);
-            edited->bloomEnable = passes == Passes::kAll ? 1 : 0;
+            edited->bloomEnable = passes == Passes::kPlainest ? 0 : 1;
             if (passes == Passes::kPlainest) edited->fxaaEnable = edited->msaa = 0;
         }
         CVSSLoadThread loader;
@@ -88,12 +95,14 @@ struct DrawnBattle {
         // The stage's targets as its first draw makes them, with the
         // entry's bloom and anti-aliasing.
         BtlBg_InitRenderTargets();
-        const bool all = passes == Passes::kAll;
+        if (passes == Passes::kAllWithAura) LightAura();
+        const bool all = passes != Passes::kPlainest;
         ready = g_BtlStageShown && BtlBg_GetCurrentStage() == kAnimatedStage && BtlBg_GetObjectCount() > 0 &&
                 BtlBg_GetBloomParams().enable == all && BtlBg_GetFxaaParams().enable == all &&
-                BtlCockpit_Get() != nullptr;
+                BtlCockpit_Get() != nullptr && (passes != Passes::kAllWithAura || aura);
     }
     ~DrawnBattle() {
+        Aura_ReleaseAll();
         for (DxSurfaceRecord* record : {&sceneColour, &sceneDepth})
             if (record->surface) DxSurface_Release(record);
         BtlBg_ReleaseStage();
@@ -109,6 +118,16 @@ struct DrawnBattle {
         DrawList_Reset(DrawList_Default());
         Dx_FreeFrameTemps();
         DxEffTag_ResetAll();
+    }
+
+    // The super's aura of the first fighter, endless and past its first
+    // pulse, so that every frame drawn renders it.
+    void LightAura() {
+        BtlAura* lit = BattleHarness::Fighter(0).auraEffect.get();
+        if (!lit) return;
+        Aura_Start(*lit, {1, 0, 0, 1.0f, 0, 20, 0xFFFF5020u, 0xFFFFE070u, 0xFF000000u});
+        for (int32_t i = 0; i < 6; ++i) Aura_Update(*lit);
+        aura = lit;
     }
 
     // The frame's 3D scene pass alone, into a scene target of the frame's
@@ -127,6 +146,7 @@ struct DrawnBattle {
     BattleHarness battle{BattleHarnessOptions{}};
     DxSurfaceRecord sceneColour{nullptr, kBgTargetWidth, kBgTargetHeight, kDxFmtA8R8G8B8, kDxSurfaceRenderTarget, 0};
     DxSurfaceRecord sceneDepth{nullptr, kBgTargetWidth, kBgTargetHeight, kDxFmtD16, kDxSurfaceDepthStencil, 0};
+    BtlAura* aura = nullptr;
     bool ready = false;
 };
 
@@ -143,6 +163,7 @@ void BM_BattleFrameDrawRecorded(benchmark::State& state, Passes passes) {
     for (auto _ : state) DrawnBattle::Frame();
     const double perFrame = double(gpu.drawCalls - before) / double(state.iterations());
     state.counters["draws_per_frame"] = perFrame;
+    if (drawn.aura && !Aura_Front(0)) state.SkipWithError("the aura was not drawn through its targets");
     // The same frame with the stage left out: what the stage's passes and
     // composite add.
     g_BtlStageShown = 0;
@@ -164,6 +185,7 @@ void BM_BattleFrameDrawRecorded(benchmark::State& state, Passes passes) {
 }
 BENCHMARK_CAPTURE(BM_BattleFrameDrawRecorded, all_passes, Passes::kAll)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BattleFrameDrawRecorded, plainest, Passes::kPlainest)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BattleFrameDrawRecorded, all_passes_aura, Passes::kAllWithAura)->Unit(benchmark::kMicrosecond);
 
 void BM_BattleScenePassRecorded(benchmark::State& state) {
     GpuRecordingBackend gpu;
@@ -262,6 +284,10 @@ BENCHMARK_CAPTURE(BM_BattleFrameDrawOpenGl, plainest, Passes::kPlainest)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(20);
+BENCHMARK_CAPTURE(BM_BattleFrameDrawOpenGl, all_passes_aura, Passes::kAllWithAura)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
 
 void BM_BattleScenePassOpenGl(benchmark::State& state) {
     OnOpenGl(state, [&](DrawnBattle& drawn) {

@@ -14,6 +14,7 @@
 #include "battle/records/finish_list.h"
 #include "battle/records/se_list_buffers.h"
 #include "battle/records/mode_info.h"
+#include "battle/records/player_record.h"
 #include "battle/records/single_play_run.h"
 #include "chara/moves/battle_data_loader.h"
 #include "chara/natives/pc_string.h"
@@ -99,10 +100,12 @@ bool Exists(const std::string& path) {
     return file.Open(path.c_str()) != 0;
 }
 
-// One side's load; on failure `error` names what is wrong.
+// One fighter's load into its player slot (a side's own slot, or a team
+// partner's two slots further on); on failure `error` names what is wrong.
 class SideLoad {
 public:
-    SideLoad(int32_t side, const BtlSelectSlot& slot) : side_(side), slot_(slot) {}
+    SideLoad(int32_t player, const BtlSelectSlot& slot)
+        : player_(player), side_(player % kCharaSelSides), slot_(slot) {}
 
     bool Run(std::string& error) {
         const char* name = BtlCharaTbl_GetNameShort(slot_.chara);
@@ -124,7 +127,7 @@ private:
     }
 
     bool LoadDataSet(std::string& error) {
-        CCharaDataSet* set = CharaDataSetTable_Get(side_);
+        CCharaDataSet* set = CharaDataSetTable_Get(player_);
         const std::string project = folder_ + "/" + name_ + ".kdx6";
         if (const std::string problem = PictureProblem(project); !problem.empty()) return Fail(error, problem);
         if (!set || !set->Load(project.c_str(), false)) return Fail(error, project + " is missing or broken");
@@ -160,7 +163,7 @@ private:
         if (!CheckScript("sc", true, status, error) || !CheckScript("cmd", false, commands, error) ||
             !CheckScript("mv", true, moves, error))
             return false;
-        PLAYER_DATA& player = g_BtlPlayerPool[side_];
+        PLAYER_DATA& player = g_BtlPlayerPool[player_];
         std::string problem;
         if (!CharaSelect_LoadStatusScript(player, folder_.c_str(), name_.c_str(), kSelection, &problem) ||
             !problem.empty())
@@ -190,16 +193,17 @@ private:
         if (!ranking) path = folder_ + "/" + name_ + "_com_" + std::to_string(kComVariant) + ".txt";
         if (!Exists(path)) return Fail(error, "no CPU script " + path);
         if (const std::string problem = ScriptProblem(path); !problem.empty()) return Fail(error, problem);
-        CBtlCom* controller = CBtlCom_Get(side_);
+        CBtlCom* controller = CBtlCom_Get(player_);
         Sq_ClearFailure();
-        if (!controller || !controller->LoadComFile(path.c_str(), ("_com_" + std::to_string(side_)).c_str()))
+        if (!controller || !controller->LoadComFile(path.c_str(), ("_com_" + std::to_string(player_)).c_str()))
             return Fail(error, "the CPU script " + path + " did not run: " + Sq_LastFailure());
         return true;
     }
 
     // In training the side the local player does not play gets the dummy's
-    // command list.
+    // command list (its own fighter's, not a partner's).
     void LoadTrainingCommands() {
+        if (player_ != side_) return;
         const bool training = g_BtlModeInfo.playKind == kPlayKindTraining || g_BtlModeInfo.IsArcadeTraining() ||
                               g_BtlModeInfo.playKind == kPlayKindSkillTraining;
         auto* load = CharaSel_Services().loadTrainingDummyCommands;
@@ -231,7 +235,7 @@ private:
             return Fail(error, finish + " defines no FinishList_Table" +
                                    (Sq_LastFailure().empty() ? "" : ": " + Sq_LastFailure()));
         if (!CheckOptionalList(BtlSe_ListPath(name_.c_str()), "plays no sound effects", present, error)) return false;
-        BtlSe_LoadList(name_.c_str(), side_);
+        BtlSe_LoadList(name_.c_str(), player_);
         LoadStrings();
         return true;
     }
@@ -239,18 +243,55 @@ private:
     // The strings the character's messages name by "@C<n>"; a character
     // without a string file has none, and its codes show an empty text.
     void LoadStrings() {
-        PLAYER_DATA& player = g_BtlPlayerPool[side_];
+        PLAYER_DATA& player = g_BtlPlayerPool[player_];
         if (!player.messageCodeList) player.messageCodeList = std::make_unique<CBtlPcString>();
         const std::string path = BtlPcString_PathFor(name_.c_str());
         if (Exists(path)) player.messageCodeList->LoadFile(path.c_str());
         else player.messageCodeList->Clear();
     }
 
+    int32_t player_;
     int32_t side_;
     const BtlSelectSlot& slot_;
     std::string name_;
     std::string folder_;
 };
+
+// The loaded character's pictures in the slot's colour.
+void FinishDataSet(int32_t player, const BtlSelectSlot& slot) {
+    if (CCharaDataSet* set = CharaDataSetTable_Get(player)) {
+        set->character = slot.chara;
+        set->palette.Select(slot.color, 0);
+        set->Rebuild();
+    }
+}
+
+// A side with a partner fields a team: its own fighter on the field first,
+// the partner (two player slots on) waiting. The partner is asked for one
+// set-up: its slot is emptied, so a later character select loads none,
+// while a rematch keeps the team in the side record.
+void TakePartner(int32_t side) {
+    BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
+    BtlSelectSlot& partner = g_BtlSelectSlots[side + kCharaSelSides];
+    if (partner.chara == kCharaNone) {
+        // The team of an earlier set-up ends with it.
+        if (record.teamFlag == kSideTag) {
+            BtlPcInfo_ResetMembers(record);
+            record.teamFlag = kSideSingle;
+        }
+        return;
+    }
+    BtlPcInfo_ResetMembers(record);
+    const int32_t member = side + kCharaSelSides;
+    FinishDataSet(member, partner);
+    BtlSe_CommitList(member);
+    record.teamFlag = kSideTag;
+    record.memberSlot[0] = side;
+    record.memberSlot[1] = member;
+    partner = BtlSelectSlot{};
+    partner.side = side;
+}
+
 // The player's course for the single-play modes that run through one.
 void PrepareSinglePlayRun(BTL_PLAYER_RECORD& record) {
     const BtlModeInfo& mode = g_BtlModeInfo;
@@ -266,8 +307,10 @@ std::string CharaData_MakePath(const char* shortName) { return std::string("./da
 
 CharaSelLoadResult CharaSel_LoadBattleData(int32_t playKind) {
     CharaSelLoadResult result;
-    for (int32_t side = 0; side < kCharaSelSides; ++side) {
-        if (!SideLoad(side, g_BtlSelectSlots[side]).Run(result.message)) {
+    // The two sides, then the partner of a side that fields a team.
+    for (int32_t slot = 0; slot < kSelectSlotCount; ++slot) {
+        if (slot >= kCharaSelSides && g_BtlSelectSlots[slot].chara == kCharaNone) continue;
+        if (!SideLoad(slot, g_BtlSelectSlots[slot]).Run(result.message)) {
             Log_Line("talvorin: character select: %s", result.message.c_str());
             return result;
         }
@@ -280,7 +323,8 @@ CharaSelLoadResult CharaSel_LoadBattleData(int32_t playKind) {
     return result;
 }
 
-CharaSelLoadResult CharaSel_LoadVersus(const int32_t chara[2], const int32_t color[2], const int32_t control[2]) {
+CharaSelLoadResult CharaSel_LoadVersus(const int32_t chara[2], const int32_t color[2], const int32_t control[2],
+                                       const int32_t* partner) {
     BtlModeInfo_Reset();
     g_BtlModeInfo.playKind = kPlayKindVersusPlayers;
     g_BtlModeInfo.subMode = kSubModeCpuBattle;
@@ -290,6 +334,13 @@ CharaSelLoadResult CharaSel_LoadVersus(const int32_t chara[2], const int32_t col
         g_BtlSelectSlots[side].chara = chara[side];
         g_BtlSelectSlots[side].color = color[side];
         g_BtlSelectSlots[side].control = control[side];
+        if (!partner || partner[side] == kCharaNone) continue;
+        // The partner plays as its side plays, in its first colour that
+        // is not its teammate's.
+        BtlSelectSlot& second = g_BtlSelectSlots[side + kCharaSelSides];
+        second.chara = partner[side];
+        second.color = partner[side] == chara[side] && color[side] == 0 ? 1 : 0;
+        second.control = control[side];
     }
     return CharaSel_LoadBattleData(kPlayKindVersusPlayers);
 }
@@ -303,12 +354,9 @@ void CharaSel_FinishBattleData() {
     g_selectCockpitFiles = CockpitFiles{};
     for (int32_t side = 0; side < kCharaSelSides; ++side) {
         const BtlSelectSlot& slot = g_BtlSelectSlots[side];
-        if (CCharaDataSet* set = CharaDataSetTable_Get(side)) {
-            set->character = slot.chara;
-            set->palette.Select(slot.color, 0);
-            set->Rebuild();
-        }
+        FinishDataSet(side, slot);
         BtlSe_CommitList(side);
+        TakePartner(side);
         BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
         const int32_t previousChara = record.chara;
         record.isHuman = slot.control == 0 ? 1 : 0;
@@ -337,7 +385,7 @@ void CharaSel_FinishBattleData() {
 }
 
 void CharaSel_ReleaseDataSets() {
-    for (int32_t side = 0; side < kCharaSelSides; ++side) {
+    for (int32_t side = 0; side < kSelectSlotCount; ++side) {
         if (CCharaDataSet* set = CharaDataSetTable_Get(side)) {
             set->Release();
             set->paletteTexture.ReleaseTexture();
@@ -346,7 +394,7 @@ void CharaSel_ReleaseDataSets() {
 }
 
 void CharaSel_ReleaseBattleData() {
-    for (int32_t side = 0; side < kCharaSelSides; ++side) {
+    for (int32_t side = 0; side < kSelectSlotCount; ++side) {
         PLAYER_DATA& player = g_BtlPlayerPool[side];
         Player_ReleaseScripts(player);
         player.statusRecord.reset();

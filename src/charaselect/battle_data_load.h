@@ -1,6 +1,7 @@
 // Loading the battle data of the two chosen characters, as the select
 // screen does on its loader thread once both sides decided: for each side
-// (player slot = side) the character's data set from its kdx6 project
+// (player slot = side; a team's partner in the slot two on) the character's
+// data set from its kdx6 project
 // "./data/<short>/<short>.kdx6" and its palettes, its status, command and
 // move scripts into the battle VM (chara/moves/battle_data_loader.h gives the
 // file-variant order), the finish list, the sound-effect list into the
@@ -33,13 +34,18 @@ std::string CharaData_MakePath(const char* shortName);
 // and, after a failure, again.
 CharaSelLoadResult CharaSel_LoadBattleData(int32_t playKind);
 // A versus battle set up without the select screen (an online match's
-// command line, a test battle): the mode record as select leaves it for two
-// sides, the selection slots from these characters, colours and controls,
-// then the loader's part above, on the calling thread.
-CharaSelLoadResult CharaSel_LoadVersus(const int32_t chara[2], const int32_t color[2], const int32_t control[2]);
+// command line, a test battle, the sample team battle): the mode record as
+// select leaves it for two sides, the selection slots from these
+// characters, colours and controls, then the loader's part above, on the
+// calling thread. With `partner`, a side whose entry is a character
+// (kCharaNone: none) fields a team: that partner waits off the field in the
+// player slot two on, controlled as its side.
+CharaSelLoadResult CharaSel_LoadVersus(const int32_t chara[2], const int32_t color[2], const int32_t control[2],
+                                       const int32_t* partner = nullptr);
 // The game thread's part once the load succeeded: the data sets' and the
 // cockpit's textures, the sound-effect lists committed, the per-side battle
-// records written from the selection slots, the VS screen's character (the
+// records written from the selection slots (a side with a partner fields a
+// team; the partner's slot is emptied again), the VS screen's character (the
 // local player's side) and the name plates.
 void CharaSel_FinishBattleData();
 // Releases what CharaSel_LoadBattleData loaded for both sides and the

@@ -1,6 +1,7 @@
 #include "training/training_shell_hooks.h"
 
 #include "training/training_menu_install.h"
+#include "training/team_battle_sample.h"
 #include "training/training_mode.h"
 
 ShellHooks Training_ShellHooks() {
@@ -9,6 +10,7 @@ ShellHooks Training_ShellHooks() {
     hooks.loadGlobalResources = [] {
         TrainingMenu_InstallServices();
         TrainingMode_InstallServices();
+        TeamBattleSample_AddDebugItem();
     };
     return hooks;
 }

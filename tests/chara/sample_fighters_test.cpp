@@ -46,7 +46,7 @@ TEST_F(SampleFightersTest, EachFightersMovesRunTheirCourseAndMarkTheRound) {
         ASSERT_EQ(CharaSelect_LoadBattleData(fighter, folder.c_str(), f.name, 0), 1);
         EXPECT_EQ(fighter.GetLifeMax(), 10000);
         EXPECT_EQ(fighter.moveList->TableName(), f.table);
-        EXPECT_EQ(fighter.commandData->Count(), 8);  // with the super
+        EXPECT_EQ(fighter.commandData->Count(), 9);  // with the super and the team switch
 
         fighter.resultFlags = 0;
         const Course courses[] = {

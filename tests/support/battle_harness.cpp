@@ -90,7 +90,7 @@ bool BattleHarness::SetUp(const BattleHarnessOptions& options) {
     if (!error_.empty()) return false;
 
     // Character select's part: versus, each side as the options say.
-    const CharaSelLoadResult load = CharaSel_LoadVersus(options.chara, options.color, options.control);
+    const CharaSelLoadResult load = CharaSel_LoadVersus(options.chara, options.color, options.control, options.partner);
     if (!load.ok) {
         error_ = "the battle data did not load: " + load.message;
         return false;

@@ -31,6 +31,9 @@ struct BattleHarnessOptions {
     int32_t control[2] = {1, 1};
     // Round wins needed for the match.
     int32_t rounds = 1;
+    // A side's team partner (a table number; -1: the side fights alone),
+    // waiting off the field in pool slot side + 2.
+    int32_t partner[2] = {-1, -1};
 };
 
 // FNV-1a over bytes, 64 bits: stable across runs, builds and machines.

@@ -14,6 +14,7 @@
 #include "chara/objects/battle_object.h"
 #include "chara/objects/talk_actor_slots.h"
 #include "chara/state/object_render.h"
+#include "chara/state/team_switch.h"
 #include "gfx/draw_list.h"
 #include "sprite/chara_data_set.h"
 #include "sprite/kdx6_draw.h"
@@ -100,6 +101,7 @@ bool BtlChara_IsDrawn(const CHARA_DATA& object) {
     if (object.objectFlags & kObjFlag_NoRender) return false;
     if (!BtlObjRender_Allows(object)) return false;
     if (BtlChara_IsHiddenByTalk(object)) return false;
+    if (BtlTeam_IsWaiting(object)) return false;
     if (object.objectType != kObjectTypeFighter)
         return !((object.objectFlags & kObjFlag_NoRenderBlackOut) && BtlCutIn_GetDarkness() >= 1.0f);
     // The owner's flag that excludes it from the hit checks also takes it

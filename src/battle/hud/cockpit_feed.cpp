@@ -254,6 +254,10 @@ void BtlCockpit_Feed() {
             BtlCockpit_FillPlayerInfo(*cockpit->playerInfo[size_t(side)], g_BtlPlayerRecords[side], g_BtlModeInfo);
             PLAYER_DATA* fighter = BtlSide_GetActiveFighter(side);
             if (!fighter || !fighter->IsLive()) continue;
+            // A team's switch puts the entering member's portrait up.
+            if (g_BtlPlayerRecords[side].teamFlag == kSideTag &&
+                cockpit->portrait[size_t(side)]->character != fighter->charaNo)
+                cockpit->SetCharacter(side, fighter->charaNo, fighter->colorNo);
             BtlCockpit_FeedSide(*cockpit, side, *fighter);
             if (fighter->gaugeObject) fighter->gaugeObject->Update();
         }

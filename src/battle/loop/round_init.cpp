@@ -65,7 +65,11 @@ void RecreateFighter(int32_t slot) {
         Aura_Reset(*fighter.auraEffect);
     }
     const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[fighter.side < kBtlSideCount ? fighter.side : 0];
-    if (fighter.side < kBtlSideCount && slot / 2 != record.activeMember) fighter.objectFlags |= kObjFlagReserveMember;
+    if (fighter.side >= kBtlSideCount || slot / 2 == record.activeMember) return;
+    // A team's member that is not on the field (slots 0-3 hold the two
+    // sides' members) waits off it from the start.
+    if (record.teamFlag == kSideTag && slot < 2 * kBtlSideCount) BtlTeam_SetWaiting(fighter, true);
+    else fighter.objectFlags |= kObjFlagReserveMember;
 }
 
 // Survival carries the player's life and meter from battle to battle, and

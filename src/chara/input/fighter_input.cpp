@@ -6,6 +6,7 @@
 #include "chara/objects/object_pools.h"
 #include "chara/objects/update_list.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/state/team_switch.h"
 #include "chara/state/training_state.h"
 #include "chara/timing/frame_gates.h"
 #include "input/input_history.h"
@@ -93,7 +94,8 @@ void TakeInput(CHARA_DATA& fighter) {
     ReplayInput(fighter, before);
     StoreKeys(fighter.keyStateRaw, KeyState_Direction(fighter.keyState.current),
               fighter.keyState.current & kKeyButtonMask);
-    if (InputLockedOut(fighter)) KeyState_Clear(fighter.keyState);
+    // A team's member waiting off the field does nothing with what it reads.
+    if (InputLockedOut(fighter) || BtlTeam_IsWaiting(fighter)) KeyState_Clear(fighter.keyState);
 }
 
 }  // namespace

@@ -39,10 +39,10 @@ void CarryAcross(const PLAYER_DATA& from, PLAYER_DATA& to) {
 int32_t BtlTeam_SwitchMember(PLAYER_DATA& active, PLAYER_DATA& waiting) {
     if (active.side != waiting.side || Hidden(active) || !Hidden(waiting)) return 0;
     waiting.memberLeft = 0;
-    waiting.objectFlags &= ~kObjFlagReserveMember;
+    BtlTeam_SetWaiting(waiting, false);
     waiting.memberTimer = kTeamSwitchFrames;
     active.memberLeft = 1;
-    active.objectFlags |= kObjFlagReserveMember;
+    BtlTeam_SetWaiting(active, true);
     active.memberTimer = kTeamSwitchFrames;
     if (active.side < kBtlSideCount) {
         int32_t& index = g_BtlPlayerRecords[active.side].activeMember;
@@ -50,4 +50,20 @@ int32_t BtlTeam_SwitchMember(PLAYER_DATA& active, PLAYER_DATA& waiting) {
     }
     CarryAcross(active, waiting);
     return 1;
+}
+
+void BtlTeam_SetWaiting(PLAYER_DATA& member, bool waiting) {
+    if (waiting) {
+        member.objectFlags |= kObjFlagReserveMember;
+        member.playerFlags |= kPlayerFlag_TagPartner;
+    } else {
+        member.objectFlags &= ~kObjFlagReserveMember;
+        member.playerFlags &= ~kPlayerFlag_TagPartner;
+    }
+    member.outOfPlay = waiting ? 1 : 0;
+}
+
+bool BtlTeam_IsWaiting(const CHARA_DATA& object) {
+    return object.objectType == kObjectTypeFighter && (object.objectFlags & kObjFlagReserveMember) &&
+           object.outOfPlay == 1;
 }

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 
+class CHARA_DATA;
 class PLAYER_DATA;
 
 // Bit of objectFlags: the member waits hidden.
@@ -22,3 +23,13 @@ constexpr int32_t kTeamSwitchFrames = 16;
 // value, the air skill, the sound type and the detection and reverse
 // correction words. Position, life and moves stay each member's own.
 int32_t BtlTeam_SwitchMember(PLAYER_DATA& active, PLAYER_DATA& waiting);
+
+// A member waiting off the field: hidden (the member flag), out of play (no
+// hit or push reaches it) and off the field (it takes no pad or CPU input),
+// while it keeps its own state for its return. The switch moves the field
+// from one member to the other; a round start takes the side's waiting
+// member off the field again.
+void BtlTeam_SetWaiting(PLAYER_DATA& member, bool waiting);
+// Whether a fighter waits off the field in its side's team: the battle does
+// not draw it.
+bool BtlTeam_IsWaiting(const CHARA_DATA& object);
