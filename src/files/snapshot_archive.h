@@ -92,6 +92,12 @@ public:
         Int(uint32_t(text.size()));
         if (uint8_t* p = Take(text.size()); p && !text.empty()) std::memcpy(p, text.data(), text.size());
     }
+    // `bytes` of fixed-layout records behind one bounds test: `visit(p)`
+    // stores (a writer's) or reads (a reader's) exactly that many at p.
+    template <typename Visit>
+    void Run(size_t bytes, Visit visit) {
+        if (uint8_t* p = Take(bytes)) visit(p);
+    }
     // A record with its own snapshot writer of the form (record, out, room)
     // and reader (record, in, size).
     template <typename Record, typename Save, typename Load>
@@ -212,6 +218,11 @@ public:
         Count(length, 1);
         const uint8_t* bytes = Take(length);
         if (bytes) text.assign(reinterpret_cast<const char*>(bytes), length);
+    }
+    // A reader that fails leaves the records as they were.
+    template <typename Visit>
+    void Run(size_t bytes, Visit visit) {
+        if (const uint8_t* p = Take(bytes)) visit(p);
     }
     template <typename Record, typename Save, typename Load>
     void Block(Record& record, Save, Load load) {

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "files/byte_order.h"
 #include "files/byte_reader.h"
-#include "files/byte_writer.h"
 #include "files/snapshot_archive.h"
 #include "script/skill_command_list.h"
 
@@ -15,41 +15,12 @@ constexpr size_t kSkillMinBytes = 4 * 7 + 76;
 constexpr size_t kCommandMinBytes = 4 * 4;
 constexpr size_t kStepBytes = 4 + 4 + 2 + 2;
 
-void WriteU16(ByteWriter& writer, uint16_t value) {
-    writer.U8(uint8_t(value >> 8));
-    writer.U8(uint8_t(value));
-}
-
-uint16_t ReadU16(ByteReader& reader) {
-    const uint16_t high = reader.U8();
-    return uint16_t(high << 8 | reader.U8());
-}
-
-void WriteText(ByteWriter& writer, const std::string& text) {
-    writer.BeU32(uint32_t(text.size()));
-    writer.Bytes(text.data(), text.size());
-}
-
 bool ReadText(ByteReader& reader, std::string& text) {
     const uint32_t length = reader.BeU32();
     const uint8_t* bytes = reader.Bytes(length);
     if (!bytes) return false;
     text.assign(reinterpret_cast<const char*>(bytes), length);
     return true;
-}
-
-// Runs a block writer of the form (out, room) -> bytes at the writer's
-// position and moves past what it wrote.
-template <typename Save>
-void WriteBlock(ByteWriter& writer, size_t room, Save&& save) {
-    if (writer.Failed()) return;
-    const size_t at = writer.Position();
-    const size_t written = save(at, room - at);
-    if (written == 0) {
-        writer.Seek(room + 1);  // fails the writer
-        return;
-    }
-    writer.Seek(at + written);
 }
 
 // The stored fields of one skill, read before anything is changed.
@@ -71,13 +42,17 @@ bool ReadCommand(ByteReader& reader, CmdCommand& command) {
     command.lastButtons = reader.BeU32();
     if (reader.Failed() || steps > reader.Remaining() / kStepBytes) return false;
     command.steps.resize(steps);
+    // The count was checked against the bytes left: the steps are read from
+    // them without a test each.
+    const uint8_t* p = reader.Bytes(steps * kStepBytes);
     for (CmdStep& step : command.steps) {
-        step.bits = reader.BeU32();
-        step.bits2 = reader.BeU32();
-        step.kind = int16_t(ReadU16(reader));
-        step.param = int16_t(ReadU16(reader));
+        step.bits = Be_ReadU32(p);
+        step.bits2 = Be_ReadU32(p + 4);
+        step.kind = int16_t(Be_ReadU16(p + 8));
+        step.param = int16_t(Be_ReadU16(p + 10));
+        p += kStepBytes;
     }
-    return !reader.Failed();
+    return true;
 }
 
 // Into a StoredSkill or, read over in place, a skill of the list.
@@ -99,41 +74,32 @@ bool ReadSkill(ByteReader& reader, const uint8_t* in, Skill& skill) {
 
 }  // namespace
 
+// Written through the snapshot's own cursor: the lists are definition data
+// of a few kilobytes that every save writes again, steps and all, and the
+// cursor tests the room once for each run of fields.
 size_t CBtlSkillCommandList::SaveState(uint8_t* out, size_t room) const {
-    ByteWriter writer(out, room);
-    writer.BeI32(loaded_);
-    writer.BeU32(uint32_t(skills_.size()));
-    writer.BeI32(directionCheckMode);
-    writer.BeI32(directionCheckWord);
-    writer.BeI32(spUseBuffer);
-    WriteBlock(writer, room, [&](size_t at, size_t left) {
-        return left >= SnapshotSize() ? CBtlStatusStack::SaveState(out + at) : 0;
-    });
-    WriteText(writer, tableName_);
+    SnapWriter ar(out, room);
+    ar.Fields(loaded_, uint32_t(skills_.size()), directionCheckMode, directionCheckWord, spUseBuffer);
+    ar.Block(
+        static_cast<const CBtlStatusStack&>(*this),
+        [](const CBtlStatusStack& stack, uint8_t* at, size_t left) {
+            return left >= stack.SnapshotSize() ? stack.SaveState(at) : 0;
+        },
+        nullptr);
+    ar.Text(tableName_);
     for (const BtlSkillRecord& skill : skills_) {
-        writer.BeI32(skill.num);
-        writer.BeI32(skill.commandCheckMuki);
-        writer.BeU32(skill.flags);
-        writer.BeI32(skill.posStatus);
-        writer.BeU32(uint32_t(skill.commands.size()));
-        writer.BeI32(skill.failTime);
-        WriteText(writer, skill.name);
+        ar.Fields(skill.num, skill.commandCheckMuki, skill.flags, skill.posStatus, uint32_t(skill.commands.size()),
+                  skill.failTime);
+        ar.Text(skill.name);
         for (const CmdCommand& command : skill.commands) {
-            WriteText(writer, command.source);
-            writer.BeI32(command.valid);
-            writer.BeU32(uint32_t(command.steps.size()));
-            writer.BeU32(command.lastButtons);
-            for (const CmdStep& step : command.steps) {
-                writer.BeU32(step.bits);
-                writer.BeU32(step.bits2);
-                WriteU16(writer, uint16_t(step.kind));
-                WriteU16(writer, uint16_t(step.param));
-            }
+            ar.Text(command.source);
+            ar.Fields(command.valid, uint32_t(command.steps.size()), command.lastButtons);
+            for (const CmdStep& step : command.steps)
+                ar.Fields(step.bits, step.bits2, uint16_t(step.kind), uint16_t(step.param));
         }
-        WriteBlock(writer, room,
-                   [&](size_t at, size_t left) { return MvChangeRequest_Save(skill.updateRequest, out + at, left); });
+        ar.Block(skill.updateRequest, MvChangeRequest_Save, nullptr);
     }
-    return writer.Failed() ? 0 : writer.Position();
+    return ar.Failed() ? 0 : ar.Position();
 }
 
 // In a load of the whole battle state, which puts every block back when one

@@ -14,7 +14,7 @@ CSoundProc_Fade g_bgmFade;
 CSoundProc_Fade_SE g_seFades[kSoundEffectFadeTypes] = {{0, {}}, {1, {}}};
 
 constexpr auto kVisitFade = [](auto& ar, auto& fade) {
-    for (auto* word : {&fade.remaining, &fade.total, &fade.target, &fade.start, &fade.current}) ar.Int(*word);
+    ar.Fields(fade.remaining, fade.total, fade.target, fade.start, fade.current);
 };
 
 constexpr auto kVisitSeFades = [](auto& ar, auto& entries) {

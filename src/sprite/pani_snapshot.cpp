@@ -1,6 +1,7 @@
 // The animation managers' part of the battle-state snapshot: the manager
 // header, each animation's fixed fields, tag kinds, matrix and tag records,
 // then the names. Integers big-endian, floats and the matrix little-endian.
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -123,17 +124,34 @@ void CPaniData_AniFrame_EndTag::Read(ByteReader& in) {
     CPaniData_AniFrameTag::Read(in);
 }
 
+namespace {
+
+// An animation's fixed fields ahead of its tags: four words, seven floats,
+// ten words, the data's snapshot id and the tag count. Every save and load
+// goes through them for each of the cockpit's and announcements'
+// animations, so they are built and taken as one run.
+constexpr size_t kAnimeHeadWords = 4 + 7 + 10 + 2;
+constexpr size_t kAnimeHeadBytes = 4 * kAnimeHeadWords;
+
+}  // namespace
+
 void CPaniData_Anime::WriteState(ByteWriter& out) const {
-    out.BeI32(priority);
-    out.BeI32(altPriority);
-    out.BeI32(useAltPriority ? 1 : 0);
-    out.BeI32(priorityBase);
-    for (float f : {priorityFactor, elapsed, startDelay, frameTime, blendFactor, frameRatio, speed}) out.LeF32(f);
+    uint8_t head[kAnimeHeadBytes];
+    uint8_t* p = head;
+    for (int32_t v : {priority, altPriority, int32_t(useAltPriority ? 1 : 0), priorityBase}) {
+        Be_WriteU32(p, uint32_t(v));
+        p += 4;
+    }
+    for (float f : {priorityFactor, elapsed, startDelay, frameTime, blendFactor, frameRatio, speed}) {
+        Le_WriteU32(p, std::bit_cast<uint32_t>(f));
+        p += 4;
+    }
     for (int32_t v : {tagIndex, offsetX, offsetY, xScale, int32_t(colour), drawOption, visible, modeValue, stopped,
-                      flags})
-        out.BeI32(v);
-    out.BeI32(int32_t(data ? data->SnapshotId() : 0));
-    out.BeI32(int32_t(tags.size()));
+                      flags, int32_t(data ? data->SnapshotId() : 0), int32_t(tags.size())}) {
+        Be_WriteU32(p, uint32_t(v));
+        p += 4;
+    }
+    out.Bytes(head, kAnimeHeadBytes);
     // The tags are definition data that seldom change once built: they are
     // written from the bytes they last wrote or were read from.
     if (keptVersion_ != tagsVersion_) KeepTagBytes();
@@ -152,17 +170,33 @@ void CPaniData_Anime::KeepTagBytes() const {
 }
 
 void CPaniData_Anime::ReadState(ByteReader& in) {
-    priority = in.BeI32();
-    altPriority = in.BeI32();
-    useAltPriority = in.BeI32() != 0;
-    priorityBase = in.BeI32();
-    for (float* f : {&priorityFactor, &elapsed, &startDelay, &frameTime, &blendFactor, &frameRatio, &speed})
-        *f = in.LeF32();
-    for (int32_t* v : {&tagIndex, &offsetX, &offsetY, &xScale}) *v = in.BeI32();
-    colour = uint32_t(in.BeI32());
-    for (int32_t* v : {&drawOption, &visible, &modeValue, &stopped, &flags}) *v = in.BeI32();
-    data = CPaniData::FromSnapshotId(uint32_t(in.BeI32()));
-    const int32_t count = in.BeI32();
+    // A block cut short fails here; the manager's load then lets go of every
+    // animation.
+    const uint8_t* p = in.Bytes(kAnimeHeadBytes);
+    if (!p) {
+        tags.clear();
+        TagsChanged();
+        in.Fail();
+        return;
+    }
+    const auto word = [&p] {
+        const int32_t value = int32_t(Be_ReadU32(p));
+        p += 4;
+        return value;
+    };
+    priority = word();
+    altPriority = word();
+    useAltPriority = word() != 0;
+    priorityBase = word();
+    for (float* f : {&priorityFactor, &elapsed, &startDelay, &frameTime, &blendFactor, &frameRatio, &speed}) {
+        *f = std::bit_cast<float>(Le_ReadU32(p));
+        p += 4;
+    }
+    for (int32_t* v : {&tagIndex, &offsetX, &offsetY, &xScale}) *v = word();
+    colour = uint32_t(word());
+    for (int32_t* v : {&drawOption, &visible, &modeValue, &stopped, &flags}) *v = word();
+    data = CPaniData::FromSnapshotId(uint32_t(word()));
+    const int32_t count = word();
     // Each kind takes 4 bytes, so a count beyond the data is corrupt.
     const uint8_t* kinds = count < 0 ? nullptr : in.Bytes(size_t(count) * 4);
     if (!kinds) {

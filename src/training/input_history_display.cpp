@@ -88,8 +88,7 @@ void DrawSide(const BtlInputDispSide& side, DxDrawList* list) {
 constexpr auto kVisitSnapshot = [](auto& ar, auto& disp) {
     ar.Int(disp.enabled);
     for (auto& side : disp.sides) {
-        for (auto* word : {&side.head, &side.mode, &side.rightSide, &side.topY, &side.rows, &side.wideCount})
-            ar.Int(*word);
+        ar.Fields(side.head, side.mode, side.rightSide, side.topY, side.rows, side.wideCount);
         for (auto& entry : side.entries) {
             ar.Int(entry.direction);
             ar.Int(entry.buttons);

@@ -1,11 +1,13 @@
 // The snapshot archive: one visit writes and reads a record, Wide keeps all
-// 64 bits, and a reader refuses what no writer produces while the record
-// keeps what it held.
+// 64 bits, a run of fixed-layout words goes behind one bounds test, and a
+// reader refuses what no writer produces while the record keeps what it
+// held.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "files/byte_order.h"
 #include "files/snapshot_archive.h"
 
 namespace {
@@ -17,11 +19,13 @@ struct Record {
     bool hasExtra = false;
     int32_t extra = 0;
     std::vector<int32_t> list;
+    uint16_t run[3] = {};
 
     bool operator==(const Record&) const = default;
 };
 
-// small (2), wide (8), flag (1), presence (1) [extra (4)], count (4), list.
+// small (2), wide (8), flag (1), presence (1) [extra (4)], count (4), list,
+// then the run of three words (6).
 constexpr auto kVisitRecord = []<typename Ar>(Ar& ar, auto& r) {
     ar.Int(r.small);
     ar.Wide(r.wide);
@@ -33,9 +37,18 @@ constexpr auto kVisitRecord = []<typename Ar>(Ar& ar, auto& r) {
     ar.Count(count, 4);
     if constexpr (Ar::kReading) r.list.resize(count);
     for (auto& value : r.list) ar.Int(value);
+    ar.Run(sizeof r.run, [&r](auto* p) {
+        for (auto& word : r.run) {
+            if constexpr (Ar::kReading)
+                word = Be_ReadU16(p);
+            else
+                Be_WriteU16(p, word);
+            p += 2;
+        }
+    });
 };
 
-Record Sample() { return Record{-3, -0x123456789ll, 1, true, 7, {10, 20}}; }
+Record Sample() { return Record{-3, -0x123456789ll, 1, true, 7, {10, 20}, {0x0102, 0x0304, 0xA0B0}}; }
 
 std::vector<uint8_t> Saved(const Record& record) {
     std::vector<uint8_t> bytes(64);
@@ -45,9 +58,11 @@ std::vector<uint8_t> Saved(const Record& record) {
 
 TEST(SnapshotArchive, OneVisitWritesAndReadsTheRecord) {
     const std::vector<uint8_t> bytes = Saved(Sample());
-    ASSERT_EQ(bytes.size(), 2u + 8 + 1 + 1 + 4 + 4 + 2 * 4);
+    ASSERT_EQ(bytes.size(), 2u + 8 + 1 + 1 + 4 + 4 + 2 * 4 + 6);
     EXPECT_EQ((std::vector<uint8_t>(bytes.begin() + 2, bytes.begin() + 10)),
               (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFE, 0xDC, 0xBA, 0x98, 0x77}));
+    EXPECT_EQ((std::vector<uint8_t>(bytes.end() - 6, bytes.end())),
+              (std::vector<uint8_t>{0x01, 0x02, 0x03, 0x04, 0xA0, 0xB0}));
     Record loaded;
     ASSERT_EQ(Snap_Load(bytes.data(), bytes.size(), kVisitRecord, loaded), bytes.size());
     EXPECT_EQ(loaded, Sample());
@@ -67,6 +82,7 @@ TEST(SnapshotArchive, AReaderRefusesWhatNoWriterProducesAndChangesNothing) {
         {"a presence byte other than 0 or 1", 11, 2},
         {"a count the bytes left cannot hold", 16, 3},
         {"a block cut short", 14, 0},
+        {"a run cut short", good.size() - 1, 0},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = good;
@@ -74,11 +90,18 @@ TEST(SnapshotArchive, AReaderRefusesWhatNoWriterProducesAndChangesNothing) {
             bytes[c.at] = c.value;
         else
             bytes.resize(c.at);
-        Record record{1, 2, 0, false, 0, {5}};
+        Record record{1, 2, 0, false, 0, {5}, {9, 9, 9}};
         const Record before = record;
         EXPECT_EQ(Snap_Load(bytes.data(), bytes.size(), kVisitRecord, record), 0u) << c.what;
         EXPECT_EQ(record, before) << c.what;
     }
+    // Read in place, as a load of the whole battle state reads: a run cut
+    // short is not read at all.
+    Record record{1, 2, 0, false, 0, {5}, {9, 9, 9}};
+    SnapReader cut(good.data(), good.size() - 1);
+    kVisitRecord(cut, record);
+    EXPECT_TRUE(cut.Failed());
+    EXPECT_EQ(record.run[0] + record.run[1] + record.run[2], 27);
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ constexpr auto kVisitCamera = []<class Ar>(Ar& ar, auto& c, auto& quakeTable) {
     for (auto& v : c.eye) ar.Float(v);
     ar.Ints(c.eyeUnits);
     for (auto& v : c.screenEye) ar.Float(v);
-    for (auto* v : {&c.minX, &c.minY, &c.maxX, &c.maxY}) ar.Int(*v);
+    ar.Fields(c.minX, c.minY, c.maxX, c.maxY);
     if (ar.Failed()) return;
     if constexpr (Ar::kReading) {
         c.targets.resize(points);

@@ -111,8 +111,7 @@ void VisitAnnounceCall(Ar& ar, Call& call) {
 
 template <class Ar, class Call>
 void VisitFightHeader(Ar& ar, Call& c) {
-    for (auto* word : {&c.active, &c.finished, &c.frameCount, &c.reserved, &c.finishFrame, &c.stopFrame})
-        ar.Int(*word);
+    ar.Fields(c.active, c.finished, c.frameCount, c.reserved, c.finishFrame, c.stopFrame);
 }
 
 template <class Ar, class Call>
@@ -124,16 +123,14 @@ void VisitKoHeader(Ar& ar, Call& c) {
 
 template <class Ar, class Call>
 void VisitWinnerHeader(Ar& ar, Call& c) {
-    for (auto* word : {&c.active, &c.finished, &c.frameCount, &c.result, &c.winnerSide, &c.winnerChara,
-                       &c.finishFrame, &c.stopFrame, &c.perfect})
-        ar.Int(*word);
+    ar.Fields(c.active, c.finished, c.frameCount, c.result, c.winnerSide, c.winnerChara, c.finishFrame, c.stopFrame,
+              c.perfect);
 }
 
 template <class Ar, class Call>
 void VisitRoundHeader(Ar& ar, Call& c) {
-    for (auto* word : {&c.roundIndex, &c.openingFlag, &c.reserved[0], &c.reserved[1], &c.active, &c.finished,
-                       &c.stage, &c.versionState, &c.frameCount, &c.reserved[2], &c.finishFrame, &c.stopFrame})
-        ar.Int(*word);
+    ar.Fields(c.roundIndex, c.openingFlag, c.reserved[0], c.reserved[1], c.active, c.finished, c.stage, c.versionState,
+              c.frameCount, c.reserved[2], c.finishFrame, c.stopFrame);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ void RestartAnim(BtlHudAnim& anim, int32_t kind) {
 
 template <typename Ar, typename Anim>
 void VisitAnim(Ar& ar, Anim& a) {
-    for (auto* v : {&a.active, &a.side, &a.kind, &a.value, &a.frames, &a.reserved}) ar.Int(*v);
+    ar.Fields(a.active, a.side, a.kind, a.value, a.frames, a.reserved);
     ar.Ints(a.shown);
 }
 
@@ -68,14 +68,14 @@ void VisitNotice(Ar& ar, Notice& n) {
     VisitAnim(ar, n.hitLabel);
     VisitAnim(ar, n.sysWindow);
     for (auto& item : n.items) {
-        for (auto* v : {&item.active, &item.reserved, &item.fadeState, &item.fadeCount}) ar.Int(*v);
+        ar.Fields(item.active, item.reserved, item.fadeState, item.fadeCount);
         ar.Float(item.alpha);
         ar.Text(item.text);
     }
     ar.Int(n.list.active);
     ar.Int(n.list.holdWord);
     for (auto& line : n.list.lines) {
-        for (auto* v : {&line.state, &line.counter, &line.age, &line.colorKind}) ar.Int(*v);
+        ar.Fields(line.state, line.counter, line.age, line.colorKind);
         ar.Text(line.text);
     }
 }

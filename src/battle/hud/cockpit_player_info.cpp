@@ -118,9 +118,8 @@ void CBCockpit_PlayerInfo::Draw() {
 template <class Ar, class Self>
 void CBCockpit_PlayerInfo::VisitFields(Ar& ar, Self& self) {
     ar.Wide(self.score);
-    for (auto* v : {&self.time, &self.count, &self.progress, &self.progressTotal, &self.secondCount, &self.hidden,
-                    &self.labelOff, &self.labelKind, &self.playKind, &self.side_})
-        ar.Int(*v);
+    ar.Fields(self.time, self.count, self.progress, self.progressTotal, self.secondCount, self.hidden, self.labelOff,
+              self.labelKind, self.playKind, self.side_);
 }
 
 void CBCockpit_PlayerInfo::VisitState(SnapWriter& ar) const { VisitFields(ar, *this); }

@@ -63,9 +63,7 @@ void CBCockpit_CharaGrp::VisitFields(Ar& ar, Self& self) {
     // `remote` stays out: which side is played from the other end differs
     // between the two machines, whose snapshots must hash alike, and the
     // feed sets it again every frame.
-    for (auto* v : {&self.character, &self.colour, &self.customPlate, &self.plateKind, &self.shake, &self.frame,
-                    &self.side_})
-        ar.Int(*v);
+    ar.Fields(self.character, self.colour, self.customPlate, self.plateKind, self.shake, self.frame, self.side_);
 }
 
 void CBCockpit_CharaGrp::VisitState(SnapWriter& ar) const { VisitFields(ar, *this); }

@@ -106,9 +106,9 @@ void CBCockpit_Info::VisitFields(Ar& ar, Self& self) {
     ar.Int(self.timerMode);
     ar.Int(self.roundLabel);
     ar.Float(self.timer);
-    for (auto* v : {&self.frameWord, &self.warning, &self.warningLevel, &self.warningStep, &self.spare}) ar.Int(*v);
+    ar.Fields(self.frameWord, self.warning, self.warningLevel, self.warningStep, self.spare);
     ar.Flag(self.request);
-    for (auto* v : {&self.requestCounter, &self.requestState, &self.side_}) ar.Int(*v);
+    ar.Fields(self.requestCounter, self.requestState, self.side_);
 }
 
 void CBCockpit_Info::VisitState(SnapWriter& ar) const { VisitFields(ar, *this); }

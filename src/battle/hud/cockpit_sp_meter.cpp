@@ -173,7 +173,7 @@ void CBCockpit_Reactor::Clear() {
 
 template <class Ar, class Self>
 void CBCockpit_Reactor::VisitFields(Ar& ar, Self& self) {
-    for (auto* v : {&self.mode, &self.previousMode, &self.value, &self.maximum}) ar.Int(*v);
+    ar.Fields(self.mode, self.previousMode, self.value, self.maximum);
     ar.Float(self.time);
     ar.Int(self.flashTimer);
     ar.Int(self.side_);
@@ -184,7 +184,7 @@ void CBCockpit_Reactor::VisitFields(Ar& ar, Self& self) {
         ar.Int(d.largeY[i]);
         ar.Int(d.smallY[i]);
     }
-    for (auto* v : {&d.largeWidth, &d.largeHeight, &d.smallWidth, &d.smallHeight, &d.value}) ar.Int(*v);
+    ar.Fields(d.largeWidth, d.largeHeight, d.smallWidth, d.smallHeight, d.value);
 }
 
 void CBCockpit_Reactor::VisitState(SnapWriter& ar) const { VisitFields(ar, *this); }

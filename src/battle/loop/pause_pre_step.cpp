@@ -369,7 +369,7 @@ void BtlPause_LeaveBattle() {
 
 namespace {
 constexpr auto kVisitPause = [](auto& ar, auto& p) {
-    for (auto* word : {&p.active, &p.requested, &p.counter, &p.menuPlayer, &p.requestKind}) ar.Int(*word);
+    ar.Fields(p.active, p.requested, p.counter, p.menuPlayer, p.requestKind);
 };
 }  // namespace
 

@@ -256,9 +256,8 @@ void DrawFade() {
 }
 
 constexpr auto kVisitFlow = [](auto& ar, auto& f) {
-    for (auto* w : {&f.phase, &f.entered, &f.phaseFrames, &f.fadeKind, &f.fadeLevel, &f.fullFrames, &f.fadeStep,
-                    &f.musicChanged, &f.musicRequest})
-        ar.Int(*w);
+    ar.Fields(f.phase, f.entered, f.phaseFrames, f.fadeKind, f.fadeLevel, f.fullFrames, f.fadeStep, f.musicChanged,
+              f.musicRequest);
 };
 
 constexpr auto kVisitRepeat = [](auto& ar, auto& startFrames, auto& repeatFrame) {

@@ -524,15 +524,13 @@ void StepRoundFade() {
 
 // The round's words, then the display's alpha and count.
 constexpr auto kVisitRoundState = [](auto& ar, auto& r) {
-    for (auto* w : {&r.endKind, &r.finishKind, &r.winner, &r.winnerChara, &r.loserChara, &r.playerLost, &r.perfect,
-                    &r.winnerLifePercent, &r.matchDecided, &r.matchEndKind, &r.finishState, &r.framesSinceEnd,
-                    &r.entry, &r.pending, &r.waitTimer, &r.framesWaited, &r.framesInFinish, &r.specialTransition,
-                    &r.skipRequested, &r.specialRunning, &r.fadeDone, &r.fadeIdle, &r.fadeFrame, &r.fadeLength,
-                    &r.fadeColor, &r.fadeAlpha, &r.winnerOverride, &r.overrideCount, &r.noDamage, &r.confirmations,
-                    &r.battleOver, &r.wins[0], &r.reserved[0], &r.sideChara[0], &r.sideCpu[0], &r.wins[1],
-                    &r.reserved[1], &r.sideChara[1], &r.sideCpu[1], &r.displayStage, &r.displayStageFrame,
-                    &r.displayFrames})
-        ar.Int(*w);
+    ar.Fields(r.endKind, r.finishKind, r.winner, r.winnerChara, r.loserChara, r.playerLost, r.perfect,
+              r.winnerLifePercent, r.matchDecided, r.matchEndKind, r.finishState, r.framesSinceEnd, r.entry, r.pending,
+              r.waitTimer, r.framesWaited, r.framesInFinish, r.specialTransition, r.skipRequested, r.specialRunning,
+              r.fadeDone, r.fadeIdle, r.fadeFrame, r.fadeLength, r.fadeColor, r.fadeAlpha, r.winnerOverride,
+              r.overrideCount, r.noDamage, r.confirmations, r.battleOver, r.wins[0], r.reserved[0], r.sideChara[0],
+              r.sideCpu[0], r.wins[1], r.reserved[1], r.sideChara[1], r.sideCpu[1], r.displayStage, r.displayStageFrame,
+              r.displayFrames);
     ar.Float(r.displayAlpha);
     ar.Int(r.displayCount);
 };

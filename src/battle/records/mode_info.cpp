@@ -12,17 +12,14 @@ constexpr int32_t kCourseWordStart = 4;
 
 // The saved words in snapshot order.
 constexpr auto kVisitModeInfo = [](auto& ar, auto& info) {
-    for (auto* word : {&info.frameAdvanced, &info.frameCounter, &info.fightFrameCounter, &info.clockCounter,
-                       &info.demoMode, &info.demoInterrupt, &info.impactCounter})
-        ar.Int(*word);
+    ar.Fields(info.frameAdvanced, info.frameCounter, info.fightFrameCounter, info.clockCounter, info.demoMode,
+              info.demoInterrupt, info.impactCounter);
     for (int32_t i = 0; i < kSavedRanks; ++i) {
         ar.Int(info.rankTable[i]);
         ar.Int(info.baseRankTable[i]);
     }
-    for (auto* word : {&info.musicNumber, &info.side, &info.spareWord, &info.playKind, &info.subMode,
-                       &info.chosenSubMode, &info.courseFlagA, &info.courseFlagB, &info.courseWord, &info.modeSet,
-                       &info.spareWord2})
-        ar.Int(*word);
+    ar.Fields(info.musicNumber, info.side, info.spareWord, info.playKind, info.subMode, info.chosenSubMode,
+              info.courseFlagA, info.courseFlagB, info.courseWord, info.modeSet, info.spareWord2);
     for (auto& word : info.trainingPositions) ar.Int(word);
     for (auto& word : info.ruleWords) ar.Int(word);
     ar.Int(info.ruleWord);

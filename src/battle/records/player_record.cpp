@@ -47,22 +47,19 @@ void BookSurvivalWin(BTL_PLAYER_RECORD& r) {
 // reader keeps the copy).
 template <typename Ar, typename Record>
 void VisitSnapshot(Ar& ar, Record& r) {
-    for (auto* w : {&r.side, &r.teamFlag, &r.memberSlot[0], &r.memberSlot[1], &r.memberSlot[2], &r.activeMember,
-                    &r.reserved0, &r.memberEnabled[0], &r.memberEnabled[1], &r.memberEnabled[2], &r.isHuman, &r.chara,
-                    &r.color, &r.charaOption, &r.comDataSet, &r.selChara})
-        ar.Int(*w);
+    ar.Fields(r.side, r.teamFlag, r.memberSlot[0], r.memberSlot[1], r.memberSlot[2], r.activeMember, r.reserved0,
+              r.memberEnabled[0], r.memberEnabled[1], r.memberEnabled[2], r.isHuman, r.chara, r.color, r.charaOption,
+              r.comDataSet, r.selChara);
     ar.Wide(r.totalScore);
     ar.Wide(r.battleScore);
     for (auto& score : r.stageScore) ar.Wide(score);
-    for (auto* w : {&r.bonusPoints, &r.reserved1, &r.continueCount, &r.musicSet, &r.musicNo, &r.winStreak,
-                    &r.bestStreak, &r.bestStreakChara, &r.cleared, &r.sessionMatches, &r.sessionWins,
-                    &r.sessionStreak, &r.sessionBestStreak, &r.singleMode, &r.runStarted, &r.stageIndex,
-                    &r.survivalWins, &r.carryMeter, &r.carryLife})
-        ar.Int(*w);
+    ar.Fields(r.bonusPoints, r.reserved1, r.continueCount, r.musicSet, r.musicNo, r.winStreak, r.bestStreak,
+              r.bestStreakChara, r.cleared, r.sessionMatches, r.sessionWins, r.sessionStreak, r.sessionBestStreak,
+              r.singleMode, r.runStarted, r.stageIndex, r.survivalWins, r.carryMeter, r.carryLife);
     ar.Ints(r.battleFlags);
     ar.Int(r.battleFlags[3]);
     ar.Ints(r.SP);
-    for (auto* w : {&r.battleFlagTotal, &r.reserved2}) ar.Int(*w);
+    ar.Fields(r.battleFlagTotal, r.reserved2);
 }
 
 constexpr auto kVisitTimes = [](auto& ar, auto& totalTime, auto& battleTime, auto& stageTime) {
@@ -72,17 +69,15 @@ constexpr auto kVisitTimes = [](auto& ar, auto& totalTime, auto& battleTime, aut
 };
 
 constexpr auto kVisitEntryTimer = [](auto& ar, auto& t) {
-    for (auto* w : {&t.side, &t.remainFrames, &t.limitFrames, &t.holdFrames, &t.speedLevel, &t.entryChara,
-                    &t.entryColor, &t.entryWords[0], &t.entryWords[1], &t.homeChara, &t.homeColor, &t.vsHold})
-        ar.Int(*w);
+    ar.Fields(t.side, t.remainFrames, t.limitFrames, t.holdFrames, t.speedLevel, t.entryChara, t.entryColor,
+              t.entryWords[0], t.entryWords[1], t.homeChara, t.homeColor, t.vsHold);
 };
 
 constexpr auto kVisitPcInfo = [](auto& ar, auto& r) {
     VisitSnapshot(ar, r);
     kVisitTimes(ar, r.totalTime, r.battleTime, r.stageTime);
     kVisitEntryTimer(ar, r.entryTimer);
-    for (auto* w : {&r.dmgReduceDelay, &r.dmgReduceRecover, &r.dmgReduceFloor, &r.dmgReduceTimer, &r.dmgReduce})
-        ar.Int(*w);
+    ar.Fields(r.dmgReduceDelay, r.dmgReduceRecover, r.dmgReduceFloor, r.dmgReduceTimer, r.dmgReduce);
 };
 
 constexpr auto kVisitPcInfos = [](auto& ar, auto& records) {

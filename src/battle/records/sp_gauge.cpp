@@ -23,17 +23,11 @@ constexpr int32_t kLiberationType2 = 2;
 // The 22 words from the state through timer B, flag C, D's value and timer,
 // flag E, then F's value and timer and the liberation's remaining and maximum.
 constexpr auto kVisitSpGauge = [](auto& ar, auto& g) {
-    for (auto* word : {&g.state, &g.fullLiberation, &g.strongLiberation, &g.armed, &g.armedLiberation, &g.amount,
-                       &g.previousAmount, &g.gainPercent, &g.maximum, &g.pending, &g.drainRate, &g.strongDrainRate,
-                       &g.liberationType, &g.drainPercent, &g.settleFactor, &g.type2SettleFactor,
-                       &g.type2ArmedSettleFactor, &g.stepCounter, &g.barCrossed, &g.barFlashTimer, &g.timerA,
-                       &g.timerB})
-        ar.Int(*word);
-    ar.Int(g.flagC);
-    ar.Int(g.valueD);
-    ar.Int(g.timerD);
-    ar.Int(g.flagE);
-    for (auto* word : {&g.valueF, &g.timerF, &g.liberationRemaining, &g.liberationMaximum}) ar.Int(*word);
+    ar.Fields(g.state, g.fullLiberation, g.strongLiberation, g.armed, g.armedLiberation, g.amount, g.previousAmount,
+              g.gainPercent, g.maximum, g.pending, g.drainRate, g.strongDrainRate, g.liberationType, g.drainPercent,
+              g.settleFactor, g.type2SettleFactor, g.type2ArmedSettleFactor, g.stepCounter, g.barCrossed,
+              g.barFlashTimer, g.timerA, g.timerB, g.flagC, g.valueD, g.timerD, g.flagE, g.valueF, g.timerF,
+              g.liberationRemaining, g.liberationMaximum);
 };
 
 void CountDown(int32_t& timer) {

@@ -13,32 +13,27 @@ void VisitTugParams(Ar& ar, Params& p) {
         ar.Int(bound.time);
         ar.Int(bound.val);
     }
-    for (auto* value : {&p.ShieldFramePlus, &p.JustShieldPlus, &p.PassiveMovePlus, &p.PressureVal_Min,
-                        &p.PressureVal_Max, &p.MaxKeepTime, &p.BreakTime, &p.OverBreakTime, &p.JustShieldMinus,
-                        &p.FaildGuardMinus, &p.Liberate_AutoPlusVal, &p.ReduceSuccessPlus, &p.JudgeWin_ExgPlusVal,
-                        &p.JudgeWin_AttackPlusVal, &p.JudgeAstralWin_AttackPlusVal, &p.JudgeBreak_ExgPlusVal,
-                        &p.EnemyTUGBreak_AttackPlusVal})
-        ar.Int(*value);
+    ar.Fields(p.ShieldFramePlus, p.JustShieldPlus, p.PassiveMovePlus, p.PressureVal_Min, p.PressureVal_Max,
+              p.MaxKeepTime, p.BreakTime, p.OverBreakTime, p.JustShieldMinus, p.FaildGuardMinus, p.Liberate_AutoPlusVal,
+              p.ReduceSuccessPlus, p.JudgeWin_ExgPlusVal, p.JudgeWin_AttackPlusVal, p.JudgeAstralWin_AttackPlusVal,
+              p.JudgeBreak_ExgPlusVal, p.EnemyTUGBreak_AttackPlusVal);
 }
 
 template <typename Ar, typename Side>
 void VisitTugSide(Ar& ar, Side& s) {
     VisitTugParams(ar, s.params);
-    for (auto* value : {&s.side, &s.posX, &s.posY, &s.shownCells, &s.shownFraction, &s.cells, &s.fraction,
-                        &s.emptyTimer, &s.unusedWord, &s.breakState, &s.cellsAtBreak, &s.breakTimer,
-                        &s.breakDuration, &s.breakFlash, &s.positionPercent, &s.liberated, &s.liberationType,
-                        &s.gainedThisCycle, &s.share, &s.judgeResult, &s.judgeWins, &s.winsHold, &s.savedResult,
-                        &s.unusedWord2, &s.frameCounter, &s.lockCounter, &s.disabled, &s.closeCall})
-        ar.Int(*value);
+    ar.Fields(s.side, s.posX, s.posY, s.shownCells, s.shownFraction, s.cells, s.fraction, s.emptyTimer, s.unusedWord,
+              s.breakState, s.cellsAtBreak, s.breakTimer, s.breakDuration, s.breakFlash, s.positionPercent, s.liberated,
+              s.liberationType, s.gainedThisCycle, s.share, s.judgeResult, s.judgeWins, s.winsHold, s.savedResult,
+              s.unusedWord2, s.frameCounter, s.lockCounter, s.disabled, s.closeCall);
 }
 
 constexpr auto kVisitTug = [](auto& ar, auto& sides, auto& s) {
     for (auto& side : sides) VisitTugSide(ar, side);
     for (auto& marks : s.breakMarks) ar.Ints(marks);
-    for (auto* value : {&s.frameCounter, &s.blinkCounter, &s.judgeProgress, &s.cycleIndex, &s.cycleLength,
-                        &s.firstCycleLength, &s.defaultCycleLength, &s.cycleLengthLimit, &s.cycleLengthStep,
-                        &s.timeRatePercent, &s.judgeDisabled, &s.judgeSpeed})
-        ar.Int(*value);
+    ar.Fields(s.frameCounter, s.blinkCounter, s.judgeProgress, s.cycleIndex, s.cycleLength, s.firstCycleLength,
+              s.defaultCycleLength, s.cycleLengthLimit, s.cycleLengthStep, s.timeRatePercent, s.judgeDisabled,
+              s.judgeSpeed);
     ar.Float(s.ratio);
     ar.Float(s.shownRatio);
     ar.Int(s.ratioDirection);

@@ -57,7 +57,7 @@ constexpr auto kVisitWinMarks = [](auto& ar, auto& r) {
     ar.Ints(r.roundWords);
     ar.Ints(r.history);
     for (auto& side : r.sides) {
-        for (auto* w : {&side.side, &side.shownCount, &side.count, &side.rounds}) ar.Int(*w);
+        ar.Fields(side.side, side.shownCount, side.count, side.rounds);
         ar.Ints(side.kinds);
         ar.Int(side.matchPoint);
         ar.Flag(side.decisive);

@@ -15,12 +15,11 @@ template <class Ar, class St>
 void VisitStatusBlock(Ar& ar, St& st) {
     uint16_t padding = 0;
     ar.Int(st.character);
-    for (auto* v : {&st.level, &st.skill, &st.move, &st.skillTime, &st.moveTime}) ar.Int(*v);
+    ar.Fields(st.level, st.skill, st.move, st.skillTime, st.moveTime);
     ar.Int(padding);
     ar.Int(st.eLenX);
     ar.Int(st.eLenY);
-    for (auto* v : {&st.exg, &st.hpp, &st.posBit, &st.state, &st.enemyPosBit, &st.enemyState, &st.jumpTime})
-        ar.Int(*v);
+    ar.Fields(st.exg, st.hpp, st.posBit, st.state, st.enemyPosBit, st.enemyState, st.jumpTime);
     ar.Int(padding);
     ar.Int(st.jumpLength);
     ar.Int(st.strikeInvul);

@@ -43,9 +43,8 @@ void StartCutIn(const BtlCutInRequest& request) {
 // read belongs to the list's black-out.
 template <class Ar, class Request>
 void VisitCutInRequest(Ar& ar, Request& r, BtlCutInBlackOut* owner) {
-    for (auto* word : {&r.restartFlag, &r.changedFlag, &r.doneFlag, &r.serial, &r.side, &r.mode, &r.phase,
-                       &r.phaseLength[0], &r.phaseLength[1], &r.phaseLength[2], &r.remaining})
-        ar.Int(*word);
+    ar.Fields(r.restartFlag, r.changedFlag, r.doneFlag, r.serial, r.side, r.mode, r.phase, r.phaseLength[0],
+              r.phaseLength[1], r.phaseLength[2], r.remaining);
     ar.Int(r.color);
     ar.Int(r.layer);
     ar.Int(r.param);

@@ -24,10 +24,8 @@ int32_t OrFull(int32_t value) { return value > 0 ? value : kComboPercentFull; }
 // figures (13 to 24).
 constexpr auto kVisitComboRecord = [](auto& ar, auto& r) {
     auto& v = r.view;
-    for (auto* word : {&r.side, &v.active, &v.info[0], &v.info[1], &v.rate, &r.stunPercent, &v.point, &r.firstHit[0],
-                       &r.firstHit[1], &v.lastProduct, &r.lastStun, &r.noticeCounter, &v.info[2], &v.hitCounter,
-                       &v.rateBase, &r.stunOverride, &r.decay})
-        ar.Int(*word);
+    ar.Fields(r.side, v.active, v.info[0], v.info[1], v.rate, r.stunPercent, v.point, r.firstHit[0], r.firstHit[1],
+              v.lastProduct, r.lastStun, r.noticeCounter, v.info[2], v.hitCounter, v.rateBase, r.stunOverride, r.decay);
     for (auto* figures : {&r.totals, &r.added, &r.lastFigures})
         for (auto& word : *figures) ar.Int(word);
 };

@@ -9,6 +9,7 @@
 #include "chara/objects/object_snapshot_archive.h"
 #include "chara/objects/record_converters.h"
 #include "chara/objects/stock_timer_gauge.h"
+#include "files/byte_order.h"
 #include "script/skill_command_list.h"
 #include "shell/hook_call.h"
 
@@ -111,10 +112,25 @@ void VisitInputHistory(Ar& ar, History& h) {
             h.length < 0 || h.length > kInputHistoryLength)
             return ar.Fail();
     }
-    for (auto& entry : h.entries) {
-        ar.Fields(entry.duration, entry.state, entry.pressed, entry.released);
-        ar.Ints(entry.holdCounters);
-    }
+    // The entries are a fighter's largest run of fields: one bounds test for
+    // all of them.
+    ar.Run(h.entries.size() * kHistoryEntryBytes, [&h](auto* p) {
+        for (auto& entry : h.entries) {
+            if constexpr (Ar::kReading) {
+                entry.duration = int32_t(Be_ReadU32(p));
+                entry.state = Be_ReadU32(p + 4);
+                entry.pressed = Be_ReadU32(p + 8);
+                entry.released = Be_ReadU32(p + 12);
+                Be_ReadU16s(p + 16, entry.holdCounters, kHistoryHoldCounters);
+            } else {
+                // Two words to a store.
+                Be_WriteU64(p, uint64_t(uint32_t(entry.duration)) << 32 | entry.state);
+                Be_WriteU64(p + 8, uint64_t(entry.pressed) << 32 | entry.released);
+                Be_WriteU16s(p + 16, entry.holdCounters, kHistoryHoldCounters);
+            }
+            p += kHistoryEntryBytes;
+        }
+    });
 }
 
 template <typename Ar, typename Player>

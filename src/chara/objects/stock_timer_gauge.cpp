@@ -12,14 +12,13 @@ constexpr int32_t kMaxPips = 64;
 
 template <typename Ar, typename Gauge>
 void VisitStockTimer(Ar& ar, Gauge& g) {
-    for (auto* word : {&g.pipCount, &g.usedIndex, &g.pendingIndex, &g.barMaximum, &g.frameCounter, &g.value,
-                       &g.flashKind, &g.flashTimer, &g.flashValue})
-        ar.Int(*word);
+    ar.Fields(g.pipCount, g.usedIndex, g.pendingIndex, g.barMaximum, g.frameCounter, g.value, g.flashKind, g.flashTimer,
+              g.flashValue);
     // The event word is kept twice in the record; a reader takes the second.
     ar.Int(g.event);
     ar.Int(g.markerFlag);
     ar.Int(g.event);
-    for (auto* word : {&g.used, &g.pending, &g.kind, &g.side, &g.layer, &g.xOffset, &g.yOffset}) ar.Int(*word);
+    ar.Fields(g.used, g.pending, g.kind, g.side, g.layer, g.xOffset, g.yOffset);
     if constexpr (Ar::kReading) {
         // The PP indices pick words of a 64-word table and the maximum
         // divides: a record that breaks either is refused.

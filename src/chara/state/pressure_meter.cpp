@@ -150,8 +150,7 @@ void PressureMeter_Reset() {
 
 namespace {
 constexpr auto kVisitPressure = [](auto& ar, auto& records) {
-    for (auto& r : records)
-        for (auto* word : {&r.centre, &r.heightMark, &r.stepX, &r.stepY, &r.pressCounter, &r.lastDelta}) ar.Int(*word);
+    for (auto& r : records) ar.Fields(r.centre, r.heightMark, r.stepX, r.stepY, r.pressCounter, r.lastDelta);
 };
 }  // namespace
 

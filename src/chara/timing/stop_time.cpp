@@ -49,8 +49,7 @@ constexpr auto kVisitSlowMotion = []<typename Ar>(Ar& ar, auto& list) {
     size_t count = list.entries.size();
     ar.Count(count, kSlowMotionEntryBytes);
     if constexpr (Ar::kReading) list.entries.resize(count);
-    for (auto& e : list.entries)
-        for (auto* word : {&e.side, &e.frames, &e.power, &e.powerDecrement, &e.accumulator, &e.skipFlag}) ar.Int(*word);
+    for (auto& e : list.entries) ar.Fields(e.side, e.frames, e.power, e.powerDecrement, e.accumulator, e.skipFlag);
 };
 
 // A freeze-all entry that replaces another starts over from the next step,
