@@ -161,6 +161,52 @@ TEST_F(BalloonPicture, ABoxedLineShowsWithoutTheDrawFlagAndEdgesHoldBalloonsIn) 
     EXPECT_GE(plainRight, 1232 - 8) << "the last letter's ink ends before its advance";
 }
 
+// Two fighters who close in on each other while their lines show speak
+// side by side, never over each other: the screen shows a clear gap
+// between the two texts.
+TEST_F(BalloonPicture, LinesOfFightersCloseTogetherStandApart) {
+    BtlTalk_Show(*BattleHarness::Fighter(0).messageList, BtlMessageShow{600, 200, "Ready when you are.", 60, 0});
+    BtlTalk_Show(*BattleHarness::Fighter(1).messageList, BtlMessageShow{680, 200, "The orbs are listening.", 60, 0});
+    const ImagePixels picture = Screen(false, [] { BtlTalk_DrawAll(true); });
+    const auto [left, right] = LitColumns(picture, 180, 215);
+    ASSERT_LT(left, right);
+    // The widest run of dark columns between the first and last letters:
+    // the gap between the lines, wider than any space between words.
+    int32_t widest = 0, run = 0;
+    for (int32_t x = left; x <= right; ++x) {
+        bool lit = false;
+        for (int32_t y = 180; y < 215 && !lit; ++y) lit = Brightness(picture.argb[size_t(y) * kWidth + size_t(x)]) > 300;
+        run = lit ? 0 : run + 1;
+        widest = std::max(widest, run);
+    }
+    EXPECT_GE(widest, 12);
+}
+
+// Where two lines part: each gives way half, an edge makes the other take
+// the rest, lines on other rows or already apart stay.
+TEST(TalkBalloonLayout, TwoLinesOnOneRowPartAsTheEdgesLet) {
+    struct Case {
+        BtlTalkSpan a, b;
+        int32_t aLeft, bLeft;
+    };
+    const Case cases[] = {
+        {{500, 190, 200, 22}, {640, 190, 200, 22}, 462, 678},   // 76 too close: 38 each
+        {{60, 190, 200, 22}, {200, 190, 200, 22}, 48, 264},     // the left edge holds the first back
+        {{640, 190, 200, 22}, {500, 190, 200, 22}, 678, 462},   // the order of the pair does not matter
+        {{500, 190, 200, 22}, {640, 260, 200, 22}, 500, 640},   // another row
+        {{300, 190, 200, 22}, {700, 190, 200, 22}, 300, 700},   // already apart
+        {{48, 190, 700, 22}, {532, 190, 700, 22}, 48, 532},     // too wide to part: both at the edges
+    };
+    for (const Case& c : cases) {
+        BtlTalkSpan a = c.a, b = c.b;
+        BtlTalk_KeepApart(a, b);
+        EXPECT_EQ(a.left, c.aLeft) << c.a.left << " " << c.b.left;
+        EXPECT_EQ(b.left, c.bLeft) << c.a.left << " " << c.b.left;
+        EXPECT_EQ(a.top, c.a.top);
+        EXPECT_EQ(b.top, c.b.top);
+    }
+}
+
 // A won score-attack round: the title, the three bonuses, the rule line and
 // the total, settled.
 TEST_F(BalloonPicture, TheScoreTallyOfAWonScoreAttackRound) {

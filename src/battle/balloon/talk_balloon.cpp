@@ -21,6 +21,8 @@ constexpr int32_t kTextRise = 12;
 // The lowest the lesson's header and step list reach.
 constexpr int32_t kLessonHeaderBottom = 250;
 constexpr int32_t kBoxPad = 4;
+// The least room between two lines on one row.
+constexpr int32_t kTalkGap = 16;
 constexpr uint32_t kTextColour = 0xFFE6E6E6;
 constexpr uint32_t kOutlineColour = 0xFF000000;
 constexpr uint32_t kBoxColour = 0x96000000;
@@ -79,6 +81,40 @@ void DrawOutline(CBMFont& font, int32_t left, int32_t top, const char* text) {
         font.DrawString(DrawList_Default(), left + offset[0], top + offset[1], text, kOutlineColour, kBtlTalkLayer);
 }
 
+// Where a balloon's text stands this frame, kept inside the screen's edges;
+// false when it is not drawn now.
+bool PlaceTalk(const BtlTalk& talk, bool drawFlag, BtlTalkSpan* span) {
+    if (!(drawFlag || (talk.flags & kBtlTalkAlwaysDrawn)) || talk.remaining == 0) return false;
+    const int32_t size = talk.fontSize > 0 ? talk.fontSize : kBtlTalkDefaultFontSize;
+    SizedFont sized(size);
+    CBMFont* font = sized.get();
+    if (!font) return false;
+    const BtlCameraPoint at = BalloonPoint(talk);
+    span->width = int32_t(font->GetStringWidth(talk.text));
+    span->height = size + size / 4;
+    // A lesson's header and step list stand over the top of the screen:
+    // its fighters' lines come out below them.
+    span->top = std::max(at.y - kTextRise, g_BtlModeInfo.IsLessonKind() ? kLessonHeaderBottom : 0);
+    span->left = std::max(at.x - span->width / 2, kScreenMargin);
+    if (span->left + span->width > kScreenRight) span->left = kScreenRight - span->width;
+    return true;
+}
+
+void DrawPlaced(const BtlTalk& talk, const BtlTalkSpan& span) {
+    const int32_t size = talk.fontSize > 0 ? talk.fontSize : kBtlTalkDefaultFontSize;
+    SizedFont sized(size);
+    CBMFont* font = sized.get();
+    if (!font) return;
+    // A layer draws what was queued last first: the text goes in before
+    // what lies beneath it.
+    font->DrawString(DrawList_Default(), span.left, span.top, talk.text, kTextColour, kBtlTalkLayer);
+    if (talk.flags & kBtlTalkBoxed)
+        DrawList_AddColorRect(DrawList_Default(), span.left - kBoxPad, span.top, span.width + 2 * kBoxPad, span.height,
+                              kBoxColour, kBoxColour, kBoxColour, kBoxColour, kBtlTalkLayer, 0);
+    else
+        DrawOutline(*font, span.left, span.top, talk.text);
+}
+
 }  // namespace
 
 void BtlTalk_PrepareFighters() {
@@ -109,31 +145,42 @@ void BtlTalk_Follow(BtlTalk& talk, CHARA_DATA* anchor) {
 }
 
 void BtlTalk_Draw(const BtlTalk& talk, bool drawFlag) {
-    if (!(drawFlag || (talk.flags & kBtlTalkAlwaysDrawn)) || talk.remaining == 0) return;
-    const int32_t size = talk.fontSize > 0 ? talk.fontSize : kBtlTalkDefaultFontSize;
-    SizedFont sized(size);
-    CBMFont* font = sized.get();
-    if (!font) return;
-    const BtlCameraPoint at = BalloonPoint(talk);
-    const int32_t width = int32_t(font->GetStringWidth(talk.text));
-    // A lesson's header and step list stand over the top of the screen:
-    // its fighters' lines come out below them.
-    const int32_t top = std::max(at.y - kTextRise, g_BtlModeInfo.IsLessonKind() ? kLessonHeaderBottom : 0);
-    int32_t left = std::max(at.x - width / 2, kScreenMargin);
-    if (left + width > kScreenRight) left = kScreenRight - width;
-    // A layer draws what was queued last first: the text goes in before
-    // what lies beneath it.
-    font->DrawString(DrawList_Default(), left, top, talk.text, kTextColour, kBtlTalkLayer);
-    if (talk.flags & kBtlTalkBoxed)
-        DrawList_AddColorRect(DrawList_Default(), left - kBoxPad, top, width + 2 * kBoxPad, size + size / 4, kBoxColour,
-                              kBoxColour, kBoxColour, kBoxColour, kBtlTalkLayer, 0);
-    else
-        DrawOutline(*font, left, top, talk.text);
+    BtlTalkSpan span;
+    if (PlaceTalk(talk, drawFlag, &span)) DrawPlaced(talk, span);
+}
+
+void BtlTalk_KeepApart(BtlTalkSpan& a, BtlTalkSpan& b) {
+    const bool sameRow = a.top < b.top + b.height && b.top < a.top + a.height;
+    if (!sameRow) return;
+    BtlTalkSpan& first = a.left <= b.left ? a : b;
+    BtlTalkSpan& second = a.left <= b.left ? b : a;
+    const int32_t overlap = first.left + first.width + kTalkGap - second.left;
+    if (overlap <= 0) return;
+    // Each gives way half; where the screen's edge stops one, the other
+    // takes the rest, as far as its own edge lets it.
+    const int32_t firstRoom = std::max(first.left - kScreenMargin, 0);
+    const int32_t secondRoom = std::max(kScreenRight - (second.left + second.width), 0);
+    int32_t firstMove = std::min(overlap / 2, firstRoom);
+    const int32_t secondMove = std::min(overlap - firstMove, secondRoom);
+    firstMove = std::min(overlap - secondMove, firstRoom);
+    first.left -= firstMove;
+    second.left += secondMove;
 }
 
 void BtlTalk_DrawAll(bool drawFlag) {
-    for (const PLAYER_DATA& fighter : g_BtlPlayerPool)
-        if (fighter.inUse && fighter.messageList) BtlTalk_Draw(*fighter.messageList, drawFlag);
+    BtlTalkSpan spans[kBtlPlayerCount];
+    bool shown[kBtlPlayerCount] = {};
+    for (int32_t i = 0; i < kBtlPlayerCount; ++i) {
+        const PLAYER_DATA& fighter = g_BtlPlayerPool[i];
+        shown[i] = fighter.inUse && fighter.messageList && PlaceTalk(*fighter.messageList, drawFlag, &spans[i]);
+    }
+    // The fighters' lines follow them: fighters close together would
+    // otherwise speak over each other.
+    for (int32_t i = 0; i < kBtlPlayerCount; ++i)
+        for (int32_t j = i + 1; j < kBtlPlayerCount; ++j)
+            if (shown[i] && shown[j]) BtlTalk_KeepApart(spans[i], spans[j]);
+    for (int32_t i = 0; i < kBtlPlayerCount; ++i)
+        if (shown[i]) DrawPlaced(*g_BtlPlayerPool[i].messageList, spans[i]);
 }
 
 void BtlTalk_InstallServices() {

@@ -27,8 +27,18 @@ void BtlTalk_Follow(BtlTalk& talk, CHARA_DATA* anchor);
 // Queues one balloon when it is shown and the pass draws it: `drawFlag` is
 // the frame's, which kAlwaysDrawn balloons do without.
 void BtlTalk_Draw(const BtlTalk& talk, bool drawFlag);
-// Every pool fighter's balloon.
+// Every pool fighter's balloon; two lines on one row are kept apart.
 void BtlTalk_DrawAll(bool drawFlag);
+
+// A line's place on the screen: its text's left, top, width and height.
+struct BtlTalkSpan {
+    int32_t left = 0, top = 0, width = 0, height = 0;
+};
+// Two lines whose rows cross and whose texts come closer than 16 pixels
+// are moved apart, each by half, the screen's edges (48 pixels in) holding
+// one back and making the other take the rest; lines too wide to part
+// stay as close as the edges let them.
+void BtlTalk_KeepApart(BtlTalkSpan& a, BtlTalkSpan& b);
 
 // The script natives' message hooks and the character update's step.
 void BtlTalk_InstallServices();
