@@ -804,6 +804,8 @@ TEST_P(PlayerMatchRoadGame, ARoomNamedByKeysIsFoundReadPageByPageJoinedChattedIn
                  after);
     EXPECT_LT(before, kAbsentMatch) << "B's chat sound was in A's output before its line came";
     EXPECT_GE(after, kHeardMatch) << "B's chat sound is not in A's mixed output";
+    // The recording is tens of megabytes: kept only to look into a failure.
+    if (!HasFailure()) fs::remove(MixedOutput::File(run / "a"));
 
 }
 
