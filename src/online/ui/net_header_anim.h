@@ -64,9 +64,18 @@ public:
     // The set drawn in a state (0 the plain band); for tests and screenshots.
     const CPaniData_AnimeManager& Set(int32_t setState) const { return sets_[size_t(setState)]; }
 
+    // A screen leaving while a header it asked for is still pending marks
+    // the band shown, so the screen that follows closes it.
+    void LatchPendingShown() {
+        if (pending) shown = true;
+    }
+
     int32_t state = 0;
     bool shown = false;
     bool closeRequest = false;
+    // A header asked for and not yet taken up by the screen it is for;
+    // Reset leaves it as it is.
+    bool pending = false;
 
 private:
     void StartSet(int32_t setState, bool labelledOnly);

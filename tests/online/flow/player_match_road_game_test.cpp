@@ -1,5 +1,7 @@
 // The player-match road as two people walk it by keys, each in a game
-// process of their own against one lobby service on SQLite, in one run:
+// process of their own against one lobby service, in one run: on SQLite,
+// and on PostgreSQL behind two service processes (A on the first, B on the
+// second).
 //
 // A from the main menu goes to "Online", Player Match, create; on the name
 // row it rubs out the offered name (its store name) and types "Dusk Court",
@@ -14,33 +16,57 @@
 //
 // B presses the chat button, goes to the next message category and back,
 // picks the third message of the first and sends it: A's chat log gets the
-// line with B's id and the message's chat sound plays on A's machine.
+// line with B's id, the message's bytes came over the wire to A as B's
+// picker built them, and the message's chat sound is in A's mixed output
+// (recorded by SDL's disk audio driver, matched against the sound's own
+// samples): not there before the line came, there after. Then both send a
+// message in the same moment, each by keys: on both machines both lines
+// come and both members' sounds play. Last B's machine sends a message of a
+// category nobody has (40), as a tampered client could: A shows it with the
+// fallback text and asks for no sound; a good message sent the same way
+// after it plays its sound.
 //
 // B opens the room menu and leaves by its last row: B is back at its search
-// menu, and A's room screen no longer lists B. A backs out through the room's leave question, the create menu, the
-// player-match menu and the top menu's leave question to the main menu.
+// menu, and A's room screen no longer lists B. A backs out through the
+// room's leave question, the create menu, the player-match menu and the top
+// menu's leave question to the main menu.
 //
-// A runs in a child process forked before anything else starts; B runs in
-// the test's process. They meet through marker files in the run's folder.
+// A runs in a child process forked before the services start; B runs in the
+// test's process. They meet through marker files in the run's folder.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "lobby_service/lobby_server.h"
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
 #include "net/dialog/net_common_dialog.h"
+#include "net/net_channel.h"
+#include "net/net_datagram.h"
 #include "net/net_online_data.h"
+#include "net/net_receiver.h"
 #include "net/net_room_state.h"
+#include "net/net_service.h"
+#include "net/online_link.h"
 #include "net/rooms/room_setting.h"
 #include "online/flow/top_machine.h"
+#include "online/res/resource_record.h"
 #include "online/res/subscreen/room_view_feed.h"
 #include "online/res/subscreen/subscreen_host.h"
 #include "online/rooms/chat_log.h"
@@ -50,9 +76,12 @@
 #include "online/rooms/room_menu/room_extra_menu.h"
 #include "online/rooms/root_menu_process.h"
 #include "online/screens/search/room_row_table.h"
+#include "pg_cluster.h"
 #include "platform/os/folders.h"
 #include "shell/frame_step.h"
 #include "shell/scene_state.h"
+#include "sound/bgm_player.h"
+#include "sound/sound_device.h"
 #include "sound/sound_effect_element.h"
 #include "support/game_run.h"
 #include "support/kept_screenshots.h"
@@ -161,29 +190,287 @@ bool WalkToPlayerMatch(GameRun& game, int32_t choice, int32_t fighter) {
     return WalkToOnlineTopMenu(game, fighter) && OnlineSteps_OpenPlayerMatchMenu(game, choice == kCreateChoice);
 }
 
-// Whether a member's chat sound is playing on this machine: a chat-window
-// slot that has just played, or a loaded sound still sounding.
-bool ChatSoundPlaying() {
-    const NetRoomMemberTable& sounds = RoomScreen().visual.chatWindow.memberSounds;
-    for (int32_t place = 0; place < kNetChatSoundPlaces; ++place) {
-        const NetChatSoundSlot& slot = sounds.Slot(place);
-        const CSoundEffect_Element* element = slot.holder.Element();
-        if (slot.state == kChatSoundPlayed || (element && element->IsPlaying())) return true;
-    }
-    return false;
+// The chat messages sent in the run: B's by keys (the first category's
+// third message, with a sound), A's at the same moment (the first message,
+// with another sound), and the category nobody has that B's machine sends
+// unasked.
+constexpr int32_t kOwnerMessage = 0;
+constexpr int32_t kMadeUpCategory = 40;
+
+// Message 101 as it travels: its kind, then the category and the message,
+// big-endian.
+std::vector<uint8_t> ChatWireBytes(uint32_t category, uint32_t message) {
+    return {0x00, 0x65, uint8_t(category >> 24), uint8_t(category >> 16), uint8_t(category >> 8), uint8_t(category),
+            uint8_t(message >> 24),  uint8_t(message >> 16),  uint8_t(message >> 8),  uint8_t(message)};
 }
 
-// Whether this machine's chat log holds a line from `account` carrying the
-// chat message B sends.
-bool ChatLineFrom(uint64_t account) {
+// What reached this machine on the room members' reliable channels: the
+// message of every type-255 datagram of the room's scope, taken on the
+// receive thread just before the channels handle the datagram as before.
+class RoomWireTap {
+public:
+    bool Install() {
+        NetService* service = NetLink_Service();
+        if (!service) return false;
+        NetChannelSet& channels = service->Channels();
+        service->Receiver().SetHandler(kNetChannelMessage, [this, &channels](NetRecvDatagram& datagram) {
+            Record(datagram);
+            channels.OnDatagram(datagram);
+        });
+        return true;
+    }
+    bool Holds(const std::vector<uint8_t>& message) const {
+        std::lock_guard<std::mutex> hold(lock_);
+        return std::find(messages_.begin(), messages_.end(), message) != messages_.end();
+    }
+
+private:
+    void Record(const NetRecvDatagram& datagram) {
+        ByteReader reader = datagram.Reader();
+        reader.U8();
+        NetChannelHeader header;
+        if (!NetDatagram_ReadChannelHeader(reader, &header) || header.scope != kNetScopeRoom) return;
+        const size_t length = size_t(std::max(datagram.length, 0));
+        if (length < kNetChannelHeaderBytes) return;
+        std::lock_guard<std::mutex> hold(lock_);
+        messages_.emplace_back(datagram.data + kNetChannelHeaderBytes, datagram.data + length);
+    }
+
+    mutable std::mutex lock_;
+    std::vector<std::vector<uint8_t>> messages_;
+};
+
+// A chat sound of the sample game's set (sound n is "se/network/chat_0n"
+// of the staged game), its first channel resampled to `rate` and cut to the
+// loudest `frames` frames; empty when the file cannot be read.
+std::vector<float> ChatSoundSamples(int32_t sound, uint32_t rate, size_t frames) {
+    char name[64];
+    std::snprintf(name, sizeof name, "se/network/chat_%02d.wav", sound);
+    std::ifstream in(fs::path(TALVORIN_STAGED_GAME) / name, std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto u16 = [&](size_t at) { return uint32_t(file[at] | file[at + 1] << 8); };
+    const auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    uint32_t channels = 0, sourceRate = 0;
+    std::vector<float> source;
+    for (size_t at = 12; at + 8 <= file.size();) {
+        const std::string id(file.begin() + long(at), file.begin() + long(at + 4));
+        const size_t size = u32(at + 4), body = at + 8;
+        if (body + size > file.size()) break;
+        if (id == "fmt " && size >= 16 && u16(body) == 1 && u16(body + 14) == 16) {
+            channels = u16(body + 2);
+            sourceRate = u32(body + 4);
+        } else if (id == "data" && channels > 0) {
+            for (size_t i = body; i + 2 * channels <= body + size; i += 2 * channels)
+                source.push_back(float(int16_t(u16(i))));
+        }
+        at = body + size + (size & 1);
+    }
+    if (source.empty() || sourceRate == 0 || rate == 0) return {};
+    std::vector<float> resampled;
+    for (size_t i = 0;; ++i) {
+        const double x = double(i) * sourceRate / rate;
+        const size_t j = size_t(x);
+        if (j + 1 >= source.size()) break;
+        resampled.push_back(float(source[j] + (source[j + 1] - source[j]) * (x - double(j))));
+    }
+    if (resampled.size() <= frames) return resampled;
+    // The loudest stretch: the one with the most energy.
+    size_t best = 0;
+    double energy = 0, bestEnergy = -1;
+    for (size_t i = 0; i < resampled.size(); ++i) {
+        energy += double(resampled[i]) * resampled[i];
+        if (i >= frames) energy -= double(resampled[i - frames]) * resampled[i - frames];
+        if (i + 1 >= frames && energy > bestEnergy) {
+            bestEnergy = energy;
+            best = i + 1 - frames;
+        }
+    }
+    return std::vector<float>(resampled.begin() + long(best), resampled.begin() + long(best + frames));
+}
+
+// This machine's sound output as SDL's disk audio driver records it: 16-bit
+// stereo frames written as the device plays them.
+class MixedOutput {
+public:
+    static fs::path File(const fs::path& user) { return user / "mixed-output.raw"; }
+    // Set before the game opens its sound device.
+    static void RecordTo(const fs::path& user) {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", File(user).c_str(), 1);
+    }
+    explicit MixedOutput(const fs::path& user) : file_(File(user)) {}
+    // Bytes recorded so far.
+    uintmax_t Size() const {
+        std::error_code error;
+        const uintmax_t size = fs::file_size(file_, error);
+        return error ? 0 : size;
+    }
+    // How well `sound` matches the recording's left channel at its best
+    // start among the bytes from..to: the normalised correlation, 1 for the
+    // very samples at any volume, near 0 for anything else.
+    double Match(const std::vector<float>& sound, uintmax_t from, uintmax_t to) const {
+        std::ifstream in(file_, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t first = size_t(from / 4), last = std::min(size_t(to / 4), bytes.size() / 4);
+        if (sound.empty() || last < first + sound.size()) return 0;
+        std::vector<float> left(last - first);
+        for (size_t i = 0; i < left.size(); ++i) {
+            const size_t at = (first + i) * 4;
+            left[i] = float(int16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8));
+        }
+        double soundEnergy = 0;
+        for (const float v : sound) soundEnergy += double(v) * v;
+        double windowEnergy = 0;
+        for (size_t i = 0; i < sound.size(); ++i) windowEnergy += double(left[i]) * left[i];
+        double best = 0;
+        for (size_t lag = 0; lag + sound.size() <= left.size(); ++lag) {
+            if (lag > 0) {
+                windowEnergy += double(left[lag + sound.size() - 1]) * left[lag + sound.size() - 1];
+                windowEnergy -= double(left[lag - 1]) * left[lag - 1];
+            }
+            if (windowEnergy < 1e6) continue;
+            double dot = 0;
+            for (size_t i = 0; i < sound.size(); ++i) dot += double(left[lag + i]) * sound[i];
+            best = std::max(best, dot / std::sqrt(windowEnergy * soundEnergy));
+        }
+        return best;
+    }
+
+private:
+    fs::path file_;
+};
+
+// A chat sound's loudest tenth of a second is what is looked for; it counts
+// as heard above the first match and as absent below the second (the menus'
+// other sounds go on beneath it).
+constexpr double kHeardMatch = 0.7, kAbsentMatch = 0.5;
+// Where the owner's recording holds what: its output rate, and B's first
+// chat line's arrival and the end of the time its sound had (bytes of the
+// recording).
+struct OutputMarks {
+    uintmax_t rate = 0, line = 0, heardUntil = 0;
+};
+OutputMarks ReadOutputMarks(const fs::path& file) {
+    OutputMarks marks;
+    std::ifstream(file) >> marks.rate >> marks.line >> marks.heardUntil;
+    return marks;
+}
+
+// Each member place's chat sounds as this machine plays them: the sound a
+// slot loaded, once it starts playing. Polled every frame, since a slot
+// shows that it played for one frame only.
+struct ChatSoundsHeard {
+    void Poll() {
+        const NetRoomMemberTable& sounds = RoomScreen().visual.chatWindow.memberSounds;
+        for (int32_t place = 0; place < kNetChatSoundPlaces; ++place) {
+            const NetChatSoundSlot& slot = sounds.Slot(place);
+            if (slot.active) loading[size_t(place)] = slot.activeSound;
+            if (slot.state == kChatSoundPlayed && slot.holder.Element())
+                played[size_t(place)].push_back(loading[size_t(place)]);
+            if (slot.pending || slot.active) asked |= 1u << place;
+        }
+    }
+    void Clear() { *this = ChatSoundsHeard(); }
+    bool Played(int32_t place, int32_t sound) const {
+        if (place < 0 || place >= kNetChatSoundPlaces) return false;
+        const std::vector<int32_t>& list = played[size_t(place)];
+        return std::find(list.begin(), list.end(), sound) != list.end();
+    }
+    int32_t loading[kNetChatSoundPlaces] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    std::vector<int32_t> played[kNetChatSoundPlaces];
+    // The places that asked for a sound.
+    uint32_t asked = 0;
+};
+
+// Frames as StepUntilPaced runs them, the chat sounds polled on each.
+bool StepHearing(GameRun& game, ChatSoundsHeard& heard, const std::function<bool()>& done, int32_t limit) {
+    return StepUntilPaced(game, [&] {
+        heard.Poll();
+        return done();
+    }, limit);
+}
+
+// Frames for about `ms` of wall time, the chat sounds polled on each.
+void StepFor(GameRun& game, ChatSoundsHeard& heard, int32_t ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    StepHearing(game, heard, [&] { return std::chrono::steady_clock::now() >= until; }, 100000);
+}
+
+// The room slot of the member with `account` on this machine; -1 none.
+int32_t SlotOf(uint64_t account) {
+    const NetLobbyState* lobby = NetLobby_Default();
+    if (!lobby || account == 0) return -1;
+    for (int32_t slot = 0; slot < kNetRoomMembers; ++slot)
+        if (lobby->Profile(slot).accountId == account) return slot;
+    return -1;
+}
+
+// The lines in this machine's chat log from `account` with the message.
+int32_t ChatLinesFrom(uint64_t account, int32_t category, int32_t message) {
     const NetChatLog& log = NetChatLog_Get();
+    int32_t lines = 0;
     for (int32_t i = 0; i < log.count && i < kNetChatLogEntries; ++i) {
         const NetChatLogEntry& entry = log.entries[size_t(i)];
-        if (entry.used && entry.sender.set && account != 0 && entry.sender.accountId == account &&
-            entry.category == kChatCategory && entry.message == kChatMessage)
-            return true;
+        lines += entry.used && entry.sender.set && account != 0 && entry.sender.accountId == account &&
+                 entry.category == category && entry.message == message;
     }
-    return false;
+    return lines;
+}
+
+bool ChatLineFrom(uint64_t account) { return ChatLinesFrom(account, kChatCategory, kChatMessage) > 0; }
+
+void PrintChatLog(const char* who) {
+    const NetChatLog& log = NetChatLog_Get();
+    for (int32_t i = 0; i < log.count && i < kNetChatLogEntries; ++i)
+        std::fprintf(stderr, "player %s: chat line %d from %llu: %d, %d\n", who, i,
+                     static_cast<unsigned long long>(log.entries[size_t(i)].sender.accountId),
+                     log.entries[size_t(i)].category, log.entries[size_t(i)].message);
+}
+
+// The picker opened with the chat button, on its first category's first
+// message; false when it does not open.
+bool OpenChatPicker(GameRun& game) {
+    NetRoomScreenProcess& room = RoomScreen();
+    game.Press("key U");
+    return StepUntilPaced(game, [&] { return room.stampMenu.state == kStampRunning; }, 120);
+}
+
+// Both players send a chat message in the same moment: each opens its
+// picker, says so, and decides as soon as it sees the other's picker open
+// too. True once this machine's log holds both new lines, each from its
+// sender's account, and both members' sounds played here. Every frame from
+// the decide on is watched, since a sound's whole load can pass in a few.
+bool ChatTogether(GameRun& game, const fs::path& run, const char* self, const char* other, int32_t ownMessage,
+                  int32_t otherMessage, uint64_t otherAccount, ChatSoundsHeard& heard) {
+    if (!OpenChatPicker(game)) return false;
+    const NetChatMessagePicker& picker = RoomScreen().picker;
+    if (picker.category != kChatCategory) return false;
+    for (int32_t i = 0; i < 8 && picker.cursor.top + picker.cursor.row != ownMessage; ++i)
+        game.Press(picker.cursor.top + picker.cursor.row < ownMessage ? "key S" : "key W");
+    for (int32_t i = 0; i < 10; ++i) game.Step();
+    const uint64_t own = MemberAccount(true);
+    const int32_t ownBefore = ChatLinesFrom(own, kChatCategory, ownMessage);
+    const int32_t otherBefore = ChatLinesFrom(otherAccount, kChatCategory, otherMessage);
+    // Cleared before the other may send: its line can come before this
+    // machine's decide.
+    heard.Clear();
+    Mark(run / (std::string(self) + "-picker"));
+    if (!StepHearing(game, heard, [&] { return fs::exists(run / (std::string(other) + "-picker")); }, 20000))
+        return false;
+    game.Input("1 key J\n3 key\n");
+    const int32_t ownSound = NetChatLog_MessageSound(kChatCategory, ownMessage);
+    const int32_t otherSound = NetChatLog_MessageSound(kChatCategory, otherMessage);
+    const bool both = StepHearing(game, heard, [&] {
+        return ChatLinesFrom(own, kChatCategory, ownMessage) > ownBefore &&
+               ChatLinesFrom(otherAccount, kChatCategory, otherMessage) > otherBefore &&
+               heard.Played(SlotOf(own), ownSound) && heard.Played(SlotOf(otherAccount), otherSound);
+    }, 20000);
+    if (!both)
+        for (int32_t place = 0; place < kNetChatSoundPlaces; ++place)
+            for (const int32_t sound : heard.played[size_t(place)])
+                std::fprintf(stderr, "player %s: place %d played sound %d (own place %d, the other's %d)\n", self,
+                             place, sound, SlotOf(own), SlotOf(otherAccount));
+    return both;
 }
 
 struct Failure {
@@ -227,27 +514,78 @@ void OwnerRoad(GameRun& game, const fs::path& run, const fs::path& shots, Failur
         std::string(NetRoomViewFeed_FromLobby(*lobby).title.name) != kRoomName)
         return fail(12, "the room is not named as typed");
     if (!StepUntilPaced(game, [] { return MemberAccount(true) != 0; }, 600)) return fail(22, "A has no account in its room");
-    std::ofstream(run / "a-in-room") << MemberAccount(true) << "\n";
+    // Lives as long as the process: the receive thread may still call it.
+    static RoomWireTap tap;
+    if (!tap.Install()) return fail(34, "A has no network service in its room");
+    // Written whole before B can see it.
+    std::ofstream(run / "a-in-room.part") << MemberAccount(true) << "\n";
+    fs::rename(run / "a-in-room.part", run / "a-in-room");
     if (!StepUntilPaced(game, [] { return MembersShown() == 2; }, 30000)) return fail(13, "B never showed in the room");
     Mark(run / "a-saw-b");
 
-    // B's chat line comes with B's id, and its sound plays here.
-    bool heard = false;
-    if (!StepUntilPaced(game, [&] {
-            heard = heard || ChatSoundPlaying();
-            return heard && ChatLineFrom(MemberAccount(false));
-        }, 20000)) {
-        const NetChatLog& log = NetChatLog_Get();
-        for (int32_t i = 0; i < log.count && i < kNetChatLogEntries; ++i)
-            std::fprintf(stderr, "player A: chat line %d from %llu: %d, %d\n", i,
-                         static_cast<unsigned long long>(log.entries[size_t(i)].sender.accountId),
-                         log.entries[size_t(i)].category, log.entries[size_t(i)].message);
-        return fail(14, ChatLineFrom(MemberAccount(false)) ? "B's chat sound never played" : "B's chat line never came");
+    // B's chat line comes with B's id and the bytes B's picker built, and
+    // its sound plays here (the recording of it is looked at after the run).
+    ChatSoundsHeard heard;
+    const MixedOutput output(run / "a");
+    if (!StepHearing(game, heard, [] { return ChatLineFrom(MemberAccount(false)); }, 20000)) {
+        PrintChatLog("A");
+        return fail(14, "B's chat line never came");
     }
+    const uintmax_t lineAt = output.Size();
+    const int32_t guestSlot = SlotOf(MemberAccount(false));
+    if (!StepHearing(game, heard, [&] {
+            return heard.Played(guestSlot, NetChatLog_MessageSound(kChatCategory, kChatMessage));
+        }, 600))
+        return fail(24, "B's chat sound was never played");
     for (int32_t i = 0; i < 4; ++i) game.Step();
     // Shot while the newest line still flashes.
     ShootKept(game, shots, "room_chat_log.png");
+    StepFor(game, heard, 1500);
+    // The recording is looked at once both games have ended: a game that
+    // stops its frames meanwhile would miss its room's keep-alives.
+    std::ofstream(run / "a-output-marks") << Sound_GetDevice()->rate << " " << lineAt << " " << output.Size() << "\n";
+    if (!tap.Holds(ChatWireBytes(kChatCategory, kChatMessage)))
+        return fail(27, "B's message did not come over the wire as 00 65 00 00 00 00 00 00 00 02");
     Mark(run / "a-heard");
+
+    // Both send in the same moment: both lines, both sounds.
+    if (!ChatTogether(game, run, "a", "b", kOwnerMessage, kChatMessage, MemberAccount(false), heard)) {
+        PrintChatLog("A");
+        return fail(28, "A did not get both lines with both sounds when both chatted at once");
+    }
+    // Their sounds die away before the next message.
+    StepFor(game, heard, 1500);
+
+    // B's machine sends a category nobody has: the line shows the fallback
+    // text, and nothing asks for a sound.
+    heard.Clear();
+    Mark(run / "a-listening");
+    const uint64_t guest = MemberAccount(false);
+    if (!StepHearing(game, heard, [&] { return ChatLinesFrom(guest, kMadeUpCategory, 0) > 0; }, 20000)) {
+        PrintChatLog("A");
+        return fail(29, "B's made-up category never came");
+    }
+    StepFor(game, heard, 1000);
+    const NetChatLog& log = NetChatLog_Get();
+    const char* fallback = g_NetMenuRes.Text(kNetPlayerMatchText, kNetChatFallbackRow);
+    for (int32_t i = 0; i < log.count && i < kNetChatLogEntries; ++i) {
+        const NetChatLogEntry& entry = log.entries[size_t(i)];
+        if (entry.category == kMadeUpCategory &&
+            (!fallback || *fallback == '\0' || std::string(NetChatLog_EntryText(entry)) != fallback))
+            return fail(30, "the made-up category does not show the fallback text");
+    }
+    if (heard.asked != 0) return fail(31, "the made-up category asked for a sound");
+    if (!tap.Holds(ChatWireBytes(kMadeUpCategory, 0)))
+        return fail(33, "the made-up category did not come over the wire as 00 65 00 00 00 28 00 00 00 00");
+    Mark(run / "a-made-up");
+    // A good message sent the same way afterwards plays its sound: the
+    // silence was the made-up category's.
+    heard.Clear();
+    if (!StepHearing(game, heard, [&] {
+            return heard.Played(guestSlot, NetChatLog_MessageSound(kChatCategory, kChatMessage));
+        }, 20000))
+        return fail(36, "B's message sent after the made-up category played no sound");
+    Mark(run / "a-heard-again");
 
     // B leaves by the room menu, and its line goes from A's room screen
     // once A's room misses B (its keep-alives stop: 480 frames), not when
@@ -285,12 +623,12 @@ void OwnerRoad(GameRun& game, const fs::path& run, const fs::path& shots, Failur
     Mark(run / "a-main-menu");
 }
 
-int RunOwner(const fs::path& run, uint16_t port) {
+int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port) {
     const fs::path user = PlayerFolder(run, "a");
     setenv("TALVORIN_LOBBY_SERVICE", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
     setenv("TALVORIN_USER_NUMBER", "1", 1);
     setenv("TALVORIN_PERSONA_NAME", kOwnerName, 1);
-    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
+    MixedOutput::RecordTo(user);
     Failure failure;
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
@@ -361,7 +699,25 @@ void SearcherRoad(GameRun& game, const fs::path& run, const fs::path& shots) {
     EXPECT_TRUE(StepUntilPaced(game, [&] { return !room.stampMenu.open; }, 120)) << "the picker stayed";
     // The decide was the picker's: B, the second fighter, is not ready.
     EXPECT_EQ(Visit().InRoom().ReadyMarks()[1], 0) << "the picker's decide readied B";
-    EXPECT_TRUE(WaitFor(game, run / "a-heard", 20000)) << "A's log never got B's line with its sound";
+    ASSERT_TRUE(WaitFor(game, run / "a-heard", 20000)) << "A's log never got B's line with its sound";
+
+    // Both send in the same moment: both lines and both sounds here too.
+    ChatSoundsHeard heard;
+    ASSERT_TRUE(ChatTogether(game, run, "b", "a", kChatMessage, kOwnerMessage, a, heard))
+        << (PrintChatLog("B"), "B did not get both lines with both sounds when both chatted at once");
+
+    // A message of a category nobody has, as a tampered client would send
+    // it: here too it shows the fallback text and asks for no sound.
+    ASSERT_TRUE(WaitFor(game, run / "a-listening", 20000));
+    heard.Clear();
+    NetLobby_Default()->SendStamp(kMadeUpCategory, 0);
+    ASSERT_TRUE(StepHearing(game, heard, [] { return ChatLinesFrom(MemberAccount(true), kMadeUpCategory, 0) > 0; },
+                            600));
+    StepFor(game, heard, 500);
+    EXPECT_EQ(heard.asked, 0u) << "the made-up category asked for a sound";
+    ASSERT_TRUE(WaitFor(game, run / "a-made-up", 20000)) << "A did not show the made-up category as it should";
+    NetLobby_Default()->SendStamp(kChatCategory, kChatMessage);
+    EXPECT_TRUE(WaitFor(game, run / "a-heard-again", 20000)) << "A did not hear a good message after the made-up one";
 
     // The room menu's last row leaves the room for the search menu.
     PlayerMatchExtraMenu& menu = PlayerMatchExtraMenu_Get();
@@ -381,33 +737,80 @@ void SearcherRoad(GameRun& game, const fs::path& run, const fs::path& shots) {
     EXPECT_TRUE(WaitFor(game, run / "a-main-menu", 20000)) << "A never got back to the main menu";
 }
 
-TEST(PlayerMatchRoadGame, ARoomNamedByKeysIsFoundReadPageByPageJoinedChattedInAndLeftByTheRoomMenu) {
-    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
+struct RoadRun {
+    bool postgres = false;
+    const char* name = "";
+};
+class PlayerMatchRoadGame : public testing::TestWithParam<RoadRun> {};
+
+TEST_P(PlayerMatchRoadGame, ARoomNamedByKeysIsFoundReadPageByPageJoinedChattedInAndLeftByTheRoomMenu) {
+    const bool postgres = GetParam().postgres;
+    // The SQLite run's pictures are the ones kept beside the test's other
+    // pictures; the PostgreSQL run keeps its own below them.
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / (postgres ? GetParam().name : "");
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
-    LobbyServer server;
     std::string error;
-    const pid_t owner = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunOwner(run, port) : 2; },
+    bool missing = false;
+    std::unique_ptr<PgCluster> cluster;
+    std::vector<std::unique_ptr<LobbyServer>> services;
+    const pid_t owner = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunOwner(run, shots, port) : 2; },
                                                  [&]() -> uint16_t {
-                                                     const bool started = server.Start(
-                                                         LobbyServerConfig{"127.0.0.1", 0, (run / "lobby.db").string()},
-                                                         &error);
-                                                     return started ? uint16_t(server.Port()) : 0;
-                                                 });
+        const std::string storage =
+            PgCluster_TestStorage(postgres, (run / "lobby.db").string(), &cluster, &error, &missing);
+        if (storage.empty()) return 0;
+        for (int i = 0; i < (postgres ? 2 : 1); ++i) {
+            services.push_back(std::make_unique<LobbyServer>());
+            if (!services.back()->Start(LobbyServerConfig{"127.0.0.1", 0, storage}, &error)) return 0;
+        }
+        return uint16_t(services.front()->Port());
+    });
     ASSERT_GE(owner, 0);
-    ASSERT_NE(server.Port(), 0) << error;
+    if (services.empty() || services.back()->Port() == 0) {
+        waitpid(owner, nullptr, 0);
+        if (missing) GTEST_SKIP() << "skipped: " << error;
+        FAIL() << error;
+    }
 
     const fs::path user = PlayerFolder(run, "b");
-    setenv("TALVORIN_LOBBY_SERVICE", ("127.0.0.1:" + std::to_string(server.Port())).c_str(), 1);
+    setenv("TALVORIN_LOBBY_SERVICE", ("127.0.0.1:" + std::to_string(services.back()->Port())).c_str(), 1);
     setenv("TALVORIN_USER_NUMBER", "2", 1);
     setenv("TALVORIN_PERSONA_NAME", "Searcher", 1);
-    const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) { SearcherRoad(game, run, shots); });
+    int32_t guestSoundId = -1;
+    const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
+        SearcherRoad(game, run, shots);
+        guestSoundId = NetChatLog_MessageSound(kChatCategory, kChatMessage);
+    });
     EXPECT_EQ(status, 0);
     Mark(run / "b-done");
     int ownerStatus = 0;
     ASSERT_EQ(waitpid(owner, &ownerStatus, 0), owner);
     ASSERT_TRUE(WIFEXITED(ownerStatus));
     EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "player A's run (its reason is in the log above)";
+
+    // A's recorded output: B's chat sound is not there before its line came
+    // and is there after.
+    const OutputMarks marks = ReadOutputMarks(run / "a-output-marks");
+    ASSERT_GT(marks.rate, 0u) << "A never heard B's chat line";
+    const uint32_t rate = uint32_t(marks.rate);
+    const uintmax_t second = marks.rate * 4;
+    const MixedOutput output(run / "a");
+    const std::vector<float> guestSound = ChatSoundSamples(guestSoundId, rate, rate / 10);
+    ASSERT_FALSE(guestSound.empty()) << "the sample chat sound " << guestSoundId << " could not be read";
+    ASSERT_GE(marks.line, second) << "a second of output before B's line";
+    const double before = output.Match(guestSound, marks.line - second, marks.line);
+    const double after = output.Match(guestSound, marks.line, marks.heardUntil);
+    std::fprintf(stderr, "A's output matches B's chat sound %.2f in the second before its line, %.2f after\n", before,
+                 after);
+    EXPECT_LT(before, kAbsentMatch) << "B's chat sound was in A's output before its line came";
+    EXPECT_GE(after, kHeardMatch) << "B's chat sound is not in A's mixed output";
+    // The recording is tens of megabytes: kept only to look into a failure.
+    if (!HasFailure()) fs::remove(MixedOutput::File(run / "a"));
+
 }
+
+INSTANTIATE_TEST_SUITE_P(Storage, PlayerMatchRoadGame,
+                         testing::Values(RoadRun{false, "Sqlite"}, RoadRun{true, "Postgres"}),
+                         [](const testing::TestParamInfo<RoadRun>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "online/res/sprite_drawers.h"
 #include "online/ui/net_font.h"
 #include "online/ui/net_menu_bg.h"
+#include "scene/sys_window.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ void NetRoomSearchResultVisual::Reset() {
     phase = kNetSearchResultNotStarted;
     reserved = 0;
     alternateCaption = false;
+    scrollDraws = 0;
     caption.Reset();
     rowSlide.Reset();
     scroll.Reset();
@@ -67,6 +69,7 @@ void NetRoomSearchResultVisual::StartIntro() {
     const int32_t width = ListWidth();
     listSlide.Start(-width / 2, kNetSearchResultListX - width / 2, kNetSearchResultSlideFrames);
     scroll.Reset();
+    scrollDraws = 0;
     sideSlide.Start(kNetSearchResultSideFrom, kNetSearchResultSideTo, kNetSearchResultSlideFrames);
     rowSlide.StartInt(kNetSearchResultRowSlideFrom, 0, kRowSlideSteps, kRowSlideCurve);
     FollowListSlide();
@@ -150,8 +153,8 @@ void NetRoomSearchResultVisual::DrawRoomInfo(const NetRoomInfoRecord& room) {
 }
 
 void NetRoomSearchResultVisual::DrawScrollBar(int32_t first, int32_t count) {
-    NetMenu_DrawScrollBar(kNetSearchResultScrollX, kNetSearchResultScrollY, kNetSearchResultScrollLength, first,
-                          kNetSearchResultRows, count, sideSlide.alpha, kNetSearchResultScrollLayer);
+    SysWin_DrawScrollBar(kNetSearchResultScrollX, kNetSearchResultScrollY, first, kNetSearchResultRows, count, 0,
+                         kNetSearchResultScrollLength, sideSlide.alpha, ++scrollDraws, kNetSearchResultScrollLayer);
 }
 
 void NetRoomSearchResultVisual::ShowIntroCaption() {

@@ -109,7 +109,9 @@ public:
     // record is filled in.
     void DrawRoomInfo(const NetRoomInfoRecord& room);
     // At (870, 110), 544 long, six of count rows visible from first, at the
-    // side slide's alpha, layer 112.
+    // side slide's alpha, layer 112. The thumb pulses on the list's own count
+    // of its draws since the intro, so another list drawn meanwhile does not
+    // hurry it.
     void DrawScrollBar(int32_t first, int32_t count);
     void ShowIntroCaption();
     void FinishCaption() { caption.Finish(); }
@@ -125,6 +127,8 @@ public:
     int32_t phase = kNetSearchResultNotStarted;
     int32_t reserved = 0;
     bool alternateCaption = false;
+    // Scroll bar draws since the intro started.
+    int32_t scrollDraws = 0;
     CNetworkListMenuVisual list;
     NetCaption caption;
     CDestinationMover listSlide;

@@ -5,6 +5,7 @@
 #include "input/pad_state.h"
 #include "online/dialogs/menu_input.h"
 #include "online/dialogs/search_result_relay.h"
+#include "online/ui/net_header_anim.h"
 #include "sound/se_list_script.h"
 #include "sound/sound_effect_manager.h"
 
@@ -238,6 +239,7 @@ void CPlayerMatchSearchResultProcess::TakeAnswer() {
 
 void CPlayerMatchSearchResultProcess::BeginClose() {
     visual.Close();
+    NetHeaderAnim::Instance().LatchPendingShown();
     state = kPmResultClosing;
 }
 

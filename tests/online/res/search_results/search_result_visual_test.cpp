@@ -5,7 +5,9 @@
 // not there, nor for a room record missing a part).
 #include "../../screens/online_screens_fixture.h"
 
+#include "online/res/frame_drawers.h"
 #include "online/res/search_results/search_result_visual.h"
+#include "scene/sys_window.h"
 
 namespace {
 
@@ -173,6 +175,28 @@ TEST_F(SearchResultVisualTest, TheScrollBarStandsBesideTheRows) {
         EXPECT_LE(piece.x + piece.w, kNetSearchResultScrollX + 4 + 2);
         EXPECT_GE(piece.y, kNetSearchResultScrollY - 2);
         EXPECT_LE(piece.y + piece.h, kNetSearchResultScrollY + kNetSearchResultScrollLength + 2);
+    }
+}
+
+// The thumb pulses on the list's own draws, counted from its intro: other
+// lists' scroll bars drawn in between do not move it on, and a new intro
+// starts the count again.
+TEST_F(SearchResultVisualTest, TheScrollBarsThumbPulsesOnTheListsOwnDraws) {
+    const auto thumbGrey = [&] {
+        for (const QueuedPiece& piece : TakeLayer(kNetSearchResultScrollLayer))
+            if (piece.x == kNetSearchResultScrollX && piece.w == 4) return int32_t(piece.colour & 0xFF);
+        return -1;
+    };
+    for (int32_t intro = 0; intro < 2; ++intro) {
+        SCOPED_TRACE(intro);
+        visual.Reset();
+        Shown();
+        for (int32_t draw = 1; draw <= 40; ++draw) {
+            ForgetAll();
+            for (int32_t other = 0; other < 3; ++other) NetMenu_DrawScrollBarOpaque(0, 0, 100, 0, 6, 12, 1);
+            visual.DrawScrollBar(2, 12);
+            ASSERT_EQ(thumbGrey(), SysWin_ScrollPulse(draw)) << draw;
+        }
     }
 }
 

@@ -19,6 +19,7 @@
 #include "flow/scene_fade.h"
 #include "online/dialogs/search_result_relay.h"
 #include "online/screens/player_match/menu_screen.h"
+#include "online/ui/net_header_anim.h"
 #include "online/ui/net_menu_bg.h"
 #include "scene/scene_resource_thread.h"
 #include "support/menu_cues.h"
@@ -262,6 +263,26 @@ TEST_F(SearchResultListTest, CancelClosesWithResultTwoFromTheListAndWhileWaiting
         EXPECT_EQ(list.result, kPmResultCancelled);
         EXPECT_EQ(rooms.Take(), (Events{{kPmListClosedCancelled, 0}}));
     }
+}
+
+// Leaving the list while a header the screens asked for is still pending
+// marks the band shown; with nothing pending the band is left alone.
+TEST_F(SearchResultListTest, ClosingMarksAStillPendingHeaderShown) {
+    NetHeaderAnim& header = NetHeaderAnim::Instance();
+    for (const bool pending : {false, true}) {
+        SCOPED_TRACE(pending);
+        list.Reset();
+        header.Reset();
+        header.pending = pending;
+        OpenOver(4);
+        ASSERT_FALSE(header.shown);
+        Frame({pads.Cancel()});
+        ASSERT_EQ(list.state, kPmResultClosing);
+        EXPECT_EQ(header.shown, pending);
+        EXPECT_EQ(header.state, 0) << "no band is opened by it";
+    }
+    header.Reset();
+    header.pending = false;
 }
 
 TEST_F(SearchResultListTest, TheNewSearchButtonWaitsForTheRenewalAndItsReadiness) {
