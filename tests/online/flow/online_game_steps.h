@@ -327,3 +327,23 @@ inline std::string OnlineSteps_PmBackInTheRoomAfterItsBattle(GameRun& game, uint
         return "the room does not wait again";
     return "";
 }
+
+#include "replay/save/system_save_flow.h"
+
+// The main menu takes input.
+inline bool OnlineSteps_InMainMenu() {
+    return g_SceneState.scene == kSceneMainMenu && MainMenu_State() == kMainMenuInput;
+}
+
+// From the online top menu: back, yes to the leave question; true once the
+// main menu takes input and the system save it writes on the way is done.
+inline bool OnlineSteps_TopMenuToMainMenu(GameRun& game) {
+    if (!StepUntilPaced(game, OnlineSteps_InTopMenu, 600)) return false;
+    game.Press("key K");
+    if (!game.StepUntil([] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kNetRowConfirmLeave; },
+                        120))
+        return false;
+    game.Press("key J");
+    if (!StepUntilPaced(game, OnlineSteps_InMainMenu, 1200)) return false;
+    return game.StepUntil([] { return !SaveDataFlow_IsBusy(); }, 600);
+}

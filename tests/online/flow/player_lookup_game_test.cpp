@@ -2,14 +2,17 @@
 // the lobby service: A ("Alpha") signs in with battles of both sample
 // fighters in their record, and the top menu sends it to the service as it
 // does on every sign-in; A holds the ranking's first place and one of A's
-// matches waits on the replay board. Then B ("Bravo") opens A's record from
-// the ranking; on the battle activity sheet the sub button opens the battle
-// filter, which B sets by keys to the first fighter, and the sheet counts
-// that fighter's battles only. From the replay board B opens A's replay,
-// asks for it, its information window names A as the uploader, its save row
-// keeps it among B's own replays (the window shows again), and B's replay
-// list holds it. On SQLite, and on PostgreSQL with each player on a service
-// process of their own.
+// matches waits on the replay board; A then leaves for the main menu. Then
+// B ("Bravo") opens A's record from the ranking: the view waits on its
+// loading text, then shows A's profile (board-view-remote.png), and B steps
+// right through all six tabs; on the battle activity sheet the sub button
+// opens the battle filter, which B sets by keys to the first fighter, and
+// the sheet counts that fighter's battles only. Closed with back, the board
+// again. From the replay board B opens A's replay, asks for it, its
+// information window names A as the uploader, its save row keeps it among
+// B's own replays (the window shows again), and B's replay list holds it;
+// B backs out to the main menu. On SQLite, and on PostgreSQL with each
+// player on a service process of their own.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -109,7 +112,8 @@ void SeedAlphasBoards(const std::string& storage) {
     ASSERT_EQ(boards->Attach(replays, UserOf(kAlpha), file), LobbyStatus::Ok);
 }
 
-// Alpha: signs in, the top menu sends the record, then leaves the game.
+// Alpha: signs in, the top menu sends the record, then leaves the online
+// menus for the main menu.
 int RunAlpha(const fs::path& run, uint16_t port) {
     const fs::path user = OnlineSteps_Player(run, "alpha", port, kAlpha, "Alpha");
     SaveAlphasRecord(user);
@@ -122,6 +126,8 @@ int RunAlpha(const fs::path& run, uint16_t port) {
         ASSERT_TRUE(StepUntilPaced(game, [&] { return controller.state == kNetRootCtrlMenu; }, 1200))
             << "controller " << controller.state;
         ASSERT_FALSE(g_NetRootMenuUploadPending);
+        ASSERT_TRUE(OnlineSteps_TopMenuToMainMenu(game)) << "top " << g_NetMenuTop.state << " scene "
+                                                         << g_SceneState.scene;
     });
 }
 
@@ -143,12 +149,27 @@ void OpenBoard(GameRun& game, int32_t row, int32_t topState) {
 }
 
 // The board's row under the cursor decided: its player's data, its tabs.
+// While the record is on its way the opened window shows the loading text
+// (the record's loading status), and nothing but the opening, the wait and
+// the card's load comes before the tabs.
 void OpenPlayerData(GameRun& game) {
-    game.Press("key J");
-    ASSERT_EQ(g_NetRankingBoard.state, kNetBoardPlayerData);
+    game.Input("1 key J\n3 key\n");
+    ASSERT_TRUE(game.StepUntil([] { return g_NetRankingBoard.state == kNetBoardPlayerData; }, 3));
     const NetPlayerDataView& data = g_NetRankingBoard.playerData;
-    ASSERT_TRUE(StepUntilPaced(game, [&] { return data.ViewState() == kNetBoardViewTabs; }, 900))
-        << "view " << data.ViewState() << " record " << data.RecordStatus();
+    bool loadingShown = false;
+    int32_t strayState = -1;
+    ASSERT_TRUE(StepUntilPaced(game, [&] {
+        const int32_t state = data.ViewState();
+        if (state == kNetBoardViewWaiting && data.RecordStatus() == kBoardRecordNoData) loadingShown = true;
+        if (state != kNetBoardViewOpening && state != kNetBoardViewWaiting && state != kNetBoardViewCardWait &&
+            state != kNetBoardViewTabs)
+            strayState = state;
+        return state == kNetBoardViewTabs;
+    }, 900)) << "view " << data.ViewState() << " record " << data.RecordStatus();
+    EXPECT_TRUE(loadingShown) << "the window waited on the loading text";
+    EXPECT_EQ(strayState, -1) << "a message page came before the data";
+    EXPECT_EQ(data.RecordStatus(), kBoardRecordReady);
+    EXPECT_EQ(data.Tab(), kNetBoardTabProfile) << "the data opens on the profile";
 }
 
 // Closed with back: the data, the board, then the top menu again.
@@ -187,8 +208,19 @@ void PlayBravo(GameRun& game, const fs::path& shots) {
     const NetPlayerDataView& data = board.playerData;
     OpenPlayerData(game);
     const NetBoardView& view = data.BoardView();
-    for (int32_t i = 0; i < 8 && data.Tab() != kNetBoardTabActivity; ++i) game.Press("key D");
-    ASSERT_EQ(data.Tab(), kNetBoardTabActivity);
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    ShootKept(game, shots, "board-view-remote.png");
+    // Right through the tabs, each shown in turn: the fighters played lists
+    // both of Alpha's fighters.
+    for (int32_t tab = kNetBoardTabFighters; tab <= kNetBoardTabActivity; ++tab) {
+        game.Press("key D");
+        ASSERT_EQ(data.Tab(), tab);
+        ASSERT_EQ(data.ViewState(), kNetBoardViewTabs) << "tab " << tab;
+    }
+    std::vector<int32_t> fighters;
+    for (int32_t i = 0; i < view.lists.charas.count; ++i) fighters.push_back(view.lists.charas.entries[size_t(i)].index1);
+    EXPECT_NE(std::find(fighters.begin(), fighters.end(), 0), fighters.end());
+    EXPECT_NE(std::find(fighters.begin(), fighters.end(), 1), fighters.end());
     ASSERT_FALSE(view.activity.HasNoData()) << "Alpha's battles came with the record";
     for (int32_t i = 0; i < 10; ++i) game.Step();
     ShootKept(game, shots, "lookup_activity.png");
@@ -263,6 +295,10 @@ void PlayBravo(GameRun& game, const fs::path& shots) {
     EXPECT_FALSE(ReplaySlots_HoldNewer(ReplayList_Slots()));
     for (int32_t i = 0; i < 20; ++i) game.Step();
     ShootKept(game, shots, "lookup_saved_in_list.png");
+
+    // Out of the list and the online menus.
+    game.Press("key K");
+    ASSERT_TRUE(OnlineSteps_TopMenuToMainMenu(game)) << "top " << g_NetMenuTop.state << " scene " << g_SceneState.scene;
 }
 
 class PlayerLookupGame : public ::testing::TestWithParam<bool> {};
