@@ -161,9 +161,9 @@ void NetMatchBattle_Start(const NetMatchBattle& battle) {
     SoundSetting_ApplyBgmVolume();
     SoundSetting_ApplySeVolume();
     Log_Line("online: the match hands over to the battle: side 0 chara %d colour %d, side 1 chara %d colour %d, "
-             "stage %d, %d rounds, round time kind %d, seed %d",
+             "stage %d, music %d, %d rounds, round time kind %d, seed %d",
              battle.sides[0].chara, battle.sides[0].colour, battle.sides[1].chara, battle.sides[1].colour,
-             battle.stage, battle.rounds, battle.timeKind, battle.seed);
+             battle.stage, battle.music, battle.rounds, battle.timeKind, battle.seed);
     // The fighters load at the VS screen, as no character select ran.
     SceneReq_VsScreen(1, 0);
 }
