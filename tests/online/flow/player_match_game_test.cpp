@@ -18,13 +18,16 @@
 //
 // In another, A first opens the room screen's member list, moves over the
 // members to B's row, decides and B's player data shows over the room;
-// it closes back to the list and the list closes. Then the room menu: A
+// it closes back to the list. There A's removal button on B's row asks
+// whether to remove B, and no keeps B; on A's own row it says that one
+// cannot remove oneself; the two plates name A and B; the list closes.
+// Then the room menu: A
 // presses its button and the menu opens; A
 // opens the player cards (row 1), picks B and B's player data shows, closes
 // it and the list and is back in the menu; A reads the
 // rules (row 3) and changes one (row 4), which B's room then has; B's own
 // row 4 changes nothing, and B asks to watch (row 10); A removes B (row 6)
-// and B is back in its search menu; A opens the pad and the keyboard
+// and B is back in its search menu, and B's plate lets B's id go; A opens the pad and the keyboard
 // settings (rows 8 and 9) and comes back from them, and leaves by row 11:
 // A is back in its create menu.
 //
@@ -139,13 +142,26 @@ uint64_t OthersAccount() {
     return 0;
 }
 
-// The other member's slot in this machine's room, -1 while there is none.
-int32_t OthersSlot() {
+// The other member's slot in this machine's room (or this machine's own
+// with `own`), -1 while there is none.
+int32_t MembersSlot(bool own = false) {
     const NetLobbyState* lobby = NetLobby_Default();
     if (!lobby) return -1;
     for (int32_t slot = 0; slot < kNetRoomMembers; ++slot)
-        if (!lobby->IsOwnSlot(slot) && lobby->Profile(slot).accountId != 0) return slot;
+        if (lobby->IsOwnSlot(slot) == own && lobby->Profile(slot).accountId != 0) return slot;
     return -1;
+}
+
+int32_t OthersSlot() { return MembersSlot(); }
+
+uint64_t OwnAccount() {
+    const int32_t slot = MembersSlot(true);
+    return slot >= 0 ? NetLobby_Default()->Profile(slot).accountId : 0;
+}
+
+// The account id the room screen's plate on `side` (0 left, 1 right) names.
+uint64_t PlateAccount(int32_t side) {
+    return g_NetSubScreenHost.playerMatch.room.plates[size_t(side)].shown.idRef.accountId;
 }
 
 bool RoomBattleStarted() {
@@ -311,6 +327,46 @@ int RunOwner(const fs::path& run, uint16_t port, PmRoad road) {
             if (!StepUntilPaced(game, [&] { return screen.MemberShown() == 0 && list.state == kMemberListBrowsing; }, 120))
                 return fail(54, "B's player data did not close back to the list");
             for (int32_t i = 0; i < 10; ++i) game.Step();
+            // The owner's removal button (pad button 9, Backspace) on B's
+            // row asks whether to remove B; no keeps B in the room.
+            game.Press("key Backspace");
+            if (!StepUntilPaced(game, [&] {
+                    return list.state == kMemberListRemoval && screen.RemovalState() == kKickAsking;
+                }, 60))
+                return fail(56, ("the removal question did not open from the list (list state " +
+                                 std::to_string(list.state) + ", removal allowed " +
+                                 std::to_string(list.removalAllowed) + ", removal state " +
+                                 std::to_string(screen.RemovalState()) + ")")
+                                    .c_str());
+            for (int32_t i = 0; i < 12; ++i) game.Step();
+            ShootKept(game, shots, "pm_room_list_remove_ask.png");
+            game.Press("key K");
+            if (!StepUntilPaced(game, [&] { return list.state == kMemberListBrowsing; }, 120))
+                return fail(57, "the removal question did not close back to the list");
+            for (int32_t i = 0; i < 60; ++i) game.Step();
+            if (MembersShown() != 2 || OthersAccount() == 0) return fail(58, "no to the question removed B");
+            // On the owner's own row the button says one cannot remove
+            // oneself (row 76); answered, the list is back.
+            for (int32_t i = 0; i < kNetRoomMemberRows && list.list.row != MembersSlot(true); ++i) game.Press("key W");
+            if (list.list.row != MembersSlot(true)) return fail(59, "the list's cursor never reached A's row");
+            for (int32_t i = 0; i < 10; ++i) game.Step();
+            game.Press("key Backspace");
+            if (!StepUntilPaced(game, [&] {
+                    return list.state == kMemberListRemoval && NetCommonDlg_IsShown() &&
+                           NetCommonDlg_CurrentRow() == NetRoomMemberList::kSelfRemovalRow;
+                }, 60))
+                return fail(60, "the list's removal on A's own row did not say row 76");
+            for (int32_t i = 0; i < 12; ++i) game.Step();
+            ShootKept(game, shots, "pm_room_list_remove_self.png");
+            game.Press("key J");
+            if (!StepUntilPaced(game, [&] { return list.state == kMemberListBrowsing && !NetCommonDlg_IsShown(); }, 120))
+                return fail(61, "row 76 did not close back to the list");
+            // The plates name the two fighters: A on the left, B on the right.
+            if (PlateAccount(0) != OwnAccount() || PlateAccount(1) != OthersAccount())
+                return fail(62, ("the plates name " + std::to_string(PlateAccount(0)) + " and " +
+                                 std::to_string(PlateAccount(1)))
+                                    .c_str());
+            const uint64_t removedAccount = OthersAccount();
             game.Press("key O");
             if (!StepUntilPaced(game, [&] { return screen.state == kRoomProcInRoom && list.state == kMemberListFrame; },
                                 300))
@@ -389,6 +445,14 @@ int RunOwner(const fs::path& run, uint16_t port, PmRoad road) {
             game.Press("key J");
             if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-removed"); }, 6000))
                 return fail(30, "B was not removed");
+            // B's fighter gone, the right plate lets B's id go while the
+            // left one keeps A's.
+            if (!StepUntilPaced(game, [&] { return MembersShown() == 1 && PlateAccount(1) != removedAccount; }, 6000))
+                return fail(38, ("the right plate still names B (members " + std::to_string(MembersShown()) +
+                                 ", plate state " + std::to_string(g_NetSubScreenHost.playerMatch.room.plates[1].state) +
+                                 ", room screen " + std::to_string(g_NetSubScreenHost.playerMatch.room.state) + ")")
+                                    .c_str());
+            if (PlateAccount(0) != OwnAccount()) return fail(39, "the left plate lost A");
 
             // Rows 8 and 9: the pad and the keyboard settings open over the room
             // and, cancelled, give the menu back.

@@ -141,6 +141,8 @@ public:
     void SetServices(NetRoomScreenServices value) { services_ = std::move(value); }
     // The account whose player data shows over the room (0 none).
     uint64_t MemberShown() const { return memberCard_.CardAccount(); }
+    // Where the owner's removal from the member list stands (NetKickState).
+    int32_t RemovalState() const { return memberCard_.kick.state; }
 
     // The room flag byte of the session (1: opened under a cover) and the
     // variant (1: settled, input taken at once).
