@@ -491,7 +491,9 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
                   1u);
         const std::vector<std::string> live =
             OnlineSteps_LogLines(run / "c", "rollback: the watcher follows the match live from frame ");
-        ASSERT_EQ(live.size(), 1u);
+        // Its first live frame: a watcher that falls behind again later
+        // catches up again, quietly too.
+        ASSERT_FALSE(live.empty());
         const int32_t firstLive = std::stoi(live[0].substr(live[0].rfind(' ') + 1));
         EXPECT_GT(firstLive, 60) << "C came in while the battle ran";
         const std::map<int32_t, std::string> players = ConfirmedChecksums(run / "a");
