@@ -334,7 +334,8 @@ int RunWatcher(const fs::path& run, const fs::path& shots, uint16_t port, bool l
             return late ? !OnlineSteps_LogLines(run / "a", "online: the fight begins").empty()
                         : fs::exists(run / "b-in-room");
         };
-        if (!StepUntilPaced(game, reached, 30000)) return fail(31, late ? "A's fight never began" : "B never reached the room");
+        if (!StepUntilPaced(game, reached, 30000))
+            return fail(31, late ? "A's fight never began" : "B never reached the room");
         for (int32_t i = 0; i < 20; ++i) game.Step();
         if (!OnlineSteps_PmSearchAndJoin(game)) return fail(32, "C did not get into the room");
         if (!StepUntilPaced(game, [] { return MembersShown() == 3; }, 3000)) return fail(33, "C sees not all three");
@@ -504,7 +505,8 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
             ++liveCompared;
         }
         EXPECT_GE(liveCompared, 3) << "frames compared after C followed live";
-        for (const char* what : {"online: a fighter is down", "online menus: back from the room's battle; into the room again"})
+        for (const char* what :
+             {"online: a fighter is down", "online menus: back from the room's battle; into the room again"})
             EXPECT_EQ(OnlineSteps_LogLines(run / "c", what), OnlineSteps_LogLines(run / "a", what)) << what;
         return;
     }
