@@ -364,12 +364,10 @@ void StartBattle() {
 
 }  // namespace
 
-bool OnlineBattle_AddLateWatcher(uint64_t member) {
-    if (g_online.phase != Phase::Playing || Watching() || g_online.request.side != 0 || !g_online.room ||
-        !g_online.link)
-        return false;
-    PeerEntry watcher{member, {}};
-    if (!g_online.room->MemberEndpoint(member, &watcher.endpoint) || !g_online.link->SetPeer(watcher)) return false;
+bool OnlineBattle_AddLateWatcher(const PeerEntry& watcher) {
+    if (g_online.phase != Phase::Playing || Watching() || g_online.request.side != 0 || !g_online.link) return false;
+    if (!g_online.link->SetPeer(watcher)) return false;
+    const uint64_t member = watcher.id;
     NetRollbackPeer peer;
     NetRollbackPeer_Set(peer, PeerEndpoint_Text(watcher.endpoint).c_str(), kNetRollbackDefaultPort, uint32_t(member),
                         uint32_t(member >> 32));

@@ -116,10 +116,12 @@ void OnlineBattle_Request(const OnlineBattleRequest& request);
 bool OnlineBattle_Requested();
 // A member of the room asked to watch the battle this machine plays as its
 // first player: its machine becomes a party of the link and a watcher of the
-// rollback session, who runs the match from its start. False (nothing
-// changed but the member's endpoint as a peer) outside such a battle, for a
-// member whose endpoint the room does not know, or when the session refuses.
-bool OnlineBattle_AddLateWatcher(uint64_t member);
+// rollback session, who runs the match from its start. The battle may have
+// been begun by the command-line room or by the online menus' room, so the
+// room's member data gives the endpoint. False (nothing changed but the
+// member's endpoint as a peer) outside such a battle, for an endpoint the
+// link refuses, or when the session refuses.
+bool OnlineBattle_AddLateWatcher(const PeerEntry& watcher);
 // A match the online menus agreed on: a casual or rank match as this
 // machine's side against the peer (its store id), or a player-match room's
 // battle, which a member of the room that does not play watches (side -1,

@@ -3,7 +3,7 @@
 namespace {
 OnlineRoomMaker g_maker = nullptr;
 void (*g_overlayStep)() = nullptr;
-bool (*g_watcherAdd)(uint64_t member) = nullptr;
+bool (*g_watcherAdd)(const PeerEntry& watcher) = nullptr;
 }  // namespace
 
 void OnlineRoom_SetMaker(OnlineRoomMaker maker) { g_maker = maker; }
@@ -14,9 +14,9 @@ void OnlineRoom_OverlayStep() {
     if (g_overlayStep) g_overlayStep();
 }
 
-void OnlineRoom_SetWatcherAdd(bool (*add)(uint64_t member)) { g_watcherAdd = add; }
+void OnlineRoom_SetWatcherAdd(bool (*add)(const PeerEntry& watcher)) { g_watcherAdd = add; }
 
-bool OnlineRoom_AddWatcher(uint64_t member) { return g_watcherAdd && g_watcherAdd(member); }
+bool OnlineRoom_AddWatcher(const PeerEntry& watcher) { return g_watcherAdd && g_watcherAdd(watcher); }
 
 std::unique_ptr<OnlineRoom> OnlineRoom_Make(OnlineRoomRole role, int32_t members) {
     return g_maker ? g_maker(role, members) : nullptr;

@@ -81,7 +81,7 @@ void OnlineRoom_SetOverlayStep(void (*step)());
 void OnlineRoom_OverlayStep();
 // A member of the room asked to watch the battle this machine plays as its
 // first player: the battle flow's hook (handed over at start-up) takes the
-// member's machine in as a watcher who joins late. False when it cannot, or
-// without the hook.
-void OnlineRoom_SetWatcherAdd(bool (*add)(uint64_t member));
-bool OnlineRoom_AddWatcher(uint64_t member);
+// member's machine (its id and the endpoint the room publishes for it) in
+// as a watcher who joins late. False when it cannot, or without the hook.
+void OnlineRoom_SetWatcherAdd(bool (*add)(const PeerEntry& watcher));
+bool OnlineRoom_AddWatcher(const PeerEntry& watcher);

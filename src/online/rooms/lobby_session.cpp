@@ -20,10 +20,12 @@
 #include "online/rooms/chara_select_sync.h"
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/overlay_menu.h"
+#include "online/rooms/room_peer_link.h"
 #include "platform/os/log.h"
 #include "services/store_sdk.h"
 #include "sound/sound_effect_manager.h"
 #include "services/net_user_cache.h"
+#include "services/game_session_requests.h"
 #include "services/peer_requests.h"
 
 namespace {
@@ -698,8 +700,13 @@ NetLobbyState* NetLobby_Default() {
                 NetCharaSync_ApplyToSelect(sync, &g_CharaSelOnlineSetup);
             };
             // A member who asks to watch joins the battle this machine
-            // plays as its first player.
-            services.add_watcher = OnlineRoom_AddWatcher;
+            // plays as its first player, at the endpoint the room's member
+            // data publishes for it.
+            services.add_watcher = [](uint64_t account) {
+                PeerEntry watcher{account, {}};
+                return NetRoomPeer_Endpoint(GameSession_CurrentLobby(), account, &watcher.endpoint) &&
+                       OnlineRoom_AddWatcher(watcher);
+            };
             made.lobby = std::make_unique<NetLobbyState>(services);
         }
     }

@@ -199,6 +199,12 @@ void NetPlayerMatchRootProcess::BeginFinish() {
     state_ = kPmVisitClosing;
 }
 
+void NetPlayerMatchRootProcess::StepPeersAwayAtBattle() {
+    if (state_ == kPmVisitRunning || g_NetSession.modeKind != kNetModeRoom) return;
+    const NetLobbyState* lobby = NetLobby_Default();
+    if (lobby && lobby->Phase() >= kLobbyBattleFirst && lobby->Phase() <= kLobbyBattleLast) peers_.Step();
+}
+
 bool NetPlayerMatchRootProcess::Update() {
     switch (state_) {
     case kPmVisitRunning: {

@@ -81,6 +81,11 @@ public:
     // the link's peers.
     void ResumeInRoom(NetCaption* caption = nullptr, NetCharaPairPanel* panel = nullptr);
     bool Update();
+    // Away at the room's battle the visit is not stepped, but members who
+    // come into the room meanwhile still become the link's peers: their
+    // join must reach the room's host, and an ask to watch the first
+    // player. Once a frame while this machine's room battle runs.
+    void StepPeersAwayAtBattle();
     void Draw();
     int32_t Result() const { return result_; }
     int32_t State() const { return state_; }

@@ -11,6 +11,7 @@
 #include "online/rooms/command_line_room.h"
 #include "online/rooms/lobby_session.h"
 #include "online/rooms/overlay_menu.h"
+#include "online/rooms/player_match_root_process.h"
 #include "online/rooms/room_wait_caption.h"
 #include "sound/sound_effect_manager.h"
 
@@ -105,6 +106,7 @@ ShellHooks OnlineRooms_ShellHooks() {
     hooks.loadGlobalResources = InstallRooms;
     hooks.frame.lobbyUpdate = [] {
         NetLobby_FrameUpdate();
+        NetPlayerMatchRootProcess_Get().StepPeersAwayAtBattle();
         NetRoomWaitCaption_Update();
     };
     hooks.flushScreen = NetRoomWaitCaption_Draw;

@@ -15,7 +15,11 @@
 // told the other player was lost, comes back to the room, which is gone,
 // and is told so on the way back to its search menu. In a third, C joins
 // the room after B and watches the one battle A and B play, with A's
-// checksums, and comes back into the room too. In a fourth, B holds the
+// checksums, and comes back into the room too. In another, C joins the
+// room while A and B fight, opens the room menu and asks to watch by its
+// watch row; the first player takes it in, it catches up and watches the
+// rest of the battle live (pm_late_watcher.png) with A's checksums, and all
+// three are back in the room after it. In a fifth, B holds the
 // room menu's button two seconds into the battle: the menu opens over it
 // (pm_battle_room_menu.png); B chooses to leave and answers yes, the battle
 // stops under the notice of B's leave (pm_battle_leave_notice.png), and
@@ -32,7 +36,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -121,8 +127,11 @@ std::vector<std::vector<std::string>> ConfirmedByBattle(const fs::path& user) {
 enum class BattleEnd { Result, OwnerQuits, OwnerLost, GuestLeaves, GuestLeft };
 
 // The runs: two battles of A and B; A lost in the first; one battle that C
-// watches; B leaves the first by the room's menu.
-enum class RoomRun { Fought, OwnerLost, Watched, LeftByMenu };
+// watches; one that C asks to watch while it runs; B leaves the first by
+// the room's menu.
+enum class RoomRun { Fought, OwnerLost, Watched, LateWatcher, LeftByMenu };
+
+bool HasWatcher(RoomRun kind) { return kind == RoomRun::Watched || kind == RoomRun::LateWatcher; }
 
 // A screenshot of the next frame kept under a name, in a stretch of drawn
 // frames.
@@ -240,7 +249,7 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, RoomRun 
             const BattleEnd end = kind == RoomRun::OwnerLost    ? BattleEnd::OwnerQuits
                                   : kind == RoomRun::LeftByMenu ? BattleEnd::GuestLeft
                                                                 : BattleEnd::Result;
-            const int32_t members = kind == RoomRun::Watched ? 3 : 2;
+            const int32_t members = HasWatcher(kind) ? 3 : 2;
             if (const std::string problem = PlayRoomBattle(game, lobby, end, members); !problem.empty())
                 return fail(13, problem);
             for (int32_t i = 0; i < 60; ++i) game.Step();
@@ -250,7 +259,7 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, RoomRun 
             if (!StepUntilPaced(game, [&] { return fs::exists(run / ("b-back-" + std::to_string(battle))); }, 20000))
                 return fail(14, "B never came back into the room");
         }
-        if (kind == RoomRun::Watched && !StepUntilPaced(game, [&] { return fs::exists(run / "c-back-1"); }, 20000))
+        if (HasWatcher(kind) && !StepUntilPaced(game, [&] { return fs::exists(run / "c-back-1"); }, 20000))
             return fail(21, "C never came back into the room");
         // Leaving: the room's leave question (yes), the create menu, the
         // player-match menu, the top menu and its leave question.
@@ -283,10 +292,34 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, RoomRun 
     return failure ? failure : status;
 }
 
+// C, in the room while A and B fight, opens the room menu (the Return
+// key), goes down to its watch row and answers yes to its question; the
+// host has the first player take C in, and C's battle begins. Empty when it
+// went so, else what went wrong.
+std::string AskToWatchByTheRoomMenu(GameRun& game) {
+    PlayerMatchExtraMenu& menu = PlayerMatchExtraMenu_Get();
+    game.Press("key Return");
+    if (!StepUntilPaced(game, [&] { return menu.frame.IsOpen(); }, 120)) return "the room menu did not open";
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    for (int32_t i = 0; i < kRoomMenuRows && menu.cursor.top + menu.cursor.row != kRowWatch; ++i) game.Press("key S");
+    if (menu.cursor.top + menu.cursor.row != kRowWatch) return "the cursor did not reach the watch row";
+    game.Press("key J");
+    const auto asked = [] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kRoomMenuRowWatch; };
+    if (!StepUntilPaced(game, asked, 120)) return "the watch row's question did not show";
+    for (int32_t i = 0; i < 12; ++i) game.Step();
+    game.Press("key J");
+    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 3000))
+        return "the watched battle did not begin";
+    if (g_NetSession.modeKind != kNetModeRoom) return "the watched battle is not the room's";
+    return "";
+}
+
 // Player C: joins once B is in the room, so that it waits behind the two
-// players, and watches their battle; back in the room, it stays until A
-// leaves.
-int RunWatcher(const fs::path& run, uint16_t port) {
+// players, and watches their battle; or, coming late, joins once their
+// fight has begun and asks to watch it by the room menu, and once it
+// follows the battle live its view is kept (pm_late_watcher.png). Back in
+// the room, it stays until A leaves.
+int RunWatcher(const fs::path& run, const fs::path& shots, uint16_t port, bool late) {
     const fs::path user = Player(run, "c", port, 3, "Room Watcher");
     int failure = 0;
     const auto fail = [&](int code, const std::string& what) {
@@ -297,8 +330,12 @@ int RunWatcher(const fs::path& run, uint16_t port) {
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         if (!WalkToPlayerMatch(game, kSearchChoice, 2)) return fail(30, "the search menu did not open");
-        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-in-room"); }, 30000))
-            return fail(31, "B never reached the room");
+        const auto reached = [&] {
+            return late ? !OnlineSteps_LogLines(run / "a", "online: the fight begins").empty()
+                        : fs::exists(run / "b-in-room");
+        };
+        if (!StepUntilPaced(game, reached, 30000))
+            return fail(31, late ? "A's fight never began" : "B never reached the room");
         for (int32_t i = 0; i < 20; ++i) game.Step();
         if (!OnlineSteps_PmSearchAndJoin(game)) return fail(32, "C did not get into the room");
         if (!StepUntilPaced(game, [] { return MembersShown() == 3; }, 3000)) return fail(33, "C sees not all three");
@@ -307,12 +344,36 @@ int RunWatcher(const fs::path& run, uint16_t port) {
         // which the watcher's greeting must agree on with the first player.
         g_OnlineMatchSetting.rounds = 1;
         Mark(run / "c-in-room");
-        if (const std::string problem = PlayRoomBattle(game, lobby, BattleEnd::Result, 3); !problem.empty())
-            return fail(34, problem);
+        if (!late) {
+            if (const std::string problem = PlayRoomBattle(game, lobby, BattleEnd::Result, 3); !problem.empty())
+                return fail(34, problem);
+        } else {
+            if (const std::string problem = AskToWatchByTheRoomMenu(game); !problem.empty()) return fail(35, problem);
+            const auto live = [&] {
+                return !OnlineSteps_LogLines(user, "rollback: the watcher follows the match live").empty();
+            };
+            if (!StepUntilPaced(game, live, 6000)) return fail(36, "C never followed the battle live");
+            g_FrameLoop.skipAlways = kSkipNone;
+            for (int32_t i = 0; i < 30; ++i) game.Step();
+            ShootDrawn(game, shots, "pm_late_watcher.png");
+            g_FrameLoop.skipAlways = kSkipDrawAndPace;
+            if (std::string back = OnlineSteps_PmBackInTheRoomAfterItsBattle(game, lobby); !back.empty())
+                return fail(37, back);
+            if (MembersShown() != 3) return fail(38, "the room does not hold every member after the watch");
+        }
         Mark(run / "c-back-1");
         StepUntilPaced(game, [] { return Visit().State() != kPmInRoom; }, 30000);
     });
     return failure ? failure : status;
+}
+
+// Each confirmed frame's checksum a player's log logged, by frame.
+std::map<int32_t, std::string> ConfirmedChecksums(const fs::path& user) {
+    static const std::regex line("online: confirmed frame (\\d+) checksum (\\w+)");
+    std::map<int32_t, std::string> frames;
+    for (const std::string& text : OnlineSteps_LogLines(user, "online: confirmed frame"))
+        if (std::smatch m; std::regex_search(text, m, line)) frames[std::stoi(m[1])] = m[2];
+    return frames;
 }
 
 class PlayerMatchRoomBattleGame : public testing::TestWithParam<RoomRun> {};
@@ -331,15 +392,16 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
     pid_t watcher = -1;
     const auto startService = [&]() -> uint16_t {
         // The watcher is forked before the service starts too.
-        if (kind == RoomRun::Watched)
-            watcher = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunWatcher(run, port) : 2; },
+        if (HasWatcher(kind))
+            watcher = ForkPlayerBesideServices(
+                [&](uint16_t port) { return port ? RunWatcher(run, shots, port, kind == RoomRun::LateWatcher) : 2; },
                                                [&]() -> uint16_t {
                                                    server = std::make_unique<LobbyServer>();
                                                    const LobbyServerConfig config{"127.0.0.1", 0,
                                                                                   (run / "lobby.db").string()};
                                                    return server->Start(config, &error) ? uint16_t(server->Port()) : 0;
                                                });
-        if (kind == RoomRun::Watched) return server ? uint16_t(server->Port()) : 0;
+        if (HasWatcher(kind)) return server ? uint16_t(server->Port()) : 0;
         server = std::make_unique<LobbyServer>();
         if (!server->Start(LobbyServerConfig{"127.0.0.1", 0, (run / "lobby.db").string()}, &error)) return 0;
         return uint16_t(server->Port());
@@ -369,7 +431,7 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
             const BattleEnd end = ownerQuits                    ? BattleEnd::OwnerLost
                                   : kind == RoomRun::LeftByMenu ? BattleEnd::GuestLeaves
                                                                 : BattleEnd::Result;
-            const std::string problem = PlayRoomBattle(game, lobby, end, kind == RoomRun::Watched ? 3 : 2, shots);
+            const std::string problem = PlayRoomBattle(game, lobby, end, HasWatcher(kind) ? 3 : 2, shots);
             ASSERT_EQ(problem, "") << "battle " << battle << " top " << g_NetMenuTop.state << " visit "
                                    << Visit().State() << " scene " << g_SceneState.scene;
             Mark(run / ("b-back-" + std::to_string(battle)));
@@ -416,6 +478,36 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
     if (ownerQuits) {
         EXPECT_EQ(OnlineSteps_LogLines(run / "b", "online: the other player was lost").size(), 1u);
         EXPECT_EQ(OnlineSteps_LogLines(run / "b", "player match: the room is lost").size(), 1u);
+        return;
+    }
+    if (kind == RoomRun::LateWatcher) {
+        // C asked by the room menu; the host had A take it in, and C caught
+        // up quietly, then followed the battle live with A's checksums.
+        EXPECT_EQ(OnlineSteps_LogLines(run / "c", "room menu: asked the owner to watch the battle (sent)").size(), 1u);
+        EXPECT_EQ(OnlineSteps_LogLines(run / "a", "lobby: member 2 asks to watch the running battle").size(), 1u);
+        EXPECT_EQ(OnlineSteps_LogLines(run / "a", "lobby: member 2 watches this machine's battle from now on").size(),
+                  1u);
+        EXPECT_EQ(OnlineSteps_LogLines(run / "c", "lobby: the running battle of members 0 and 1 takes this machine")
+                      .size(),
+                  1u);
+        const std::vector<std::string> live =
+            OnlineSteps_LogLines(run / "c", "rollback: the watcher follows the match live from frame ");
+        // Its first live frame: a watcher that falls behind again later
+        // catches up again, quietly too.
+        ASSERT_FALSE(live.empty());
+        const int32_t firstLive = std::stoi(live[0].substr(live[0].rfind(' ') + 1));
+        EXPECT_GT(firstLive, 60) << "C came in while the battle ran";
+        const std::map<int32_t, std::string> players = ConfirmedChecksums(run / "a");
+        int32_t liveCompared = 0;
+        for (const auto& [frame, checksum] : ConfirmedChecksums(run / "c")) {
+            if (frame < firstLive || !players.count(frame)) continue;
+            EXPECT_EQ(checksum, players.at(frame)) << "frame " << frame;
+            ++liveCompared;
+        }
+        EXPECT_GE(liveCompared, 3) << "frames compared after C followed live";
+        for (const char* what :
+             {"online: a fighter is down", "online menus: back from the room's battle; into the room again"})
+            EXPECT_EQ(OnlineSteps_LogLines(run / "c", what), OnlineSteps_LogLines(run / "a", what)) << what;
         return;
     }
     if (kind == RoomRun::Watched) {
@@ -486,11 +578,13 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, PlayerMatchRoomBattleGame,
-                         testing::Values(RoomRun::Fought, RoomRun::OwnerLost, RoomRun::Watched, RoomRun::LeftByMenu),
+                         testing::Values(RoomRun::Fought, RoomRun::OwnerLost, RoomRun::Watched, RoomRun::LateWatcher,
+                                         RoomRun::LeftByMenu),
                          [](const testing::TestParamInfo<RoomRun>& info) {
                              return info.param == RoomRun::Fought      ? "Fought"
                                     : info.param == RoomRun::OwnerLost ? "OwnerLost"
                                     : info.param == RoomRun::Watched   ? "Watched"
+                                    : info.param == RoomRun::LateWatcher ? "LateWatcher"
                                                                        : "LeftByMenu";
                          });
 
