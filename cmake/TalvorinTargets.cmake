@@ -49,20 +49,25 @@ endfunction()
 set(TALVORIN_GL_TEST_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:handle_sigill=1")
 
 # The share of the machine a test takes in scripts/test's parallel run: ctest
-# hands out the resource "cores", a hundred slots for each core (scripts/test),
-# so a test's slots are the hundredths of a core it keeps busy. A test takes a
-# hundred for each processor it keeps busy, at most the two hundred of the
-# smallest machine the suite runs on (two cores). A PACED test runs the game at
-# the game's own pace (recorded sound, online matches) and sleeps through most
-# of each frame: measured on two cores under the sanitizers, such a game
-# process keeps about a tenth of a core busy (a single run less, each process
-# of an online match a little more), so each of its processes takes
-# TALVORIN_PACED_SHARE slots, a margin over that for the frames that load or
-# draw. Paced tests then fill what the busy tests leave of the cores instead
-# of holding half a core or a whole one each while they wait. A test that asks
-# for no more than a core starts as soon as a core is free, not only once the
-# run is nearly over. A ctest run without scripts/test's resource file ignores
-# all this.
+# hands out the resource "cores", a hundred slots for each core and a hundred
+# more (scripts/test), so a test's slots are the hundredths of a core it keeps
+# busy. A test takes a hundred for each processor it keeps busy, at most the
+# two hundred of the smallest machine the suite runs on (two cores). A PACED
+# test runs the game at the game's own pace (recorded sound, online matches)
+# and sleeps through most of each frame: measured on two cores under the
+# sanitizers, such a game process keeps about a tenth of a core busy (a single
+# run less, each process of an online match a little more), so each of its
+# processes takes TALVORIN_PACED_SHARE slots, a margin over that for the
+# frames that load or draw. Paced tests then fill what the busy tests leave of
+# the cores instead of holding half a core or a whole one each while they
+# wait. A busy test also takes as many slots of the resource "busy", a hundred
+# for each core, so the busy tests alone never ask for more than the machine
+# has: the hundred "cores" slots over the machine's go to paced tests only.
+# Without them, on two cores two busy tests filled every slot and a paced test
+# waited for one to end, while the cores had room for its sleeping processes.
+# A test that asks for no more than a core starts as soon as a core is free,
+# not only once the run is nearly over. A ctest run without scripts/test's
+# resource file ignores all this.
 set(TALVORIN_PACED_SHARE 15)
 function(talvorin_test_slots out processors paced)
   if(paced)
@@ -73,7 +78,11 @@ function(talvorin_test_slots out processors paced)
   if(slots GREATER 200)
     set(slots 200)
   endif()
-  set(${out} "cores:${slots}" PARENT_SCOPE)
+  if(paced)
+    set(${out} "cores:${slots}" PARENT_SCOPE)
+  else()
+    set(${out} "cores:${slots},busy:${slots}" PARENT_SCOPE)
+  endif()
 endfunction()
 # The slots of a test that keeps one core busy, for tests added with add_test.
 talvorin_test_slots(TALVORIN_TEST_ONE_CORE 1 FALSE)
