@@ -76,22 +76,27 @@ set(TALVORIN_GL_TEST_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_O
 # without scripts/test's resource file ignores all this.
 set(TALVORIN_PACED_SHARE 15)
 set(TALVORIN_SHORT_SHARE 50)
-# talvorin_test_slots(OUT processors share): the resource groups of a test
-# whose processors each keep `share` hundredths of a core busy; a share of
-# TALVORIN_PACED_SHARE marks a paced test.
-function(talvorin_test_slots out processors share)
-  math(EXPR slots "${share} * ${processors}")
+# talvorin_test_slots(OUT processors kind): the resource groups of a test of
+# `kind` LONG, SHORT or PACED with `processors` processors.
+function(talvorin_test_slots out processors kind)
+  if(kind STREQUAL "PACED")
+    math(EXPR slots "${TALVORIN_PACED_SHARE} * ${processors}")
+  elseif(kind STREQUAL "SHORT")
+    math(EXPR slots "${TALVORIN_SHORT_SHARE} * ${processors}")
+  else()
+    math(EXPR slots "100 * ${processors}")
+  endif()
   if(slots GREATER 200)
     set(slots 200)
   endif()
-  if(share EQUAL TALVORIN_PACED_SHARE)
+  if(kind STREQUAL "PACED")
     set(${out} "cores:${slots}" PARENT_SCOPE)
   else()
     set(${out} "cores:${slots},busy:${slots}" PARENT_SCOPE)
   endif()
 endfunction()
 # The slots of a test that keeps one core busy, for tests added with add_test.
-talvorin_test_slots(TALVORIN_TEST_ONE_CORE 1 100)
+talvorin_test_slots(TALVORIN_TEST_ONE_CORE 1 LONG)
 
 # talvorin_test(NAME [GL] [PACED] [TIMEOUT seconds] [PREFIX text] [PROCESSORS n]
 #               SOURCES... DEPS lib... [ENV NAME=VALUE...]):
@@ -216,13 +221,13 @@ function(talvorin_test name)
     set(cost ${ARG_TIMEOUT})
   endif()
   if(ARG_PACED)
-    set(share ${TALVORIN_PACED_SHARE})
+    set(kind PACED)
   elseif(ARG_TIMEOUT GREATER 120)
-    set(share 100)
+    set(kind LONG)
   else()
-    set(share ${TALVORIN_SHORT_SHARE})
+    set(kind SHORT)
   endif()
-  talvorin_test_slots(slots ${ARG_PROCESSORS} ${share})
+  talvorin_test_slots(slots ${ARG_PROCESSORS} ${kind})
   set(filter "")
   if(ARG_SHARED_SUITES)
     set(shared "")
