@@ -49,34 +49,54 @@ endfunction()
 set(TALVORIN_GL_TEST_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:handle_sigill=1")
 
 # The share of the machine a test takes in scripts/test's parallel run: ctest
-# hands out the resource "cores", a hundred slots for each core (scripts/test),
-# so a test's slots are the hundredths of a core it keeps busy. A test takes a
-# hundred for each processor it keeps busy, at most the two hundred of the
-# smallest machine the suite runs on (two cores). A PACED test runs the game at
-# the game's own pace (recorded sound, online matches) and sleeps through most
-# of each frame: measured on two cores under the sanitizers, such a game
-# process keeps about a tenth of a core busy (a single run less, each process
-# of an online match a little more), so each of its processes takes
-# TALVORIN_PACED_SHARE slots, a margin over that for the frames that load or
-# draw. Paced tests then fill what the busy tests leave of the cores instead
-# of holding half a core or a whole one each while they wait. A test that asks
-# for no more than a core starts as soon as a core is free, not only once the
-# run is nearly over. A ctest run without scripts/test's resource file ignores
-# all this.
+# hands out the resource "cores", a hundred slots for each core and a hundred
+# more (scripts/test), so a test's slots are the hundredths of a core it keeps
+# busy, for each of its processors, and at most the two hundred of the
+# smallest machine the suite runs on (two cores).
+# - A long test (a TIMEOUT over the default) keeps a core busy: a hundred.
+# - A short test, of the default time limit, spends as much of its run
+#   starting and ending its process, in the kernel and in ctest's hand-over,
+#   as in its own work: measured on two cores under the sanitizers, two of
+#   them at a time kept 1.15 cores busy and took twice as long as four, so
+#   it takes TALVORIN_SHORT_SHARE slots.
+# - A PACED test runs the game at the game's own pace (recorded sound, online
+#   matches) and sleeps through most of each frame: such a game process keeps
+#   about a tenth of a core busy (a single run less, each process of an
+#   online match a little more), so each of its processes takes
+#   TALVORIN_PACED_SHARE slots, a margin over that for the frames that load
+#   or draw. Paced tests fill what the busy tests leave of the cores instead
+#   of holding half a core or a whole one each while they wait.
+# A test that is not paced also takes as many slots of the resource "busy",
+# a hundred for each core, so those tests alone never ask for more than the
+# machine has: the hundred "cores" slots over the machine's go to paced tests
+# only. Without them, on two cores two busy tests filled every slot and a
+# paced test waited for one to end, while the cores had room for its
+# sleeping processes. A test that asks for no more than a core starts as
+# soon as a core is free, not only once the run is nearly over. A ctest run
+# without scripts/test's resource file ignores all this.
 set(TALVORIN_PACED_SHARE 15)
-function(talvorin_test_slots out processors paced)
-  if(paced)
+set(TALVORIN_SHORT_SHARE 50)
+# talvorin_test_slots(OUT processors kind): the resource groups of a test of
+# `kind` LONG, SHORT or PACED with `processors` processors.
+function(talvorin_test_slots out processors kind)
+  if(kind STREQUAL "PACED")
     math(EXPR slots "${TALVORIN_PACED_SHARE} * ${processors}")
+  elseif(kind STREQUAL "SHORT")
+    math(EXPR slots "${TALVORIN_SHORT_SHARE} * ${processors}")
   else()
     math(EXPR slots "100 * ${processors}")
   endif()
   if(slots GREATER 200)
     set(slots 200)
   endif()
-  set(${out} "cores:${slots}" PARENT_SCOPE)
+  if(kind STREQUAL "PACED")
+    set(${out} "cores:${slots}" PARENT_SCOPE)
+  else()
+    set(${out} "cores:${slots},busy:${slots}" PARENT_SCOPE)
+  endif()
 endfunction()
 # The slots of a test that keeps one core busy, for tests added with add_test.
-talvorin_test_slots(TALVORIN_TEST_ONE_CORE 1 FALSE)
+talvorin_test_slots(TALVORIN_TEST_ONE_CORE 1 LONG)
 
 # talvorin_test(NAME [GL] [PACED] [TIMEOUT seconds] [PREFIX text] [PROCESSORS n]
 #               SOURCES... DEPS lib... [ENV NAME=VALUE...]):
@@ -92,7 +112,7 @@ talvorin_test_slots(TALVORIN_TEST_ONE_CORE 1 FALSE)
 # their network time-outs. PACED marks calls whose tests run the game at
 # its own pace in one process; more than one processor implies it.
 # scripts/test's run gives each test the slots talvorin_test_slots works out
-# from both.
+# from both and from its TIMEOUT.
 # Tests given a TIMEOUT are the long ones: a run without the times of an
 # earlier run (a fresh clone's) starts them first, so that none of them
 # starts last and runs on alone. SHARED_SUITES names test suites whose tests
@@ -200,7 +220,14 @@ function(talvorin_test name)
   if(ARG_TIMEOUT GREATER 120)
     set(cost ${ARG_TIMEOUT})
   endif()
-  talvorin_test_slots(slots ${ARG_PROCESSORS} "${ARG_PACED}")
+  if(ARG_PACED)
+    set(kind PACED)
+  elseif(ARG_TIMEOUT GREATER 120)
+    set(kind LONG)
+  else()
+    set(kind SHORT)
+  endif()
+  talvorin_test_slots(slots ${ARG_PROCESSORS} ${kind})
   set(filter "")
   if(ARG_SHARED_SUITES)
     set(shared "")
