@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "lobby_service/lobby_server.h"
-#include "pg_cluster.h"
+#include "run_lobby_services.h"
 #include "net/lobby/lobby_wire.h"
 #include "net/net_online_data.h"
 #include "net/rooms/room_setting.h"
@@ -420,14 +420,8 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     std::vector<std::unique_ptr<LobbyServer>> services;
     const pid_t host = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunHost(run, shots, port, hostQuits, rank) : 2; },
                                                 [&]() -> uint16_t {
-        const std::string storage =
-            PgCluster_TestStorage(postgres, (run / "lobby.db").string(), &cluster, &error, &missing);
-        if (storage.empty()) return 0;
-        for (int i = 0; i < (postgres ? 2 : 1); ++i) {
-            services.push_back(std::make_unique<LobbyServer>());
-            if (!services.back()->Start(LobbyServerConfig{"127.0.0.1", 0, storage}, &error)) return 0;
-        }
-        return uint16_t(services.front()->Port());
+        services = RunLobbyServices_Start(postgres, run, &cluster, &error, &missing);
+        return services.empty() ? 0 : uint16_t(services.front()->Port());
     });
     ASSERT_GE(host, 0);
     if (services.empty() || services.back()->Port() == 0) {

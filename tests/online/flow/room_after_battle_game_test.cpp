@@ -31,6 +31,7 @@
 
 #include "battle/records/net_session_state.h"
 #include "lobby_service/lobby_server.h"
+#include "run_lobby_services.h"
 #include "net/dialog/net_common_dialog.h"
 #include "online/flow/top_machine.h"
 #include "online/matching/matching_dialog.h"
@@ -40,7 +41,6 @@
 #include "online/rooms/player_match_root_process.h"
 #include "online/rooms/postmatch/owner_grant_room.h"
 #include "online/rooms/postmatch/post_match_hook.h"
-#include "pg_cluster.h"
 #include "services/game_session_requests.h"
 #include "shell/frame_step.h"
 #include "shell/scene_state.h"
@@ -184,14 +184,8 @@ TEST_P(RoomAfterBattleGame, BothFightersAnswerByKeysTheNextMatchStartsThenBothGo
     std::vector<std::unique_ptr<LobbyServer>> services;
     const pid_t owner = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunOwner(run, port) : 2; },
                                                  [&]() -> uint16_t {
-        const std::string storage =
-            PgCluster_TestStorage(postgres, (run / "lobby.db").string(), &cluster, &error, &missing);
-        if (storage.empty()) return 0;
-        for (int i = 0; i < (postgres ? 2 : 1); ++i) {
-            services.push_back(std::make_unique<LobbyServer>());
-            if (!services.back()->Start(LobbyServerConfig{"127.0.0.1", 0, storage}, &error)) return 0;
-        }
-        return uint16_t(services.front()->Port());
+        services = RunLobbyServices_Start(postgres, run, &cluster, &error, &missing);
+        return services.empty() ? 0 : uint16_t(services.front()->Port());
     });
     ASSERT_GE(owner, 0);
     if (services.empty() || services.back()->Port() == 0) {

@@ -25,6 +25,7 @@
 #include "files/disk_file.h"
 #include "files/disk_path.h"
 #include "lobby_service/lobby_server.h"
+#include "run_lobby_services.h"
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
 #include "net/dialog/net_common_dialog.h"
@@ -39,7 +40,6 @@
 #include "online/rooms/room_menu/room_extra_menu.h"
 #include "online/rooms/root_menu_process.h"
 #include "online/screens/search/room_row_table.h"
-#include "pg_cluster.h"
 #include "replay/list/replay_list_scene.h"
 #include "replay/replay_save_flow.h"
 #include "replay/replay_slots.h"
@@ -95,22 +95,6 @@ struct HostRun {
     const char* name = "";
 };
 
-// The run's lobby services: one on SQLite in the run's folder, or two on a
-// fresh PostgreSQL cluster. Empty with the reason when they do not start;
-// *missing says whether PostgreSQL is not installed.
-std::vector<std::unique_ptr<LobbyServer>> StartServices(bool postgres, const fs::path& run,
-                                                        std::unique_ptr<PgCluster>* cluster, std::string* error,
-                                                        bool* missing) {
-    std::vector<std::unique_ptr<LobbyServer>> services;
-    const std::string storage = PgCluster_TestStorage(postgres, (run / "lobby.db").string(), cluster, error, missing);
-    if (storage.empty()) return services;
-    for (int i = 0; i < (postgres ? 2 : 1); ++i) {
-        services.push_back(std::make_unique<LobbyServer>());
-        if (!services.back()->Start(LobbyServerConfig{"127.0.0.1", 0, storage}, error)) return {};
-    }
-    return services;
-}
-
 class SubScreenHostGame : public testing::TestWithParam<HostRun> {};
 
 TEST_P(SubScreenHostGame, TheTopMenusScreensRunThroughTheHostAndTheListGoesWhenTheServiceStops) {
@@ -121,7 +105,7 @@ TEST_P(SubScreenHostGame, TheTopMenusScreensRunThroughTheHostAndTheListGoesWhenT
     std::string error;
     bool missing = false;
     std::unique_ptr<PgCluster> cluster;
-    std::vector<std::unique_ptr<LobbyServer>> services = StartServices(postgres, user, &cluster, &error, &missing);
+    std::vector<std::unique_ptr<LobbyServer>> services = RunLobbyServices_Start(postgres, user, &cluster, &error, &missing);
     if (services.empty() && missing) GTEST_SKIP() << "skipped: " << error;
     ASSERT_FALSE(services.empty()) << error;
     setenv("TALVORIN_LOBBY_SERVICE", ("127.0.0.1:" + std::to_string(services.back()->Port())).c_str(), 1);
@@ -374,7 +358,7 @@ TEST_P(SubScreenHostRooms, TwoPlayersMakeRoomsAThirdFindsBothJoinsOneAndAllGoBac
             second = ForkPlayerBesideServices(
                 [&](uint16_t service) { return service ? RunRoomOwner(run, service, "c", 3, "Ember Owner") : 2; },
                 [&]() -> uint16_t {
-                    services = StartServices(GetParam().postgres, run, &cluster, &error, &missing);
+                    services = RunLobbyServices_Start(GetParam().postgres, run, &cluster, &error, &missing);
                     return port(false);
                 });
             return port(true);
