@@ -782,7 +782,6 @@ TEST_P(PlayerMatchRoadGame, ARoomNamedByKeysIsFoundReadPageByPageJoinedChattedIn
     EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "player A's run (its reason is in the log above)";
 
     // A's recorded output: B's chat sound is there after its line came.
-    // and is there after.
     const OutputMarks marks = ReadOutputMarks(run / "a-output-marks");
     ASSERT_GT(marks.rate, 0u) << "A never heard B's chat line";
     const uint32_t rate = uint32_t(marks.rate);
