@@ -67,6 +67,8 @@
 #include "online/res/board_view/player_data_view.h"
 #include "online/res/subscreen/room_view_feed.h"
 #include "online/res/subscreen/subscreen_host.h"
+#include "gfx/dx_device.h"
+#include "gfx/dx_texture.h"
 #include "online/rooms/lobby_session.h"
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/player_match_root_process.h"
@@ -162,6 +164,20 @@ uint64_t OwnAccount() {
 // The account id the room screen's plate on `side` (0 left, 1 right) names.
 uint64_t PlateAccount(int32_t side) {
     return g_NetSubScreenHost.playerMatch.room.plates[size_t(side)].shown.idRef.accountId;
+}
+
+// The summed alpha of the text row the plate on `side` has painted into its
+// texture: 0 when nothing is painted there.
+uint64_t PlateInk(int32_t side) {
+    const NetRenderTexture& texture = g_NetSubScreenHost.playerMatch.room.plates[size_t(side)].Texture();
+    GpuSurface* surface = DxTex_GetSurface(texture.Texture());
+    constexpr int32_t kRows = 40;
+    std::vector<uint32_t> row(size_t(NetAccountIdPlate::kTextureSize) * kRows);
+    if (!surface || DxDevice_ReadPixels(surface, 0, 0, NetAccountIdPlate::kTextureSize, kRows, row.data()) != 1)
+        return 0;
+    uint64_t ink = 0;
+    for (uint32_t pixel : row) ink += pixel >> 24;
+    return ink;
 }
 
 bool RoomBattleStarted() {
@@ -327,6 +343,11 @@ int RunOwner(const fs::path& run, uint16_t port, PmRoad road) {
             if (!StepUntilPaced(game, [&] { return screen.MemberShown() == 0 && list.state == kMemberListBrowsing; }, 120))
                 return fail(54, "B's player data did not close back to the list");
             for (int32_t i = 0; i < 10; ++i) game.Step();
+            // Both plates still show their painted names once B's data has
+            // covered them and gone.
+            if (PlateInk(0) == 0 || PlateInk(1) == 0 || screen.plates[0].Alpha() != 255 || screen.plates[1].Alpha() != 255)
+                return fail(63, "a plate lost its painted name behind B's player data");
+            ShootKept(game, shots, "pm_room_list_after_member_data.png");
             // The owner's removal button (pad button 9, Backspace) on B's
             // row asks whether to remove B; no keeps B in the room.
             game.Press("key Backspace");

@@ -51,6 +51,8 @@ public:
 
     // trunc(fade x 255 / 512); 0 while the shown account id is 0.
     uint32_t Alpha() const;
+    // The texture the shown player is painted into.
+    const NetRenderTexture& Texture() const { return texture_; }
 
     int32_t state = kPlateCleared;
     int32_t side = kPlateNoSide;
