@@ -1,6 +1,6 @@
 #include "net/net_lock_order.h"
 
-#include <cassert>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/os/log.h"
@@ -27,7 +27,9 @@ void Report(const NetLockOrderReport& report) {
     if (ReportHook()) return ReportHook()(report);
     Log_Line("lock order: %s taken %s %s", NetLockRank_Name(report.taken),
              report.reversed ? "after the later" : "while holding", NetLockRank_Name(report.held));
-    assert(false && "a session lock was taken out of its order");
+    // The test tree keeps NDEBUG: stop there too, so the run that broke the
+    // order fails where it did.
+    std::abort();
 }
 #endif
 

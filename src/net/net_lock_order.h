@@ -8,9 +8,9 @@
 //
 // The check runs in the debug builds and in the test tree (the sanitizer
 // builds); elsewhere the marks compile to nothing and the report never
-// comes. A report goes to the report hook (the default logs it and stops a
-// debug build at an assertion), before the mutex is waited for, so that a
-// take that would deadlock is still told.
+// comes. A report goes to the report hook (the default logs it and stops
+// the program), before the mutex is waited for, so that a take that would
+// deadlock is still told.
 #pragma once
 #include <cstdint>
 #include <functional>
