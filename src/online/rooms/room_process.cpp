@@ -15,9 +15,11 @@
 #include "net/matchmaking/session_search.h"
 #include "net/net_online_data.h"
 #include "net/rooms/room_setting.h"
+#include "online/rooms/lobby_session.h"
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/room_peer_link.h"
 #include "online/rooms/room_search.h"
+#include "online/rooms/room_upkeep.h"
 #include "online/rooms/session_managers.h"
 #include "online/ui/net_player_refs.h"
 #include "platform/os/log.h"
@@ -242,6 +244,14 @@ NetRoomProcessServices NetRoomProcess_GameServices() {
         NetLobbySteps_BeginJoin(kJoinFoundRoom);
         Log_Line("%s: joining the room of %llu", VisitName(), static_cast<unsigned long long>(room->owner));
     };
+    // The local member's standing in the room's lobby: one without a place
+    // in its play order (as in a casual or rank room) is alone.
+    services.connectionMessage = [] {
+        const NetLobbyState* lobby = NetLobby_Default();
+        if (!lobby) return int32_t(kStatusAlone);
+        NetRoomUpkeep upkeep = lobby->Upkeep();
+        return NetMenu_ConnectionMessageId(upkeep, lobby->PlayOrder(), lobby->SelfIndex(), false);
+    };
     services.cancelPressed = MenuCancelPressed;
     services.cue = PlayCue;
     services.list = ListServices();
@@ -262,6 +272,7 @@ void NetRoomProcess::Reset() {
     endSubKind = 0;
     connection = NetRoomConnection();
     pairingOpen_ = answerTold_ = false;
+    status_.Clear();
     panel.Reset();
     list.Reset();
 }
@@ -299,6 +310,12 @@ bool NetRoomProcess::CancelPressed() {
 }
 
 bool NetRoomProcess::Update() {
+    const bool running = StepState();
+    StepStatusCaption();
+    return running;
+}
+
+bool NetRoomProcess::StepState() {
     switch (state) {
         case kNetRoomProcLoading:
             g_NowLoading.Update();
@@ -316,6 +333,29 @@ bool NetRoomProcess::Update() {
         case kNetRoomProcFinished: return false;
         default: return true;
     }
+}
+
+void NetRoomProcess::StepStatusCaption() {
+    const bool waiting = (state == kNetRoomProcConnecting || state == kNetRoomProcAfterAttempt) && !pairingOpen_;
+    const bool inRoom = state == kNetRoomProcConnecting || state == kNetRoomProcAfterAttempt;
+    if (status_.state == kStatusCaptionCleared || status_.state == kStatusCaptionEnded) {
+        if (!waiting) return;
+        status_.Init(0);
+    }
+    const int32_t before = status_.state;
+    if (waiting && status_.state == kStatusCaptionHidden)
+        status_.RequestShow();
+    else if (status_.state == kStatusCaptionConnection && !inRoom)
+        status_.RequestEnd();
+    else if (status_.state == kStatusCaptionConnection &&
+             (!waiting || status_.caption.messageId != ConnectionMessage()))
+        status_.RequestFinish();
+    status_.Update();
+    if (status_.state == kStatusCaptionConnection && before != kStatusCaptionConnection)
+        Log_Line("%s: the connection caption shows message %d", VisitName(), status_.caption.messageId);
+    if (status_.state != before && (status_.state == kStatusCaptionHidden || status_.state == kStatusCaptionEnded))
+        Log_Line("%s: the connection caption is %s", VisitName(),
+                 status_.state == kStatusCaptionHidden ? "hidden" : "gone with the wait");
 }
 
 void NetRoomProcess::StepPanel() {
@@ -506,4 +546,5 @@ void NetRoomProcess::Draw() {
             break;
         default: break;
     }
+    if (status_.state != kStatusCaptionCleared) status_.Draw();
 }

@@ -32,6 +32,13 @@
 //   22 finished: the end kind (0 the panel was left, 1 the battle goes
 //      ahead, 2 the training wait, 3 after a message) and its reason
 //
+// While the room waits for its opponent (states 12 and 13) the connection
+// caption (online/res/status_caption.h) says at the foot of the screen how
+// the connection stands: it shows with the wait, hides while the two
+// players are paired, shows again when the room waits once more, hides the
+// old line and shows the new one when the connection's message changes, and
+// ends with the wait.
+//
 // What it runs of the session (the room's lobby, the connect step, the
 // cancel pad) comes through NetRoomProcessServices, so tests drive it with
 // fakes; NetRoomProcess_GameServices are the game's.
@@ -43,6 +50,7 @@
 #include <functional>
 
 #include "online/matching/matching_dialog.h"
+#include "online/res/status_caption.h"
 #include "online/rooms/room_list_process.h"
 #include "online/rooms/room_panel_process.h"
 #include "online/rooms/room_visit_outcome.h"
@@ -144,6 +152,9 @@ struct NetRoomProcessServices {
     std::function<NetMatchingLine()> line;
     std::function<void(int32_t answer)> sendAnswer;
     std::function<int32_t()> peerAnswer;
+    // The connection caption's message: how the connection stands (empty:
+    // the caption's fixed text).
+    std::function<int32_t()> connectionMessage;
     // What the room list runs.
     NetRoomListServices list;
 };
@@ -152,7 +163,10 @@ NetRoomProcessServices NetRoomProcess_GameServices();
 class NetRoomProcess {
 public:
     // measure: how the room list measures the line to a room's owner.
-    explicit NetRoomProcess(NetLineMeasure& measure = NetLineMeasure_Link()) : list(measure) { Reset(); }
+    explicit NetRoomProcess(NetLineMeasure& measure = NetLineMeasure_Link())
+        : list(measure), status_([this] { return ConnectionMessage(); }) {
+        Reset();
+    }
     NetRoomProcess(const NetRoomProcess&) = delete;
     NetRoomProcess& operator=(const NetRoomProcess&) = delete;
 
@@ -178,6 +192,8 @@ public:
     // Whether the two players are being paired (the matching dialog opened
     // for them and not yet ended).
     bool PairingOpen() const { return pairingOpen_; }
+    // The connection caption of the room's wait.
+    const NetStatusCaption& StatusCaption() const { return status_; }
 
     int32_t state = kNetRoomProcIdle;
     int32_t side = -1;
@@ -193,6 +209,11 @@ public:
     NetRoomListProcess list;
 
 private:
+    bool StepState();
+    void StepStatusCaption();
+    int32_t ConnectionMessage() const {
+        return services_.connectionMessage ? services_.connectionMessage() : status_.FixedMessage();
+    }
     void StepPanel();
     void OnPanelResult();
     void StartHosting();
@@ -227,4 +248,5 @@ private:
     // told.
     bool pairingOpen_ = false;
     bool answerTold_ = false;
+    NetStatusCaption status_;
 };

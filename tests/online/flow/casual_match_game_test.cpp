@@ -17,7 +17,9 @@
 // process ends during the battle, whose loss B is told of before it comes
 // back to the top menu. Both leave the menus for the battle through the
 // rank-match screen's leave step, which fades the screen to black over 12
-// frames (a rank match's shot halfway, host-rank-leave.png).
+// frames (a rank match's shot halfway, host-rank-leave.png). While A's
+// room waits, its connection caption shows (casual_connecting.png) and it
+// hides once the two are paired.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,6 +47,7 @@
 #include "online/matching/matching_dialog.h"
 #include "online/rooms/lobby_steps.h"
 #include "online/res/subscreen/subscreen_host.h"
+#include "online/res/status_caption.h"
 #include "online/rooms/room_entry_process.h"
 #include "online/rooms/root_menu_process.h"
 #include "shell/frame_step.h"
@@ -371,6 +374,11 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quit
         game.Press("key Return");
         if (!StepUntilPaced(game, RoomWaits, 3000)) return fail(13, "the room was not made");
         if (NetMenuTop_RoomEntry().IsRanked() != rank) return fail(19, "the visit is of the other kind");
+        // While the room waits for its opponent, the connection caption at
+        // the foot of the screen says how the connection stands.
+        if (!StepUntilPaced(game, [] { return Room().StatusCaption().state == kStatusCaptionConnection; }, 600))
+            return fail(20, "the connection caption did not show");
+        ShootKept(game, shots / "a", "casual_connecting.png");
         Mark(run / "a-hosts");
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-joins"); }, 60000))
             return fail(14, "B never joined");
@@ -490,6 +498,12 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     ASSERT_EQ(waitpid(host, &hostStatus, 0), host);
     ASSERT_TRUE(WIFEXITED(hostStatus));
     EXPECT_EQ(WEXITSTATUS(hostStatus), 0) << "player A's run (its reason is in the log above)";
+
+    // A's connection caption showed the message of a member alone in its
+    // room while the room waited, once, and hid while the two were paired.
+    const std::string visit = rank ? "rank room" : "casual room";
+    EXPECT_EQ(LogLines(run / "a", visit + ": the connection caption shows message 15").size(), 1u);
+    EXPECT_EQ(LogLines(run / "a", visit + ": the connection caption is hidden").size(), 1u);
 
     // Leaving the menus for the match's battle lets go of the large
     // resources only: the menus come back after it.

@@ -21,6 +21,7 @@
 #include "net/net_manager.h"
 #include "net/net_online_data.h"
 #include "net/rooms/room_setting.h"
+#include "online/res/status_caption.h"
 #include "online/rooms/room_entry_process.h"
 #include "online/rooms/session_steps.h"
 #include "online/screens/boards/board_windows.h"
@@ -353,6 +354,50 @@ TEST_F(CasualRoomVisit, AHostsCancelLeavesTheRoomAndOpensThePanelAgain) {
     Frame({pads.Cancel()});
     EXPECT_EQ(UntilFinished(), kNetEntryResultPanelLeft);
     EXPECT_FALSE(entry.HasEndReason());
+}
+
+// The connection caption of the room's wait: it shows the connection's
+// message with the wait, hides the old line and shows the new one when the
+// message changes, ends when the room is left, comes again with the next
+// wait and hides while the two players are paired.
+TEST_F(CasualRoomVisit, TheConnectionCaptionFollowsTheRoomsWait) {
+    int32_t message = 15;
+    NetRoomProcessServices services = FakeServices();
+    services.connectionMessage = [&message] { return message; };
+    entry.room.SetServices(services);
+    const NetStatusCaption& status = entry.room.StatusCaption();
+    std::vector<int32_t> states;
+    const auto until = [&](int32_t state, int32_t id) {
+        for (int32_t frame = 0; frame < 200 && !(status.state == state && (id == 0 || status.caption.messageId == id));
+             ++frame) {
+            Frame();
+            if (states.empty() || states.back() != status.state) states.push_back(status.state);
+        }
+        return status.state == state;
+    };
+    entry.StartForKind(0, nullptr, nullptr);
+    UntilPanelInput();
+    EXPECT_EQ(status.state, kStatusCaptionCleared) << "nothing before the wait";
+    Frame({kNetRoomPanelStartButton});
+    ASSERT_TRUE(until(kStatusCaptionConnection, 15));
+
+    message = 27;
+    states.clear();
+    ASSERT_TRUE(until(kStatusCaptionConnection, 27));
+    EXPECT_EQ(states, (std::vector<int32_t>{kStatusCaptionHiding, kStatusCaptionHidden, kStatusCaptionAppearing,
+                                            kStatusCaptionConnection}));
+
+    g_session.cancel = true;
+    Frame();
+    g_session.cancel = false;
+    ASSERT_EQ(entry.room.state, kNetRoomProcLeaving);
+    EXPECT_TRUE(until(kStatusCaptionEnded, 0)) << "the wait is over";
+
+    UntilPanelInput();
+    Frame({kNetRoomPanelStartButton});
+    ASSERT_TRUE(until(kStatusCaptionConnection, 27)) << "the next wait shows it again";
+    UntilMatchingChoice();
+    EXPECT_TRUE(until(kStatusCaptionHidden, 0)) << "the matching dialog takes the screen";
 }
 
 TEST_F(CasualRoomVisit, AFailedHostingEndsWithTheHostsMessage) {
