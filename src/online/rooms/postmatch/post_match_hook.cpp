@@ -238,6 +238,9 @@ NetPostMatchHold NetPostMatchHook_Step() {
         g_hook.replayOffered = true;
         OfferReplay();
     }
+    // The room's menu over the demo has the pad while it shows: the
+    // prompt stands still under it, as the question goes back to its wait.
+    if (Upload().Running() && NetOverlayMenu_Shown()) return kPostMatchHoldWait;
     if (Upload().Update()) return kPostMatchHoldWait;
     if (!flow.started) {
         g_hook.loggedState = kPostMatchIdle;

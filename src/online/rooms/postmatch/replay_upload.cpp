@@ -61,7 +61,10 @@ std::vector<uint8_t> NetReplayUpload_Data(const NetReplayUploadMatch& match, std
 }
 
 NetReplayUpload::NetReplayUpload() = default;
-NetReplayUpload::~NetReplayUpload() { Reset(); }
+// The dialog is left alone: at shutdown it may be gone already.
+NetReplayUpload::~NetReplayUpload() {
+    if (request_) request_->Finish();
+}
 
 void NetReplayUpload::Reset() {
     if (request_) request_->Finish();
