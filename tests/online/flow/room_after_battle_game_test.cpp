@@ -26,8 +26,9 @@
 // is back in its room, alone.
 //
 // A runs in a child process forked before the services start, without
-// drawing; B in the test's process, drawn for its screenshots only. They
-// meet through marker files in the run's folder.
+// drawing; B in the test's process, drawn for its screenshots only (in the
+// second form B is a child too, and A draws its one screenshot). They meet
+// through marker files in the run's folder.
 #include <gtest/gtest.h>
 
 #include <signal.h>
