@@ -1,6 +1,6 @@
 #include "online/rooms/postmatch/replay_upload.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "files/byte_order.h"
 #include "net/dialog/net_common_dialog.h"
