@@ -2,7 +2,11 @@
 // play it, each in a game process of their own against one lobby service
 // (SQLite; PostgreSQL behind two service processes, one player on each):
 // A creates the room, B joins it, both ready and the room's battle runs CPU
-// against CPU. In the winner demo both are asked whether they enter the next
+// against CPU. In the winner demo each fighter is first offered the upload of
+// the battle's replay to the replay board, its countdown at 16 as the window
+// opens: after battle 1 B uploads it (replay_prompt.png) and A cancels; after
+// battle 2 B takes the second answer and A lets the time run out. Then both
+// are asked whether they enter the next
 // match (B keeps postmatch_question.png); both answer by keys (up held with
 // START), the matching dialog shows both fighters (postmatch_versus.png) and
 // both accept: both fade out back into the room, which readies them, and the
@@ -14,12 +18,20 @@
 // (owner_answer.png), answered yes with decide; no key of it reaches the
 // room beneath. B's own offer to A, from a
 // member who does not own the room, opens nothing on A and is logged there.
+// Last, A leaves the room for the top menu and opens the replay board by
+// keys: B's replay of battle 1 is listed, with its file attached.
+//
+// A second form (SQLite, one battle) kills B's process while A's question
+// shows: A tells the partner gone (cell 48, postmatch_partner_gone.png) and
+// is back in its room, alone.
 //
 // A runs in a child process forked before the services start, without
-// drawing; B in the test's process, drawn for its screenshots only. They
-// meet through marker files in the run's folder.
+// drawing; B in the test's process, drawn for its screenshots only (in the
+// second form B is a child too, and A draws its one screenshot). They meet
+// through marker files in the run's folder.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +53,10 @@
 #include "online/rooms/player_match_root_process.h"
 #include "online/rooms/postmatch/owner_grant_room.h"
 #include "online/rooms/postmatch/post_match_hook.h"
+#include "online/rooms/postmatch/replay_upload.h"
+#include "online/rooms/player_match_controller.h"
+#include "online/rooms/ranking_board.h"
+#include "online/screens/root_menu_window.h"
 #include "services/game_session_requests.h"
 #include "shell/frame_step.h"
 #include "shell/scene_state.h"
@@ -58,6 +74,10 @@ const char* const kEnters = "post-match: the answer is to enter the next match";
 const char* const kGivesUp = "post-match: the answer is to give up the place";
 const char* const kReadied = "post-match: ready for the next match in the room";
 const char* const kBackInRoom = "online menus: back from the room's battle; into the room again";
+const char* const kReplayOnBoard = "replay upload: the replay is on board";
+const char* const kReplayNotSent = "replay upload: the replay is not sent";
+// The top menu's replay board row.
+constexpr int32_t kReplayBoardRow = 6;
 
 NetPlayerMatchController& Visit() { return NetPlayerMatchRootProcess_Get().Controller(); }
 
@@ -77,16 +97,59 @@ uint16_t OtherMember() {
     return kLobbyNoSlot;
 }
 
-// The room battle from its VS screen to the winner demo's question, which
-// the fighter answers by keys: up held with START opens the matching
-// dialog, where decide accepts and down, decide declines. With `shots`, the
-// question and the dialog are kept. Then back into the same room. Empty
-// when it went so, else what went wrong.
-std::string FightAndAnswer(GameRun& game, uint64_t lobby, bool enter, const fs::path* shots) {
+// How the fighter answers the replay prompt: decide on the first answer
+// (the upload, row 118 while it goes), cancel, down and decide (the second
+// answer), or no key until the time runs out.
+enum class ReplayAnswer { Upload, Cancel, Second, TimeOut };
+
+// The winner demo's replay prompt, answered. With `shots` it is kept.
+std::string AnswerReplayPrompt(GameRun& game, ReplayAnswer answer, const fs::path* shots) {
+    const NetReplayUpload& upload = NetPostMatchHook_ReplayUpload();
+    const NetTimedChoicePrompt& prompt = upload.prompt;
+    if (!StepUntilPaced(game, [&] { return prompt.state == kTimedChoiceChoosing; }, 600))
+        return "the replay prompt did not open";
+    if (prompt.SecondsShown() != 16) return "the countdown did not start at 16";
+    if (NetPostMatchHook_Flow().state == kPostMatchAsking) return "the room's question showed over the prompt";
+    if (answer == ReplayAnswer::TimeOut) {
+        int32_t frames = 0;
+        int32_t lowest = 16;
+        while (prompt.state == kTimedChoiceChoosing && frames < 1000) {
+            lowest = std::min(lowest, prompt.SecondsShown());
+            game.Step();
+            ++frames;
+        }
+        if (frames != kTimedChoiceFrames || lowest != 1) return "the countdown did not run 15 s down to 1";
+        if (prompt.state != kTimedChoiceTimedOut || prompt.choice != 1) return "the time-out did not pick the second answer";
+    } else {
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        if (prompt.SecondsShown() != 15) return "the countdown does not count seconds";
+        if (shots) ShootKept(game, *shots, "replay_prompt.png");
+        if (answer == ReplayAnswer::Second) game.Press("key S");
+        game.Press(answer == ReplayAnswer::Cancel ? "key K" : "key J");
+    }
+    if (answer == ReplayAnswer::Upload) {
+        const auto sending = [&] {
+            return upload.state == kReplayUploadSending && NetCommonDlg_CurrentRow() == kReplayUploadDialogRow;
+        };
+        if (!StepUntilPaced(game, sending, 120)) return "row 118 did not show for the upload";
+    }
+    if (!StepUntilPaced(game, [&] { return upload.state == kReplayUploadFinished; }, 1200))
+        return "the replay prompt did not end";
+    if (upload.sent != (answer == ReplayAnswer::Upload ? 2 : 0)) return "the upload reached the wrong boards";
+    return "";
+}
+
+// The room battle from its VS screen to the winner demo's replay prompt and
+// question, which the fighter answers by keys: up held with START opens the
+// matching dialog, where decide accepts and down, decide declines. With
+// `shots`, the prompt, the question and the dialog are kept. Then back into
+// the same room. Empty when it went so, else what went wrong.
+std::string FightAndAnswer(GameRun& game, uint64_t lobby, ReplayAnswer replay, bool enter, const fs::path* shots) {
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneVsScreen; }, 3000))
         return "the room battle's VS screen did not show";
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 12000))
         return "the room battle did not end";
+    if (std::string problem = AnswerReplayPrompt(game, replay, shots); !problem.empty()) return problem;
     const NetPostMatchEntry& flow = NetPostMatchHook_Flow();
     if (!StepUntilPaced(game, [&] { return flow.state == kPostMatchAsking; }, 300))
         return "the winner demo did not ask about the next match";
@@ -112,9 +175,15 @@ std::string FightAndAnswer(GameRun& game, uint64_t lobby, bool enter, const fs::
 
 // Both ready after the first battle's answer: the second battle begins
 // without a key in the room. After the second, neither is ready.
+// The replay prompt: B (the one with `shots`) uploads battle 1's replay and
+// takes the second answer after battle 2; A cancels, then lets the time run
+// out.
 std::string PlayBothBattles(GameRun& game, uint64_t lobby, const fs::path* shots) {
-    if (std::string problem = FightAndAnswer(game, lobby, true, shots); !problem.empty()) return "1: " + problem;
-    if (std::string problem = FightAndAnswer(game, lobby, false, nullptr); !problem.empty()) return "2: " + problem;
+    const ReplayAnswer first = shots ? ReplayAnswer::Upload : ReplayAnswer::Cancel;
+    const ReplayAnswer second = shots ? ReplayAnswer::Second : ReplayAnswer::TimeOut;
+    if (std::string problem = FightAndAnswer(game, lobby, first, true, shots); !problem.empty()) return "1: " + problem;
+    if (std::string problem = FightAndAnswer(game, lobby, second, false, nullptr); !problem.empty())
+        return "2: " + problem;
     const NetLobbyState* session = NetLobby_Default();
     if (!StepUntilPaced(game, [&] { return session->Phase() == kLobbyInRoom; }, 600))
         return "the room does not wait after the second battle";
@@ -125,10 +194,102 @@ std::string PlayBothBattles(GameRun& game, uint64_t lobby, const fs::path* shots
     return "";
 }
 
+// A, back in the top menu from its room, opens the replay board by keys:
+// the first rows hold B's replay, uploaded after battle 1, with its file.
+std::string FindTheUploadOnTheReplayBoard(GameRun& game, uint64_t uploader) {
+    game.Press("key K");
+    const auto leaveQuestion = [] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kPmRowLeaveAskHost; };
+    if (!StepUntilPaced(game, leaveQuestion, 300)) return "the room's leave question did not show";
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    game.Press("key J");
+    if (!StepUntilPaced(game, [] { return Visit().State() == kPmCreateMenu && !NetLobby_IsBusyCore(); }, 3000))
+        return "A did not get back to the create menu";
+    for (int32_t i = 0; i < 30; ++i) game.Step();
+    game.Press("key K");
+    if (!StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopPlayerMatchMenu; }, 600))
+        return "the player-match menu did not show";
+    for (int32_t i = 0; i < 30; ++i) game.Step();
+    game.Press("key K");
+    if (!StepUntilPaced(game, OnlineSteps_InTopMenu, 600)) return "the top menu did not show";
+    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
+    while (window.mainCursor.row < kReplayBoardRow) game.Press("key S");
+    game.Press("key J");
+    const NetRankingBoard& board = g_NetRankingBoard;
+    const auto listed = [&] {
+        return g_NetMenuTop.state == kNetTopReplayBoard && board.state == kNetBoardList &&
+               board.display.rowFill == kNetFillReady &&
+               std::none_of(board.slotState.begin(), board.slotState.end(), [](int32_t s) { return s == 1; });
+    };
+    if (!StepUntilPaced(game, listed, 1800)) return "the replay board did not list";
+    for (const NetRankingQuery& window : board.windows)
+        for (const LeaderboardRankingEntry& entry : window.entries)
+            if (entry.account.account_id == uploader && !entry.attachedFileId.empty()) return "";
+    return "the replay board does not list B's replay";
+}
+
+// The owner, while its question shows after the first battle, has B's
+// process killed (the test's process does it once A marks the question):
+// the partner-gone notice (cell 48) shows, kept in postmatch_partner_gone.png
+// (A draws only that frame), then A is back in its room, alone.
+std::string SeeThePartnerGo(GameRun& game, uint64_t lobby, const fs::path& run, const fs::path& shots) {
+    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 15000))
+        return "the room battle did not end";
+    if (std::string problem = AnswerReplayPrompt(game, ReplayAnswer::Cancel, nullptr); !problem.empty()) return problem;
+    const NetPostMatchEntry& flow = NetPostMatchHook_Flow();
+    if (!StepUntilPaced(game, [&] { return flow.state == kPostMatchAsking; }, 300))
+        return "the winner demo did not ask about the next match";
+    Mark(run / "a-asked");
+    if (!StepUntilPaced(game, [&] { return flow.state == kPostMatchPartnerGone; }, 9000))
+        return "the partner's end was not told (post-match " + std::to_string(flow.state) + ")";
+    if (flow.noticeCell != kPostMatchPartnerGoneCell) return "the notice is not the partner-gone line";
+    for (int32_t i = 0; i < 30; ++i) game.Step();
+    ShootKept(game, shots, "postmatch_partner_gone.png");
+    if (!StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 3000)) return "the room screen did not come back";
+    if (GameSession_CurrentLobby() != lobby) return "back in another room";
+    if (!StepUntilPaced(game, [] { return OnlineSteps_PmMembersShown() == 1; }, 3000))
+        return "the killed partner is still listed";
+    return "";
+}
+
+// Player B of the second form, in a child process of its own: joins A's
+// room, readies, takes the replay prompt's second answer, then waits to be
+// killed.
+int RunGuestUntilKilled(const fs::path& run, uint16_t port) {
+    const fs::path user = OnlineSteps_Player(run, "b", port, 2, "Room Guest");
+    int failure = 0;
+    const auto fail = [&](int code, const std::string& what) {
+        std::fprintf(stderr, "player B: %s (top %d, visit %d, scene %d)\n", what.c_str(), g_NetMenuTop.state,
+                     Visit().State(), g_SceneState.scene);
+        failure = code;
+    };
+    const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        if (!WalkToOnlineTopMenu(game, 1) || !OnlineSteps_OpenPlayerMatchMenu(game, false))
+            return fail(30, "the search menu did not open");
+        if (!Await(game, run / "a-in-room")) return fail(31, "A never reached its room");
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        if (!OnlineSteps_PmSearchAndJoin(game)) return fail(32, "the room was not joined");
+        if (!StepUntilPaced(game, [] { return OnlineSteps_PmMembersShown() == 2; }, 3000))
+            return fail(33, "the room does not list both");
+        for (int32_t i = 0; i < 60; ++i) game.Step();
+        g_OnlineMatchSetting.rounds = 1;
+        game.Press("key J");
+        if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 15000))
+            return fail(34, "the room battle did not end");
+        if (const std::string problem = AnswerReplayPrompt(game, ReplayAnswer::Second, nullptr); !problem.empty())
+            return fail(35, problem);
+        StepUntilPaced(game, [] { return false; }, 60000);
+        fail(36, "the test never ended this process");
+    });
+    return failure ? failure : status;
+}
+
 // Player A: creates the room, readies once B is ready, answers both
-// battles, then offers B the owner's role and takes B's offer.
-int RunOwner(const fs::path& run, uint16_t port) {
+// battles, then offers B the owner's role and takes B's offer, and finds
+// B's replay on the replay board. In the second form it sees B go instead.
+int RunOwner(const fs::path& run, uint16_t port, bool killed) {
     const fs::path user = OnlineSteps_Player(run, "a", port, 1, "Room Owner");
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / "sqlite_partner_killed";
     int failure = 0;
     const auto fail = [&](int code, const std::string& what) {
         std::fprintf(stderr, "player A: %s (top %d, visit %d, scene %d, post-match %d)\n", what.c_str(),
@@ -148,6 +309,11 @@ int RunOwner(const fs::path& run, uint16_t port) {
         for (int32_t i = 0; i < 20; ++i) game.Step();
         g_OnlineMatchSetting.rounds = 1;
         game.Press("key J");
+        if (killed) {
+            if (const std::string problem = SeeThePartnerGo(game, lobby, run, shots); !problem.empty())
+                return fail(21, problem);
+            return;
+        }
         if (const std::string problem = PlayBothBattles(game, lobby, nullptr); !problem.empty())
             return fail(13, problem);
         Mark(run / "a-back");
@@ -158,7 +324,10 @@ int RunOwner(const fs::path& run, uint16_t port) {
         if (!Await(game, run / "b-offered")) return fail(16, "B never answered the offer");
         for (int32_t i = 0; i < 120; ++i) game.Step();
         if (NetOwnerGrant_Window().state != kOwnerGrantIdle) return fail(17, "a guest's offer opened a window");
+        const uint64_t guest = session->Profile(OtherMember()).accountId;
         Mark(run / "a-done");
+        if (const std::string problem = FindTheUploadOnTheReplayBoard(game, guest); !problem.empty())
+            return fail(18, problem);
     });
     return failure ? failure : status;
 }
@@ -166,6 +335,8 @@ int RunOwner(const fs::path& run, uint16_t port) {
 struct AfterBattleRun {
     bool postgres = false;
     const char* name = "";
+    // B kills A's process while B's question shows.
+    bool partnerKilled = false;
 };
 class RoomAfterBattleGame : public testing::TestWithParam<AfterBattleRun> {};
 
@@ -176,22 +347,51 @@ TEST_P(RoomAfterBattleGame, BothFightersAnswerByKeysTheNextMatchStartsThenBothGo
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     for (const char* player : {"a", "b"}) fs::remove_all(run / player);
-    for (const char* mark : {"a-in-room", "a-back", "b-back", "a-offered", "b-offered", "a-done"})
+    for (const char* mark : {"a-in-room", "a-asked", "a-back", "b-back", "a-offered", "b-offered", "a-done"})
         fs::remove(run / mark);
     std::string error;
     bool missing = false;
     std::unique_ptr<PgCluster> cluster;
     std::vector<std::unique_ptr<LobbyServer>> services;
-    const pid_t owner = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunOwner(run, port) : 2; },
-                                                 [&]() -> uint16_t {
+    const bool killed = GetParam().partnerKilled;
+    const auto startServices = [&]() -> uint16_t {
         services = RunLobbyServices_Start(postgres, run, &cluster, &error, &missing);
+        return services.empty() ? 0 : uint16_t(services.front()->Port());
+    };
+    // The second form runs B in a child of its own too, forked as A is
+    // before the services start, so that the test can kill it.
+    pid_t guest = -1;
+    const pid_t owner = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunOwner(run, port, killed) : 2; },
+                                                 [&]() -> uint16_t {
+        if (!killed) return startServices();
+        guest = ForkPlayerBesideServices(
+            [&](uint16_t port) { return port ? RunGuestUntilKilled(run, port) : 2; }, startServices);
         return services.empty() ? 0 : uint16_t(services.front()->Port());
     });
     ASSERT_GE(owner, 0);
     if (services.empty() || services.back()->Port() == 0) {
         waitpid(owner, nullptr, 0);
+        if (guest > 0) waitpid(guest, nullptr, 0);
         if (missing) GTEST_SKIP() << "skipped: " << error;
         FAIL() << error;
+    }
+    if (killed) {
+        ASSERT_GT(guest, 0);
+        int ownerStatus = 0;
+        bool asked = false;
+        for (int32_t i = 0; i < 1200 && !asked && waitpid(owner, &ownerStatus, WNOHANG) == 0; ++i) {
+            asked = fs::exists(run / "a-asked");
+            if (!asked) usleep(100000);
+        }
+        kill(guest, SIGKILL);
+        waitpid(guest, nullptr, 0);
+        ASSERT_TRUE(asked) << "A's question never showed";
+        ASSERT_EQ(waitpid(owner, &ownerStatus, 0), owner);
+        ASSERT_TRUE(WIFEXITED(ownerStatus));
+        EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "player A's run (its reason is in the log above)";
+        EXPECT_EQ(OnlineSteps_LogLines(run / "a", "post-match: the partner has gone").size(), 1u);
+        EXPECT_EQ(OnlineSteps_LogLines(run / "a", kBackInRoom).size(), 1u);
+        return;
     }
 
     const fs::path user = OnlineSteps_Player(run, "b", services.back()->Port(), 2, "Room Guest");
@@ -269,11 +469,19 @@ TEST_P(RoomAfterBattleGame, BothFightersAnswerByKeysTheNextMatchStartsThenBothGo
     EXPECT_EQ(OnlineSteps_LogLines(run / "b", "owner grant: the offer of member 0 is answered yes").size(), 1u);
     EXPECT_EQ(OnlineSteps_LogLines(run / "a", "owner grant:").size(), 0u);
     EXPECT_EQ(OnlineSteps_LogLines(run / "a", "lobby: member 1 sent a room message of kind 123").size(), 1u);
+    // The replay prompt's answers: B uploaded once, to both boards; A sent
+    // nothing.
+    EXPECT_EQ(OnlineSteps_LogLines(run / "b", kReplayOnBoard).size(), 2u);
+    EXPECT_EQ(OnlineSteps_LogLines(run / "b", kReplayNotSent).size(), 1u);
+    EXPECT_EQ(OnlineSteps_LogLines(run / "a", kReplayOnBoard).size(), 0u);
+    EXPECT_EQ(OnlineSteps_LogLines(run / "a", kReplayNotSent).size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, RoomAfterBattleGame,
-                         testing::Values(AfterBattleRun{false, "sqlite"}, AfterBattleRun{true, "postgres"}),
+                         testing::Values(AfterBattleRun{false, "sqlite"}, AfterBattleRun{true, "postgres"},
+                                         AfterBattleRun{false, "sqlite_partner_killed", true}),
                          [](const testing::TestParamInfo<AfterBattleRun>& info) {
+                             if (info.param.partnerKilled) return "SqlitePartnerKilled";
                              return info.param.postgres ? "Postgres" : "Sqlite";
                          });
 

@@ -1,5 +1,8 @@
 #include "online/rooms/postmatch/post_match_hook.h"
 
+#include <ctime>
+
+#include "battle/records/net_session_state.h"
 #include "flow/scene_fade.h"
 #include "input/numpad_direction.h"
 #include "input/pad_state.h"
@@ -8,8 +11,12 @@
 #include "online/matching/matching_dialog.h"
 #include "online/rooms/lobby_session.h"
 #include "online/rooms/overlay_menu.h"
+#include "online/rooms/postmatch/replay_upload.h"
 #include "online/ui/net_player_refs.h"
 #include "platform/os/log.h"
+#include "replay/replay_controller.h"
+#include "replay/replay_slots.h"
+#include "replay/save/system_save.h"
 
 namespace {
 
@@ -20,6 +27,8 @@ constexpr int32_t kReadyRetryFrames = 60;
 constexpr int32_t kReadyTries = 5;
 
 struct PostMatchHook {
+    // The replay item was offered for this winner demo.
+    bool replayOffered = false;
     // The flow ran to its end for this winner demo.
     bool done = false;
     // This fighter entered the next match in the matching dialog.
@@ -39,6 +48,43 @@ PostMatchHook g_hook;
 NetPostMatchEntry& Flow() {
     static NetPostMatchEntry flow(NetPostMatchRoom_FromLobby());
     return flow;
+}
+
+NetReplayUpload& Upload() {
+    static NetReplayUpload upload;
+    return upload;
+}
+
+// The fighter's offer of the recorded battle to the replay board: both
+// sides as the room's order and profiles name them, the characters, colours
+// and winner as the replay holds them. Watchers are not asked.
+void OfferReplay() {
+    const NetLobbyState* lobby = NetLobby_Default();
+    const int32_t local = g_NetSession.localSide;
+    if (!lobby || (local != 0 && local != 1)) return;
+    if (g_ReplayCtl.mode != kReplayCtlRecord || g_ReplayCtl.replay.rounds.empty()) {
+        Upload().Begin(NetReplayUploadMatch(), {});
+        return;
+    }
+    const NetRoomBattleRecord order = lobby->PlayOrder();
+    NetReplayUploadMatch match;
+    match.localSide = local;
+    match.uploadTime = int64_t(std::time(nullptr));
+    const std::vector<uint8_t> body = ReplaySlot_ReplayBytes(g_ReplayCtl.replay);
+    std::vector<uint8_t> header = ReplaySlot_BuildHeader(g_ReplayCtl.replay, SystemTime_Now(), body.size());
+    for (int32_t side = 0; side < 2; ++side) {
+        const int16_t slot = side < order.queueLength ? order.queue[size_t(side)] : -1;
+        if (slot >= 0 && slot < kNetRoomMembers) {
+            const NetRoomMemberInfo profile = lobby->Profile(uint16_t(slot));
+            match.accounts[side] = profile.accountId;
+            match.names[side] = profile.name;
+        }
+        match.charas[side] = int32_t(ReplaySlot_Chara(header.data(), side));
+        match.colours[side] = int32_t(ReplaySlot_Colour(header.data(), side) & 0xFFFF);
+    }
+    const uint32_t winner = ReplaySlot_Winner(header.data());
+    match.winner = winner <= 1 ? int32_t(winner) : -1;
+    Upload().Begin(match, NetReplayUpload_Data(match, std::move(header), body));
 }
 
 NetPostMatchOrder OrderOf(const NetRoomBattleRecord& record) {
@@ -187,6 +233,15 @@ int32_t NetPostMatchHook_KeptAnswer() { return g_hook.keptAnswer; }
 NetPostMatchHold NetPostMatchHook_Step() {
     NetPostMatchEntry& flow = Flow();
     if (g_hook.done) return g_hook.leave ? kPostMatchHoldLeave : kPostMatchHoldFree;
+    // The replay item comes first: the room's question waits for it.
+    if (!g_hook.replayOffered) {
+        g_hook.replayOffered = true;
+        OfferReplay();
+    }
+    // The room's menu over the demo has the pad while it shows: the
+    // prompt stands still under it, as the question goes back to its wait.
+    if (Upload().Running() && NetOverlayMenu_Shown()) return kPostMatchHoldWait;
+    if (Upload().Update()) return kPostMatchHoldWait;
     if (!flow.started) {
         g_hook.loggedState = kPostMatchIdle;
         g_hook.fadeLayer = g_SceneFade.layer;
@@ -205,8 +260,11 @@ NetPostMatchHold NetPostMatchHook_Step() {
 }
 
 void NetPostMatchHook_Draw() {
+    if (Upload().Running()) return Upload().Draw();
     if (!g_hook.done || g_hook.leave) Flow().Draw();
 }
+
+NetReplayUpload& NetPostMatchHook_ReplayUpload() { return Upload(); }
 
 void NetPostMatchHook_Reset() {
     if (DialogRuns()) {
@@ -214,6 +272,7 @@ void NetPostMatchHook_Reset() {
         NetMatchingDialog_Reset();
     }
     Flow().Reset();
+    Upload().Reset();
     const int32_t kept = g_hook.keptAnswer;
     g_hook = PostMatchHook();
     g_hook.keptAnswer = kept;

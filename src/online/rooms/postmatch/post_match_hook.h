@@ -12,6 +12,9 @@
 // the place" hands the place on. Nothing is sent for a question left
 // unanswered, or for a matching dialog closed without a choice.
 //
+// Before the question a fighter is offered the upload of the battle's
+// replay to the replay board (replay_upload.h); the question waits for it.
+//
 // A question nobody answers ends after kPostMatchQuestionFrames (the
 // fighter goes back to the room without an answer): without an end, two
 // players who walked away would hold each other, and every member who
@@ -51,5 +54,8 @@ void NetPostMatchHook_Reset();
 void NetPostMatchHook_InRoomStep();
 // The flow itself (tests).
 NetPostMatchEntry& NetPostMatchHook_Flow();
+// The replay item (tests).
+class NetReplayUpload;
+NetReplayUpload& NetPostMatchHook_ReplayUpload();
 // The kept answer (an entry action), -1 for none.
 int32_t NetPostMatchHook_KeptAnswer();
