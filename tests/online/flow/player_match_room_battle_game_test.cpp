@@ -230,14 +230,18 @@ constexpr int16_t kWatcherSlot = 2;
 
 // After the watched battle its loser makes way for the watcher, who takes
 // the loser's place (the room's rotation rule 0): this machine's room
-// screen names the winner and the watcher on its plates, and the set's
-// tallies started again with the new pair. Empty when it is so.
+// screen names the winner and the watcher on its plates, the watcher's side
+// without the last battle's word, and the set's tallies started again with
+// the new pair. Empty when it is so.
 std::string AwaitTheNewPair(GameRun& game) {
     const auto newPair = [] {
         const NetLobbyState* lobby = NetLobby_Default();
         if (!lobby || !OnlineSteps_PmPlatesShowThePlayers()) return false;
         const NetRoomBattleRecord order = lobby->PlayOrder();
         if (order.queue[0] != kWatcherSlot && order.queue[1] != kWatcherSlot) return false;
+        // The watcher did not fight: its side shows no word of the battle.
+        const int32_t side = order.queue[0] == kWatcherSlot ? 0 : 1;
+        if (g_NetSubScreenHost.playerMatch.room.visual.results[size_t(side)].kind != kPopupNone) return false;
         for (int32_t slot = 0; slot < kNetRoomMembers; ++slot) {
             const NetRoomMemberInfo player = lobby->Profile(slot);
             if (player.setBattles != 0 || player.setWins != 0 || player.setLosses != 0) return false;
@@ -430,6 +434,8 @@ int RunWatcher(const fs::path& run, const fs::path& shots, uint16_t port, bool l
             if (const std::string problem = PlayRoomBattle(game, lobby, BattleEnd::Result, 3); !problem.empty())
                 return fail(34, problem);
             if (const std::string problem = AwaitTheNewPair(game); !problem.empty()) return fail(39, problem);
+            // The watcher walks to its fighter's place first.
+            for (int32_t i = 0; i < 90; ++i) game.Step();
             ShootKept(game, shots, "pm_room_plates_swapped.png");
         } else {
             if (const std::string problem = AskToWatchByTheRoomMenu(game); !problem.empty()) return fail(35, problem);
@@ -615,6 +621,15 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
                                  "online menus: back from the room's battle; into the room again"})
             EXPECT_EQ(OnlineSteps_LogLines(run / "c", what), OnlineSteps_LogLines(run / "a", what)) << what;
         EXPECT_EQ(OnlineSteps_LogLines(run / "c", "online: watching peer").size(), 1u);
+        // The loser made way once, and all three hold the new order.
+        EXPECT_EQ(OnlineSteps_LogLines(run / "a", "lobby: the players change; the set's tallies start again").size(),
+                  1u);
+        const std::vector<std::string> order = OnlineSteps_LogLines(run / "a", "lobby: the order of play:");
+        ASSERT_FALSE(order.empty());
+        for (const char* member : {"b", "c"}) {
+            const std::vector<std::string> theirs = OnlineSteps_LogLines(run / member, "lobby: the order of play:");
+            EXPECT_EQ(theirs.empty() ? "" : theirs.back(), order.back()) << member;
+        }
         std::vector<std::vector<std::string>> frames[2] = {ConfirmedByBattle(run / "a"), ConfirmedByBattle(run / "c")};
         ASSERT_EQ(frames[0].size(), 1u);
         ASSERT_EQ(frames[1].size(), 1u);
