@@ -434,8 +434,6 @@ int RunWatcher(const fs::path& run, const fs::path& shots, uint16_t port, bool l
             if (const std::string problem = PlayRoomBattle(game, lobby, BattleEnd::Result, 3); !problem.empty())
                 return fail(34, problem);
             if (const std::string problem = AwaitTheNewPair(game); !problem.empty()) return fail(39, problem);
-            // The watcher walks to its fighter's place first.
-            for (int32_t i = 0; i < 90; ++i) game.Step();
             ShootKept(game, shots, "pm_room_plates_swapped.png");
         } else {
             if (const std::string problem = AskToWatchByTheRoomMenu(game); !problem.empty()) return fail(35, problem);
