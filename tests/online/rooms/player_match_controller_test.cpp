@@ -91,6 +91,14 @@ protected:
     // The player answers the message on screen.
     void Answer() { NetCommonDlg_RequestClose(); }
     void DecideCreate() { createMenu.result = 1; }
+    // A room made from the create menu and entered: its session, or null
+    // when the visit did not get into it.
+    NetLobbyState* CreateAndEnterARoom() {
+        controller.Open(kPmRequestNone, kPmRootCreate);
+        if (!RunTo({kPmCreateMenu})) return nullptr;
+        DecideCreate();
+        return RunTo({kPmInRoom}) ? NetLobby_Default() : nullptr;
+    }
     void DecideSearch() {
         searchMenu.outcome = 2;
         searchMenu.finished = true;
@@ -456,33 +464,38 @@ public:
     int32_t result = kOverlayResultNone;
 };
 
+// This machine's link open with itself as the session's only member, and
+// the room menu over the room; both let go at the end.
+struct OwnLink {
+    static constexpr uint64_t kOwnId = 7001;
+    explicit OwnLink(NetRoomExtraMenu& menu) {
+        open = NetLink_Open(kOwnId, &error);
+        if (!open) return;
+        ConnectSessionMembers& members = NetLink_Service()->Members();
+        members.own_id = kOwnId;
+        members.FillSelf(JoinedRoomMember{kOwnId, kJoinedRoomPlatform, 0}, {});
+        members.Add(JoinedRoomMember{kOwnId, kJoinedRoomPlatform, 0}, {});
+        NetOverlayMenu_SetMenu(&menu);
+    }
+    ~OwnLink() {
+        NetOverlayMenu_SetMenu(nullptr);
+        NetLink_Close();
+    }
+    bool open = false;
+    std::string error;
+};
+
 // The room menu's leave row goes back to the menus, and the room's session
 // closes as the leave question's yes closes it: the other members stop
 // hearing from this machine and drop it, rather than keeping its line while
 // this machine is at its menus.
 TEST_F(PlayerMatchController, LeavingTheRoomByItsMenuClosesTheRoomsSession) {
-    constexpr uint64_t kOwnId = 7001;
-    struct MenuAndLinkGone {
-        ~MenuAndLinkGone() {
-            NetOverlayMenu_SetMenu(nullptr);
-            NetLink_Close();
-        }
-    } atTheEnd;
-    std::string error;
-    ASSERT_TRUE(NetLink_Open(kOwnId, &error)) << error;
-    ConnectSessionMembers& members = NetLink_Service()->Members();
-    members.own_id = kOwnId;
-    members.FillSelf(JoinedRoomMember{kOwnId, kJoinedRoomPlatform, 0}, {});
-    members.Add(JoinedRoomMember{kOwnId, kJoinedRoomPlatform, 0}, {});
     LeavingMenu menu;
-    NetOverlayMenu_SetMenu(&menu);
+    OwnLink link(menu);
+    ASSERT_TRUE(link.open) << link.error;
 
-    controller.Open(kPmRequestNone, kPmRootCreate);
-    ASSERT_TRUE(RunTo({kPmCreateMenu})) << controller.State();
-    DecideCreate();
-    EXPECT_TRUE(RunTo({kPmInRoom})) << controller.State();
-    NetLobbyState* lobby = NetLobby_Default();
-    ASSERT_NE(lobby, nullptr);
+    NetLobbyState* lobby = CreateAndEnterARoom();
+    ASSERT_NE(lobby, nullptr) << controller.State();
     EXPECT_EQ(lobby->Phase(), kLobbyInRoom);
     EXPECT_TRUE(controller.Update()) << "the room runs on";
     EXPECT_EQ(lobby->Phase(), kLobbyInRoom);
@@ -506,27 +519,11 @@ TEST(PlayerMatchRoomNotice, EachSubKindShowsItsRow) {
 // goes on to its wait; a notice the player answers closes then, one left
 // up closes when the wait ends, and the room then takes up its sync.
 TEST_F(PlayerMatchController, TheRoomsNoticeAfterABattleStaysUntilAnsweredOrTheWaitEnds) {
-    constexpr uint64_t kOwnId = 7001;
-    struct LinkGone {
-        ~LinkGone() {
-            NetOverlayMenu_SetMenu(nullptr);
-            NetLink_Close();
-        }
-    } atTheEnd;
-    std::string error;
-    ASSERT_TRUE(NetLink_Open(kOwnId, &error)) << error;
-    ConnectSessionMembers& members = NetLink_Service()->Members();
-    members.own_id = kOwnId;
-    members.FillSelf(JoinedRoomMember{kOwnId, kJoinedRoomPlatform, 0}, {});
-    members.Add(JoinedRoomMember{kOwnId, kJoinedRoomPlatform, 0}, {});
     LeavingMenu menu;
-    NetOverlayMenu_SetMenu(&menu);
-    controller.Open(kPmRequestNone, kPmRootCreate);
-    ASSERT_TRUE(RunTo({kPmCreateMenu})) << controller.State();
-    DecideCreate();
-    ASSERT_TRUE(RunTo({kPmInRoom})) << controller.State();
-    NetLobbyState* lobby = NetLobby_Default();
-    ASSERT_NE(lobby, nullptr);
+    OwnLink link(menu);
+    ASSERT_TRUE(link.open) << link.error;
+    NetLobbyState* lobby = CreateAndEnterARoom();
+    ASSERT_NE(lobby, nullptr) << controller.State();
 
     struct Case {
         int32_t returnKind, row;
