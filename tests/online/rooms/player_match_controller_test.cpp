@@ -5,7 +5,7 @@
 // nothing found with its re-search, the tournament search, the external
 // join and the ways a lobby given from outside cannot be joined, a state
 // the controller never uses, and the room left by its menu over a room
-// session of its own.
+// session of its own, and the room's notices after a battle there.
 #include "online/rooms/player_match_controller.h"
 
 #include <gtest/gtest.h>

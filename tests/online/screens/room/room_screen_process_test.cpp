@@ -1,7 +1,8 @@
 // The room screen's process frame by frame, with the room flow faked by its
 // services and a scripted menu pad: it opens the room member screen, places
 // the members of the room's lines, shows the plates and the VS only while
-// both fighters are there and a burst when a fighter readies itself, takes no input in its first three frames unless
+// both fighters are there and a burst when a fighter readies itself, lets a
+// side's last win or lose word go when another member takes the side, takes no input in its first three frames unless
 // opened settled, opens the member list on button 5 and the chat picker on
 // button 0 (neither while the session is busy), shows a member's player
 // data and the owner's removal question from the list, and ends in state 7
