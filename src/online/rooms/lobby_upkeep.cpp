@@ -87,6 +87,7 @@ void NetLobbyState::UpkeepStep() {
                  leaving == 0 ? "the first player makes way" : "the second player makes way");
         // A new pair of players starts the set again, on every machine.
         if (leaving != 2 && NetRoom_RotatePlayers(order_, profiles_, leaving)) {
+            Log_Line("lobby: the players change; the set's tallies start again");
             stateAsked_ = true;
             SendProfiles();
         }
@@ -113,6 +114,7 @@ void NetLobbyState::UpkeepStep() {
         upkeep_.timeoutNotice = 0;
     }
     if (order_.queue[0] != players[0] || order_.queue[1] != players[1]) {
+        Log_Line("lobby: the players change; the set's tallies start again");
         stateAsked_ = true;
         SendProfiles();
     }
@@ -132,6 +134,7 @@ void NetLobbyState::ApplyUpkeepMessage(int32_t from, const RoomMessage& message)
             upkeep_.leadingCount = int32_t(uint32_t(message.values[0]));
             upkeep_.leadingValid = 1;
             upkeep_.setOverNotice = 0;
+            Log_Line("lobby: the leading player has %d set wins", upkeep_.leadingCount);
             return;
         case kMsgBattleResult: {
             const uint64_t value = message.values[0];
@@ -152,7 +155,10 @@ void NetLobbyState::ApplyUpkeepMessage(int32_t from, const RoomMessage& message)
         case kMsgPlace:
             Log_Line("lobby: member %u stands in place %u", unsigned(message.values[0]), unsigned(message.values[1]));
             return;
-        case kMsgLevel: upkeep_.standing = kStandingLevel; return;
+        case kMsgLevel:
+            upkeep_.standing = kStandingLevel;
+            Log_Line("lobby: the players stand level");
+            return;
         default: return;
     }
 }

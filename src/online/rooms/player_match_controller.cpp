@@ -62,6 +62,8 @@ constexpr int32_t kPmReasonRoomLost = 13;
 constexpr int32_t kPmReasonOther = 12;
 // The room's questions stand over the room screen's windows.
 constexpr int32_t kPmRoomQuestionLayer = 900;
+// The room's notice was closed at the end of its wait.
+constexpr int32_t kPmNoticeOver = -1;
 
 bool PmMenuPadPressed(bool (*test)(const PadState&)) {
     PadState view;
@@ -705,7 +707,7 @@ void NetPlayerMatchController::StepInRoom() {
         roomLeave_ = NetPmResume();
         roomOutcome_ = RoomOutcome(overlayResult, &roomLeave_);
         if (roomOutcome_ == kPmRoomStays) {
-            StepLeaveQuestion();
+            StepRoomNotice();
             return;
         }
         if (askingLeave_) NetCommonDlg_Close();
@@ -751,6 +753,55 @@ void NetPlayerMatchController::StepRoomView(const NetRoomLinesSource& order) {
         if (before == kSlotResultWaiting && slot.State() == kSlotResultShowing)
             Log_Line("player match: member %d's battle result shows", slot.Member());
     }
+}
+
+int32_t NetPm_RoomNoticeRow(int32_t subKind) {
+    switch (subKind) {
+    case 2: return kPmRowBattleOver;
+    case 3: return kPmRowPlaceGivenUp;
+    case 5:
+    case 7: return kPmRowBattleNotStarted;
+    case 6: return kPmRowBattleBrokenOff;
+    default: return -1;
+    }
+}
+
+void NetPlayerMatchController::StepRoomNotice() {
+    StepLeaveQuestion();
+    NetLobbyState* lobby = NetLobby_Default();
+    const int32_t subKind = lobby ? lobby->MatchSubState() : kLobbySubNone;
+    if (const int32_t row = NetPm_RoomNoticeRow(subKind); row >= 0) {
+        // Shown once; the room goes on to its wait at once, the notice
+        // staying up until the player answers it or the wait ends.
+        if (noticeSubKind_ != subKind) {
+            noticeSubKind_ = subKind;
+            NetCommonDlg_Close();
+            NetCommonDlg_Open(row, kPmRoomQuestionLayer, 0);
+            Log_Line("player match: the room's notice %d shows", row);
+            lobby->AnswerSubState(1);
+        }
+        if (NetCommonDlg_IsOpen() && !NetCommonDlg_Update()) NetCommonDlg_Close();
+        return;
+    }
+    if (subKind == kLobbySubAnswered) {
+        if (NetCommonDlg_IsOpen() && !NetCommonDlg_Update()) NetCommonDlg_Close();
+        return;
+    }
+    if (subKind == kLobbySubAnswerDone) {
+        // The wait is over: a notice still up closes, then the room goes on.
+        if (noticeSubKind_ == kPmNoticeOver) return;
+        if (noticeSubKind_ != subKind) {
+            noticeSubKind_ = subKind;
+            if (NetCommonDlg_IsOpen()) NetCommonDlg_RequestClose();
+        }
+        if (NetCommonDlg_IsOpen() && NetCommonDlg_Update()) return;
+        NetCommonDlg_Close();
+        Log_Line("player match: the room's notice is over");
+        lobby->AnswerSubState(1);
+        noticeSubKind_ = kPmNoticeOver;
+        return;
+    }
+    if (subKind != kLobbySubLeaveAsk) noticeSubKind_ = subKind;
 }
 
 // The player cancelled in the room: the room asks whether to leave, and the

@@ -117,6 +117,15 @@ constexpr int32_t kPmRowJoinWait = 30;
 // The room's question whether to leave it: to its host, to a guest.
 constexpr int32_t kPmRowLeaveAskHost = 73;
 constexpr int32_t kPmRowLeaveAskGuest = 74;
+// The room's notices after a battle, by the room session's sub-kind: the
+// battle is over and the next match follows (2), a fighter gave up its
+// place (3), the battle could not start (5, 7) or was broken off (6).
+constexpr int32_t kPmRowBattleOver = 46;
+constexpr int32_t kPmRowPlaceGivenUp = 47;
+constexpr int32_t kPmRowBattleNotStarted = 48;
+constexpr int32_t kPmRowBattleBrokenOff = 179;
+// The notice row of a room sub-kind; -1 for a sub-kind without one.
+int32_t NetPm_RoomNoticeRow(int32_t subKind);
 
 // What the controller reads of the game beyond the network: the creation
 // menu's row values, the session values a new room carries, and the
@@ -251,6 +260,10 @@ private:
     int32_t RoomOutcome(int32_t overlayResult, NetPmResume* leave) const;
     void LogLineChanges();
     void StepLeaveQuestion();
+    // The room session's sub-kind as the player sees it: the leave question
+    // (1), a notice (2, 3, 5-7) answered at once, the wait after it (8) and
+    // its end (9), which closes the notice and lets the room go on.
+    void StepRoomNotice();
     // The view fade and the members' results, while the room screen shows.
     void StepRoomView(const NetRoomLinesSource& order);
     static bool RemovedByOwner();
@@ -277,6 +290,8 @@ private:
     int32_t roomOutcome_ = 0;
     NetPmResume roomLeave_;
     bool askingLeave_ = false;
+    // The sub-kind whose notice this machine last opened or closed.
+    int32_t noticeSubKind_ = 0;
     NetRoomLines loggedLines_;
     NetRoomViewFade viewFade_;
     std::array<NetRoomSlotResult, kNetRoomMembers> slotResults_;

@@ -347,3 +347,19 @@ inline bool OnlineSteps_TopMenuToMainMenu(GameRun& game) {
     if (!StepUntilPaced(game, OnlineSteps_InMainMenu, 1200)) return false;
     return game.StepUntil([] { return !SaveDataFlow_IsBusy(); }, 600);
 }
+
+// The room screen's two name plates stand shown with the room's two players
+// in the order of play: the first on the left, the second on the right.
+inline bool OnlineSteps_PmPlatesShowThePlayers() {
+    const NetLobbyState* lobby = NetLobby_Default();
+    if (!lobby) return false;
+    const NetRoomBattleRecord order = lobby->PlayOrder();
+    for (int32_t side = 0; side < 2; ++side) {
+        const int16_t slot = order.queue[size_t(side)];
+        const NetAccountIdPlate& plate = g_NetSubScreenHost.playerMatch.room.plates[size_t(side)];
+        if (slot < 0 || slot >= kNetRoomMembers || plate.state != kPlateShown || plate.Alpha() != 255 ||
+            plate.shown.idRef.accountId != lobby->Profile(slot).accountId)
+            return false;
+    }
+    return true;
+}

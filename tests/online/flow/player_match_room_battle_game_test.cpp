@@ -9,13 +9,18 @@
 // kept then (pm_room_after_battle.png). Both ready again and play the
 // room's second battle the same way; A then leaves the room and backs out
 // of the player-match menus and the top menu to the main menu, and B's room
-// is gone with it.
+// is gone with it. A made the room for sets of two wins in which nobody
+// makes way: the player who wins both battles ends the set, and both
+// machines hear the leading count, the set's end and the places alike and
+// hold the same tallies after each battle.
 //
 // In another run A's process ends two seconds into the first battle: B is
 // told the other player was lost, comes back to the room, which is gone,
 // and is told so on the way back to its search menu. In a third, C joins
 // the room after B and watches the one battle A and B play, with A's
-// checksums, and comes back into the room too. In another, C joins the
+// checksums, and comes back into the room too; the loser makes way for C,
+// and all three room screens' plates name the new pair, the set's tallies
+// cleared (pm_room_plates_swapped.png, C's). In another, C joins the
 // room while A and B fight, opens the room menu and asks to watch by its
 // watch row; the first player takes it in, it catches up and watches the
 // rest of the battle live (pm_late_watcher.png) with A's checksums, and all
@@ -179,6 +184,79 @@ std::string LeaveByTheRoomMenu(GameRun& game, const fs::path& shots) {
 
 int32_t BattlesOf(RoomRun kind) { return kind == RoomRun::Fought ? 2 : 1; }
 
+// The two-battle run's room plays sets of two wins and keeps its two
+// players whatever the standing: the creation menu's play-order row (8)
+// two steps right, its round-time row (9, whose word is the set rule too)
+// one step.
+constexpr int32_t kPlayOrderRow = 8, kNobodyMakesWay = 2, kSetOfTwoWins = 1;
+
+void SetSetOfTwoWinsWithNobodyMakingWay(GameRun& game) {
+    for (int32_t row = 0; row < kPlayOrderRow; ++row) game.Press("key S");
+    for (int32_t step = 0; step < kNobodyMakesWay; ++step) game.Press("key D");
+    game.Press("key S");
+    for (int32_t step = 0; step < kSetOfTwoWins; ++step) game.Press("key D");
+    for (int32_t row = 0; row <= kPlayOrderRow; ++row) game.Press("key W");
+}
+
+// The set's tallies this machine holds once it is back in the room after
+// a battle of the two-battle run: every battle counted for both players,
+// no tally cleared (the players never change), and the set's wins and
+// losses the host's results gave. Empty when they are so.
+std::string SetTalliesAfter(int32_t battles) {
+    const NetLobbyState* lobby = NetLobby_Default();
+    if (!lobby) return "no room after battle " + std::to_string(battles);
+    const NetRoomMemberInfo players[2] = {lobby->Profile(0), lobby->Profile(1)};
+    uint32_t wins = 0;
+    for (const NetRoomMemberInfo& player : players) {
+        if (player.setBattles != uint32_t(battles) || player.setWins + player.setLosses != uint32_t(battles))
+            return "after battle " + std::to_string(battles) + " a player's set counts " +
+                   std::to_string(player.setBattles) + " battles, " + std::to_string(player.setWins) + " won, " +
+                   std::to_string(player.setLosses) + " lost";
+        wins += player.setWins;
+    }
+    if (wins != uint32_t(battles)) return "the set's wins do not add up to its battles";
+    return "";
+}
+
+// The host's tallies reach each member with its profiles, a little after
+// the battle.
+std::string AwaitSetTallies(GameRun& game, int32_t battles) {
+    StepUntilPaced(game, [&] { return SetTalliesAfter(battles).empty(); }, 600);
+    return SetTalliesAfter(battles);
+}
+
+// The watcher's member slot: it came into the room third.
+constexpr int16_t kWatcherSlot = 2;
+
+// After the watched battle its loser makes way for the watcher, who takes
+// the loser's place (the room's rotation rule 0): this machine's room
+// screen names the winner and the watcher on its plates, the watcher's side
+// without the last battle's word, and the set's tallies started again with
+// the new pair. Empty when it is so.
+std::string AwaitTheNewPair(GameRun& game) {
+    const auto newPair = [] {
+        const NetLobbyState* lobby = NetLobby_Default();
+        if (!lobby || !OnlineSteps_PmPlatesShowThePlayers()) return false;
+        const NetRoomBattleRecord order = lobby->PlayOrder();
+        if (order.queue[0] != kWatcherSlot && order.queue[1] != kWatcherSlot) return false;
+        // The watcher did not fight: its side shows no word of the battle.
+        const int32_t side = order.queue[0] == kWatcherSlot ? 0 : 1;
+        if (g_NetSubScreenHost.playerMatch.room.visual.results[size_t(side)].kind != kPopupNone) return false;
+        for (int32_t slot = 0; slot < kNetRoomMembers; ++slot) {
+            const NetRoomMemberInfo player = lobby->Profile(slot);
+            if (player.setBattles != 0 || player.setWins != 0 || player.setLosses != 0) return false;
+        }
+        return true;
+    };
+    if (StepUntilPaced(game, newPair, 1200)) return "";
+    const NetRoomBattleRecord order = NetLobby_Default() ? NetLobby_Default()->PlayOrder() : NetRoomBattleRecord();
+    const auto& plates = g_NetSubScreenHost.playerMatch.room.plates;
+    return "the new pair " + std::to_string(order.queue[0]) + " and " + std::to_string(order.queue[1]) +
+           " does not show: the plates name " + std::to_string(plates[0].shown.idRef.accountId) + " and " +
+           std::to_string(plates[1].shown.idRef.accountId) + " (states " + std::to_string(plates[0].state) + ", " +
+           std::to_string(plates[1].state) + ")";
+}
+
 // Both ready: the room battle's VS screen, the battle to its winner demo,
 // and back into the same room with neither player ready. Empty when it
 // went so, else what went wrong.
@@ -236,9 +314,13 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, RoomRun 
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         if (!WalkToPlayerMatch(game, kCreateChoice, 0)) return fail(10, "the create menu did not open");
+        if (kind == RoomRun::Fought) SetSetOfTwoWinsWithNobodyMakingWay(game);
         game.Press("key J");
         if (!StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 1500))
             return fail(11, "the room screen did not show");
+        if (kind == RoomRun::Fought && (g_NetRoomSetting.rule8 != kSetOfTwoWins || g_NetRoomSetting.rule11 != kNobodyMakesWay))
+            return fail(22, "the room was made with set rule " + std::to_string(g_NetRoomSetting.rule8) +
+                                " and rotation " + std::to_string(g_NetRoomSetting.rule11));
         const uint64_t lobby = GameSession_CurrentLobby();
         Mark(run / "a-in-room");
         for (int32_t battle = 1; battle <= BattlesOf(kind); ++battle) {
@@ -254,6 +336,10 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, RoomRun 
                 return fail(13, problem);
             for (int32_t i = 0; i < 60; ++i) game.Step();
             if (battle == 1 && kind == RoomRun::Fought) ShootKept(game, shots, "pm_room_after_battle.png");
+            if (kind == RoomRun::Fought)
+                if (const std::string problem = AwaitSetTallies(game, battle); !problem.empty()) return fail(23, problem);
+            if (kind == RoomRun::Watched)
+                if (const std::string problem = AwaitTheNewPair(game); !problem.empty()) return fail(24, problem);
             Mark(run / ("a-back-" + std::to_string(battle)));
             if (kind == RoomRun::LeftByMenu) return;
             if (!StepUntilPaced(game, [&] { return fs::exists(run / ("b-back-" + std::to_string(battle))); }, 20000))
@@ -347,6 +433,8 @@ int RunWatcher(const fs::path& run, const fs::path& shots, uint16_t port, bool l
         if (!late) {
             if (const std::string problem = PlayRoomBattle(game, lobby, BattleEnd::Result, 3); !problem.empty())
                 return fail(34, problem);
+            if (const std::string problem = AwaitTheNewPair(game); !problem.empty()) return fail(39, problem);
+            ShootKept(game, shots, "pm_room_plates_swapped.png");
         } else {
             if (const std::string problem = AskToWatchByTheRoomMenu(game); !problem.empty()) return fail(35, problem);
             const auto live = [&] {
@@ -374,6 +462,17 @@ std::map<int32_t, std::string> ConfirmedChecksums(const fs::path& user) {
     for (const std::string& text : OnlineSteps_LogLines(user, "online: confirmed frame"))
         if (std::smatch m; std::regex_search(text, m, line)) frames[std::stoi(m[1])] = m[2];
     return frames;
+}
+
+// The room's score as a player's log follows it: the leading count, the
+// set's end, the places and a level standing, in order.
+std::vector<std::string> ScoreLines(const fs::path& user) {
+    std::vector<std::string> lines;
+    for (const std::string& line : OnlineSteps_LogLines(user, "lobby: "))
+        for (const char* what : {"lobby: the leading player has", "stands in place", "lobby: the set is over",
+                                 "lobby: the players stand level"})
+            if (line.find(what) != std::string::npos) lines.push_back(line);
+    return lines;
 }
 
 class PlayerMatchRoomBattleGame : public testing::TestWithParam<RoomRun> {};
@@ -434,6 +533,8 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
             const std::string problem = PlayRoomBattle(game, lobby, end, HasWatcher(kind) ? 3 : 2, shots);
             ASSERT_EQ(problem, "") << "battle " << battle << " top " << g_NetMenuTop.state << " visit "
                                    << Visit().State() << " scene " << g_SceneState.scene;
+            if (kind == RoomRun::Fought) ASSERT_EQ(AwaitSetTallies(game, battle), "");
+            if (kind == RoomRun::Watched) ASSERT_EQ(AwaitTheNewPair(game), "");
             Mark(run / ("b-back-" + std::to_string(battle)));
             if (ownerQuits) return;
             if (kind == RoomRun::LeftByMenu) {
@@ -518,6 +619,15 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
                                  "online menus: back from the room's battle; into the room again"})
             EXPECT_EQ(OnlineSteps_LogLines(run / "c", what), OnlineSteps_LogLines(run / "a", what)) << what;
         EXPECT_EQ(OnlineSteps_LogLines(run / "c", "online: watching peer").size(), 1u);
+        // The loser made way once, and all three hold the new order.
+        EXPECT_EQ(OnlineSteps_LogLines(run / "a", "lobby: the players change; the set's tallies start again").size(),
+                  1u);
+        const std::vector<std::string> order = OnlineSteps_LogLines(run / "a", "lobby: the order of play:");
+        ASSERT_FALSE(order.empty());
+        for (const char* member : {"b", "c"}) {
+            const std::vector<std::string> theirs = OnlineSteps_LogLines(run / member, "lobby: the order of play:");
+            EXPECT_EQ(theirs.empty() ? "" : theirs.back(), order.back()) << member;
+        }
         std::vector<std::vector<std::string>> frames[2] = {ConfirmedByBattle(run / "a"), ConfirmedByBattle(run / "c")};
         ASSERT_EQ(frames[0].size(), 1u);
         ASSERT_EQ(frames[1].size(), 1u);
@@ -575,6 +685,27 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
                                  "player match: back in the room after its battle"})
             EXPECT_EQ(OnlineSteps_LogLines(run / player, line).size(), 2u) << player << ": " << line;
     }
+    // The room plays sets of two wins and keeps its players: the host
+    // counts each battle's result, nobody makes way and the tallies are
+    // never cleared, so the player who won both battles ends the set. The
+    // leading count, the set's end and the places reach both machines
+    // alike, in the order the host sent them.
+    const std::vector<std::string> counted = OnlineSteps_LogLines(run / "a", "lobby: the battle's result counts");
+    ASSERT_EQ(counted.size(), 2u);
+    for (const std::string& line : counted) EXPECT_NE(line.find("both players stay"), std::string::npos) << line;
+    EXPECT_TRUE(OnlineSteps_LogLines(run / "a", "lobby: the players change").empty());
+    ASSERT_NE(counted[1].find("leading with 2"), std::string::npos) << "the battles were split: " << counted[1];
+    const int32_t winner = counted[1].find("standing 1") != std::string::npos ? 0 : 1;
+    const std::string first = "lobby: member " + std::to_string(winner) + " stands in place 1";
+    const std::string second = "lobby: member " + std::to_string(1 - winner) + " stands in place 2";
+    const std::vector<std::string> score = {"lobby: the leading player has 1 set wins",
+                                            first,
+                                            second,
+                                            "lobby: the leading player has 2 set wins",
+                                            "lobby: the set is over (standing " + std::to_string(winner + 1) + ")",
+                                            first,
+                                            second};
+    for (const char* player : {"a", "b"}) EXPECT_EQ(ScoreLines(run / player), score) << player;
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, PlayerMatchRoomBattleGame,

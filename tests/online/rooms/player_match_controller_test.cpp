@@ -5,7 +5,7 @@
 // nothing found with its re-search, the tournament search, the external
 // join and the ways a lobby given from outside cannot be joined, a state
 // the controller never uses, and the room left by its menu over a room
-// session of its own.
+// session of its own, and the room's notices after a battle there.
 #include "online/rooms/player_match_controller.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +91,14 @@ protected:
     // The player answers the message on screen.
     void Answer() { NetCommonDlg_RequestClose(); }
     void DecideCreate() { createMenu.result = 1; }
+    // A room made from the create menu and entered: its session, or null
+    // when the visit did not get into it.
+    NetLobbyState* CreateAndEnterARoom() {
+        controller.Open(kPmRequestNone, kPmRootCreate);
+        if (!RunTo({kPmCreateMenu})) return nullptr;
+        DecideCreate();
+        return RunTo({kPmInRoom}) ? NetLobby_Default() : nullptr;
+    }
     void DecideSearch() {
         searchMenu.outcome = 2;
         searchMenu.finished = true;
@@ -456,33 +464,38 @@ public:
     int32_t result = kOverlayResultNone;
 };
 
+// This machine's link open with itself as the session's only member, and
+// the room menu over the room; both let go at the end.
+struct OwnLink {
+    static constexpr uint64_t kOwnId = 7001;
+    explicit OwnLink(NetRoomExtraMenu& menu) {
+        open = NetLink_Open(kOwnId, &error);
+        if (!open) return;
+        ConnectSessionMembers& members = NetLink_Service()->Members();
+        members.own_id = kOwnId;
+        members.FillSelf(JoinedRoomMember{kOwnId, kJoinedRoomPlatform, 0}, {});
+        members.Add(JoinedRoomMember{kOwnId, kJoinedRoomPlatform, 0}, {});
+        NetOverlayMenu_SetMenu(&menu);
+    }
+    ~OwnLink() {
+        NetOverlayMenu_SetMenu(nullptr);
+        NetLink_Close();
+    }
+    bool open = false;
+    std::string error;
+};
+
 // The room menu's leave row goes back to the menus, and the room's session
 // closes as the leave question's yes closes it: the other members stop
 // hearing from this machine and drop it, rather than keeping its line while
 // this machine is at its menus.
 TEST_F(PlayerMatchController, LeavingTheRoomByItsMenuClosesTheRoomsSession) {
-    constexpr uint64_t kOwnId = 7001;
-    struct MenuAndLinkGone {
-        ~MenuAndLinkGone() {
-            NetOverlayMenu_SetMenu(nullptr);
-            NetLink_Close();
-        }
-    } atTheEnd;
-    std::string error;
-    ASSERT_TRUE(NetLink_Open(kOwnId, &error)) << error;
-    ConnectSessionMembers& members = NetLink_Service()->Members();
-    members.own_id = kOwnId;
-    members.FillSelf(JoinedRoomMember{kOwnId, kJoinedRoomPlatform, 0}, {});
-    members.Add(JoinedRoomMember{kOwnId, kJoinedRoomPlatform, 0}, {});
     LeavingMenu menu;
-    NetOverlayMenu_SetMenu(&menu);
+    OwnLink link(menu);
+    ASSERT_TRUE(link.open) << link.error;
 
-    controller.Open(kPmRequestNone, kPmRootCreate);
-    ASSERT_TRUE(RunTo({kPmCreateMenu})) << controller.State();
-    DecideCreate();
-    EXPECT_TRUE(RunTo({kPmInRoom})) << controller.State();
-    NetLobbyState* lobby = NetLobby_Default();
-    ASSERT_NE(lobby, nullptr);
+    NetLobbyState* lobby = CreateAndEnterARoom();
+    ASSERT_NE(lobby, nullptr) << controller.State();
     EXPECT_EQ(lobby->Phase(), kLobbyInRoom);
     EXPECT_TRUE(controller.Update()) << "the room runs on";
     EXPECT_EQ(lobby->Phase(), kLobbyInRoom);
@@ -491,6 +504,66 @@ TEST_F(PlayerMatchController, LeavingTheRoomByItsMenuClosesTheRoomsSession) {
     EXPECT_TRUE(RunTo({kPmCreateMenu})) << controller.State();
     EXPECT_EQ(lobby->Phase(), kLobbyClosed) << "the room's session still runs";
     EXPECT_EQ(roomScreenCloses, 1);
+}
+
+// Each room sub-kind's notice row: none for the leave question, the return
+// to the room and the wait's two steps.
+TEST(PlayerMatchRoomNotice, EachSubKindShowsItsRow) {
+    const std::pair<int32_t, int32_t> rows[] = {{0, -1}, {1, -1},  {2, 46}, {3, 47}, {4, -1},
+                                                {5, 48}, {6, 179}, {7, 48}, {8, -1}, {9, -1}};
+    for (const auto& [subKind, row] : rows) EXPECT_EQ(NetPm_RoomNoticeRow(subKind), row) << subKind;
+}
+
+// After a battle the room asks for the next match, or tells that a fighter
+// gave up its place: the notice shows over the room at once and the room
+// goes on to its wait; a notice the player answers closes then, one left
+// up closes when the wait ends, and the room then takes up its sync.
+TEST_F(PlayerMatchController, TheRoomsNoticeAfterABattleStaysUntilAnsweredOrTheWaitEnds) {
+    LeavingMenu menu;
+    OwnLink link(menu);
+    ASSERT_TRUE(link.open) << link.error;
+    NetLobbyState* lobby = CreateAndEnterARoom();
+    ASSERT_NE(lobby, nullptr) << controller.State();
+
+    struct Case {
+        int32_t returnKind, row;
+        bool answered;
+    };
+    const Case cases[] = {{kLobbyReturnNextMatch, kPmRowBattleOver, false},
+                          {kLobbyReturnRole, kPmRowPlaceGivenUp, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        lobby->EnterBattleReturn(c.returnKind);
+        ASSERT_TRUE(RunTo({kPmInRoom}, 1));
+        controller.Update();
+        EXPECT_TRUE(NetCommonDlg_IsOpen());
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), c.row);
+        // The network's frame steps the room's session, then the visit's.
+        const auto frame = [&] {
+            managers.Tick();
+            NetLobby_FrameStep();
+            lobby->Update();
+            controller.Update();
+        };
+        for (int32_t i = 0; i < 5 && lobby->MatchSubState() != kLobbySubAnswered; ++i) frame();
+        EXPECT_EQ(lobby->MatchSubState(), kLobbySubAnswered) << "the notice answered the room at once";
+        if (c.answered) {
+            Answer();
+            for (int32_t i = 0; i < 60; ++i) frame();
+            EXPECT_FALSE(NetCommonDlg_IsOpen()) << "answered, the notice closes";
+        } else {
+            for (int32_t i = 0; i < 60; ++i) frame();
+            EXPECT_TRUE(NetCommonDlg_IsOpen()) << "the notice stays up through the wait";
+        }
+        EXPECT_EQ(lobby->MatchSubState(), kLobbySubAnswered);
+        for (int32_t i = 0; i < kLobbySubAnswerFrames + 60 && lobby->MatchSubState() != kLobbySubNone; ++i) frame();
+        EXPECT_EQ(lobby->MatchSubState(), kLobbySubNone);
+        EXPECT_FALSE(NetCommonDlg_IsOpen()) << "the wait's end closed the notice";
+        EXPECT_GE(lobby->Phase(), kLobbyRoomSync) << "the room went on to its sync";
+        EXPECT_EQ(controller.State(), kPmInRoom);
+        for (int32_t i = 0; i < 120 && lobby->Phase() != kLobbyInRoom; ++i) frame();
+        ASSERT_EQ(lobby->Phase(), kLobbyInRoom);
+    }
 }
 
 TEST_F(PlayerMatchController, TheRequestToRefuseLeavesWithMessage170) {

@@ -3,8 +3,9 @@
 // search waits after the player decided on the game's own menus with the
 // pad (pm_creating.png, pm_searching.png), a search that found
 // no room as the room list shows it (pm_no_room.png), and the search that
-// failed as its leave shows it (pm_search_failed.png); and the text of
-// every message the rooms can show.
+// failed as its leave shows it (pm_search_failed.png), the room's notice
+// after a battle (pm_room_notice_battle_over.png); and the text of every
+// message the rooms can show.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -137,6 +138,21 @@ TEST_F(PlayerMatchMessagePicture, ASystemLineIsShownInABoxThePlayerAnswers) {
     }
     EXPECT_TRUE(answered) << "the box ends once the player answers it";
     SysMessage_Clear();
+}
+
+// After a room battle the room's notice of the next match stands over the
+// room in a box of its own, and every sub-kind's notice has its words.
+TEST_F(PlayerMatchMessagePicture, TheRoomsNoticeAfterABattle) {
+    for (int32_t subKind = 2; subKind <= 7; ++subKind) {
+        const int32_t row = NetPm_RoomNoticeRow(subKind);
+        if (row < 0) continue;
+        EXPECT_FALSE(NetCommonDlg_Cell(row, 3).empty()) << row;
+        EXPECT_FALSE(NetCommonDlg_Cell(row, 4).empty()) << row;
+    }
+    NetCommonDlg_Open(NetPm_RoomNoticeRow(2), 900, 0);
+    EXPECT_EQ(NetCommonDlg_Cell(kPmRowBattleOver, 3), "The battle is over.");
+    Settle();
+    Keep("pm_room_notice_battle_over.png");
 }
 
 // Every message the player-match rooms can show has its text in the

@@ -421,6 +421,12 @@ void NetRoomMemberScreen::ShowResult(int32_t player, int32_t kind) {
     resultsRunning[size_t(player)] = results[size_t(player)].Update();
 }
 
+void NetRoomMemberScreen::ClearResult(int32_t player) {
+    if (!ValidPlayer(player)) return;
+    results[size_t(player)] = NetPopupMain();
+    resultsRunning[size_t(player)] = false;
+}
+
 bool NetRoomMemberScreen::ResultRunning() const { return resultsRunning[0] || resultsRunning[1]; }
 
 void NetRoomMemberScreen::DrawReadyGlows() {

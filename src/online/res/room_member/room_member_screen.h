@@ -195,6 +195,8 @@ public:
     // Player 0 or 1: the win (kPopupWin) or lose (kPopupLose) word over its
     // side; true while it rises.
     void ShowResult(int32_t player, int32_t kind);
+    // Player 0 or 1: its side's word taken away.
+    void ClearResult(int32_t player);
     bool ResultRunning() const;
     void PlayRoomEffect();
     void PlayMemberEffect(int32_t row, int32_t x, int32_t y);

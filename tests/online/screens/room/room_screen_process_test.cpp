@@ -1,7 +1,8 @@
 // The room screen's process frame by frame, with the room flow faked by its
 // services and a scripted menu pad: it opens the room member screen, places
 // the members of the room's lines, shows the plates and the VS only while
-// both fighters are there and a burst when a fighter readies itself, takes no input in its first three frames unless
+// both fighters are there and a burst when a fighter readies itself, lets a
+// side's last win or lose word go when another member takes the side, takes no input in its first three frames unless
 // opened settled, opens the member list on button 5 and the chat picker on
 // button 0 (neither while the session is busy), shows a member's player
 // data and the owner's removal question from the list, and ends in state 7
@@ -123,6 +124,27 @@ TEST_F(RoomScreenProcessTest, MembersArePlacedAndTheVsShowsWhileBothFightersAreT
     view.lines[4].order = 4;
     Frame();
     EXPECT_EQ(process.visual.rows[4].walk, NetRoomMemberFigure::kWalking);
+}
+
+// After a battle the words stay over their sides while the same two fight
+// on; when the loser makes way for the waiting member, the side it left
+// lets its word go with it and the plate names the new fighter.
+TEST_F(RoomScreenProcessTest, ASideWhoseFighterChangesLetsTheLastBattlesWordGo) {
+    Enter(1);
+    Frame();
+    process.visual.ShowResult(0, kPopupLose);
+    process.visual.ShowResult(1, kPopupWin);
+    for (int32_t i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(process.visual.results[0].kind, kPopupLose) << "the same fighters keep their words";
+    EXPECT_EQ(process.visual.results[1].kind, kPopupWin);
+
+    view.fighters[0].slot = 2;
+    Frame();
+    EXPECT_EQ(process.visual.results[0].kind, kPopupNone) << "the loser's word left with it";
+    EXPECT_EQ(process.visual.results[1].kind, kPopupWin) << "the winner stays and keeps its word";
+    for (int32_t i = 0; i < 20; ++i) Frame();
+    EXPECT_EQ(process.plates[0].shown.idRef.accountId, 3u);
+    EXPECT_EQ(process.plates[1].shown.idRef.accountId, 2u);
 }
 
 TEST_F(RoomScreenProcessTest, FirstThreeFramesTakeNoInputUnlessOpenedSettled) {

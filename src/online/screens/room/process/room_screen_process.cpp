@@ -95,6 +95,7 @@ void NetRoomScreenProcess::Reset() {
     vsPair_.enabled = true;
     NetRoomStampMenu_Close(stampMenu);
     seenChara_.fill(-1);
+    sideFighters_.fill(-1);
 }
 
 void NetRoomScreenProcess::Open(uint8_t roomFlag, uint8_t variant) {
@@ -141,6 +142,12 @@ void NetRoomScreenProcess::Refresh() {
                 if (line.kind == kRoomLineMember && line.slot == fighter.slot) shown = line.player;
         // A side left without a fighter empties its panel.
         if (fighter.kind != 1 && visual.panels[size_t(side)].active) visual.ResetPlayer(side);
+        // Another member on the side (the loser made way): the last battle's
+        // win or lose word was the one before's, and goes with it.
+        if (fighter.kind == 1 && fighter.slot != sideFighters_[size_t(side)]) {
+            if (sideFighters_[size_t(side)] >= 0) visual.ClearResult(side);
+            sideFighters_[size_t(side)] = fighter.slot;
+        }
         plates[size_t(side)].Update(shown);
         const bool ready = fighter.kind == 1 && fighter.ready;
         readyBursts[size_t(side)].Update(ready ? 1 : 0);

@@ -189,6 +189,8 @@ private:
     PlayerMatchMemberWindow memberCard_{services_.members};
     NetRoomScreenRemoval removal_{memberCard_.kick};
     std::array<int32_t, kNetRoomMemberRows> seenChara_{};
+    // The member last seen fighting on each side (-1: none yet).
+    std::array<int32_t, 2> sideFighters_{-1, -1};
     // The fighters' blinks, which the ready glows pulse with.
     std::array<NetRoomBlink, 2> readyBlinks_{};
     NetRoomVsPair vsPair_;
