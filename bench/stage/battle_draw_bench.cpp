@@ -45,6 +45,7 @@
 #include "support/battle_harness.h"
 #include "support/bench_reference.h"
 #include "bench_device.h"
+#include "screen_fills.h"
 
 namespace {
 
@@ -217,46 +218,6 @@ void OnOpenGl(benchmark::State& state, Body body, Passes passes = Passes::kAll) 
     else
         state.SkipWithError("the battle on the animated stage did not set up");
 }
-
-// The reference of the OpenGL figures: one picture of the screen's size drawn
-// over the whole 1280x720 back buffer with alpha blending, then read back,
-// in the same iterations. A figure's ratio to it is the number of such
-// screen fills its time would buy, which holds on a busy machine where its
-// milliseconds do not; share_of_frame sets the time beside the 16.7 ms of a
-// frame at 60 frames a second.
-class ScreenFills {
-public:
-    ScreenFills() : picture_(DxTex_CreateManaged(1280, 720, kDxFmtA8R8G8B8)) {}
-    ~ScreenFills() { DxTex_Release(picture_); }
-    ScreenFills(const ScreenFills&) = delete;
-    ScreenFills& operator=(const ScreenFills&) = delete;
-
-    // Each iteration times `draw` (which reads its target back itself), then
-    // one screen fill.
-    template <typename Draw>
-    void Time(benchmark::State& state, Draw draw) {
-        BenchReference reference;
-        uint32_t pixel = 0;
-        for (auto _ : state) {
-            reference.Measure(draw);
-            reference.Reference([&] {
-                DxDevice_SetRenderTarget(0, DxDevice_GetBackBuffer());
-                DrawList_AddTexRect(DrawList_Default(), picture_, 0, 0, 1280, 720, 0, 0, 1280, 720, 0xFFFFFFFFu, 0, 0,
-                                    0);
-                DrawList_Flush(DrawList_Default());
-                DrawList_Reset(DrawList_Default());
-                DxDevice_ReadPixels(nullptr, 640, 360, 1, 1, &pixel);
-            });
-            state.SetIterationTime(reference.LastSeconds());
-        }
-        benchmark::DoNotOptimize(pixel);
-        reference.Report(state, "screen_fill");
-        state.counters["share_of_frame"] = reference.MedianSeconds() * 60.0;
-    }
-
-private:
-    DxTexHandle picture_;
-};
 
 // The whole frame through OpenGL, as the stage list draws it (with the
 // bloom pass added) or with the plainest passes.

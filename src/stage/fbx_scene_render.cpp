@@ -26,11 +26,12 @@ DxMatrix Blend(const DxMatrix* a, const DxMatrix* b, float t) {
 }
 
 // Binds the target in the cell (the back buffer when it holds none) and the
-// depth surface in the other, then clears both.
-void BindAndClear(GpuSurface* const* targetCell, GpuSurface* const* depthCell) {
+// depth surface in the other, then clears what `flags` name of them.
+void BindAndClear(GpuSurface* const* targetCell, GpuSurface* const* depthCell,
+                  uint32_t flags = kDxClearTarget | kDxClearZBuffer) {
     if (targetCell) DxDevice_SetRenderTarget(0, *targetCell);
     DxDevice_SetDepthStencil(depthCell ? *depthCell : nullptr);
-    DxDevice_Clear(kDxClearTarget | kDxClearZBuffer, kFbxExpClearColour);
+    DxDevice_Clear(flags, kFbxExpClearColour);
 }
 
 // The states every scene draw starts from.
@@ -248,6 +249,9 @@ void RestoreCommonStates() {
     // frees all of its textures.
     DxDevice_SetTexture(nullptr);
 }
+
+// Whether the view's render draws (and clears its target).
+bool ViewDraws() { return g_FbxExpView.device && DxDevice_Exists(); }
 }  // namespace
 
 DxMatrix FbxExpAnime_Evaluate(const CFbxExp_Anime& anime, int32_t track, int32_t frame, int32_t mode,
@@ -288,7 +292,7 @@ void FbxExpView_RestoreStates() { RestoreCommonStates(); }
 
 void FbxExpView_Render() {
     FbxExpView& v = g_FbxExpView;
-    if (!v.device || !DxDevice_Exists()) return;
+    if (!ViewDraws()) return;
     FbxExpView_UploadTextures();
     BindAndClear(v.targetCell, v.depthCell);
     DxDevice_SetRenderState(kDxRsZEnable, 1);
@@ -304,7 +308,11 @@ void FbxExpView_Render() {
 int32_t FbxExp_DrawStageScene(bool drawGrid, bool advanceFrame) {
     FbxExpRenderSettings& s = g_FbxExpRender;
     FbxExpView& v = g_FbxExpView;
-    BindAndClear(s.targetCell, s.depthCell);
+    // The view's render clears the colour of the target it draws into once
+    // more: clearing it here as well would cost a whole target of writes on
+    // a software renderer. This clear keeps the depth the stage objects are
+    // tested against, and the colour only when the view will not draw.
+    BindAndClear(s.targetCell, s.depthCell, ViewDraws() ? kDxClearZBuffer : kDxClearTarget | kDxClearZBuffer);
     SetSceneStates(s.cullMode);
     DxDevice_SetTransform(kDxTsView, s.camera.view);
     DxDevice_SetTransform(kDxTsProjection, s.camera.projection);

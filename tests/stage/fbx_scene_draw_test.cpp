@@ -198,7 +198,7 @@ TEST_F(FbxSceneDrawTest, TheEffectsThreeStatesDecideHowMeshesDraw) {
     gpu.Forget();
     FbxExp_DrawStageScene(false, false);
     EXPECT_TRUE(Draws().empty()) << "a holder without an effect draws nothing";
-    EXPECT_EQ(gpu.Count(GpuEventKind::Clear), 2) << "the targets are still cleared";
+    EXPECT_EQ(gpu.Count(GpuEventKind::Clear), 1) << "the target is still cleared";
 }
 
 TEST_F(FbxSceneDrawTest, FogAndTheLightSetTheirStoredValues) {
@@ -227,7 +227,29 @@ TEST_F(FbxSceneDrawTest, ASceneOfTheRootAloneDrawsNothingButClears) {
     ASSERT_EQ(FbxExp_GetScene()->nodes.size(), 1u);
     FbxExp_DrawStageScene(false, false);
     EXPECT_TRUE(Draws().empty());
-    EXPECT_EQ(gpu.Count(GpuEventKind::Clear), 2);
+    EXPECT_EQ(gpu.Count(GpuEventKind::Clear), 1);
+}
+
+// A software renderer pays a whole target of writes for each clear: the
+// stage pass clears its colour once (the view's render, before the scene's
+// meshes) and its depth once, in the first clear, with the depth bound that
+// the stage objects are tested against afterwards.
+TEST_F(FbxSceneDrawTest, TheStagePassClearsItsColourAndItsDepthOnceEach) {
+    LoadTree();
+    GpuSurface* depth = DxDevice_CreateDepthSurface(1280, 720, kDxFmtD16, 0);
+    ASSERT_NE(depth, nullptr);
+    FbxExp_SetDepthCell(&depth);
+    FbxExp_DrawStageScene(false, false);
+    std::vector<uint32_t> clears;
+    for (const GpuEvent& event : gpu.events)
+        if (event.kind == GpuEventKind::Clear) clears.push_back(event.a);
+    ASSERT_EQ(clears.size(), 2u);
+    EXPECT_EQ(clears[0], uint32_t(kGpuClearDepth)) << "the depth alone first";
+    EXPECT_EQ(clears[1], uint32_t(kGpuClearColor)) << "then the colour, once";
+    EXPECT_FALSE(Draws().empty());
+    FbxExp_SetDepthCell(nullptr);
+    DxDevice_SetDepthStencil(nullptr);
+    depth->Release();
 }
 
 TEST_F(FbxSceneDrawTest, SevenIndicesDrawTwoTriangles) {
