@@ -3,6 +3,13 @@
 #include <string>
 
 #include "battle/records/net_session_state.h"
+#include "boot/mode_start.h"
+#include "chara/state/battle_flow_state.h"
+#include "chara/state/battle_name_plates.h"
+#include "charaselect/select_online_setup.h"
+#include "charaselect/select_records.h"
+#include "flow/app_credit.h"
+#include "net/net_online_data.h"
 #include "net/net_manager.h"
 #include "online/flow/match_handover.h"
 #include "online/rooms/ranking_board.h"
@@ -82,6 +89,24 @@ void StartRoomBattle(const NetMenuExitRequest& request) {
     NetRoomBattle_Started();
 }
 
+// Character select for the first player alone, the cursor on the fighter of
+// the player's online record; the other side is the CPU's and takes no
+// part. The select's decided fighter goes back to the online menus.
+void StartOnlineSelect() {
+    BtlPlayerName_ClearAll();
+    MusicVolumeReset();
+    AppCredit().ClearPlayerEntry(0);
+    g_BtlModeInfo.playKind = kPlayKindSingle;
+    g_BtlModeInfo.ResetWithMode(kSubModeNone);
+    g_BtlModeInfo.side = g_BtlModeInfo.humanSide = 0;
+    const NetMatchEntry& own = g_NetOnlineLocal.selection;
+    for (BtlSelectSlot& slot : g_BtlSelectSlots) slot.control = 0;
+    g_BtlSelectSlots[0].chara = own.set && own.character >= 0 ? own.character : kCharaNone;
+    g_BtlSelectSlots[0].color = own.set && own.colour >= 0 ? own.colour : 0;
+    g_CharaSelOnlinePick = CharaSelOnlinePick{true, kSceneOnlineMenu, false, false};
+    Scene_Change(kSceneCharaSelect, kEnteredJust);
+}
+
 void StartReplay(int32_t slot) {
     if (ReplayList_StartPlayback(kRepListSourceOnlineMenus, slot)) return;
     Log_Line("online menus: replay slot %d cannot be played; back to the title", slot);
@@ -110,6 +135,12 @@ void NetMenuExit_SetMatchBattle(NetMenuExitRequest& request) {
     request.kind = kNetExitMatchBattle;
 }
 
+void NetMenuExit_SetSelect(NetMenuExitRequest& request, bool fromPlayerMatch) {
+    NetMenuExit_Clear(request);
+    request.kind = kNetExitSelect;
+    request.flag = fromPlayerMatch ? 1 : 0;
+}
+
 void NetMenuExit_SetRoomBattle(NetMenuExitRequest& request, const OnlineRoomBattle& battle,
                                const OnlineMatchSetup& setup, int32_t timeKind) {
     NetMenuExit_Clear(request);
@@ -133,6 +164,7 @@ void NetMenuExit_SetReplayImage(NetMenuExitRequest& request, const uint8_t* imag
 
 int32_t NetMenu_ApplyExitRequest(const NetMenuExitRequest& request) {
     switch (request.kind) {
+    case kNetExitSelect: StartOnlineSelect(); return request.flag;
     case kNetExitTitle: ToTitle(); return 0;
     case kNetExitMatchBattle: StartMatchBattle(); return 0;
     case kNetExitRoomBattle: StartRoomBattle(request); return 0;

@@ -9,6 +9,9 @@
 
 enum NetMenuExitKind : int32_t {
     kNetExitNone = 0,
+    // The online character select: the player picks the fighter and colour
+    // of their online record, and comes back to the online menus.
+    kNetExitSelect = 1,
     // A casual or rank match found: its battle, through the VS screen.
     kNetExitMatchBattle = 4,
     // A room battle of a player match: its battle, through the VS screen,
@@ -36,17 +39,22 @@ struct NetMenuExitRequest {
     OnlineRoomBattle roomBattle;
     OnlineMatchSetup roomSetup;
     int32_t roomTimeKind = 0;
+    // Kind 1: opened from a player match (1) or from the top menu (0).
+    uint8_t flag = 0;
 };
 
 void NetMenuExit_Clear(NetMenuExitRequest& request);
 void NetMenuExit_SetTitle(NetMenuExitRequest& request);
 void NetMenuExit_SetMatchBattle(NetMenuExitRequest& request);
+void NetMenuExit_SetSelect(NetMenuExitRequest& request, bool fromPlayerMatch);
 void NetMenuExit_SetRoomBattle(NetMenuExitRequest& request, const OnlineRoomBattle& battle,
                                const OnlineMatchSetup& setup, int32_t timeKind);
 void NetMenuExit_SetReplay(NetMenuExitRequest& request, int32_t slot);
 void NetMenuExit_SetReplayImage(NetMenuExitRequest& request, const uint8_t* image);
 
-// The next scene for the request: the title (which goes straight on to the
+// The next scene for the request: for kind 1 character select for one
+// player, whose decided fighter (or cancel) leads back to the online menus
+// (charaselect/select_online_setup.h); the title (which goes straight on to the
 // main menu) for kind 11; for kind 4 the battle of the current session
 // (online/flow/match_handover.h) under its rollback session
 // (rollback/online_battle.h), or the title when the session has no battle

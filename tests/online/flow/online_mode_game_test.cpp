@@ -2,8 +2,8 @@
 // menu's "Online", the now-loading screen while the online resources load,
 // the sign-in to the lobby service with its dialog (also through two service
 // processes on PostgreSQL), the top menu with the upload of the player's
-// online data (or its failure's row), a choice whose screen is not there
-// yet and its notice, down its rows and out through its
+// online data (or its failure's row), the online settings' character select
+// and the way back, down its rows and out through its
 // leave question, back in the main menu; without a service the sign-in's
 // failure row, answered, then the main menu; a link lost while signing in takes the error exit and its row; a
 // forced return to the title while the resources load joins the loader and
@@ -59,6 +59,8 @@
 #include "sound/bgm_player.h"
 #include "shell/scene_state.h"
 #include "boot/global_resources.h"
+#include "charaselect/chara_select_scene.h"
+#include "charaselect/select_records.h"
 #include "support/file_bytes.h"
 #include "support/game_run.h"
 #include "support/temp_folder.h"
@@ -315,7 +317,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         EXPECT_EQ(pairPanel.selection.second, 1);
         // The fighter's large picture, read once the sign-in named the
         // fighter, came in and idles between the list and the pair.
-        const int32_t picture = NetCharaPicture_FirstReady();
+        int32_t picture = NetCharaPicture_FirstReady();
         ASSERT_GE(picture, 0);
         EXPECT_EQ(NetCharaPicture_Get(picture)->charaId, fighter);
         EXPECT_EQ(NetCharaPicture_Get(picture)->state, kNetPictureIdle);
@@ -340,17 +342,53 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         NetMatchEntry_SetLocal(g_NetOnlineLocal, fighter, 1, 0, -1, 0, 0, 0);
         NetMenuTop_PairPanel().Open();
         for (int32_t i = 0; i < 10; ++i) game.Step();
-        // The online settings' screen is not in the game yet: a notice says
-        // so, and the top menu opens again on the same row.
+        // The online settings leave the menus behind the top menu's black
+        // cover, still signed in, for character select: the player picks
+        // the fighter and colour of their online record.
         for (int32_t row = 1; row <= kOnlineSettingsRow; ++row) game.Press("key S");
         game.Press("key J");
-        ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state == kNetTopRootNotice && NetCommonDlg_IsShown(); }, 240))
-            << "state " << g_NetMenuTop.state;
-        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowNotYet);
-        Shoot(game);  // 0008: the notice
+        ASSERT_TRUE(game.StepUntil([&] { return menu.blackCover || g_SceneState.scene != kSceneOnlineMenu; }, 240));
+        EXPECT_TRUE(menu.blackCover) << "the cover hides the menus' leave";
+        ASSERT_TRUE(StepUntilPaced(game, [] {
+            return g_SceneState.scene == kSceneCharaSelect && CharaSelect_Scene().phase == kCharaSelPhaseChoosing;
+        }, 900)) << "scene " << g_SceneState.scene << " state " << g_NetMenuTop.state;
+        EXPECT_EQ(g_BtlSelectSlots[0].chara, fighter) << "the cursor starts on the player's fighter";
+        for (int32_t i = 0; i < 40; ++i) game.Step();
+        Shoot(game);  // 0008: the online character select
+        // The next fighter, its colour decided: back to the online menus.
+        game.Press("key D");
         game.Press("key J");
-        ASSERT_TRUE(game.StepUntil([&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; }, 240));
+        for (int32_t i = 0; i < 10; ++i) game.Step();
+        game.Press("key J");
+        ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneOnlineMenu; }, 120))
+            << "scene " << g_SceneState.scene << " select " << CharaSelect_Scene().phase;
+        const int32_t picked = g_BtlSelectSlots[0].chara;
+        EXPECT_NE(picked, fighter);
+        ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state != kNetTopStopped; }, 10));
+        EXPECT_EQ(g_NetMenuTop.entryKind, kNetTopEntrySelectReturn);
+        EXPECT_EQ(g_NetOnlineLocal.selection.character, picked) << "the pick is the player's online fighter";
+        EXPECT_EQ(g_NetOnlineLocal.selection.colour, g_BtlSelectSlots[0].color);
+        // The menus load again and, without a new sign-in, send the changed
+        // record; then the top menu on the row the player left it.
+        bool signedInAgain = false;
+        ASSERT_TRUE(StepUntilPaced(game, [&] {
+            signedInAgain = signedInAgain || g_NetMenuTop.state == kNetTopSigningIn;
+            return g_NetMenuTop.state == kNetTopRootMenu && menu.controller.state == kNetRootCtrlUploading;
+        }, 1200)) << "state " << g_NetMenuTop.state << " controller " << menu.controller.state;
+        ASSERT_TRUE(StepUntilPaced(game, [&] {
+            return menu.controller.state == kNetRootCtrlMenu && window.state == kNetWinMain;
+        }, 1200)) << "controller " << menu.controller.state;
+        EXPECT_FALSE(signedInAgain);
         EXPECT_EQ(window.mainCursor.row, kOnlineSettingsRow);
+        ASSERT_TRUE(game.StepUntil([&] {
+            picture = NetCharaPicture_FirstReady();
+            return picture >= 0 && NetCharaPicture_Get(picture)->state == kNetPictureIdle;
+        }, 600));
+        EXPECT_EQ(NetCharaPicture_Get(picture)->charaId, picked);
+        ASSERT_TRUE(game.StepUntil([&] { return pairPanel.state == 2; }, 120)) << "panel " << pairPanel.state;
+        EXPECT_EQ(pairPanel.selection.selection, picked);
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        Shoot(game);  // 0009: the top menu again, the picked fighter beside it
         // Back on the main list asks before leaving too; "no" stays.
         game.Press("key K");
         ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown(); }, 120));
@@ -370,14 +408,14 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         game.Press("key S");
         EXPECT_EQ(window.notice.choice, 1);
         for (int32_t i = 0; i < 10; ++i) game.Step();
-        Shoot(game);  // 0009: the search-mode band
+        Shoot(game);  // 0010: the search-mode band
         run.KeepLast("top_search_mode.png");
         game.Press("key J");
         ASSERT_TRUE(game.StepUntil([&] { return window.notice.confirm.state == kNetConfirmChoosing; }, 60));
         game.Press("key W");
         EXPECT_EQ(window.notice.confirm.choice, kNetConfirmYes);
         for (int32_t i = 0; i < 10; ++i) game.Step();
-        Shoot(game);  // 0010: the yes/no window over the band
+        Shoot(game);  // 0011: the yes/no window over the band
         run.KeepLast("top_search_mode_confirm.png");
         // "Yes" stores the mode, and the rank match goes on: it opens the
         // room visit's panel as a rank match; backed out of, the top menu
@@ -391,7 +429,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         for (int32_t i = 0; i < 20; ++i) game.Step();
         EXPECT_TRUE(NetSearchModeSetting_Get().chosen);
         EXPECT_EQ(NetSearchModeSetting_Get().mode, NetSearchMode_Value(1));
-        Shoot(game);  // 0011: the rank match's panel
+        Shoot(game);  // 0012: the rank match's panel
         run.KeepLast("top_rank_match.png");
         game.Press("key K");
         ASSERT_TRUE(StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; }, 900));
@@ -407,7 +445,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         // strips, under the player-match band.
         EXPECT_EQ(NetCharaPicture_Get(picture)->state, kNetPictureHidden);
         EXPECT_EQ(NetHeaderAnim::Instance().state, 2);
-        Shoot(game);  // 0012: the sub-list
+        Shoot(game);  // 0013: the sub-list
         run.KeepLast("top_player_match_sublist.png");
         game.Press("key K");
         ASSERT_TRUE(game.StepUntil([&] { return window.state == kNetWinMain; }, 60)) << "window " << window.state;
@@ -420,7 +458,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         ASSERT_TRUE(game.StepUntil([&] { return menu.controller.selectWindow.state == kNetMusicWindowChoosing; }, 60))
             << "controller " << menu.controller.state;
         EXPECT_EQ(menu.controller.state, kNetRootCtrlSelect);
-        Shoot(game);  // 0013: the music window
+        Shoot(game);  // 0014: the music window
         run.KeepLast("top_music_window.png");
         game.Press("key Return");
         ASSERT_TRUE(game.StepUntil([&] { return menu.controller.state == kNetRootCtrlMenu; }, 60));
@@ -441,7 +479,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         game.Press("key J");
         ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown(); }, 120));
         EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowConfirmLeave);
-        Shoot(game);  // 0014: the leave question
+        Shoot(game);  // 0015: the leave question
         game.Press("key K");
         ASSERT_TRUE(game.StepUntil([&] { return menu.controller.state == kNetRootCtrlMenu; }, 120));
         for (int32_t i = 0; i < 10; ++i) game.Step();
@@ -467,7 +505,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(run.LogLines(kEndedRelease), 1u) << "the leave lets go of every online resource";
-    EXPECT_EQ(run.KeepShots("sign-in"), 14u);
+    EXPECT_EQ(run.KeepShots("sign-in"), 15u);
     // The top menu, the fighter's picture held and in an edited colour, and
     // the leave question under their own names.
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
@@ -475,7 +513,9 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
                                    std::pair{"sign-in-5.png", "online_top_menu.png"},
                                    std::pair{"sign-in-6.png", "online-root-picture.png"},
                                    std::pair{"sign-in-7.png", "online-root-picture-colour.png"},
-                                   std::pair{"sign-in-14.png", "online_top_leave.png"}})
+                                   std::pair{"sign-in-8.png", "online_select.png"},
+                                   std::pair{"sign-in-9.png", "online_top_after_select.png"},
+                                   std::pair{"sign-in-15.png", "online_top_leave.png"}})
         if (fs::exists(shots / from)) fs::copy_file(shots / from, shots / to, fs::copy_options::overwrite_existing);
     // The fighter is drawn whole in the right half: between the list and the
     // screen's edge, above the help box. The dark blue backdrop has no red
