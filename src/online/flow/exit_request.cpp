@@ -12,6 +12,7 @@
 #include "net/net_online_data.h"
 #include "net/net_manager.h"
 #include "online/flow/match_handover.h"
+#include "online/res/board_view/own_data.h"
 #include "online/rooms/ranking_board.h"
 #include "online/rooms/room_battle_roles.h"
 #include "platform/os/log.h"
@@ -114,10 +115,11 @@ void StartReplay(int32_t slot) {
 }
 
 void StartReplayImage(const uint8_t* image) {
-    if (image && ReplayList_StartSlotPlayback(kRepListSourceOnlineMenus, image, "the replay board's replay")) return;
-    Log_Line("online menus: the replay board's replay cannot be played; back to the title");
-    // Nothing comes back to the board it was chosen on.
+    if (image && ReplayList_StartSlotPlayback(kRepListSourceOnlineMenus, image, "the downloaded replay")) return;
+    Log_Line("online menus: the downloaded replay cannot be played; back to the title");
+    // Nothing comes back to the board or the data it was chosen on.
     NetRankingBoard::ForgetKeptPlace();
+    NetOwnData_KeepPlace(false);
     ToTitle();
 }
 
@@ -158,7 +160,7 @@ void NetMenuExit_SetReplay(NetMenuExitRequest& request, int32_t slot) {
 
 void NetMenuExit_SetReplayImage(NetMenuExitRequest& request, const uint8_t* image) {
     NetMenuExit_Clear(request);
-    request.kind = kNetExitReplayImage;
+    request.kind = kNetExitReplay;
     request.image = image;
 }
 
@@ -168,8 +170,10 @@ int32_t NetMenu_ApplyExitRequest(const NetMenuExitRequest& request) {
     case kNetExitTitle: ToTitle(); return 0;
     case kNetExitMatchBattle: StartMatchBattle(); return 0;
     case kNetExitRoomBattle: StartRoomBattle(request); return 0;
-    case kNetExitReplay: StartReplay(request.entry); return 0;
-    case kNetExitReplayImage: StartReplayImage(request.image); return 0;
+    case kNetExitReplay:
+        if (request.entry >= 0) StartReplay(request.entry);
+        else StartReplayImage(request.image);
+        return 0;
     default: return 0;
     }
 }

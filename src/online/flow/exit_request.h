@@ -17,21 +17,18 @@ enum NetMenuExitKind : int32_t {
     // A room battle of a player match: its battle, through the VS screen,
     // which comes back to the room.
     kNetExitRoomBattle = 7,
-    // A replay chosen in the online menus' replay list: its playback, which
-    // comes back to the online menus.
+    // A replay chosen in the online menus' replay list, or downloaded from
+    // the replay board or the player's own data: its playback, which comes
+    // back to the online menus.
     kNetExitReplay = 8,
     kNetExitTitle = 11,
-    // A replay downloaded from the replay board: its playback, which comes
-    // back to the online menus as the list's does.
-    kNetExitReplayImage = 12,
 };
 
 struct NetMenuExitRequest {
     int32_t kind = kNetExitNone;
-    // Kind 8: the replay slot to play.
+    // Kind 8: the replay slot to play, or -1 and the slot image to play
+    // (kept by the caller until the request is applied).
     int32_t entry = -1;
-    // Kind 12: the slot image to play (kept by the caller until the request
-    // is applied).
     const uint8_t* image = nullptr;
     // Kind 7: who plays and who watches the room battle, the set-up every
     // member of it starts and the round time of the room's rule
@@ -62,7 +59,7 @@ void NetMenuExit_SetReplayImage(NetMenuExitRequest& request, const uint8_t* imag
 // of the battle's match session decides it, as for kind 4, a watcher's by
 // the room's set-up, then the room session's battle phase (or, when the
 // players' session has no battle to start, the online menus again, back
-// into the room as after a battle); for kind 8 the replay slot's playback through the VS screen, or
-// the title when the slot cannot be played; kind 12 the same for the image;
-// nothing for none.
+// into the room as after a battle); for kind 8 the replay slot's (or the
+// image's) playback through the VS screen, or the title when it cannot be
+// played; nothing for none.
 int32_t NetMenu_ApplyExitRequest(const NetMenuExitRequest& request);

@@ -24,6 +24,8 @@
 #include "online/flow/boot_loader.h"
 #include "online/flow/menu_bgm_loader.h"
 #include "online/res/chara_picture.h"
+#include "online/res/board_view/own_data.h"
+#include "online/res/board_view/player_data_view.h"
 #include "online/res/chara_picture_entries.h"
 #include "online/res/music_choice.h"
 #include "online/res/music_list.h"
@@ -159,9 +161,11 @@ void BeginErrorExit(int32_t code) {
     Enter(kNetTopErrorUnwind);
 }
 
-void BeginRootMenu() {
+// The top menu, or (onBoard) the top menu under the player's own data.
+void BeginRootMenu(bool onBoard = false) {
     g_RootMenu.networkState = NetMenuTop_NetworkState;
-    g_RootMenu.Start(&g_RootCaption, &g_RootPairPanel);
+    if (onBoard) g_RootMenu.StartOnBoard(&g_RootCaption, &g_RootPairPanel);
+    else g_RootMenu.Start(&g_RootCaption, &g_RootPairPanel);
     // The fighter's large picture loaded with the menus comes in with them.
     NetCharaPicture_RequestEnter(NetCharaPicture_FirstReady());
     Enter(kNetTopRootMenu);
@@ -568,6 +572,13 @@ void AfterSignIn() {
         Log_Line("online menus: back from the replay board's playback; the replay board opens");
         return Enter(kNetTopReplayBoard);
     }
+    // Back from the playback of the own data's replay: the top menu with
+    // the data over it; the data goes up with the menu's next start.
+    if (NetOwnData_PlaceKept()) {
+        NetOwnData_KeepPlace(false);
+        Log_Line("online menus: back from the own data's replay; the own data opens");
+        return BeginRootMenu(true);
+    }
     BeginRootMenu();
 }
 
@@ -626,6 +637,16 @@ void NetMenuTop_EndRootMenu(int32_t result) {
     case kRootResultReplayBoard:
         NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestReplayBoard);
         return Enter(kNetTopReplayBoard);
+    case kNetRootResultOwnReplay: {
+        // The replay taken on the player's own data plays once the menus
+        // are left; the data opens again on the way back.
+        const uint8_t* image = NetOwnData_View().ReplayImage();
+        if (image) T().replayImage.assign(image, image + kReplaySlotBytes);
+        NetOwnData_Close();
+        NetOwnData_KeepPlace(image != nullptr);
+        Log_Line("online menus: the own data's replay chosen; leaving for its playback");
+        return BeginLeave();
+    }
     case kRootResultOnlineSelect:
         Log_Line("online menus: the online character select opens");
         return NetMenuExit_SetSelect(T().exitRequest, false);
@@ -743,9 +764,13 @@ bool NetMenuTop_Begin(int32_t entryKind, int32_t entryValue, int32_t directReque
     t.leaveStepOpen = false;
     t.replaySlot = -1;
     t.replayImage.clear();
-    // Only a replay board's playback that ran to its end comes back to the
-    // board; any other visit opens the top menu.
-    if (!ReplayList_TakeBackToOnline()) NetRankingBoard::ForgetKeptPlace();
+    // Only a playback that ran to its end comes back to the replay board or
+    // the player's own data it was chosen on; any other visit opens the top
+    // menu.
+    if (!ReplayList_TakeBackToOnline()) {
+        NetRankingBoard::ForgetKeptPlace();
+        NetOwnData_KeepPlace(false);
+    }
     g_NetSubScreenHost.searchWindow = &g_RootMenu.controller.window;
     NetSubScreen_Begin();
     // The pair panel shows the local player's own choice.

@@ -3,7 +3,8 @@
 // the sign-in to the lobby service with its dialog (also through two service
 // processes on PostgreSQL), the top menu with the upload of the player's
 // online data (or its failure's row), the online settings' character select
-// and the way back, down its rows and out through its
+// and the way back, one's own data with the replay it offers and the way
+// back from its playback, down its rows and out through its
 // leave question, back in the main menu; without a service the sign-in's
 // failure row, answered, then the main menu; a link lost while signing in takes the error exit and its row; a
 // forced return to the title while the resources load joins the loader and
@@ -27,13 +28,18 @@
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
 #include "net/dialog/net_common_dialog.h"
+#include "net/net_cloud_slots.h"
 #include "net/lobby/lobby_wire.h"
 #include "net/net_online_data.h"
 #include "net/net_record_codec.h"
 #include "net/stats/local_store.h"
 #include "net/operation/net_operation.h"
 #include "online/dialogs/menu_input.h"
+#include "online/res/board_view/board_view.h"
+#include "online/res/board_view/own_data.h"
+#include "online/res/board_view/player_data_view.h"
 #include "online/rooms/root_menu_process.h"
+#include "replay/list/replay_info_dialog.h"
 #include "online/matching/chara_pair_panel.h"
 #include "battle/records/chara_table.h"
 #include "battle/records/net_session_state.h"
@@ -64,6 +70,7 @@
 #include "support/file_bytes.h"
 #include "support/game_run.h"
 #include "support/temp_folder.h"
+#include "uploaded_replay_samples.h"
 
 namespace fs = std::filesystem;
 
@@ -73,6 +80,9 @@ namespace {
 // is not in the game yet, and of player match, whose sub-list opens in
 // place.
 constexpr int32_t kRankMatchRow = 1, kPlayerMatchRow = 2, kOnlineSettingsRow = 3;
+// The view kind of one's own data, whose replay the cloud's small-data slot
+// keeps.
+constexpr int32_t kOwnViewKind = 4;
 
 // The log lines of the online scene's releases: a leave of the menus whose
 // flow has ended lets go of everything, as does a forced return to the
@@ -547,6 +557,67 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
     };
     EXPECT_GT(reddish(kListRight, 900, kBandBottom, kHelpTop), 5000) << "the large picture is there";
     EXPECT_EQ(reddish(0, 120, 420, kHelpTop), 0) << "nothing of it left of the list's end";
+}
+
+// The board button over the top menu: the player's own data, which offers
+// the replay the player keeps in their cloud slot (as a match's report
+// leaves it). Taken to play, the menu hands over to it: the menus leave for
+// its playback, and its end brings the player back (signed in again) onto
+// their data over the top menu; the board button closes it.
+TEST(OnlineMode, TheOwnDataOffersThePlayersReplayAndItsPlaybackComesBackOntoTheData) {
+    OnlineRun run;
+    Service service(run.temp.Path());
+    ASSERT_TRUE(service.Ok());
+    const int status = GameRun::Play({{}, run.user, "", 7}, [&](GameRun& game) {
+        ASSERT_TRUE(WalkToSignIn(game));
+        const NetRootMenuController& controller = NetMenuTop_RootMenu().controller;
+        const auto inTopMenu = [&] {
+            return g_NetMenuTop.state == kNetTopRootMenu && controller.state == kNetRootCtrlMenu &&
+                   controller.window.state == kNetWinMain;
+        };
+        ASSERT_TRUE(StepUntilPaced(game, inTopMenu, 3600)) << "state " << g_NetMenuTop.state;
+        const std::vector<uint8_t> replay = UploadedReplaySample_Make(5, UploadedSampleDamage::kNone);
+        ASSERT_TRUE(NetCloud_UploadData(kOwnViewKind, replay.data(), replay.size()));
+        ASSERT_TRUE(StepUntilPaced(game, [] { return !NetWebApiSlot_Poll(0); }, 600));
+        ASSERT_GE(NetWebApiSlot_GetResult(0), 0);
+        NetWebApiSlot_Release(0);
+
+        const NetPlayerDataView& own = NetOwnData_View();
+        const auto dataShown = [&] { return own.Running() && own.ViewState() == kNetBoardViewTabs; };
+        game.Press("key U");
+        ASSERT_EQ(controller.state, kNetRootCtrlOwnData);
+        ASSERT_TRUE(StepUntilPaced(game, dataShown, 600)) << "view " << own.ViewState();
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        Shoot(game);  // 0001: one's own data, the replay's key in the guide
+        game.Press("key I");
+        ASSERT_EQ(own.ReplayStep(), kNetDataReplayAsk);
+        ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown(); }, 120));
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return own.InfoState() == kReplayInfoInput; }, 900))
+            << "replay step " << own.ReplayStep() << " look-up " << own.LookupState();
+        // The play row, under the save row: the list closes under the data,
+        // and the menus leave for the playback.
+        game.Press("key S");
+        game.Press("key J");
+        ASSERT_TRUE(game.StepUntil([&] { return controller.state != kNetRootCtrlOwnData; }, 60));
+        EXPECT_EQ(controller.state, kNetRootCtrlOwnReplay);
+        ASSERT_TRUE(StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 1200))
+            << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state << " controller " << controller.state;
+        ASSERT_TRUE(StepUntilPaced(game, [] { return g_SceneState.scene == kSceneOnlineMenu; }, 20000))
+            << "scene " << g_SceneState.scene;
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopRootMenu && dataShown(); }, 4000))
+            << "top " << g_NetMenuTop.state << " controller " << controller.state << " view " << own.ViewState();
+        EXPECT_EQ(controller.state, kNetRootCtrlOwnData);
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        Shoot(game);  // 0002: back on one's own data
+        game.Press("key U");
+        ASSERT_TRUE(StepUntilPaced(game, inTopMenu, 300)) << "controller " << controller.state;
+        ASSERT_TRUE(LeaveTopMenu(game)) << "scene " << g_SceneState.scene;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(run.LogLines("online menus: the own data's replay chosen; leaving for its playback"), 1u);
+    EXPECT_EQ(run.LogLines("online menus: back from the own data's replay; the own data opens"), 1u);
+    EXPECT_EQ(run.KeepShots("own-data"), 2u);
 }
 
 // In and out of the online menus three times: each visit the player's
