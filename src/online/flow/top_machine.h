@@ -12,7 +12,9 @@
 // the player's own replays and the replay board run from the top menu
 // through the sub-screen host and lead back to it; a replay chosen in the
 // list leaves the online menus (through the disconnect and the fade-out) for
-// its playback, which comes back to them. The entries of Player Match's
+// its playback, which comes back to them; so does a replay taken to play
+// on the player's own data over the top menu (the board button), whose way
+// back opens the data again. The entries of Player Match's
 // sub-list, search for rooms and create a room, start the player-match visit
 // (online/rooms/player_match_root_process.h) in its search or create menu,
 // and a lobby join asked at launch (once signed in) or while the top menu
@@ -176,7 +178,8 @@ bool NetMenuTop_TakeJoinRequest();
 // One frame: 0 to stay, else the exit result.
 int32_t NetMenuTop_Update();
 void NetMenuTop_Draw();
-// What the end of the top menu (its process's result) leads to: left (13,
+// What the end of the top menu (its process's result) leads to: the own
+// data's replay taken to play (2) the leave for its playback; left (13,
 // or 14 for any end it has no use for) the leave to the main menu; a lobby
 // join (18) the player-match visit's join by the lobby's id (the top menu
 // again when the request was dropped meanwhile); network trouble (15

@@ -354,15 +354,36 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         for (int32_t i = 0; i < 10; ++i) game.Step();
         // The online settings leave the menus behind the top menu's black
         // cover, still signed in, for character select: the player picks
-        // the fighter and colour of their online record.
+        // the fighter and colour of their online record. Backed out of
+        // first, the select leads back to the top menu with nothing changed
+        // and nothing to send.
+        const auto openSelect = [&] {
+            game.Press("key J");
+            ASSERT_TRUE(game.StepUntil([&] { return menu.blackCover || g_SceneState.scene != kSceneOnlineMenu; }, 240));
+            EXPECT_TRUE(menu.blackCover) << "the cover hides the menus' leave";
+            ASSERT_TRUE(StepUntilPaced(game, [] {
+                return g_SceneState.scene == kSceneCharaSelect && CharaSelect_Scene().phase == kCharaSelPhaseChoosing;
+            }, 900)) << "scene " << g_SceneState.scene << " state " << g_NetMenuTop.state;
+            EXPECT_EQ(g_BtlSelectSlots[0].chara, fighter) << "the cursor starts on the player's fighter";
+        };
+        const auto backOnTheRow = [&] {
+            ASSERT_TRUE(StepUntilPaced(game, [&] {
+                return g_NetMenuTop.state == kNetTopRootMenu && menu.controller.state == kNetRootCtrlMenu &&
+                       window.state == kNetWinMain;
+            }, 2400)) << "state " << g_NetMenuTop.state << " controller " << menu.controller.state;
+            EXPECT_EQ(window.mainCursor.row, kOnlineSettingsRow);
+        };
         for (int32_t row = 1; row <= kOnlineSettingsRow; ++row) game.Press("key S");
-        game.Press("key J");
-        ASSERT_TRUE(game.StepUntil([&] { return menu.blackCover || g_SceneState.scene != kSceneOnlineMenu; }, 240));
-        EXPECT_TRUE(menu.blackCover) << "the cover hides the menus' leave";
-        ASSERT_TRUE(StepUntilPaced(game, [] {
-            return g_SceneState.scene == kSceneCharaSelect && CharaSelect_Scene().phase == kCharaSelPhaseChoosing;
-        }, 900)) << "scene " << g_SceneState.scene << " state " << g_NetMenuTop.state;
-        EXPECT_EQ(g_BtlSelectSlots[0].chara, fighter) << "the cursor starts on the player's fighter";
+        ASSERT_NO_FATAL_FAILURE(openSelect());
+        game.Press("key K");
+        ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneOnlineMenu; }, 60))
+            << "scene " << g_SceneState.scene;
+        ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state != kNetTopStopped; }, 10));
+        EXPECT_EQ(g_NetMenuTop.entryKind, kNetTopEntrySelectReturn);
+        EXPECT_FALSE(g_NetRootMenuUploadPending) << "nothing changed";
+        ASSERT_NO_FATAL_FAILURE(backOnTheRow());
+        EXPECT_EQ(g_NetOnlineLocal.selection.character, fighter);
+        ASSERT_NO_FATAL_FAILURE(openSelect());
         for (int32_t i = 0; i < 40; ++i) game.Step();
         Shoot(game);  // 0008: the online character select
         // The next fighter, its colour decided: back to the online menus.
@@ -385,11 +406,8 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
             signedInAgain = signedInAgain || g_NetMenuTop.state == kNetTopSigningIn;
             return g_NetMenuTop.state == kNetTopRootMenu && menu.controller.state == kNetRootCtrlUploading;
         }, 1200)) << "state " << g_NetMenuTop.state << " controller " << menu.controller.state;
-        ASSERT_TRUE(StepUntilPaced(game, [&] {
-            return menu.controller.state == kNetRootCtrlMenu && window.state == kNetWinMain;
-        }, 1200)) << "controller " << menu.controller.state;
+        ASSERT_NO_FATAL_FAILURE(backOnTheRow());
         EXPECT_FALSE(signedInAgain);
-        EXPECT_EQ(window.mainCursor.row, kOnlineSettingsRow);
         ASSERT_TRUE(game.StepUntil([&] {
             picture = NetCharaPicture_FirstReady();
             return picture >= 0 && NetCharaPicture_Get(picture)->state == kNetPictureIdle;
