@@ -167,6 +167,7 @@ void CCharaSelectScene::Start(int32_t entered) {
     message.clear();
     const int32_t previous = SceneProc_PreviousScene();
     returnScene = previous == kSceneCharaSelect || previous == kSceneNone ? kSceneTitle : previous;
+    if (g_CharaSelOnlinePick.active) returnScene = g_CharaSelOnlinePick.afterScene;
     CharaSel_SeedRandom(SyncRand_ClockSeed());
     LoadTextures();
     MusicSelect_Load(g_MusicSelectList);
@@ -231,6 +232,7 @@ void CCharaSelectScene::StepSide(int32_t side, bool dummyTurn) {
         if (input.decide && (cell == kSelectCellRandom || BtlCharaTbl_IsSelectable(cell))) {
             Pick(side, cell);
         } else if (input.cancel && side == 0 && reader == side && !CharaSelOnline_Active()) {
+            g_CharaSelOnlinePick.done = g_CharaSelOnlinePick.active;
             phase = kCharaSelPhaseDone;
             Scene_Change(returnScene);
         }
@@ -277,7 +279,7 @@ void CCharaSelectScene::StepChoosing() {
         g_BtlSelectSlots[side].option = g_CharaSelSides[side].variation;
         MusicSelect_Apply(g_MusicSelectList, g_CharaSelSides[side].music, g_BtlSelectSlots[side]);
     }
-    if (HandOverToRoom()) return;
+    if (HandOverToRoom() || HandOverToMenus()) return;
     const int32_t kind = g_BtlModeInfo.playKind;
     if (kind == kPlayKindSkillTraining && CharaSel_Services().missionsBegin) {
         CharaSel_Services().missionsBegin(g_CharaSelSides[HumanSide()].chara);
@@ -318,6 +320,15 @@ bool CCharaSelectScene::HandOverToRoom() {
     setup.finished = true;
     phase = kCharaSelPhaseDone;
     Scene_Change(setup.afterScene);
+    return true;
+}
+
+bool CCharaSelectScene::HandOverToMenus() {
+    CharaSelOnlinePick& pick = g_CharaSelOnlinePick;
+    if (!pick.active || pick.afterScene < 0) return false;
+    pick.done = pick.picked = true;
+    phase = kCharaSelPhaseDone;
+    Scene_Change(pick.afterScene);
     return true;
 }
 

@@ -67,6 +67,9 @@ private:
     // A room battle's select hands both decided fighters to the room once
     // they have shown for the hold; false outside a room battle.
     bool HandOverToRoom();
+    // The online menus' own select hands the player's decided fighter back
+    // to them; false outside it.
+    bool HandOverToMenus();
     void StepStage();
     void StepMissions();
     void StartLoading();

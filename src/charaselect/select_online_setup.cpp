@@ -4,6 +4,7 @@
 #include "charaselect/colour_rules.h"
 
 CharaSelOnlineSetup g_CharaSelOnlineSetup;
+CharaSelOnlinePick g_CharaSelOnlinePick;
 
 namespace {
 CharaSelOnlineSender g_onlineSender = nullptr;

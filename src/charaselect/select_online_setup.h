@@ -35,6 +35,19 @@ struct CharaSelOnlineSetup {
     int32_t afterScene = -1;
     bool finished = false;
 };
+// The online menus' own select: the player picks the fighter and colour
+// their online matches bring, and no battle follows. Once the player's side
+// has decided (the choice stays in its select slot), or cancel has left
+// before a pick, the select goes back to afterScene with done set, and
+// picked telling which. The online menus clear it.
+struct CharaSelOnlinePick {
+    bool active = false;
+    int32_t afterScene = -1;
+    bool done = false;
+    bool picked = false;
+};
+extern CharaSelOnlinePick g_CharaSelOnlinePick;
+
 // Frames a room battle's select shows both fighters decided before it hands
 // over: everyone sees the last pick land.
 constexpr int32_t kCharaSelOnlineHoldFrames = 30;

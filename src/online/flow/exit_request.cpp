@@ -3,8 +3,16 @@
 #include <string>
 
 #include "battle/records/net_session_state.h"
+#include "boot/mode_start.h"
+#include "chara/state/battle_flow_state.h"
+#include "chara/state/battle_name_plates.h"
+#include "charaselect/select_online_setup.h"
+#include "charaselect/select_records.h"
+#include "flow/app_credit.h"
+#include "net/net_online_data.h"
 #include "net/net_manager.h"
 #include "online/flow/match_handover.h"
+#include "online/res/board_view/own_data.h"
 #include "online/rooms/ranking_board.h"
 #include "online/rooms/room_battle_roles.h"
 #include "platform/os/log.h"
@@ -82,6 +90,24 @@ void StartRoomBattle(const NetMenuExitRequest& request) {
     NetRoomBattle_Started();
 }
 
+// Character select for the first player alone, the cursor on the fighter of
+// the player's online record; the other side is the CPU's and takes no
+// part. The select's decided fighter goes back to the online menus.
+void StartOnlineSelect() {
+    BtlPlayerName_ClearAll();
+    MusicVolumeReset();
+    AppCredit().ClearPlayerEntry(0);
+    g_BtlModeInfo.playKind = kPlayKindSingle;
+    g_BtlModeInfo.ResetWithMode(kSubModeNone);
+    g_BtlModeInfo.side = g_BtlModeInfo.humanSide = 0;
+    const NetMatchEntry& own = g_NetOnlineLocal.selection;
+    for (BtlSelectSlot& slot : g_BtlSelectSlots) slot.control = 0;
+    g_BtlSelectSlots[0].chara = own.set && own.character >= 0 ? own.character : kCharaNone;
+    g_BtlSelectSlots[0].color = own.set && own.colour >= 0 ? own.colour : 0;
+    g_CharaSelOnlinePick = CharaSelOnlinePick{true, kSceneOnlineMenu, false, false};
+    Scene_Change(kSceneCharaSelect, kEnteredJust);
+}
+
 void StartReplay(int32_t slot) {
     if (ReplayList_StartPlayback(kRepListSourceOnlineMenus, slot)) return;
     Log_Line("online menus: replay slot %d cannot be played; back to the title", slot);
@@ -89,10 +115,11 @@ void StartReplay(int32_t slot) {
 }
 
 void StartReplayImage(const uint8_t* image) {
-    if (image && ReplayList_StartSlotPlayback(kRepListSourceOnlineMenus, image, "the replay board's replay")) return;
-    Log_Line("online menus: the replay board's replay cannot be played; back to the title");
-    // Nothing comes back to the board it was chosen on.
+    if (image && ReplayList_StartSlotPlayback(kRepListSourceOnlineMenus, image, "the downloaded replay")) return;
+    Log_Line("online menus: the downloaded replay cannot be played; back to the title");
+    // Nothing comes back to the board or the data it was chosen on.
     NetRankingBoard::ForgetKeptPlace();
+    NetOwnData_KeepPlace(false);
     ToTitle();
 }
 
@@ -108,6 +135,12 @@ void NetMenuExit_SetTitle(NetMenuExitRequest& request) {
 void NetMenuExit_SetMatchBattle(NetMenuExitRequest& request) {
     NetMenuExit_Clear(request);
     request.kind = kNetExitMatchBattle;
+}
+
+void NetMenuExit_SetSelect(NetMenuExitRequest& request, bool fromPlayerMatch) {
+    NetMenuExit_Clear(request);
+    request.kind = kNetExitSelect;
+    request.flag = fromPlayerMatch ? 1 : 0;
 }
 
 void NetMenuExit_SetRoomBattle(NetMenuExitRequest& request, const OnlineRoomBattle& battle,
@@ -127,17 +160,20 @@ void NetMenuExit_SetReplay(NetMenuExitRequest& request, int32_t slot) {
 
 void NetMenuExit_SetReplayImage(NetMenuExitRequest& request, const uint8_t* image) {
     NetMenuExit_Clear(request);
-    request.kind = kNetExitReplayImage;
+    request.kind = kNetExitReplay;
     request.image = image;
 }
 
 int32_t NetMenu_ApplyExitRequest(const NetMenuExitRequest& request) {
     switch (request.kind) {
+    case kNetExitSelect: StartOnlineSelect(); return request.flag;
     case kNetExitTitle: ToTitle(); return 0;
     case kNetExitMatchBattle: StartMatchBattle(); return 0;
     case kNetExitRoomBattle: StartRoomBattle(request); return 0;
-    case kNetExitReplay: StartReplay(request.entry); return 0;
-    case kNetExitReplayImage: StartReplayImage(request.image); return 0;
+    case kNetExitReplay:
+        if (request.entry >= 0) StartReplay(request.entry);
+        else StartReplayImage(request.image);
+        return 0;
     default: return 0;
     }
 }

@@ -9,26 +9,26 @@
 
 enum NetMenuExitKind : int32_t {
     kNetExitNone = 0,
+    // The online character select: the player picks the fighter and colour
+    // of their online record, and comes back to the online menus.
+    kNetExitSelect = 1,
     // A casual or rank match found: its battle, through the VS screen.
     kNetExitMatchBattle = 4,
     // A room battle of a player match: its battle, through the VS screen,
     // which comes back to the room.
     kNetExitRoomBattle = 7,
-    // A replay chosen in the online menus' replay list: its playback, which
-    // comes back to the online menus.
+    // A replay chosen in the online menus' replay list, or downloaded from
+    // the replay board or the player's own data: its playback, which comes
+    // back to the online menus.
     kNetExitReplay = 8,
     kNetExitTitle = 11,
-    // A replay downloaded from the replay board: its playback, which comes
-    // back to the online menus as the list's does.
-    kNetExitReplayImage = 12,
 };
 
 struct NetMenuExitRequest {
     int32_t kind = kNetExitNone;
-    // Kind 8: the replay slot to play.
+    // Kind 8: the replay slot to play, or -1 and the slot image to play
+    // (kept by the caller until the request is applied).
     int32_t entry = -1;
-    // Kind 12: the slot image to play (kept by the caller until the request
-    // is applied).
     const uint8_t* image = nullptr;
     // Kind 7: who plays and who watches the room battle, the set-up every
     // member of it starts and the round time of the room's rule
@@ -36,17 +36,22 @@ struct NetMenuExitRequest {
     OnlineRoomBattle roomBattle;
     OnlineMatchSetup roomSetup;
     int32_t roomTimeKind = 0;
+    // Kind 1: opened from a player match (1) or from the top menu (0).
+    uint8_t flag = 0;
 };
 
 void NetMenuExit_Clear(NetMenuExitRequest& request);
 void NetMenuExit_SetTitle(NetMenuExitRequest& request);
 void NetMenuExit_SetMatchBattle(NetMenuExitRequest& request);
+void NetMenuExit_SetSelect(NetMenuExitRequest& request, bool fromPlayerMatch);
 void NetMenuExit_SetRoomBattle(NetMenuExitRequest& request, const OnlineRoomBattle& battle,
                                const OnlineMatchSetup& setup, int32_t timeKind);
 void NetMenuExit_SetReplay(NetMenuExitRequest& request, int32_t slot);
 void NetMenuExit_SetReplayImage(NetMenuExitRequest& request, const uint8_t* image);
 
-// The next scene for the request: the title (which goes straight on to the
+// The next scene for the request: for kind 1 character select for one
+// player, whose decided fighter (or cancel) leads back to the online menus
+// (charaselect/select_online_setup.h); the title (which goes straight on to the
 // main menu) for kind 11; for kind 4 the battle of the current session
 // (online/flow/match_handover.h) under its rollback session
 // (rollback/online_battle.h), or the title when the session has no battle
@@ -54,7 +59,7 @@ void NetMenuExit_SetReplayImage(NetMenuExitRequest& request, const uint8_t* imag
 // of the battle's match session decides it, as for kind 4, a watcher's by
 // the room's set-up, then the room session's battle phase (or, when the
 // players' session has no battle to start, the online menus again, back
-// into the room as after a battle); for kind 8 the replay slot's playback through the VS screen, or
-// the title when the slot cannot be played; kind 12 the same for the image;
-// nothing for none.
+// into the room as after a battle); for kind 8 the replay slot's (or the
+// image's) playback through the VS screen, or the title when it cannot be
+// played; nothing for none.
 int32_t NetMenu_ApplyExitRequest(const NetMenuExitRequest& request);

@@ -4,6 +4,8 @@
 
 #include "battle/records/net_session_state.h"
 #include "boot/global_resources.h"
+#include "charaselect/select_online_setup.h"
+#include "charaselect/select_records.h"
 #include "net/online_link.h"
 #include "online/dialogs/menu_input.h"
 #include "online/flow/boot_loader.h"
@@ -42,9 +44,21 @@ void EnterScene() {
     if (Network_Open() < 0) Log_Line("online menus: the network data object is held elsewhere; not started");
     g_NetMenuSceneFlow = NetMenuSceneFlow{kNetScenePhaseRun, 0, 0, 0};
     const int32_t direct = DirectRequest();
-    const int32_t kind = NetMenuScene_EntryKind(g_NetSession.onlineBattle, g_NetSession.modeKind);
+    // Only the select itself comes back to the menus with its pick: a
+    // select left for the title (the store overlay) leaves the next visit a
+    // fresh one.
+    const CharaSelOnlinePick pick = g_CharaSelOnlinePick;
+    g_CharaSelOnlinePick = CharaSelOnlinePick();
+    const bool backFromSelect = pick.active && pick.done;
+    const int32_t kind = backFromSelect ? kNetTopEntrySelectReturn
+                                        : NetMenuScene_EntryKind(g_NetSession.onlineBattle, g_NetSession.modeKind);
     int32_t value = 0;
-    if (kind == kNetTopEntryFresh) {
+    if (kind == kNetTopEntrySelectReturn) {
+        // The select's pick (side 0's slot) becomes the player's online
+        // choice.
+        if (pick.picked) NetMenuTop_TakeOnlinePick(g_BtlSelectSlots[0].chara, g_BtlSelectSlots[0].color);
+        else Log_Line("online menus: back from the online character select, nothing picked");
+    } else if (kind == kNetTopEntryFresh) {
         // The pad that plays is asked for first; a visit that left before a
         // pad was chosen leaves the first pad to the next.
         if (direct) NetMenuInput_SetOwnerPad(-1);
@@ -58,21 +72,22 @@ void EnterScene() {
     g_SceneEntered = kEnteredNone;
 }
 
-// Leaving for a match's or a room's battle keeps the network data object
-// and the sessions it wires; any other leave ends the online modes, and
-// with them a lost link's mark, so that the next visit can sign in again.
-void LeaveScene(bool forBattle, const NetMenuSceneRelease& release, const char* why) {
+// Leaving for a match's or a room's battle, or for the online character
+// select, keeps the network data object and the sessions it wires; any
+// other leave ends the online modes, and with them a lost link's mark, so
+// that the next visit can sign in again.
+void LeaveScene(bool comesBack, const NetMenuSceneRelease& release, const char* why) {
     NetMenuTop_Reset();
     if (release.level >= 0) {
         Log_Line("online menus: %s lets go of level %d%s", why, release.level,
                  release.keepBoards ? ", the player-match boards kept" : "");
         NetMenuRes_ReleaseLevel(release.level, release.keepBoards);
     }
-    if (!forBattle) Network_Get().End();
+    if (!comesBack) Network_Get().End();
 }
 
-bool IsBattle(const NetMenuExitRequest& request) {
-    return request.kind == kNetExitMatchBattle || request.kind == kNetExitRoomBattle;
+bool ComesBackSignedIn(const NetMenuExitRequest& request) {
+    return request.kind == kNetExitMatchBattle || request.kind == kNetExitRoomBattle || request.kind == kNetExitSelect;
 }
 
 // A leave that comes back to the menus soon (a battle, character select
@@ -123,12 +138,12 @@ bool StepLeave(NetMenuSceneFlow& flow) {
 
 int32_t ApplyExit() {
     NetMenuSceneFlow& flow = g_NetMenuSceneFlow;
-    const bool forBattle = IsBattle(g_NetMenuTop.exitRequest);
+    const bool comesBack = ComesBackSignedIn(g_NetMenuTop.exitRequest);
     NetMenu_ApplyExitRequest(g_NetMenuTop.exitRequest);
     const NetMenuSceneRelease release = NetMenuScene_ReleaseOf(flow.exitResult);
     char why[48];
     std::snprintf(why, sizeof why, "leaving with result %d", flow.exitResult);
-    LeaveScene(forBattle, release, why);
+    LeaveScene(comesBack, release, why);
     flow.phase = kNetScenePhaseStart;
     return release.failed ? 0 : 1;
 }

@@ -3,12 +3,14 @@
 // starts the top machine for a fresh visit, serving a lobby join asked at
 // launch (no pad owns the menus until the machine has asked which plays), or
 // for the return from an online match with the network state it finds;
-// then, once a frame, it runs the link check (while no network link's
+// or back from the online character select, whose pick it hands to the
+// machine; then, once a frame, it runs the link check (while no network link's
 // service does) and the machine, leaves once the machine has ended (waiting
 // for the item cards' reset, the switchers and the scene's loaders), and
 // applies the exit request, letting go of as much of the online resources
-// as the exit result asks and, unless it leads to a battle, ending the
-// network data object. A forced return to the title (the link lost, the store
+// as the exit result asks and, unless it leads to a battle or to the online
+// character select (which both come back signed in), ending the network
+// data object. A forced return to the title (the link lost, the store
 // overlay) stops the machine, joining its boot loader, and lets go of the
 // resources first.
 #pragma once
@@ -52,7 +54,8 @@ struct NetMenuSceneRelease {
 };
 NetMenuSceneRelease NetMenuScene_ReleaseOf(int32_t exitResult);
 
-// Why the scene is entered: a fresh visit while no online battle was played;
+// Why the scene is entered (unless it comes back from the online menus' own
+// character select): a fresh visit while no online battle was played;
 // after one, the return of its session's kind (the battle record's mode
 // kind: 1 a casual or rank match, 2 a room's battle); any other kind is a
 // fresh visit.

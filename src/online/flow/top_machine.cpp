@@ -1,5 +1,8 @@
 #include "online/flow/top_machine.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "battle/records/net_session_state.h"
 #include "boot/global_resources.h"
 #include "flow/scene_fade.h"
@@ -9,6 +12,7 @@
 #include "net/lobby/lobby_client.h"
 #include "net/net_manager.h"
 #include "net/net_online_data.h"
+#include "net/net_profile.h"
 #include "net/net_service.h"
 #include "net/online_link.h"
 #include "net/operation/net_operation.h"
@@ -20,6 +24,8 @@
 #include "online/flow/boot_loader.h"
 #include "online/flow/menu_bgm_loader.h"
 #include "online/res/chara_picture.h"
+#include "online/res/board_view/own_data.h"
+#include "online/res/board_view/player_data_view.h"
 #include "online/res/chara_picture_entries.h"
 #include "online/res/music_choice.h"
 #include "online/res/music_list.h"
@@ -74,6 +80,8 @@ constexpr int32_t kRootResultRankMatch = 4;
 // The entries of Player Match's sub-list: search for rooms (its second) and
 // create a room (its first).
 constexpr int32_t kRootResultPlayerMatchSearch = 5, kRootResultPlayerMatchCreate = 6;
+// The online settings: the online character select.
+constexpr int32_t kRootResultOnlineSelect = 8;
 // The room visit's kind: the player looks for a room first (the room list
 // hosts one on request).
 constexpr int32_t kRoomEntryLooks = 1;
@@ -153,9 +161,11 @@ void BeginErrorExit(int32_t code) {
     Enter(kNetTopErrorUnwind);
 }
 
-void BeginRootMenu() {
+// The top menu, or (onBoard) the top menu under the player's own data.
+void BeginRootMenu(bool onBoard = false) {
     g_RootMenu.networkState = NetMenuTop_NetworkState;
-    g_RootMenu.Start(&g_RootCaption, &g_RootPairPanel);
+    if (onBoard) g_RootMenu.StartOnBoard(&g_RootCaption, &g_RootPairPanel);
+    else g_RootMenu.Start(&g_RootCaption, &g_RootPairPanel);
     // The fighter's large picture loaded with the menus comes in with them.
     NetCharaPicture_RequestEnter(NetCharaPicture_FirstReady());
     Enter(kNetTopRootMenu);
@@ -443,6 +453,13 @@ int32_t ErrorCodeOf(int32_t networkState) {
 // After the fade-in, by why the machine was started.
 void RouteEntry() {
     NetMenuTop& t = T();
+    if (t.entryKind == kNetTopEntrySelectReturn) {
+        // Still signed in: the network trouble met meanwhile takes the error
+        // exit, else the top menu opens where the player left it.
+        if (const int32_t code = NetMenuTop_ConnectionError(); code >= 0) return BeginErrorExit(code);
+        Log_Line("online menus: back from the online character select; the top menu again");
+        return BeginRootMenu();
+    }
     if (t.entryKind != kNetTopEntryFresh) {
         if (const int32_t code = ErrorCodeOf(t.entryValue); code >= 0) return ResetSessionAndExit(code);
         // The match's session is let go (the link stays, signed in); a
@@ -555,6 +572,13 @@ void AfterSignIn() {
         Log_Line("online menus: back from the replay board's playback; the replay board opens");
         return Enter(kNetTopReplayBoard);
     }
+    // Back from the playback of the own data's replay: the top menu with
+    // the data over it; the data goes up with the menu's next start.
+    if (NetOwnData_PlaceKept()) {
+        NetOwnData_KeepPlace(false);
+        Log_Line("online menus: back from the own data's replay; the own data opens");
+        return BeginRootMenu(true);
+    }
     BeginRootMenu();
 }
 
@@ -613,6 +637,19 @@ void NetMenuTop_EndRootMenu(int32_t result) {
     case kRootResultReplayBoard:
         NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestReplayBoard);
         return Enter(kNetTopReplayBoard);
+    case kNetRootResultOwnReplay: {
+        // The replay taken on the player's own data plays once the menus
+        // are left; the data opens again on the way back.
+        const uint8_t* image = NetOwnData_View().ReplayImage();
+        if (image) T().replayImage.assign(image, image + kReplaySlotBytes);
+        NetOwnData_Close();
+        NetOwnData_KeepPlace(image != nullptr);
+        Log_Line("online menus: the own data's replay chosen; leaving for its playback");
+        return BeginLeave();
+    }
+    case kRootResultOnlineSelect:
+        Log_Line("online menus: the online character select opens");
+        return NetMenuExit_SetSelect(T().exitRequest, false);
     case kRootResultReplays:
         // The list object first: the host's request runs what it finds.
         ReplayList_OpenEmbedded();
@@ -696,12 +733,27 @@ void InstallRoomWindows() {
 }
 }  // namespace
 
+void NetMenuTop_TakeOnlinePick(int32_t character, int32_t colour) {
+    NetMatchEntry& own = g_NetOnlineLocal.selection;
+    if (!own.set) {
+        NetMatchEntry_SetLocal(g_NetOnlineLocal, character, colour, 0, -1, 0, 0, 0);
+    } else {
+        own.character = character;
+        own.colour = colour;
+        std::fill(std::begin(own.customWords), std::end(own.customWords), -1);
+    }
+    NetMatchEntry_SetCustomWords(own, character, colour);
+    g_NetRootMenuUploadPending = true;
+    Log_Line("online menus: the player's online fighter is %d in colour %d", character, colour);
+}
+
 bool NetMenuTop_Begin(int32_t entryKind, int32_t entryValue, int32_t directRequest) {
     NetMenuTop& t = T();
     t.musicStarted = false;
     t.directRequest = directRequest != 0 ? 1 : 0;
     const bool fresh = entryKind == kNetTopEntryFresh;
-    const bool served = fresh || entryKind == kNetTopEntryMatchReturn || entryKind == kNetTopEntryRoomReturn;
+    const bool battleReturn = entryKind == kNetTopEntryMatchReturn || entryKind == kNetTopEntryRoomReturn;
+    const bool served = fresh || battleReturn || entryKind == kNetTopEntrySelectReturn;
     if (t.state != kNetTopStopped || !served) {
         Enter(kNetTopFailed);
         return false;
@@ -712,9 +764,13 @@ bool NetMenuTop_Begin(int32_t entryKind, int32_t entryValue, int32_t directReque
     t.leaveStepOpen = false;
     t.replaySlot = -1;
     t.replayImage.clear();
-    // Only a replay board's playback that ran to its end comes back to the
-    // board; any other visit opens the top menu.
-    if (!ReplayList_TakeBackToOnline()) NetRankingBoard::ForgetKeptPlace();
+    // Only a playback that ran to its end comes back to the replay board or
+    // the player's own data it was chosen on; any other visit opens the top
+    // menu.
+    if (!ReplayList_TakeBackToOnline()) {
+        NetRankingBoard::ForgetKeptPlace();
+        NetOwnData_KeepPlace(false);
+    }
     g_NetSubScreenHost.searchWindow = &g_RootMenu.controller.window;
     NetSubScreen_Begin();
     // The pair panel shows the local player's own choice.
@@ -725,7 +781,7 @@ bool NetMenuTop_Begin(int32_t entryKind, int32_t entryValue, int32_t directReque
     t.padChoiceFlags = 0;
     t.frames = 0;
     NetMenuExit_Clear(t.exitRequest);
-    if (!fresh) {
+    if (battleReturn) {
         if (entryValue != 0)
             if (NetManager* manager = NetManager_Current()) manager->RequestLeave();
         NetBattle_ReleaseAfterMatch(true);
@@ -734,8 +790,9 @@ bool NetMenuTop_Begin(int32_t entryKind, int32_t entryValue, int32_t directReque
     const NetMatchEntry& own = g_NetOnlineLocal.selection;
     NetMenuIllust_SetNow(own.set ? own.character : -1);
     // A fresh visit keeps the resources' entry flag and loads the normal
-    // entry's items; a return the other entry's.
-    if (!NetMenuBoot_Start(fresh, !fresh)) {
+    // entry's items; a return from a battle the other entry's; the return
+    // from the online character select neither.
+    if (!NetMenuBoot_Start(fresh, battleReturn)) {
         Enter(kNetTopFailed);
         return false;
     }
@@ -780,7 +837,7 @@ int32_t NetMenuTop_Update() {
         if (g_NetOnlineLocal.selection.set && g_NetOnlineLocal.selection.character >= 0)
             NetMenuIllust_Request(g_NetOnlineLocal.selection.character, false);
         if (!g_RootMenu.Update()) NetMenuTop_EndRootMenu(g_RootMenu.result);
-        return 0;
+        return t.exitRequest.kind == kNetExitSelect ? kNetTopResultSelect : 0;
     case kNetTopRankingBoard:
     case kNetTopReplayBoard:
     case kNetTopReplayList:

@@ -12,7 +12,9 @@
 // the player's own replays and the replay board run from the top menu
 // through the sub-screen host and lead back to it; a replay chosen in the
 // list leaves the online menus (through the disconnect and the fade-out) for
-// its playback, which comes back to them. The entries of Player Match's
+// its playback, which comes back to them; so does a replay taken to play
+// on the player's own data over the top menu (the board button), whose way
+// back opens the data again. The entries of Player Match's
 // sub-list, search for rooms and create a room, start the player-match visit
 // (online/rooms/player_match_root_process.h) in its search or create menu,
 // and a lobby join asked at launch (once signed in) or while the top menu
@@ -35,9 +37,13 @@
 // black for the battle (exit request kind 4), which comes back to the top menu once the
 // match is reported and its room left; any other end leads back to the top
 // menu. Rank match runs the same room visit as a rank match, its panel
-// first. The screen behind the online settings is not there yet: choosing
-// it tells so and opens the top menu again; leaving it goes back to the
-// main menu.
+// first. The online settings leave the menus (behind the top menu's black
+// cover, without the disconnect) for the online character select (exit
+// request kind 1), where the player picks the fighter and colour of their
+// online record; back from it the menus load again, the pick becomes the
+// player's choice (sent to the service with the top menu's next upload)
+// and the top menu opens where the player left it. Leaving the top menu
+// goes back to the main menu.
 //
 // Behind every screen, once loaded, run the boot loader's backgrounds: the
 // network background (the room background while in a room) and the menu
@@ -93,6 +99,8 @@ constexpr int32_t kNetTopFadeFrames = 12;
 constexpr int32_t kNetTopEntryFresh = 0;
 constexpr int32_t kNetTopEntryMatchReturn = 2;
 constexpr int32_t kNetTopEntryRoomReturn = 3;
+// Back from the online menus' own character select.
+constexpr int32_t kNetTopEntrySelectReturn = 12;
 constexpr int32_t kNetTopEntryLast = 12;
 // The entry value of a return while a lobby join is served.
 constexpr int32_t kNetTopEntryValueJoin = 20;
@@ -152,8 +160,13 @@ extern NetMenuTop g_NetMenuTop;
 // (online/flow/battle_release.h) and, after network trouble, asks the
 // session to leave. false (and state -1) when it is not stopped,
 // the kind is one this game does not serve yet (above 12, or other than a
-// fresh visit and the two returns) or the loader cannot start.
+// fresh visit, the two returns and the return from the online character
+// select) or the loader cannot start.
 bool NetMenuTop_Begin(int32_t entryKind, int32_t entryValue, int32_t directRequest);
+// The fighter and colour picked in the online character select become the
+// player's online choice (its stage and other words kept); the top menu's
+// next start sends the changed record to the service.
+void NetMenuTop_TakeOnlinePick(int32_t character, int32_t colour);
 // Whether the member data of the session returned from is complete: after
 // a casual or rank match, its report has finished and its room's lobby has
 // been left; true for any other entry.
@@ -165,7 +178,8 @@ bool NetMenuTop_TakeJoinRequest();
 // One frame: 0 to stay, else the exit result.
 int32_t NetMenuTop_Update();
 void NetMenuTop_Draw();
-// What the end of the top menu (its process's result) leads to: left (13,
+// What the end of the top menu (its process's result) leads to: the own
+// data's replay taken to play (2) the leave for its playback; left (13,
 // or 14 for any end it has no use for) the leave to the main menu; a lobby
 // join (18) the player-match visit's join by the lobby's id (the top menu
 // again when the request was dropped meanwhile); network trouble (15
@@ -173,9 +187,10 @@ void NetMenuTop_Draw();
 // 1 or 0; casual match (3) a room visit; rank match (4) the rank-match
 // screen; Player Match's search for rooms (5) and create a room (6) the
 // player-match visit in its search or create menu; the ranking (10), the
-// replays (11) and the replay board (12) their screen; any other chosen
-// item, whose screen is not in this game yet (the online settings 8), the
-// notice row and then the top menu again.
+// replays (11) and the replay board (12) their screen; the online settings
+// (8) the exit request of the online character select, which ends the
+// machine (result 7); any other chosen item, whose screen is not in this
+// game, the notice row and then the top menu again.
 void NetMenuTop_EndRootMenu(int32_t result);
 // The top menu the root-menu state runs.
 class NetRootMenuProcess;

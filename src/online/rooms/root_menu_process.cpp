@@ -9,6 +9,7 @@
 #include "online/dialogs/menu_input.h"
 #include "online/matching/chara_pair_panel.h"
 #include "online/res/board_view/own_data.h"
+#include "online/res/board_view/player_data_view.h"
 #include "online/res/caption.h"
 #include "online/res/chara_picture.h"
 #include "platform/os/log.h"
@@ -70,7 +71,7 @@ void NetRootMenu_RequestRow2Sub1() { g_NetRootMenuRequests.row2Sub1 = true; }
 void NetRootMenuController::Reset() {
     // A running upload is let go of.
     if (state == kNetRootCtrlUploading) NetWebApiSlot_Release(kRootUploadSlot);
-    if (state == kNetRootCtrlOwnData) NetOwnData_Close();
+    if (state >= kNetRootCtrlOwnData && state <= kNetRootCtrlHandedOver) NetOwnData_Close();
     selectWindow.Reset();
     drawDelay = 0;
     state = 0;
@@ -256,8 +257,22 @@ void NetRootMenuController::StepOwnData() {
         NetOwnData_Close();
         return CloseWindow();
     }
-    if (NetOwnData_Update()) return;
-    BackToMenu();
+    if (!NetOwnData_Update()) return BackToMenu();
+    // A replay taken to play: the list closes under the data, which holds
+    // its slot image, and the menu hands over to it.
+    if (NetOwnData_View().ReplayReady()) {
+        window.RequestClose();
+        state = kNetRootCtrlOwnReplay;
+    }
+}
+
+void NetRootMenuController::StepOwnReplay() {
+    if (leaveRequested) {
+        NetOwnData_Close();
+        return CloseWindow();
+    }
+    window.Update();
+    if (window.done) state = kNetRootCtrlHandedOver;
 }
 
 bool NetRootMenuController::SelectWindowShown() const {
@@ -279,6 +294,7 @@ void NetRootMenuController::Update() {
     switch (state) {
     case kNetRootCtrlMenu: Choose(); return;
     case kNetRootCtrlOwnData: StepOwnData(); return;
+    case kNetRootCtrlOwnReplay: StepOwnReplay(); return;
     case kNetRootCtrlSelect: StepSelect(); return;
     case kNetRootCtrlConfirmLeave: StepConfirmLeave(); return;
     case kNetRootCtrlUploading: StepUpload(); return;
@@ -298,6 +314,8 @@ void NetRootMenuController::Draw() {
     case kNetRootCtrlMenu:
     case kNetRootCtrlClosing: window.Draw(); return;
     case kNetRootCtrlOwnData:
+    case kNetRootCtrlOwnReplay:
+    case kNetRootCtrlHandedOver:
         window.Draw();
         NetOwnData_Draw();
         return;
@@ -378,6 +396,11 @@ bool NetRootMenuProcess::Update() {
     case kNetRootRunning:
         if (CheckTrouble()) return true;
         controller.Update();
+        if (controller.state == kNetRootCtrlHandedOver) {
+            pendingResult = kNetRootResultOwnReplay;
+            BeginFinish();
+            return true;
+        }
         if (controller.state != kNetRootCtrlFinished) return true;
         pendingResult = NetRootMenu_ResultOf(controller.endKind);
         if (controller.endKind == kEndKindBlackCover) blackCover = true;

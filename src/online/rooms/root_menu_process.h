@@ -6,13 +6,16 @@
 // machine and hands the shared caption and pair panel back when it ends.
 //
 // Controller states: 1 menu, 2 the player's own data over the menu (the
-// board button), 5 the music window over the menu (START, which closes it
-// again), 6 leave confirmation (row 106), 7 upload running (row 125), 8
-// upload failed (row 166), 9 closing, 10 finished.
+// board button), 3 its replay taken to play while the menu's list closes, 4
+// handed over to that replay, 5 the music window over the menu (START,
+// which closes it again), 6 leave confirmation (row 106), 7 upload running
+// (row 125), 8 upload failed (row 166), 9 closing, 10 finished.
 // Its end kind: 1 still in the menu, 2-10 the menu item chosen (the
 // window's value + 1), 12 left.
 //
 // Process results when Update returns false:
+//   2     handed over to the own data's replay (its slot image is the own
+//         data view's until the view is closed)
 //   3-7   end kinds 2-6            8   end kind 7 (the black cover stays)
 //   10-12 end kinds 8-10           13  end kind 12 (left)
 //   14    any other end kind
@@ -29,6 +32,8 @@
 enum NetRootCtrlState : int32_t {
     kNetRootCtrlMenu = 1,
     kNetRootCtrlOwnData = 2,
+    kNetRootCtrlOwnReplay = 3,
+    kNetRootCtrlHandedOver = 4,
     kNetRootCtrlSelect = 5,
     kNetRootCtrlConfirmLeave = 6,
     kNetRootCtrlUploading = 7,
@@ -47,6 +52,7 @@ enum NetRootProcState : int32_t {
 
 constexpr int32_t kNetRootEndInMenu = 1;
 constexpr int32_t kNetRootEndLeft = 12;
+constexpr int32_t kNetRootResultOwnReplay = 2;
 constexpr int32_t kNetRootResultLeft = 13;
 constexpr int32_t kNetRootResultOther = 14;
 constexpr int32_t kNetRootResultJoin = 18;
@@ -116,6 +122,7 @@ private:
     void StepUpload();
     void StepUploadFailed();
     void StepOwnData();
+    void StepOwnReplay();
     void BackToMenu();
     void CloseWindow();
     void StepWindowViews();

@@ -2,8 +2,9 @@
 // menu's "Online", the now-loading screen while the online resources load,
 // the sign-in to the lobby service with its dialog (also through two service
 // processes on PostgreSQL), the top menu with the upload of the player's
-// online data (or its failure's row), a choice whose screen is not there
-// yet and its notice, down its rows and out through its
+// online data (or its failure's row), the online settings' character select
+// and the way back, one's own data with the replay it offers and the way
+// back from its playback, down its rows and out through its
 // leave question, back in the main menu; without a service the sign-in's
 // failure row, answered, then the main menu; a link lost while signing in takes the error exit and its row; a
 // forced return to the title while the resources load joins the loader and
@@ -27,13 +28,18 @@
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
 #include "net/dialog/net_common_dialog.h"
+#include "net/net_cloud_slots.h"
 #include "net/lobby/lobby_wire.h"
 #include "net/net_online_data.h"
 #include "net/net_record_codec.h"
 #include "net/stats/local_store.h"
 #include "net/operation/net_operation.h"
 #include "online/dialogs/menu_input.h"
+#include "online/res/board_view/board_view.h"
+#include "online/res/board_view/own_data.h"
+#include "online/res/board_view/player_data_view.h"
 #include "online/rooms/root_menu_process.h"
+#include "replay/list/replay_info_dialog.h"
 #include "online/matching/chara_pair_panel.h"
 #include "battle/records/chara_table.h"
 #include "battle/records/net_session_state.h"
@@ -59,9 +65,12 @@
 #include "sound/bgm_player.h"
 #include "shell/scene_state.h"
 #include "boot/global_resources.h"
+#include "charaselect/chara_select_scene.h"
+#include "charaselect/select_records.h"
 #include "support/file_bytes.h"
 #include "support/game_run.h"
 #include "support/temp_folder.h"
+#include "uploaded_replay_samples.h"
 
 namespace fs = std::filesystem;
 
@@ -71,6 +80,9 @@ namespace {
 // is not in the game yet, and of player match, whose sub-list opens in
 // place.
 constexpr int32_t kRankMatchRow = 1, kPlayerMatchRow = 2, kOnlineSettingsRow = 3;
+// The view kind of one's own data, whose replay the cloud's small-data slot
+// keeps.
+constexpr int32_t kOwnViewKind = 4;
 
 // The log lines of the online scene's releases: a leave of the menus whose
 // flow has ended lets go of everything, as does a forced return to the
@@ -315,7 +327,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         EXPECT_EQ(pairPanel.selection.second, 1);
         // The fighter's large picture, read once the sign-in named the
         // fighter, came in and idles between the list and the pair.
-        const int32_t picture = NetCharaPicture_FirstReady();
+        int32_t picture = NetCharaPicture_FirstReady();
         ASSERT_GE(picture, 0);
         EXPECT_EQ(NetCharaPicture_Get(picture)->charaId, fighter);
         EXPECT_EQ(NetCharaPicture_Get(picture)->state, kNetPictureIdle);
@@ -340,17 +352,71 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         NetMatchEntry_SetLocal(g_NetOnlineLocal, fighter, 1, 0, -1, 0, 0, 0);
         NetMenuTop_PairPanel().Open();
         for (int32_t i = 0; i < 10; ++i) game.Step();
-        // The online settings' screen is not in the game yet: a notice says
-        // so, and the top menu opens again on the same row.
+        // The online settings leave the menus behind the top menu's black
+        // cover, still signed in, for character select: the player picks
+        // the fighter and colour of their online record. Backed out of
+        // first, the select leads back to the top menu with nothing changed
+        // and nothing to send.
+        const auto openSelect = [&] {
+            game.Press("key J");
+            ASSERT_TRUE(game.StepUntil([&] { return menu.blackCover || g_SceneState.scene != kSceneOnlineMenu; }, 240));
+            EXPECT_TRUE(menu.blackCover) << "the cover hides the menus' leave";
+            ASSERT_TRUE(StepUntilPaced(game, [] {
+                return g_SceneState.scene == kSceneCharaSelect && CharaSelect_Scene().phase == kCharaSelPhaseChoosing;
+            }, 900)) << "scene " << g_SceneState.scene << " state " << g_NetMenuTop.state;
+            EXPECT_EQ(g_BtlSelectSlots[0].chara, fighter) << "the cursor starts on the player's fighter";
+        };
+        const auto backOnTheRow = [&] {
+            ASSERT_TRUE(StepUntilPaced(game, [&] {
+                return g_NetMenuTop.state == kNetTopRootMenu && menu.controller.state == kNetRootCtrlMenu &&
+                       window.state == kNetWinMain;
+            }, 2400)) << "state " << g_NetMenuTop.state << " controller " << menu.controller.state;
+            EXPECT_EQ(window.mainCursor.row, kOnlineSettingsRow);
+        };
         for (int32_t row = 1; row <= kOnlineSettingsRow; ++row) game.Press("key S");
+        ASSERT_NO_FATAL_FAILURE(openSelect());
+        game.Press("key K");
+        ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneOnlineMenu; }, 60))
+            << "scene " << g_SceneState.scene;
+        ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state != kNetTopStopped; }, 10));
+        EXPECT_EQ(g_NetMenuTop.entryKind, kNetTopEntrySelectReturn);
+        EXPECT_FALSE(g_NetRootMenuUploadPending) << "nothing changed";
+        ASSERT_NO_FATAL_FAILURE(backOnTheRow());
+        EXPECT_EQ(g_NetOnlineLocal.selection.character, fighter);
+        ASSERT_NO_FATAL_FAILURE(openSelect());
+        for (int32_t i = 0; i < 40; ++i) game.Step();
+        Shoot(game);  // 0008: the online character select
+        // The next fighter, its colour decided: back to the online menus.
+        game.Press("key D");
         game.Press("key J");
-        ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state == kNetTopRootNotice && NetCommonDlg_IsShown(); }, 240))
-            << "state " << g_NetMenuTop.state;
-        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowNotYet);
-        Shoot(game);  // 0008: the notice
+        for (int32_t i = 0; i < 10; ++i) game.Step();
         game.Press("key J");
-        ASSERT_TRUE(game.StepUntil([&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; }, 240));
-        EXPECT_EQ(window.mainCursor.row, kOnlineSettingsRow);
+        ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneOnlineMenu; }, 120))
+            << "scene " << g_SceneState.scene << " select " << CharaSelect_Scene().phase;
+        const int32_t picked = g_BtlSelectSlots[0].chara;
+        EXPECT_NE(picked, fighter);
+        ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state != kNetTopStopped; }, 10));
+        EXPECT_EQ(g_NetMenuTop.entryKind, kNetTopEntrySelectReturn);
+        EXPECT_EQ(g_NetOnlineLocal.selection.character, picked) << "the pick is the player's online fighter";
+        EXPECT_EQ(g_NetOnlineLocal.selection.colour, g_BtlSelectSlots[0].color);
+        // The menus load again and, without a new sign-in, send the changed
+        // record; then the top menu on the row the player left it.
+        bool signedInAgain = false;
+        ASSERT_TRUE(StepUntilPaced(game, [&] {
+            signedInAgain = signedInAgain || g_NetMenuTop.state == kNetTopSigningIn;
+            return g_NetMenuTop.state == kNetTopRootMenu && menu.controller.state == kNetRootCtrlUploading;
+        }, 1200)) << "state " << g_NetMenuTop.state << " controller " << menu.controller.state;
+        ASSERT_NO_FATAL_FAILURE(backOnTheRow());
+        EXPECT_FALSE(signedInAgain);
+        ASSERT_TRUE(game.StepUntil([&] {
+            picture = NetCharaPicture_FirstReady();
+            return picture >= 0 && NetCharaPicture_Get(picture)->state == kNetPictureIdle;
+        }, 600));
+        EXPECT_EQ(NetCharaPicture_Get(picture)->charaId, picked);
+        ASSERT_TRUE(game.StepUntil([&] { return pairPanel.state == 2; }, 120)) << "panel " << pairPanel.state;
+        EXPECT_EQ(pairPanel.selection.selection, picked);
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        Shoot(game);  // 0009: the top menu again, the picked fighter beside it
         // Back on the main list asks before leaving too; "no" stays.
         game.Press("key K");
         ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown(); }, 120));
@@ -370,14 +436,14 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         game.Press("key S");
         EXPECT_EQ(window.notice.choice, 1);
         for (int32_t i = 0; i < 10; ++i) game.Step();
-        Shoot(game);  // 0009: the search-mode band
+        Shoot(game);  // 0010: the search-mode band
         run.KeepLast("top_search_mode.png");
         game.Press("key J");
         ASSERT_TRUE(game.StepUntil([&] { return window.notice.confirm.state == kNetConfirmChoosing; }, 60));
         game.Press("key W");
         EXPECT_EQ(window.notice.confirm.choice, kNetConfirmYes);
         for (int32_t i = 0; i < 10; ++i) game.Step();
-        Shoot(game);  // 0010: the yes/no window over the band
+        Shoot(game);  // 0011: the yes/no window over the band
         run.KeepLast("top_search_mode_confirm.png");
         // "Yes" stores the mode, and the rank match goes on: it opens the
         // room visit's panel as a rank match; backed out of, the top menu
@@ -391,7 +457,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         for (int32_t i = 0; i < 20; ++i) game.Step();
         EXPECT_TRUE(NetSearchModeSetting_Get().chosen);
         EXPECT_EQ(NetSearchModeSetting_Get().mode, NetSearchMode_Value(1));
-        Shoot(game);  // 0011: the rank match's panel
+        Shoot(game);  // 0012: the rank match's panel
         run.KeepLast("top_rank_match.png");
         game.Press("key K");
         ASSERT_TRUE(StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; }, 900));
@@ -407,7 +473,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         // strips, under the player-match band.
         EXPECT_EQ(NetCharaPicture_Get(picture)->state, kNetPictureHidden);
         EXPECT_EQ(NetHeaderAnim::Instance().state, 2);
-        Shoot(game);  // 0012: the sub-list
+        Shoot(game);  // 0013: the sub-list
         run.KeepLast("top_player_match_sublist.png");
         game.Press("key K");
         ASSERT_TRUE(game.StepUntil([&] { return window.state == kNetWinMain; }, 60)) << "window " << window.state;
@@ -420,7 +486,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         ASSERT_TRUE(game.StepUntil([&] { return menu.controller.selectWindow.state == kNetMusicWindowChoosing; }, 60))
             << "controller " << menu.controller.state;
         EXPECT_EQ(menu.controller.state, kNetRootCtrlSelect);
-        Shoot(game);  // 0013: the music window
+        Shoot(game);  // 0014: the music window
         run.KeepLast("top_music_window.png");
         game.Press("key Return");
         ASSERT_TRUE(game.StepUntil([&] { return menu.controller.state == kNetRootCtrlMenu; }, 60));
@@ -441,7 +507,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         game.Press("key J");
         ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown(); }, 120));
         EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowConfirmLeave);
-        Shoot(game);  // 0014: the leave question
+        Shoot(game);  // 0015: the leave question
         game.Press("key K");
         ASSERT_TRUE(game.StepUntil([&] { return menu.controller.state == kNetRootCtrlMenu; }, 120));
         for (int32_t i = 0; i < 10; ++i) game.Step();
@@ -467,7 +533,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(run.LogLines(kEndedRelease), 1u) << "the leave lets go of every online resource";
-    EXPECT_EQ(run.KeepShots("sign-in"), 14u);
+    EXPECT_EQ(run.KeepShots("sign-in"), 15u);
     // The top menu, the fighter's picture held and in an edited colour, and
     // the leave question under their own names.
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
@@ -475,7 +541,9 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
                                    std::pair{"sign-in-5.png", "online_top_menu.png"},
                                    std::pair{"sign-in-6.png", "online-root-picture.png"},
                                    std::pair{"sign-in-7.png", "online-root-picture-colour.png"},
-                                   std::pair{"sign-in-14.png", "online_top_leave.png"}})
+                                   std::pair{"sign-in-8.png", "online_select.png"},
+                                   std::pair{"sign-in-9.png", "online_top_after_select.png"},
+                                   std::pair{"sign-in-15.png", "online_top_leave.png"}})
         if (fs::exists(shots / from)) fs::copy_file(shots / from, shots / to, fs::copy_options::overwrite_existing);
     // The fighter is drawn whole in the right half: between the list and the
     // screen's edge, above the help box. The dark blue backdrop has no red
@@ -507,6 +575,67 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
     };
     EXPECT_GT(reddish(kListRight, 900, kBandBottom, kHelpTop), 5000) << "the large picture is there";
     EXPECT_EQ(reddish(0, 120, 420, kHelpTop), 0) << "nothing of it left of the list's end";
+}
+
+// The board button over the top menu: the player's own data, which offers
+// the replay the player keeps in their cloud slot (as a match's report
+// leaves it). Taken to play, the menu hands over to it: the menus leave for
+// its playback, and its end brings the player back (signed in again) onto
+// their data over the top menu; the board button closes it.
+TEST(OnlineMode, TheOwnDataOffersThePlayersReplayAndItsPlaybackComesBackOntoTheData) {
+    OnlineRun run;
+    Service service(run.temp.Path());
+    ASSERT_TRUE(service.Ok());
+    const int status = GameRun::Play({{}, run.user, "", 7}, [&](GameRun& game) {
+        ASSERT_TRUE(WalkToSignIn(game));
+        const NetRootMenuController& controller = NetMenuTop_RootMenu().controller;
+        const auto inTopMenu = [&] {
+            return g_NetMenuTop.state == kNetTopRootMenu && controller.state == kNetRootCtrlMenu &&
+                   controller.window.state == kNetWinMain;
+        };
+        ASSERT_TRUE(StepUntilPaced(game, inTopMenu, 3600)) << "state " << g_NetMenuTop.state;
+        const std::vector<uint8_t> replay = UploadedReplaySample_Make(5, UploadedSampleDamage::kNone);
+        ASSERT_TRUE(NetCloud_UploadData(kOwnViewKind, replay.data(), replay.size()));
+        ASSERT_TRUE(StepUntilPaced(game, [] { return !NetWebApiSlot_Poll(0); }, 600));
+        ASSERT_GE(NetWebApiSlot_GetResult(0), 0);
+        NetWebApiSlot_Release(0);
+
+        const NetPlayerDataView& own = NetOwnData_View();
+        const auto dataShown = [&] { return own.Running() && own.ViewState() == kNetBoardViewTabs; };
+        game.Press("key U");
+        ASSERT_EQ(controller.state, kNetRootCtrlOwnData);
+        ASSERT_TRUE(StepUntilPaced(game, dataShown, 600)) << "view " << own.ViewState();
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        Shoot(game);  // 0001: one's own data, the replay's key in the guide
+        game.Press("key I");
+        ASSERT_EQ(own.ReplayStep(), kNetDataReplayAsk);
+        ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown(); }, 120));
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return own.InfoState() == kReplayInfoInput; }, 900))
+            << "replay step " << own.ReplayStep() << " look-up " << own.LookupState();
+        // The play row, under the save row: the list closes under the data,
+        // and the menus leave for the playback.
+        game.Press("key S");
+        game.Press("key J");
+        ASSERT_TRUE(game.StepUntil([&] { return controller.state != kNetRootCtrlOwnData; }, 60));
+        EXPECT_EQ(controller.state, kNetRootCtrlOwnReplay);
+        ASSERT_TRUE(StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 1200))
+            << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state << " controller " << controller.state;
+        ASSERT_TRUE(StepUntilPaced(game, [] { return g_SceneState.scene == kSceneOnlineMenu; }, 20000))
+            << "scene " << g_SceneState.scene;
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopRootMenu && dataShown(); }, 4000))
+            << "top " << g_NetMenuTop.state << " controller " << controller.state << " view " << own.ViewState();
+        EXPECT_EQ(controller.state, kNetRootCtrlOwnData);
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        Shoot(game);  // 0002: back on one's own data
+        game.Press("key U");
+        ASSERT_TRUE(StepUntilPaced(game, inTopMenu, 300)) << "controller " << controller.state;
+        ASSERT_TRUE(LeaveTopMenu(game)) << "scene " << g_SceneState.scene;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(run.LogLines("online menus: the own data's replay chosen; leaving for its playback"), 1u);
+    EXPECT_EQ(run.LogLines("online menus: back from the own data's replay; the own data opens"), 1u);
+    EXPECT_EQ(run.KeepShots("own-data"), 2u);
 }
 
 // In and out of the online menus three times: each visit the player's

@@ -12,6 +12,8 @@ NetPlayerDataView& OwnView() {
     return view;
 }
 
+bool g_placeKept = false;
+
 }  // namespace
 
 bool NetOwnData_ButtonPressed() {
@@ -32,3 +34,7 @@ void NetOwnData_Draw() { OwnView().Draw(); }
 void NetOwnData_Close() { OwnView().Reset(); }
 
 const NetPlayerDataView& NetOwnData_View() { return OwnView(); }
+
+void NetOwnData_KeepPlace(bool keep) { g_placeKept = keep; }
+
+bool NetOwnData_PlaceKept() { return g_placeKept; }

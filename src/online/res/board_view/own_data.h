@@ -2,8 +2,11 @@
 // (pad button 0 of the menu pad), pressed while the top menu's list takes
 // input, opens the local record as it stands in the board view under a
 // shade; the same button or cancel closes it and the list takes input
-// again. The top menu's controller steps and draws it while it runs, and
-// drops it when the menus have to be left.
+// again. The view offers the replay the player keeps in their cloud slot;
+// a replay taken to play there leaves the menus for its playback, and the
+// playback's way back opens the data again (KeepPlace). The top menu's
+// controller steps and draws it while it runs, and drops it when the menus
+// have to be left.
 //
 // Game thread only.
 #pragma once
@@ -26,3 +29,8 @@ void NetOwnData_Draw();
 // Gone at once.
 void NetOwnData_Close();
 const NetPlayerDataView& NetOwnData_View();
+// The data was left for its replay's playback: the menus' next visit after
+// the playback opens it again over the top menu. Kept across the visits
+// until taken or dropped.
+void NetOwnData_KeepPlace(bool keep);
+bool NetOwnData_PlaceKept();

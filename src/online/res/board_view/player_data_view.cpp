@@ -159,6 +159,7 @@ void NetPlayerDataView::OpenOwn(int32_t layer) {
     lookup.errorKind = kNetLookupErrorNone;
     lookup.state = kNetLookupBoard;
     StartView(kOwnDataViewMode);
+    OfferReplay(NetDataViewReplay{});
 }
 
 void NetPlayerDataView::StartView(int32_t viewMode) {
@@ -172,6 +173,10 @@ void NetPlayerDataView::StartView(int32_t viewMode) {
 void NetPlayerDataView::OpenWithReplay(const NpAccountIdRecord& who, int32_t viewKind, int32_t layer,
                                        const NetDataViewReplay& replay) {
     Open(who, viewKind, layer);
+    OfferReplay(replay);
+}
+
+void NetPlayerDataView::OfferReplay(const NetDataViewReplay& replay) {
     parts_->offered = true;
     parts_->replay = replay;
     const char* word = g_NetMenuRes.Text(kNetRankingText, kReplayKeyRow);
@@ -265,7 +270,9 @@ bool NetPlayerDataView::StepReplay() {
             p.step = kNetDataReplayNone;
             return true;
         }
-        if (!p.lookup.StartEntryReplay(p.replay.board, p.replay.fileId)) {
+        const bool sent = p.replay.board < 0 ? p.lookup.StartReplay()
+                                             : p.lookup.StartEntryReplay(p.replay.board, p.replay.fileId);
+        if (!sent) {
             refuse();
             return true;
         }

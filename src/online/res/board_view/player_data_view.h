@@ -6,7 +6,8 @@
 // draws it while it runs.
 //
 // Opened on a replay board's entry, the view offers the replay attached to
-// it: the view's request button asks whether to download it; yes fetches
+// it, and opened on one's own data the replay the player keeps in their
+// cloud slot: the view's request button asks whether to download it; yes fetches
 // it under the waiting message, and the replay information window shows
 // what came (a replay of another format asks first). Its save row keeps the
 // replay among the player's own replays through the replay slot flow, whose
@@ -39,7 +40,7 @@ struct NetBattleLog;
 struct NetFilterRecord;
 
 // The replay a replay board's entry carries: the board and the attached
-// file's id as the board gave it.
+// file's id as the board gave it; board -1 the target's own cloud slot.
 struct NetDataViewReplay {
     int32_t board = -1;
     std::string fileId;
@@ -80,6 +81,7 @@ public:
     // The local player's own online data as it stands, with no request:
     // the view opens in its own-data mode (pad button 0 or cancel closes,
     // and the activity sheet's recent results carry their second label).
+    // The replay of the player's cloud slot is offered.
     void OpenOwn(int32_t layer);
     // One frame: the look-up, the record it hands over, the view; false
     // once the view has closed (everything then back to idle) or when
@@ -120,6 +122,7 @@ public:
 
 private:
     void StartView(int32_t viewMode);
+    void OfferReplay(const NetDataViewReplay& replay);
     void OpenFilter();
     void StepFilter();
     bool StepReplay();
