@@ -67,6 +67,11 @@ constexpr uint16_t kMsgWatchAdd = 153;
 constexpr uint16_t kMsgWatchAdded = 154;
 constexpr uint16_t kMsgWatchAsk = 155;
 constexpr uint16_t kMsgWatchAnswer = 156;
+// The host's room-settled notice; the first player's note that the
+// battle's players are chosen, and the host's confirmation.
+constexpr uint16_t kMsgSettled = 131;
+constexpr uint16_t kMsgSelection = 132;
+constexpr uint16_t kMsgSelectionConfirmed = 133;
 // Whom the host sends the character-select record after the pass.
 constexpr int32_t kCharaSendRoomy = 1;
 constexpr int32_t kCharaSendAll = 2;
@@ -119,6 +124,8 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
             NetRoomQueue_AddEntrant(order_, from, nullptr);
             stateAsked_ = true;
             stateCue_ |= kStateCueGreeting;
+            // The newcomer hears that the room is settled once it is.
+            waitMarks_.settledSent = false;
             return;
         case kMsgStep: {
             const auto step = int32_t(message.values[0]);
@@ -287,6 +294,12 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
         case kMsgPlace:
         case kMsgLevel: ApplyUpkeepMessage(from, message); return;
         case kMsgOwnerOffer: NetLobby_TakeOwnerOffer(from, hostIndex_); return;
+        case kMsgSettled: waitMarks_.roomSettled = message.values[0] != 0; return;
+        case kMsgSelection: ConfirmSelection(from); return;
+        case kMsgSelectionConfirmed:
+            // Only the confirmation of the note this machine sent counts.
+            if (waitMarks_.selectionSent) waitMarks_.selectionConfirmed = true;
+            return;
         default: return;
     }
 }

@@ -64,6 +64,7 @@
 #include "online/rooms/ready_handshake.h"
 #include "online/rooms/recent_players.h"
 #include "online/rooms/room_upkeep.h"
+#include "online/rooms/room_wait.h"
 #include "online/rooms/select_sync.h"
 
 constexpr int32_t kLobbyClosed = -1;
@@ -232,6 +233,9 @@ struct NetLobbyServices {
     // who asked to watch it (kind 153); false when the battle cannot
     // (empty: never).
     std::function<bool(uint64_t account)> add_watcher;
+    // The online menus are being left: the room wait leaves the room with
+    // them unless the player keeps it (empty: never).
+    std::function<bool()> menu_leaving;
 };
 
 struct NetLobbySlot {
@@ -587,6 +591,28 @@ private:
     NetRoomUpkeep upkeep_;
     std::array<uint8_t, kNetRoomMembers> loggedWarnings_{};
     NetMemberChatQueue chat_;
+
+public:
+    // The owner offers its role to the member of the slot (kind 123), whose
+    // room shows the offer; false on a guest, for its own slot and for a
+    // slot without an active member.
+    bool OfferOwnerRole(uint16_t slot);
+    // The room menus: the player leaves the online menus but keeps the room,
+    // so the room wait does not leave with the menus.
+    void SetRoomReturnMark(bool kept);
+    NetRoomWaitMarks WaitMarks() const;
+
+private:
+    // The room wait's steps (room_wait.cpp): the host's room-settled
+    // notice, the web session's member check, the first player's selection
+    // handshake (true while it waits) and the leave with the online menus.
+    void SendSettledState();
+    bool WebSessionLost();
+    bool PlayerSelectionStep();
+    void EnterLeave();
+    // The host's answer to the first player's selection note.
+    void ConfirmSelection(int32_t from);
+    NetRoomWaitMarks waitMarks_;
 };
 
 // The process's lobby, over the network link's room state and channels

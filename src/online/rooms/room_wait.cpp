@@ -2,12 +2,16 @@
 // and 1 say they are ready (or ask to swap sides), any queued member sits
 // out or comes back, and once both players are ready the battle start
 // gives every member the two fighters' entries, takes the whole group
-// through barrier step 4 and starts the battle's link (phase 20).
+// through barrier step 4 and starts the battle's link (phase 20). The host
+// tells every member whether the room is settled, a web session's host
+// fails once its guests are gone, the owner may offer its role to another
+// member, and a member whose online menus are left leaves the room.
 #include <algorithm>
 #include <cstring>
 
 #include "online/dialogs/online_level_setting.h"
 #include "online/rooms/lobby_session.h"
+#include "online/rooms/owner_offer.h"
 #include "platform/os/log.h"
 
 namespace {
@@ -26,6 +30,18 @@ constexpr int32_t kCueLeaveAsk = 143;
 constexpr int32_t kCueTurn[2] = {153, 275};
 // Next-match kinds whose players the host readies itself.
 bool HostReadiesPlayers(int32_t kind) { return kind == 2 || kind == 3; }
+// Next-match kinds of a room whose members leave with the online menus.
+bool LeavesWithTheMenus(int32_t kind) { return kind == 0 || kind == 1; }
+// The host's room-settled notice, the first player's selection note and
+// its confirmation, and the host's notice that it leaves the room.
+constexpr uint16_t kMsgSettled = 131;
+constexpr uint16_t kMsgSelection = 132;
+constexpr uint16_t kMsgSelectionConfirmed = 133;
+constexpr uint16_t kMsgHostLeaves = 106;
+constexpr uint16_t kMsgAskRoomState = 130;
+// The room setting's entry lock (rule word 13): while it is set, the order
+// of play holds no sit-out.
+int32_t EntryLock(const NetRoomSetting& setting) { return setting.rule12; }
 
 }  // namespace
 
@@ -52,6 +68,7 @@ void NetLobbyState::RoomWaitStep() {
     if (inputs && (pad.entered == 4 || pad.entered == 6)) NetSetting_StepFiveLevelByDirection(pad.entered);
     ApplyReceivedSetting();
     StepSettingCheck(slots_[self].linked != 0);
+    SendSettledState();
     // A player's turn: announced once while this machine holds a player
     // position and both are taken.
     const int32_t position = NetRoomQueue_PositionOf(order_, self);
@@ -60,6 +77,10 @@ void NetLobbyState::RoomWaitStep() {
     if (turn && !turnAlert_)
         for (int32_t cue : kCueTurn) Cue(cue);
     turnAlert_ = turn;
+    if (WebSessionLost()) {
+        SetError(kLobbyErrorWebSessionLost);
+        return;
+    }
     const bool host = self == hostIndex_;
     if (host && HostReadiesPlayers(order_.nextMatchKind) && order_.queueLength >= 2 &&
         !NetRoomQueue_BothReady(order_)) {
@@ -70,6 +91,11 @@ void NetLobbyState::RoomWaitStep() {
     // nobody does, or whose battle ended before the answer, is dropped.
     if (watchPending_ && !NetRoomQueue_AnyInBattle(order_)) watchPending_ = false;
     const bool linked = slots_[self].linked != 0;
+    if (linked && services_.menu_leaving && services_.menu_leaving() && LeavesWithTheMenus(order_.nextMatchKind) &&
+        !waitMarks_.roomReturn) {
+        EnterLeave();
+        return;
+    }
     // A member who asked to watch the battle that runs waits for its
     // answer: the players' ready bytes are that battle's.
     if (linked && NetRoomQueue_BothReady(order_) && !watchPending_) {
@@ -93,12 +119,15 @@ void NetLobbyState::RoomWaitStep() {
 
 // The host restarts the players' idle time when the room's time limit (its
 // idle-time class) changed, and tells every member so (kind 103): the new
-// limit counts from the change.
+// limit counts from the change. A changed entry lock brings every member
+// who sits out back into the order, which every member is told (kind 130
+// asks the host's own pass for the room state).
 void NetLobbyState::ApplyReceivedSetting() {
     if (!settingReceived_ || receivedSerial_ <= appliedSerial_) return;
     char name[kRoomNameBytes];
     std::memcpy(name, roomSetting_.name, sizeof name);
     const int32_t timeLimit = roomSetting_.rule10;
+    const int32_t entryLock = EntryLock(roomSetting_);
     roomSetting_ = receivedSetting_;
     if (name[0] != 0) std::memcpy(roomSetting_.name, name, sizeof name);
     appliedSerial_ = receivedSerial_;
@@ -106,8 +135,13 @@ void NetLobbyState::ApplyReceivedSetting() {
     receivedSetting_.Reset();
     Log_Line("lobby: room setting %u applied (members %d)", appliedSerial_, roomSetting_.memberLimit);
     if (services_.apply_setting) services_.apply_setting(roomSetting_);
-    if (services_.room->own_index == hostIndex_ && roomSetting_.rule10 != timeLimit)
-        NetRoom_ResetIdleLimit(upkeep_, true, UpkeepSends());
+    if (services_.room->own_index != hostIndex_) return;
+    if (roomSetting_.rule10 != timeLimit) NetRoom_ResetIdleLimit(upkeep_, true, UpkeepSends());
+    if (EntryLock(roomSetting_) != entryLock) {
+        std::fill(std::begin(order_.sitOut), std::end(order_.sitOut), uint8_t(0));
+        SendToHost(RoomMessage(kMsgAskRoomState));
+        Log_Line("lobby: the room's entry lock is now %d; nobody sits out", EntryLock(roomSetting_));
+    }
 }
 
 // A question of the room screens that was answered: the leave question
@@ -197,6 +231,8 @@ void NetLobbyState::BattleStartStep() {
         charaSend_ = 0;
         selectSync_.Start(*this);
         roomReady_.Start();
+        waitMarks_.selectionAsked = true;
+        waitMarks_.selectionSent = waitMarks_.selectionConfirmed = false;
     }
     if (self == hostIndex_) {
         for (int32_t at = 0; at < 2; ++at) {
@@ -209,6 +245,7 @@ void NetLobbyState::BattleStartStep() {
     // Every member plays the battle by the host's setting.
     if (settingCheck_ != kSettingCheckDone) return;
     if (selectSync_.Step(*this, order_.battleId)) return;
+    if (PlayerSelectionStep()) return;
     if (RoomReadyStep()) return;
     const int32_t at = NetRoomQueue_PositionOf(order_, self);
     for (int32_t i = 0; i < kNetRoomMembers; ++i) slots_[size_t(i)].isFirstPlayer = 0;
@@ -274,4 +311,80 @@ void NetLobbyState::EnterLinkStart() {
     battleStartFrames_ = 0;
     SetPhase(kLobbyBattleFirst, 0, 0);
     if (services_.link_start) services_.link_start(start);
+}
+
+// Every member that holds a slot is at step 3 (the host's view of the
+// steps): the host says so once, and once more when it stops being so.
+void NetLobbyState::SendSettledState() {
+    if (services_.room->own_index != hostIndex_) return;
+    bool settled = true;
+    for (int32_t i = 0; i < kNetRoomMembers; ++i)
+        settled &= entries_[size_t(i)]->State() == kRoomMemberEmpty || slots_[size_t(i)].progress == kLobbySettledStep;
+    if (settled == waitMarks_.settledSent) return;
+    waitMarks_.settledSent = settled;
+    SendToAll(RoomMessage(kMsgSettled, {settled ? 1u : 0u}));
+}
+
+// A web session's host alone in its connection table has lost the session's
+// guests. A host that waits for its first guest holds only itself there, so
+// the check counts once the table has held two.
+bool NetLobbyState::WebSessionLost() {
+    if (!(startFlags_ & kLobbyStartWebSession) || services_.room->own_index != hostIndex_ || !services_.members)
+        return false;
+    if (services_.members->count >= 2) {
+        waitMarks_.webSessionFilled = true;
+        return false;
+    }
+    if (!waitMarks_.webSessionFilled) return false;
+    waitMarks_.webSessionFilled = false;
+    Log_Line("lobby: the web session's connection table holds %d member(s); the room cannot go on",
+             services_.members->count);
+    return true;
+}
+
+// The first player tells the host that the battle's players are chosen
+// (132) and waits for its confirmation (133); every other member goes on.
+bool NetLobbyState::PlayerSelectionStep() {
+    NetRoomWaitMarks& marks = waitMarks_;
+    if (!marks.selectionAsked) return false;
+    if (NetRoomQueue_PositionOf(order_, services_.room->own_index) == 0) {
+        if (!marks.selectionSent) marks.selectionSent = SendToHost(RoomMessage(kMsgSelection));
+        if (!marks.selectionConfirmed) return true;
+    }
+    marks.selectionAsked = marks.selectionSent = marks.selectionConfirmed = false;
+    return false;
+}
+
+// A host that went away from its own room holds no character choices the
+// battle can use: they start afresh.
+void NetLobbyState::ConfirmSelection(int32_t from) {
+    if (slots_[hostIndex_].away[0] == 1) charaSync_.Reset();
+    SendToMember(uint16_t(from), RoomMessage(kMsgSelectionConfirmed));
+}
+
+// Phase 26: the host tells every other member that it leaves first.
+void NetLobbyState::EnterLeave() {
+    const bool host = services_.room->own_index == hostIndex_;
+    Log_Line("lobby: the online menus are left and the room with them (%s)", host ? "host" : "guest");
+    if (host) SendToOthers(RoomMessage(kMsgHostLeaves));
+    SetPhase(kLobbyLeaving, 0, 0);
+}
+
+bool NetLobbyState::OfferOwnerRole(uint16_t slot) {
+    NetRoomLockHold hold(*services_.room);
+    const uint16_t self = services_.room->own_index;
+    if (self >= kNetRoomMembers || self != hostIndex_ || slot == self || slot >= kNetRoomMembers) return false;
+    if (!SendToMember(slot, RoomMessage(kMsgOwnerOffer))) return false;
+    Log_Line("lobby: the owner offers its role to member %u", unsigned(slot));
+    return true;
+}
+
+void NetLobbyState::SetRoomReturnMark(bool kept) {
+    NetRoomLockHold hold(*services_.room);
+    waitMarks_.roomReturn = kept;
+}
+
+NetRoomWaitMarks NetLobbyState::WaitMarks() const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
+    return waitMarks_;
 }

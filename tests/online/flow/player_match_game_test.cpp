@@ -26,7 +26,9 @@
 // opens the player cards (row 1), picks B and B's player data shows, closes
 // it and the list and is back in the menu; A reads the
 // rules (row 3) and changes one (row 4), which B's room then has; B's own
-// row 4 changes nothing, and B asks to watch (row 10); A removes B (row 6)
+// row 4 changes nothing, and B asks to watch (row 10); in the owner's
+// member list (row 6) A offers B the owner's role (button 0), B's offer
+// window shows and B answers it by keys; A removes B from the same list
 // and B is back in its search menu, and B's plate lets B's id go; A opens the pad and the keyboard
 // settings (rows 8 and 9) and comes back from them, and leaves by row 11:
 // A is back in its create menu.
@@ -72,6 +74,7 @@
 #include "online/rooms/lobby_session.h"
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/player_match_root_process.h"
+#include "online/rooms/postmatch/owner_grant_room.h"
 #include "online/rooms/room_menu/room_extra_menu.h"
 #include "online/rooms/root_menu_process.h"
 #include "net/rooms/room_setting.h"
@@ -455,6 +458,13 @@ int RunOwner(const fs::path& run, uint16_t port, PmRoad road) {
                 return fail(28, "the removal list did not open");
             // The window keeps the row it was left on (B's, from the cards).
             for (int32_t i = 0; i < 2 && RoomMenu().memberWindow.row != 1; ++i) game.Press("key S");
+            // There the owner's button offers B the owner's role first.
+            game.Press("key U");
+            Mark(run / "a-offered");
+            if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-answered"); }, 6000))
+                return fail(48, "B never answered the owner's offer");
+            if (!RoomMenu().memberWindow.frame.IsOpen() || RoomMenu().memberWindow.kick.active)
+                return fail(49, "the offer left the removal list");
             game.Press("key J");
             if (!StepUntilPaced(game, [] { return RoomMenu().memberWindow.kick.state == kKickAsking; }, 60))
                 return fail(29, ("the removal question did not open (row " + std::to_string(RoomMenu().memberWindow.row) +
@@ -727,6 +737,22 @@ void RunBothPlayers(PmStorage storageKind, PmRoad road) {
             ASSERT_TRUE(StepUntilPaced(game, [] { return RoomMenu().frame.IsClosed(); }, 120));
             EXPECT_TRUE(RoomMenu().hidden[kRowWatch]) << "the asked row goes";
             Mark(run / "b-asked");
+            // A offers B its role: the offer window, closed by its keys
+            // (up held, START), then the answer dialog, answered.
+            ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-offered"); }, 20000));
+            const NetOwnerGrantRequest& grant = NetOwnerGrant_Window();
+            ASSERT_TRUE(StepUntilPaced(game, [&] { return grant.state == kOwnerGrantOffer; }, 600))
+                << "no offer window on B";
+            EXPECT_EQ(grant.sender, 0) << "the offer is the owner's";
+            for (int32_t i = 0; i < 30; ++i) game.Step();
+            ShootKept(game, shots, "owner_offer_sent.png");
+            game.Input("1 key W\n3 key W Return\n5 key -\n");
+            ASSERT_TRUE(StepUntilPaced(game, [&] { return grant.state == kOwnerGrantAnswer; }, 300));
+            EXPECT_EQ(NetCommonDlg_CurrentRow(), kOwnerGrantDialogRow);
+            for (int32_t i = 0; i < 20; ++i) game.Step();
+            game.Press("key J");
+            ASSERT_TRUE(StepUntilPaced(game, [&] { return grant.state == kOwnerGrantIdle; }, 300));
+            Mark(run / "b-answered");
             // A removes B: B is back at the player-match menu.
             ASSERT_TRUE(StepUntilPaced(game, [] { return AtVisitMenu(kPmSearchMenu); }, 6000))
                 << "top " << g_NetMenuTop.state << " visit " << Visit().State();
@@ -777,6 +803,16 @@ void RunBothPlayers(PmStorage storageKind, PmRoad road) {
     ASSERT_EQ(waitpid(owner, &ownerStatus, 0), owner);
     ASSERT_TRUE(WIFEXITED(ownerStatus));
     EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "player A's run (its reason is in the log above)";
+    if (road == PmRoad::RoomMenu) {
+        // The offer went from A's list to B, whose window took it as the
+        // owner's and answered it.
+        const std::string guestLog = ReadFileBytes(run / "b" / "talvorin.log");
+        const std::string ownerLog = ReadFileBytes(run / "a" / "talvorin.log");
+        EXPECT_NE(ownerLog.find("room menu: the owner's role offered to member 1 (sent)"), std::string::npos);
+        EXPECT_NE(guestLog.find("owner grant: the room's owner (member 0) offers this member its role"),
+                  std::string::npos);
+        EXPECT_TRUE(std::regex_search(guestLog, std::regex("owner grant: the offer of member 0 is answered yes")));
+    }
     if (road != PmRoad::LobbyId) return;
     // Each log tells of the other: B joined the lobby it was given and is a
     // guest in A's room; A's room got B's line.

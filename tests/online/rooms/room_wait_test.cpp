@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "online/rooms/lobby_session.h"
+#include "online/rooms/owner_offer.h"
 #include "seated_room.h"
 #include "services/rtc_tick.h"
 #include "support/log_capture.h"
@@ -79,6 +80,9 @@ TEST(RoomWait, DecideReadiesAPlayerAndHeldTowardsTheOtherSideSwaps) {
             << "acknowledged";
     }
 }
+
+// A step report that says so from the member's slot (kind 1).
+RoomMessage StepReport(int32_t step) { return RoomMessage(1, {uint64_t(step), 0}); }
 
 // A ready player's cancel withdraws its ready; a waiting member's decide
 // readies nothing; button 1 sits a player out, which gives its place to
@@ -528,4 +532,162 @@ TEST(RoomWait, ALogLineNamesItsMemberAndMarksTheOwnOne) {
     EXPECT_EQ(log.texts[0].year, expected.year);
     EXPECT_EQ(log.texts[0].hour, expected.hour);
     EXPECT_EQ(log.texts[0].minute, expected.minute);
+}
+
+// The host tells every member whether the whole room is settled: each
+// member hears it once every member is at step 3, and hears that it is not
+// once one member moves on; a guest's notice to another is dropped.
+TEST(RoomWait, EveryMemberHearsWhetherTheWholeRoomIsSettled) {
+    LogCapture log;
+    WaitingRoom seated;
+    for (int m = 0; m < 3; ++m) EXPECT_TRUE(seated.At(m).WaitMarks().roomSettled) << m;
+    ASSERT_TRUE(seated.Guest(1).SendToHost(StepReport(4)));
+    seated.Settle(3);
+    ASSERT_EQ(seated.Host().Slot(2).progress, 4);
+    for (int m = 0; m < 3; ++m) EXPECT_FALSE(seated.At(m).WaitMarks().roomSettled) << m;
+    seated.Guest(1).SendToHost(StepReport(kLobbySettledStep));
+    seated.Settle(3);
+    for (int m = 0; m < 3; ++m) EXPECT_TRUE(seated.At(m).WaitMarks().roomSettled) << m;
+    // Only the host may say so.
+    seated.Guest(1).SendToMember(1, RoomMessage(131, {0}));
+    seated.Settle(3);
+    EXPECT_TRUE(seated.Guest(0).WaitMarks().roomSettled);
+    EXPECT_TRUE(log.Holds("lobby: member 2 sent a room message of kind 131 that it may not send"));
+}
+
+// The first player tells the host that the battle's players are chosen
+// (132) once and waits for the host's confirmation (133) before the
+// barrier; without it nobody starts the link.
+TEST(RoomWait, TheFirstPlayerStartsTheLinkOnlyOnceTheHostConfirmedItsSelection) {
+    for (const bool confirmed : {true, false}) {
+        SCOPED_TRACE(confirmed ? "confirmed" : "the confirmation is lost");
+        WaitingRoom seated;
+        // Swapped: the first guest plays first and its note travels.
+        seated.Press(1, Decide(4));
+        seated.Settle();
+        ASSERT_EQ(Order(seated.Host())[0], 1);
+        std::vector<uint16_t> notes;
+        seated.room.filter = [&notes, confirmed](uint64_t from, uint64_t to, const NetRecvDatagram& d) {
+            if (from == kGuests[0] && to == kHost && KindOf(d) == 132) notes.push_back(132);
+            return confirmed || KindOf(d) != 133;
+        };
+        seated.Press(0, Decide());
+        seated.Press(1, Decide());
+        const int32_t frames = seated.room.RunUntil([&] { return seated.AllInPhase(kLobbyBattleFirst); }, 300);
+        EXPECT_EQ(frames > 0, confirmed);
+        EXPECT_EQ(notes.size(), 1u);
+        EXPECT_EQ(seated.Guest(0).WaitMarks().selectionAsked, !confirmed);
+        for (int m = 0; m < 3; ++m)
+            if (!confirmed) EXPECT_NE(seated.At(m).Phase(), kLobbyBattleFirst) << m;
+    }
+}
+
+// What only the host or the first player may send is dropped from anyone
+// else, with a line: a player selection note from the waiting member gets
+// no confirmation, a confirmation from a guest confirms nothing and a
+// guest's owner offer opens nothing.
+TEST(RoomWait, SelectionAndOfferMessagesFromAMemberWhoMayNotSendThemAreDropped) {
+    struct Case {
+        uint16_t kind;
+        uint16_t to;  // the receiving slot
+    };
+    const Case cases[] = {{132, 0}, {133, 1}, {kMsgOwnerOffer, 1}};
+    static int32_t offers = 0;
+    NetLobby_SetOwnerOfferReceiver([](int32_t, int32_t) { ++offers; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind);
+        LogCapture log;
+        offers = 0;
+        WaitingRoom seated;
+        std::vector<uint16_t> back;
+        seated.Watch(c.to == 0 ? kHost : kGuests[0], kGuests[1], &back);
+        ASSERT_TRUE(seated.Guest(1).SendToMember(c.to, RoomMessage(c.kind)));
+        seated.Settle(5);
+        EXPECT_TRUE(log.Holds("lobby: member 2 sent a room message of kind " + std::to_string(c.kind) +
+                              " that it may not send"));
+        EXPECT_EQ(std::count(back.begin(), back.end(), 133), 0);
+        EXPECT_EQ(offers, 0);
+    }
+    NetLobby_SetOwnerOfferReceiver(nullptr);
+}
+
+// The owner offers its role to a member, whose room gets the offer with
+// the owner as its sender; a guest cannot offer, nor the owner to itself
+// or to a slot nobody holds.
+TEST(RoomWait, TheOwnerOffersItsRoleToAMemberAndNobodyElseCan) {
+    static std::vector<std::pair<int32_t, int32_t>> offers;
+    offers.clear();
+    NetLobby_SetOwnerOfferReceiver([](int32_t from, int32_t owner) { offers.emplace_back(from, owner); });
+    WaitingRoom seated;
+    EXPECT_TRUE(seated.Host().OfferOwnerRole(2));
+    EXPECT_FALSE(seated.Host().OfferOwnerRole(0));
+    EXPECT_FALSE(seated.Host().OfferOwnerRole(5));
+    EXPECT_FALSE(seated.Guest(0).OfferOwnerRole(2));
+    seated.Settle(5);
+    NetLobby_SetOwnerOfferReceiver(nullptr);
+    EXPECT_EQ(offers, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
+}
+
+// A changed entry lock brings the member who sits out back, on every
+// machine; another change of the rules leaves it out.
+TEST(RoomWait, AChangedEntryLockBringsEveryMemberWhoSitsOutBack) {
+    for (const bool lockChanged : {true, false}) {
+        SCOPED_TRACE(lockChanged ? "the entry lock changed" : "another rule changed");
+        WaitingRoom seated;
+        NetRoomPad entry;
+        entry.entry = true;
+        seated.Press(1, entry);
+        seated.Settle(30);
+        ASSERT_EQ(Order(seated.Host()), (std::vector<int16_t>{0, 2, 1}));
+        ASSERT_EQ(seated.Guest(1).PlayOrder().sitOut[2], 1);
+        NetRoomSetting changed = seated.Host().RoomSetting();
+        (lockChanged ? changed.rule12 : changed.rule8) += 1;
+        ASSERT_TRUE(seated.Host().SendRoomSetting(changed));
+        seated.Settle(10);
+        for (int m = 0; m < 3; ++m) EXPECT_EQ(seated.At(m).PlayOrder().sitOut[2], lockChanged ? 0 : 1) << m;
+    }
+}
+
+// A web session's host whose connection table falls back to itself alone
+// has lost its guests and fails with -988; waiting alone for the first one,
+// or without a web session, it stays in the room.
+TEST(RoomWait, AWebSessionsHostFailsWith988OnceItsGuestsLeaveTheSession) {
+    for (const bool web : {true, false}) {
+        SCOPED_TRACE(web ? "web session" : "no web session");
+        LobbyRoom room;
+        LobbyMachine& host = room.Host();
+        host.Lobby().Start(kLobbyStartHost | (web ? kLobbyStartWebSession : 0), 1);
+        room.RunUntil([] { return false; }, 30);
+        ASSERT_EQ(host.Lobby().Phase(), kLobbyInRoom) << "alone, waiting for the first guest";
+        host.AddMember(kGuests[0]);
+        room.RunUntil([] { return false; }, 5);
+        ASSERT_EQ(host.Lobby().Phase(), kLobbyInRoom);
+        host.members.Remove(kGuests[0]);
+        room.RunUntil([] { return false; }, 5);
+        EXPECT_EQ(host.Lobby().Phase(), web ? kLobbyError : kLobbyInRoom);
+        EXPECT_EQ(host.Lobby().ErrorCode(), web ? kLobbyErrorWebSessionLost : 0);
+    }
+}
+
+// Once the online menus are left, a linked member leaves the room with them
+// (the host telling every other member first, kind 106), unless the
+// player kept the room.
+TEST(RoomWait, AMemberLeavesTheRoomWithTheOnlineMenusUnlessItKeptTheRoom) {
+    struct Case {
+        int machine;
+        bool kept;
+    };
+    const Case cases[] = {{0, false}, {1, false}, {1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "machine " << c.machine << (c.kept ? ", room kept" : ""));
+        WaitingRoom seated;
+        std::vector<uint16_t> toSpectator;
+        seated.Watch(kHost, kGuests[1], &toSpectator);
+        seated.At(c.machine).SetRoomReturnMark(c.kept);
+        seated.menusLeft[c.machine] = true;
+        seated.Settle(3);
+        EXPECT_EQ(seated.At(c.machine).Phase(), c.kept ? kLobbyInRoom : kLobbyLeaving);
+        EXPECT_EQ(std::count(toSpectator.begin(), toSpectator.end(), 106), c.machine == 0 ? 1 : 0);
+        EXPECT_EQ(seated.Guest(1).Phase(), kLobbyInRoom);
+    }
 }

@@ -44,6 +44,7 @@ struct SeatedRoom {
                 watchersAdded[i].push_back(account);
                 return takesWatchers;
             };
+            room.machines[i]->services.menu_leaving = [this, i] { return menusLeft[i]; };
             room.machines[i]->services.match_entry = [this, i] {
                 NetMatchEntry entry;
                 entry.set = 1;
@@ -97,6 +98,8 @@ struct SeatedRoom {
     // and whether it takes them.
     std::vector<uint64_t> watchersAdded[3];
     bool takesWatchers = true;
+    // Each machine's online menus are being left.
+    bool menusLeft[3] = {};
 };
 
 }  // namespace lobby_machines

@@ -7,6 +7,7 @@
 #include "online/dialogs/menu_input.h"
 #include "online/flow/network_tables.h"
 #include "online/res/frame_drawers.h"
+#include "online/rooms/lobby_session.h"
 #include "online/ui/net_font.h"
 #include "platform/os/log.h"
 #include "shell/scene_state.h"
@@ -34,6 +35,29 @@ const char* TextOf(const NetTextTable& table, size_t entry) {
 }
 
 void MenuCue(int32_t cue) { SoundEffect_GetManager().PlayNormalSe(cue); }
+
+// The owner's member list (row 6) also grants the owner's role: button 0 on
+// another member's row offers it to that member (kind 123), whose room then
+// shows the offer. Not while the removal question or a dialog shows.
+constexpr int32_t kOfferOwnerButton = 0;
+
+void OfferOwnerRoleInput(const PlayerMatchMemberWindow& window, const NetRoomMenuRoom& room) {
+    if (window.mode != kMemberWindowRemoval || !window.frame.IsOpen() || window.kick.active || NetCommonDlg_IsOpen())
+        return;
+    if (!NetRoomMenu_Ask(room.isOwner) || !room.order || !room.member) return;
+    PadState pad;
+    NetMenuInput_Read(pad);
+    if ((pad.buttons[kOfferOwnerButton] & kPadPressed) == 0) return;
+    const NetRoomMenuOrder order = room.order();
+    const int32_t position = window.scroll + window.row;
+    if (position < 0 || position >= std::min(order.count, kRoomMenuPositions)) return;
+    const uint16_t slot = order.ids[size_t(position)];
+    if (slot == kRoomMenuNoMember || room.member(slot).local) return;
+    NetLobbyState* lobby = NetLobby_Default();
+    const bool sent = lobby && lobby->OfferOwnerRole(slot);
+    Log_Line("room menu: the owner's role offered to member %u (%s)", unsigned(slot), sent ? "sent" : "not sent");
+    if (sent) MenuCue(kRoomMenuCueDecide);
+}
 
 
 }  // namespace
@@ -283,6 +307,7 @@ void PlayerMatchExtraMenu::Update() {
         settingWindow.Update();
         return;
     } else if (memberWindow.IsOpen() || memberWindow.CardAccount() != 0) {
+        OfferOwnerRoleInput(memberWindow, room_);
         memberWindow.Update();
         if (memberWindow.result == kMemberWindowRemoved) {
             result = kRoomMenuEntry;

@@ -1,0 +1,32 @@
+// What the room wait (phase 19, room_wait.cpp) keeps of one session besides
+// the order of play: the host's room-settled notice, the web-session check,
+// the first player's selection handshake of a battle start and the mark of
+// a player who left the online menus keeping the room.
+#pragma once
+#include <cstdint>
+
+// The phase of a machine that leaves the room from its wait (the host tells
+// every member first, kind 106).
+constexpr int32_t kLobbyLeaving = 26;
+// A web session's host whose connection table fell below two members.
+constexpr int32_t kLobbyErrorWebSessionLost = -988;
+
+struct NetRoomWaitMarks {
+    // Host: its room-settled notice (kind 131) with 1 went out, so the next
+    // change of a member's step sends 0.
+    bool settledSent = false;
+    // The host's last room-settled notice as this machine has it: every
+    // member is settled in the room.
+    bool roomSettled = false;
+    // Host of a web session: its connection table has held another member,
+    // so a table of fewer than two now means the session lost its guests.
+    bool webSessionFilled = false;
+    // The player selection of a battle start: asked for at the start, the
+    // first player's note to the host sent (kind 132) and its confirmation
+    // come (kind 133).
+    bool selectionAsked = false;
+    bool selectionSent = false;
+    bool selectionConfirmed = false;
+    // The room menus: the player left the online menus keeping the room.
+    bool roomReturn = false;
+};
