@@ -102,6 +102,7 @@ void NetLobbyState::Reset() {
     selectSync_.Reset();
     linkStart_ = NetRoomLinkStart();
     watchPending_ = false;
+    waitMarks_ = NetRoomWaitMarks();
     settingSerial_ = 0;
     roomSetting_.Reset();
     receivedSetting_.Reset();

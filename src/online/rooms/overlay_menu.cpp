@@ -98,6 +98,10 @@ bool g_screenWindowOpen = false;
 
 void NetOverlayMenu_SetMenu(NetRoomExtraMenu* menu) { g_menu = menu; }
 NetRoomExtraMenu* NetOverlayMenu_Menu() { return g_menu; }
+
+void NetOverlayMenu_ShowAllRows() {
+    if (g_menu) g_menu->ShowAllRows();
+}
 void NetOverlayMenu_SetServices(const NetOverlayMenuServices& services) { g_services = services; }
 NetOverlayMenu& NetOverlayMenu_State() { return g_state; }
 

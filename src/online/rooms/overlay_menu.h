@@ -45,6 +45,9 @@ public:
     // The serial of the common dialog it opened (0 none).
     virtual uint16_t DialogSerial() const = 0;
     virtual void SetPanels(int32_t first, int32_t second) = 0;
+    // Every row shown again: a room situation that hid rows (a watch ask
+    // for the battle under way) is over.
+    virtual void ShowAllRows() {}
 };
 
 // The open button (button 8 and button 9) this frame, and the direction.
@@ -88,6 +91,8 @@ struct NetOverlayMenu {
 
 void NetOverlayMenu_SetMenu(NetRoomExtraMenu* menu);
 NetRoomExtraMenu* NetOverlayMenu_Menu();
+// Every row of the installed menu shown again (nothing without one).
+void NetOverlayMenu_ShowAllRows();
 void NetOverlayMenu_SetServices(const NetOverlayMenuServices& services);
 NetOverlayMenu& NetOverlayMenu_State();
 

@@ -10,6 +10,7 @@
 #include "net/net_online_data.h"
 #include "net/net_service.h"
 #include "net/online_link.h"
+#include "online/rooms/overlay_menu.h"
 #include "boot/global_resources.h"
 #include "online/matching/chara_pair_panel.h"
 #include "online/matching/fade_item.h"
@@ -165,6 +166,9 @@ void NetPlayerMatchRootProcess::Start(int32_t request, int32_t rootChoice, bool 
 
 void NetPlayerMatchRootProcess::ResumeInRoom(NetCaption* caption, NetCharaPairPanel* panel) {
     controller_.ResumeInRoom(roomActivity_, roomRootChoice_);
+    // The rows an accepted watch ask hid belonged to the battle just
+    // watched: back in the room, the room menu shows every row again.
+    NetOverlayMenu_ShowAllRows();
     if (NetLobbyState* lobby = NetLobby_Default()) {
         // The room's host hears that this machine is back in the room (its
         // own notice it reads from its own queue).

@@ -208,7 +208,7 @@ TEST_F(TopMachineTest, TheTopMenusEndLeavesTakesTheErrorExitOpensAScreenOrSaysTh
     const Case cases[] = {
         {13, kNetTopLeaving, -1},     {14, kNetTopLeaving, -1},     {18, kNetTopRootMenu, -1},
         {15, kNetTopErrorUnwind, 2},  {16, kNetTopErrorUnwind, 1},  {17, kNetTopErrorUnwind, 0},
-        {3, kNetTopCasualRoom, -1},   {4, kNetTopCasualRoom, -1},   {8, kNetTopRootNotice, -1},
+        {3, kNetTopCasualRoom, -1},   {4, kNetTopCasualRoom, -1},   {8, kNetTopRootMenu, -1},
         {7, kNetTopRootNotice, -1},   {11, kNetTopReplayList, -1},  {10, kNetTopRankingBoard, -1},
         {12, kNetTopReplayBoard, -1},
     };
@@ -218,6 +218,9 @@ TEST_F(TopMachineTest, TheTopMenusEndLeavesTakesTheErrorExitOpensAScreenOrSaysTh
         NetMenuTop_EndRootMenu(c.result);
         EXPECT_EQ(g_NetMenuTop.state, c.state) << c.result;
         EXPECT_EQ(g_NetMenuTop.errorCode, c.errorCode) << c.result;
+        // The online settings leave for the online character select.
+        EXPECT_EQ(g_NetMenuTop.exitRequest.kind, c.result == 8 ? kNetExitSelect : kNetExitNone) << c.result;
+        NetMenuExit_Clear(g_NetMenuTop.exitRequest);
         if (c.state == kNetTopRootNotice) {
             EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowNotYet) << c.result;
             // Answered, the top menu opens again.
@@ -278,7 +281,7 @@ TEST_F(TopMenuRowsTest, EachRowAndSubRowOpensTheScreenOfItsLabel) {
         {1, kMain, "Rank Match", kNetTopCasualRoom, 0},
         {2, 0, "Create a Room", kNetTopPlayerMatch, kPmCreateMenu},
         {2, 1, "Search for Rooms", kNetTopPlayerMatch, kPmSearchMenu},
-        {3, kMain, "Online Settings", kNetTopRootNotice, 0},
+        {3, kMain, "Online Settings", kNetTopRootMenu, 0},
         {4, kMain, "Ranking", kNetTopRankingBoard, 0},
         {5, kMain, "Replays", kNetTopReplayList, 0},
         {6, kMain, "Replay Board", kNetTopReplayBoard, 0},
@@ -304,9 +307,7 @@ TEST_F(TopMenuRowsTest, EachRowAndSubRowOpensTheScreenOfItsLabel) {
         g_NetMenuTop.state = kNetTopRootMenu;
         NetMenuTop_EndRootMenu(NetRootMenu_ResultOf(endKind));
         EXPECT_EQ(g_NetMenuTop.state, c.state) << what;
-        if (c.state == kNetTopRootNotice) {
-            EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowNotYet) << what;
-        }
+        EXPECT_EQ(g_NetMenuTop.exitRequest.kind, c.row == 3 ? kNetExitSelect : kNetExitNone) << what;
         if (c.state == kNetTopCasualRoom) {
             // The room visit, as a rank match under the rank match's band
             // for its row.

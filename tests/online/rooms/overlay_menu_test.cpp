@@ -7,31 +7,9 @@
 
 #include "battle/records/net_session_state.h"
 #include "online/rooms/overlay_menu.h"
+#include "fake_room_menu.h"
 
 namespace {
-
-struct FakeMenu : NetRoomExtraMenu {
-    bool IsOpen() const override { return open; }
-    bool Locked() const override { return locked; }
-    void Open() override { open = true; }
-    void Close() override { open = false; }
-    void Reset() override { open = false; }
-    void Step() override { ++steps; }
-    void Draw() override {}
-    int32_t TakeResult() override {
-        const int32_t r = result;
-        result = kOverlayResultNone;
-        return r;
-    }
-    uint64_t MemberShown() const override { return member; }
-    void CloseMemberWindow() override { member = 0; }
-    uint16_t DialogSerial() const override { return 0; }
-    void SetPanels(int32_t, int32_t) override {}
-    bool open = false, locked = false;
-    int32_t steps = 0;
-    int32_t result = kOverlayResultNone;
-    uint64_t member = 0;
-};
 
 struct Gauge {
     int32_t held, total;

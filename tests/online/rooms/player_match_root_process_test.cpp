@@ -10,6 +10,7 @@
 #include "online/res/caption.h"
 #include "services/online_status.h"
 #include "services/webapi_request.h"
+#include "fake_room_menu.h"
 
 namespace {
 
@@ -74,6 +75,17 @@ TEST_F(PlayerMatchRootProcess, AnAbortOnTheFirstFrameEndsTheVisitWithoutAControl
         EXPECT_FALSE(visit.Update());
         TearDown();
     }
+}
+
+// A watch ask hides rows of the room menu for the battle it watches; the
+// way back into the room shows them all again, so the member can list the
+// members or ask to watch the next battle.
+TEST_F(PlayerMatchRootProcess, BackInTheRoomTheRoomMenuShowsEveryRowAgain) {
+    FakeMenu menu;
+    NetOverlayMenu_SetMenu(&menu);
+    NetPlayerMatchRootProcess_Get().ResumeInRoom(&caption);
+    EXPECT_EQ(menu.rowsShown, 1);
+    NetOverlayMenu_SetMenu(nullptr);
 }
 
 // The controller's end gives the visit's result; a controller that ends

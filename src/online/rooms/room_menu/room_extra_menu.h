@@ -8,6 +8,8 @@
 //
 // Row 1 lists the members and opens one's player data; row 7 is the online
 // menus' music window.
+// Row 6's list also offers the owner's role: button 0 on another member's
+// row (kind 123).
 //
 // Row 4 acts only for the room's owner: its change goes to every member
 // (kind 114) and is applied from there, never by a guest alone. Row 10 asks
@@ -90,7 +92,7 @@ public:
     void SetPanels(int32_t menuLayer, int32_t windowLayer) override;
 
     void Release();
-    void ShowAllRows() { hidden.fill(0); }
+    void ShowAllRows() override { hidden.fill(0); }
     int32_t CountHiddenRows() const;
     void CloseAll();
     void Hide();
