@@ -4,33 +4,28 @@
 #include "online/res/resource_record.h"
 #include "online/res/sprite_drawers.h"
 #include "online/ui/net_font.h"
+#include "online/ui/settings/setting_texts.h"
 
 namespace {
 
-// Where a row's value texts come from.
-enum RuleTextSource : int32_t {
-    kFromCreate,  // the room creation settings, row `list`
-    kFromSearch,  // the room search settings, row `list` ("any" at entry 1)
-};
-
 // Each row names its rule by the creation setting the room was made with:
-// the label is that creation row's, and the value texts are its own (the
-// stage and spectators rows read the search settings' copy of theirs, whose
-// entry 1 is the search's "any", so a word of 1-3 reads entry word + 1).
+// the label is that creation row's. Most rows show that row's own value
+// texts; the play order, spectators and stage rows show the settings
+// screens' option rows for them (the spectators and stage ones are the
+// search settings' lists, whose first text is the search's "any", so a
+// word of 1-3 reads the choice the owner made).
 struct RuleRow {
     RoomSettingShown shown;
     int32_t NetRoomSetting::*word;  // null for the name row
     int32_t labelRow;               // the creation settings' row
-    RuleTextSource source;
-    int32_t list;
+    int32_t ownList;                // the creation settings' row of its texts, or -1
+    NetSettingOptionRow option;     // the option row of its texts when ownList is -1
     int32_t (*map)(int32_t);
 };
 
-// The creation settings' name row; the search settings' stage and
-// spectators rows.
 constexpr int32_t kCreateNameRow = 17;
-constexpr int32_t kSearchStageRow = 6;
-constexpr int32_t kSearchWatchRow = 10;
+constexpr int32_t kOptionList = -1;
+constexpr NetSettingOptionRow kNoOption = kNetOptionRowCount;
 
 // The room screens' rule list, top to bottom. The words are the ones the
 // room creation fills from the creation menu's rows (online/rooms/
@@ -39,28 +34,26 @@ constexpr int32_t kSearchWatchRow = 10;
 // rule15 the spectators code, rule8 row 9, rule12 row 11, rule13 the stage
 // code, rule14 the music, rule9 the training and rule10 row 15.
 const RuleRow kRows[kRoomSettingListRows] = {
-    {kRoomSettingShownName, nullptr, kCreateNameRow, kFromCreate, kCreateNameRow, nullptr},
-    {kRoomSettingShownText, &NetRoomSetting::rule0, 3, kFromCreate, 3, RoomSetting_MapSeven},
-    {kRoomSettingShownText, &NetRoomSetting::rule1, 4, kFromCreate, 4, RoomSetting_MapOne},
-    {kRoomSettingShownText, &NetRoomSetting::rule7, 6, kFromCreate, 6, RoomSetting_MapReverse},
-    {kRoomSettingShownIcon, &NetRoomSetting::rule3, 7, kFromCreate, 7, RoomSetting_MapIcon},
-    {kRoomSettingShownIcon, &NetRoomSetting::memberLimit, 8, kFromCreate, 8, RoomSetting_MapIcon},
-    {kRoomSettingShownText, &NetRoomSetting::rule11, 13, kFromCreate, 13, RoomSetting_MapFour},
-    {kRoomSettingShownSearch, &NetRoomSetting::rule15, 18, kFromSearch, kSearchWatchRow, RoomSetting_MapWatch},
-    {kRoomSettingShownText, &NetRoomSetting::rule8, 9, kFromCreate, 9, RoomSetting_MapTen},
-    {kRoomSettingShownText, &NetRoomSetting::rule12, 10, kFromCreate, 10, RoomSetting_MapTen},
-    {kRoomSettingShownText, &NetRoomSetting::rule13, 14, kFromSearch, kSearchStageRow, RoomSetting_MapThree},
-    {kRoomSettingShownText, &NetRoomSetting::rule14, 15, kFromCreate, 15, RoomSetting_MapThree},
-    {kRoomSettingShownText, &NetRoomSetting::rule9, 11, kFromCreate, 11, RoomSetting_MapOne},
-    {kRoomSettingShownText, &NetRoomSetting::rule10, 12, kFromCreate, 12, RoomSetting_MapNine},
+    {kRoomSettingShownName, nullptr, kCreateNameRow, kCreateNameRow, kNoOption, nullptr},
+    {kRoomSettingShownText, &NetRoomSetting::rule0, 3, 3, kNoOption, RoomSetting_MapSeven},
+    {kRoomSettingShownText, &NetRoomSetting::rule1, 4, 4, kNoOption, RoomSetting_MapOne},
+    {kRoomSettingShownText, &NetRoomSetting::rule7, 6, 6, kNoOption, RoomSetting_MapReverse},
+    {kRoomSettingShownIcon, &NetRoomSetting::rule3, 7, 7, kNoOption, RoomSetting_MapIcon},
+    {kRoomSettingShownIcon, &NetRoomSetting::memberLimit, 8, 8, kNoOption, RoomSetting_MapIcon},
+    {kRoomSettingShownText, &NetRoomSetting::rule11, 13, kOptionList, kNetOptionPlayOrder, RoomSetting_MapFour},
+    {kRoomSettingShownSearch, &NetRoomSetting::rule15, 18, kOptionList, kNetOptionSpectators, RoomSetting_MapWatch},
+    {kRoomSettingShownText, &NetRoomSetting::rule8, 9, 9, kNoOption, RoomSetting_MapTen},
+    {kRoomSettingShownText, &NetRoomSetting::rule12, 10, 10, kNoOption, RoomSetting_MapTen},
+    {kRoomSettingShownText, &NetRoomSetting::rule13, 14, kOptionList, kNetOptionStage, RoomSetting_MapThree},
+    {kRoomSettingShownText, &NetRoomSetting::rule14, 15, 15, kNoOption, RoomSetting_MapThree},
+    {kRoomSettingShownText, &NetRoomSetting::rule9, 11, 11, kNoOption, RoomSetting_MapOne},
+    {kRoomSettingShownText, &NetRoomSetting::rule10, 12, 12, kNoOption, RoomSetting_MapNine},
 };
 
 const RuleRow* RowOf(int32_t row) { return row >= 0 && row < kRoomSettingListRows ? &kRows[row] : nullptr; }
 
-const char* TableText(RuleTextSource source, int32_t list, int32_t entry) {
-    const char* text = g_NetMenuRes.Text(source == kFromSearch ? kNetPlayerMatchSearchSetting
-                                                               : kNetPlayerMatchCreateSetting,
-                                         list, entry);
+const char* CreateText(int32_t list, int32_t entry) {
+    const char* text = g_NetMenuRes.Text(kNetPlayerMatchCreateSetting, list, entry);
     return text ? text : "";
 }
 
@@ -68,18 +61,6 @@ int32_t DrawRight(int32_t y, const char* text, int32_t layer) {
     const int32_t width = NetFont_MeasureText(text);
     NetFont_DrawTaggedText(kRoomSettingValueRight - width, y, text, layer);
     return width;
-}
-
-// The search rows' icon cell (none for cell row 0), then the text 40 pixels
-// to its right, placed so that the text ends at x 915.
-constexpr int32_t kSearchTextGap = 40;
-constexpr int32_t kSearchIconRise = 7;
-int32_t DrawSearchRow(int32_t y, int32_t cell, const char* text, int32_t layer) {
-    const int32_t width = NetFont_MeasureText(text);
-    const int32_t x = kRoomSettingValueRight - kSearchTextGap - width;
-    if (cell >= 1 && cell <= 3) NetMenu_DrawArrowIconWhite(x, y - kSearchIconRise, cell, layer);
-    NetFont_DrawTaggedText(x + kSearchTextGap, y, text, layer);
-    return width + kSearchTextGap;
 }
 
 }  // namespace
@@ -105,13 +86,14 @@ RoomSettingShown CRoomSettingString::Shown(int32_t row) {
 
 const char* CRoomSettingString::Label(int32_t row) {
     const RuleRow* rule = RowOf(row);
-    return rule ? TableText(kFromCreate, rule->labelRow, 0) : "";
+    return rule ? CreateText(rule->labelRow, 0) : "";
 }
 
 const char* CRoomSettingString::ValueText(int32_t row, int32_t value) {
     const RuleRow* rule = RowOf(row);
     if (!rule || !rule->map || rule->shown == kRoomSettingShownIcon) return "";
-    return TableText(rule->source, rule->list, rule->map(value) + 1);
+    const int32_t index = rule->map(value);
+    return rule->ownList == kOptionList ? NetSetting_ValueText(rule->option, index) : CreateText(rule->ownList, index + 1);
 }
 
 int32_t CRoomSettingString::IconIndex(int32_t row, int32_t value) {
@@ -127,7 +109,7 @@ int32_t CRoomSettingString::DrawValue(int32_t row, int32_t value, int32_t y, int
         NetMenu_DrawIconSprite(kRoomSettingValueRight - kRoomSettingIconWidth, y, rule->map(value), kNetSheetWhite,
                                layer);
         return kRoomSettingIconWidth;
-    case kRoomSettingShownSearch: return DrawSearchRow(y, rule->map(value), ValueText(row, value), layer);
+    case kRoomSettingShownSearch: return NetSetting_DrawSearchRowRight(y, rule->map(value), layer);
     default: return DrawRight(y, ValueText(row, value), layer);
     }
 }

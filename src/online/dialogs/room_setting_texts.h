@@ -9,10 +9,10 @@
 //
 // Each row is labelled with the room creation setting its word was made
 // from and shows that setting's value texts (entry v + 1 of the creation
-// settings' row), so a room reads as its owner chose it; the stage and
-// spectators rows read the room search settings' copies of their rows, whose
-// entry 1 is the search's "any". Row 0 is the room's name, drawn in literal
-// mode; row 1 the members.
+// settings' row), so a room reads as its owner chose it; the play order,
+// spectators and stage rows show the settings screens' option rows for them
+// (online/ui/settings/setting_texts.h), the spectators one as a search row.
+// Row 0 is the room's name, drawn in literal mode; row 1 the members.
 #pragma once
 #include <cstdint>
 
