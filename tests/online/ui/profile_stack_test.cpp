@@ -1,0 +1,188 @@
+// The player boards' stack items and line cells on the recording device
+// with the fixed 10-pixel font and a plain icon sheet: how far each one
+// moves the cursor, where it draws, that a negative layer moves the cursor
+// alike and draws nothing; the boards' derived widths and the character-pair
+// panel's places.
+#include "net_text_fixture.h"
+
+#include <climits>
+#include <functional>
+#include <utility>
+
+#include "gfx/image_file.h"
+#include "net/net_profile.h"
+#include "online/res/resource_record.h"
+#include "online/rows/caption_texts.h"
+#include "online/rows/chara_image.h"
+#include "online/ui/profile_stack/profile_stack.h"
+#include "support/queued_pieces.h"
+
+namespace {
+
+constexpr int32_t kLayer = 120;
+constexpr int32_t kWidthValue = 1000;  // a board 800 wide
+constexpr int32_t kBoardWidth = NetBoard_Width(kWidthValue);
+
+class ProfileStackTest : public NetTextTest {
+protected:
+    void SetUp() override {
+        NetTextTest::SetUp();
+        DrawList_InitDefault();
+        ImagePixels pixels;
+        pixels.width = pixels.height = 1024;
+        pixels.argb.assign(size_t(1024) * 1024, kWhite);
+        g_NetMenuRes.texIconSheet[0] = DxTex_CreateFromPixels(pixels);
+    }
+    void TearDown() override {
+        DxTex_Release(std::exchange(g_NetMenuRes.texIconSheet[0], nullptr));
+        DrawList_FreeDefault();
+        NetTextTest::TearDown();
+    }
+    static std::vector<QueuedPiece::Place> Pieces() {
+        std::vector<QueuedPiece::Place> places;
+        for (const QueuedPiece& piece : QueuedPieces()) places.push_back(piece.Where());
+        DrawList_Reset(nullptr);
+        return places;
+    }
+};
+
+TEST_F(ProfileStackTest, StackItemsStepByTheirHeightAndDrawAtTheNewLine) {
+    const struct {
+        const char* what;
+        std::function<void(NetLayoutCursor&, int32_t)> item;
+        int32_t height;
+        int32_t textX;  // the first glyph's x; -1 for no text
+        std::vector<QueuedPiece::Place> pieces;
+    } cases[] = {
+        {"separator", [](NetLayoutCursor& c, int32_t l) { NetStack_Separator(c, kBoardWidth, l); }, 8, -1,
+         {{640 - kBoardWidth / 2, 130, kBoardWidth, 8, 0, 160, 256, 8}}},
+        {"caption at 670", [](NetLayoutCursor& c, int32_t l) { NetStack_Caption(c, kBoardWidth, 670, "AB", l); }, 18,
+         670 - kBoardWidth / 2, {}},
+        {"caption at 730", [](NetLayoutCursor& c, int32_t l) { NetStack_Caption(c, kBoardWidth, 730, "AB", l); }, 18,
+         730 - kBoardWidth / 2, {}},
+        {"centred caption", [](NetLayoutCursor& c, int32_t l) { NetStack_CentredCaption(c, "ABCD", l); }, 18,
+         640 - NetCaption_Measure(kNetLookSmallYellow, "ABCD") / 2, {}},
+        {"space", [](NetLayoutCursor& c, int32_t) { NetStack_Space(c, 15); }, 15, -1, {}},
+    };
+    // Where a caption's first glyph lands for a line at y 130.
+    NetCaption_DrawLeft(kNetLookSmallYellow, 0, 130, "AB", kLayer);
+    const int32_t glyphY = Queued().front().y;
+    Forget();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const int32_t layer : {kLayer, -1}) {
+            // The previous item stood at 100 and was 30 high.
+            NetLayoutCursor cursor{0, 100, 0, 30};
+            c.item(cursor, layer);
+            EXPECT_EQ(cursor.y, 130);
+            EXPECT_EQ(cursor.height, c.height);
+            if (layer < 0) {
+                EXPECT_TRUE(Queued().empty());
+                EXPECT_TRUE(Pieces().empty());
+                continue;
+            }
+            EXPECT_EQ(Pieces(), c.pieces);
+            if (c.textX >= 0) {
+                ASSERT_FALSE(Queued().empty());
+                EXPECT_EQ(Queued().front().x, c.textX);
+                EXPECT_EQ(Queued().front().y, glyphY);
+            } else {
+                EXPECT_TRUE(Queued().empty());
+            }
+            Forget();
+        }
+    }
+}
+
+TEST_F(ProfileStackTest, TheCentredCountGroupsItsDigitsAndStopsAtSixDigits) {
+    NetLayoutCursor cursor{0, 0, 0, 0};
+    NetStack_CentredCount(cursor, 1234567, kLayer);
+    EXPECT_EQ(QueuedText(), "999,999");
+    const std::vector<QueuedGlyph> glyphs = Queued();
+    const int32_t left = glyphs.front().x, right = glyphs.back().x + glyphs.back().width;
+    EXPECT_NEAR((left + right) / 2, 640, kAdvance);
+    EXPECT_FALSE(g_NetFontState.grouping) << "the count's style ends with it";
+    Forget();
+    g_NetMenuRes.texIconSheet[0] = (DxTex_Release(g_NetMenuRes.texIconSheet[0]), nullptr);
+    NetStack_Separator(cursor, kBoardWidth, kLayer);
+    EXPECT_TRUE(Pieces().empty()) << "no sheet, no strip";
+}
+
+TEST_F(ProfileStackTest, CellsStepByTheirColumnAndDrawIntoTheBoardsList) {
+    DxDrawList board;
+    DrawList_Init(&board, 256, 64);
+    DrawList_ReservePool(&board, 256);
+    NetLayoutCursor cursor{100, 200, 0, 40};
+    NetBoardCells cells{cursor, &board};
+
+    NetCell_Gap(cells);
+    EXPECT_EQ(cursor.x, 100);
+    EXPECT_EQ(cursor.width, kNetCellGap);
+    NetCell_Caption(cells, "WINS", kLayer);
+    const int32_t sample = cursor.width;
+    EXPECT_GT(sample, 0);
+    EXPECT_EQ(cursor.x, 110);
+    ASSERT_FALSE(Queued().empty());
+    EXPECT_EQ(Queued().front().x, 110) << "captions go to the screen's list";
+    Forget();
+
+    // The count under a caption in the next column, centred on the column's
+    // left edge + half the caption, on the board's list.
+    NetCell_CountUnder(cells, "WINS", 42, kLayer);
+    EXPECT_EQ(cursor.x, 110 + sample);
+    EXPECT_EQ(cursor.width, sample);
+    EXPECT_TRUE(Queued().empty());
+    EXPECT_GT(board.nextFree, 0);
+    EXPECT_EQ(g_NetFontState.textDrawList, &texts) << "the channels go back to their lists";
+    EXPECT_EQ(g_NetFontState.numberDrawList, &texts);
+    DrawList_Reset(&board);
+
+    NetCell_WideCaption(cells, "X", -1);
+    NetCell_CharaName(cells, 0, -1);
+    NetCharaImage picture;
+    NetCell_Picture(cells, picture, 0, NetMemberSlotParam{}, -1);
+    EXPECT_EQ(cursor.x, 110 + 2 * sample + kNetCellWideCaption + kNetCellCharaName);
+    EXPECT_EQ(cursor.width, kNetCellPicture);
+    EXPECT_FALSE(picture.Loaded()) << "a cell that draws nothing loads nothing";
+    EXPECT_TRUE(Queued().empty());
+    EXPECT_EQ(board.nextFree, 0);
+    board.Release();
+}
+
+TEST(ProfileStackGeometry, BoardWidthsDivideFirstAndPairPlacesStayInTheirTables) {
+    const struct {
+        int32_t a, base, width, left, caption, second;
+    } widths[] = {
+        {1000, 750, 800, 265, 270, 330},
+        {1003, 750, 800, 265, 270, 330},  // (a / 4) first
+        {0, 0, 50, 640, 645, 705},
+    };
+    for (const auto& w : widths) {
+        EXPECT_EQ(NetBoard_HalfWidthBase(w.a), w.base) << w.a;
+        EXPECT_EQ(NetBoard_Width(w.a), w.width) << w.a;
+        EXPECT_EQ(NetBoard_Left(w.a), w.left) << w.a;
+        EXPECT_EQ(NetBoard_CaptionLeft(w.a), w.caption) << w.a;
+        EXPECT_EQ(NetBoard_SecondCaptionLeft(w.a), w.second) << w.a;
+    }
+    EXPECT_EQ(NetBoard_RightColumn(1000), 1065);
+
+    const struct {
+        int32_t i, x, y, xFromEnd, yFromEnd;
+    } places[] = {
+        {0, 910, 540, 83, 383},
+        {2, 640, 483, 222, 408},
+        {10, 83, 383, 910, 540},
+        {11, 0, 0, 0, 0},
+        {-1, 0, 0, 0, 0},
+        {INT_MIN, 0, 0, 0, 0},
+        {INT_MAX, 0, 0, 0, 0},
+    };
+    for (const auto& p : places) {
+        EXPECT_EQ(NetCharaPairPanel_X(p.i), p.x) << p.i;
+        EXPECT_EQ(NetCharaPairPanel_Y(p.i), p.y) << p.i;
+        EXPECT_EQ(NetCharaPairPanel_XFromEnd(p.i), p.xFromEnd) << p.i;
+        EXPECT_EQ(NetCharaPairPanel_YFromEnd(p.i), p.yFromEnd) << p.i;
+    }
+}
+
+}  // namespace
