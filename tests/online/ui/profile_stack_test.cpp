@@ -3,19 +3,15 @@
 // moves the cursor, where it draws, that a negative layer moves the cursor
 // alike and draws nothing; the boards' derived widths and the character-pair
 // panel's places.
-#include "net_text_fixture.h"
+#include "net_icon_sheet_fixture.h"
 
 #include <climits>
 #include <functional>
-#include <utility>
 
-#include "gfx/image_file.h"
 #include "net/net_profile.h"
-#include "online/res/resource_record.h"
 #include "online/rows/caption_texts.h"
 #include "online/rows/chara_image.h"
 #include "online/ui/profile_stack/profile_stack.h"
-#include "support/queued_pieces.h"
 
 namespace {
 
@@ -23,28 +19,7 @@ constexpr int32_t kLayer = 120;
 constexpr int32_t kWidthValue = 1000;  // a board 800 wide
 constexpr int32_t kBoardWidth = NetBoard_Width(kWidthValue);
 
-class ProfileStackTest : public NetTextTest {
-protected:
-    void SetUp() override {
-        NetTextTest::SetUp();
-        DrawList_InitDefault();
-        ImagePixels pixels;
-        pixels.width = pixels.height = 1024;
-        pixels.argb.assign(size_t(1024) * 1024, kWhite);
-        g_NetMenuRes.texIconSheet[0] = DxTex_CreateFromPixels(pixels);
-    }
-    void TearDown() override {
-        DxTex_Release(std::exchange(g_NetMenuRes.texIconSheet[0], nullptr));
-        DrawList_FreeDefault();
-        NetTextTest::TearDown();
-    }
-    static std::vector<QueuedPiece::Place> Pieces() {
-        std::vector<QueuedPiece::Place> places;
-        for (const QueuedPiece& piece : QueuedPieces()) places.push_back(piece.Where());
-        DrawList_Reset(nullptr);
-        return places;
-    }
-};
+using ProfileStackTest = NetIconSheetTest;
 
 TEST_F(ProfileStackTest, StackItemsStepByTheirHeightAndDrawAtTheNewLine) {
     const struct {
@@ -103,7 +78,7 @@ TEST_F(ProfileStackTest, TheCentredCountGroupsItsDigitsAndStopsAtSixDigits) {
     EXPECT_NEAR((left + right) / 2, 640, kAdvance);
     EXPECT_FALSE(g_NetFontState.grouping) << "the count's style ends with it";
     Forget();
-    g_NetMenuRes.texIconSheet[0] = (DxTex_Release(g_NetMenuRes.texIconSheet[0]), nullptr);
+    DxTex_Release(std::exchange(g_NetMenuRes.texIconSheet[0], nullptr));
     NetStack_Separator(cursor, kBoardWidth, kLayer);
     EXPECT_TRUE(Pieces().empty()) << "no sheet, no strip";
 }

@@ -4,17 +4,14 @@
 // member sent, where the value column and the search rows draw, and the
 // room-list settings' columns. On the recording device with the fixed
 // 10-pixel font and plain icon sheets.
-#include "net_text_fixture.h"
+#include "net_icon_sheet_fixture.h"
 
 #include <climits>
 #include <string>
 #include <utility>
 
-#include "gfx/image_file.h"
 #include "online/res/online_csv.h"
-#include "online/res/resource_record.h"
 #include "online/ui/settings/setting_texts.h"
-#include "support/queued_pieces.h"
 
 namespace {
 
@@ -33,11 +30,10 @@ std::string Table(char prefix, int32_t cells) {
     return text;
 }
 
-class SettingTextsTest : public NetTextTest {
+class SettingTextsTest : public NetIconSheetTest {
 protected:
     void SetUp() override {
-        NetTextTest::SetUp();
-        DrawList_InitDefault();
+        NetIconSheetTest::SetUp();
         for (const auto& [name, prefix] : {std::pair{"player_match_create_setting", 'c'},
                                            std::pair{"player_match_search_setting", 's'}}) {
             const std::string text = Table(prefix, 12);
@@ -46,22 +42,12 @@ protected:
         g_NetMenuRes.loadSteps = {kNetStepCsvTables};
         g_NetMenuRes.LoadNow(true, true);
         g_NetMenuRes.PollLoaded();
-        ImagePixels pixels;
-        pixels.width = pixels.height = 1024;
-        pixels.argb.assign(size_t(1024) * 1024, kWhite);
-        for (DxTexHandle& sheet : g_NetMenuRes.texIconSheet) sheet = DxTex_CreateFromPixels(pixels);
+        // The load released every texture of the record.
+        LoadSheets();
     }
     void TearDown() override {
-        for (DxTexHandle& sheet : g_NetMenuRes.texIconSheet) DxTex_Release(std::exchange(sheet, nullptr));
         g_NetMenuRes.Init();
-        DrawList_FreeDefault();
-        NetTextTest::TearDown();
-    }
-    static std::vector<QueuedPiece::Place> Icons() {
-        std::vector<QueuedPiece::Place> places;
-        for (const QueuedPiece& piece : QueuedPieces()) places.push_back(piece.Where());
-        DrawList_Reset(nullptr);
-        return places;
+        NetIconSheetTest::TearDown();
     }
 };
 
@@ -150,13 +136,13 @@ TEST_F(SettingTextsTest, SearchRowsDrawTheirIconCellThenTheTextAndRowZeroNoIcon)
         const int32_t width = NetFont_MeasureText(text);
         EXPECT_EQ(NetSetting_MeasureValue(c.row), width + kNetSearchRowTextGap);
         EXPECT_EQ(NetSetting_DrawSearchRow(200, 100, c.row, kLayer), 200 + kNetSearchRowTextGap + width);
-        EXPECT_EQ(Icons(), c.icon);
+        EXPECT_EQ(Pieces(), c.icon);
         EXPECT_EQ(QueuedText(), text);
         if (*text) EXPECT_EQ(QueuedXs().front(), 200 + kNetSearchRowTextGap);
         Forget();
 
         EXPECT_EQ(NetSetting_DrawSearchRowRight(100, c.row, kLayer), width + kNetSearchRowTextGap);
-        const std::vector<QueuedPiece::Place> icon = Icons();
+        const std::vector<QueuedPiece::Place> icon = Pieces();
         ASSERT_EQ(icon.size(), c.icon.size());
         if (!icon.empty()) EXPECT_EQ(icon.front().x, kNetSettingValueRight - kNetSearchRowTextGap - width);
         if (*text) EXPECT_EQ(QueuedXs().front(), kNetSettingValueRight - width);
