@@ -1,4 +1,4 @@
-// The online player boards' layout pieces: a board is a vertical stack of
+// The online player boards' layout items: a board is a vertical stack of
 // items centred on the screen, some items holding a few cells side by side,
 // all advancing one NetLayoutCursor. A stack item makes a line step (y moves
 // past the previous item, which hands its height on) and draws at the new
@@ -33,7 +33,7 @@ constexpr int32_t NetBoard_ValueColumnWide(int32_t a) { return a + 140; }
 constexpr int32_t NetBoard_InnerRight(int32_t a) { return a - 20; }
 constexpr int32_t NetBoard_RightColumn(int32_t a) { return a / 2 + 565; }
 
-// The fixed columns and sizes the boards place their pieces by.
+// The fixed columns and sizes the boards place what they draw by.
 constexpr int32_t kNetBoardColumns[] = {100, 170, 350, 390, 500, 520, 625, 640, 690, 795, 890, 965};
 constexpr int32_t kNetBoardCentreX = 640;
 constexpr int32_t kNetBoardSizes[] = {5, 15, 32, 128};
