@@ -415,40 +415,29 @@ TEST_P(RoomAfterBattleGame, BothFightersAnswerByKeysTheNextMatchStartsThenBothGo
         if (missing) GTEST_SKIP() << "skipped: " << error;
         FAIL() << error;
     }
-    if (ownerKilled) {
-        ASSERT_GT(guest, 0);
-        int guestStatus = 0;
-        bool asked = false;
-        for (int32_t i = 0; i < 1200 && !asked && waitpid(guest, &guestStatus, WNOHANG) == 0; ++i) {
-            asked = fs::exists(run / "b-asked");
-            if (!asked) usleep(100000);
-        }
-        kill(owner, SIGKILL);
-        waitpid(owner, nullptr, 0);
-        ASSERT_TRUE(asked) << "B's question never showed";
-        ASSERT_EQ(waitpid(guest, &guestStatus, 0), guest);
-        ASSERT_TRUE(WIFEXITED(guestStatus));
-        EXPECT_EQ(WEXITSTATUS(guestStatus), 0) << "player B's run (its reason is in the log above)";
-        EXPECT_EQ(OnlineSteps_LogLines(run / "b", "post-match: the partner has gone").size(), 1u);
-        EXPECT_EQ(OnlineSteps_LogLines(run / "b", "post-match: the question went unanswered").size(), 0u);
-        return;
-    }
     if (killed) {
         ASSERT_GT(guest, 0);
-        int ownerStatus = 0;
+        // The player asked sees the other go: A sees B killed, or B sees
+        // A, the owner.
+        const pid_t asker = ownerKilled ? guest : owner, victim = ownerKilled ? owner : guest;
+        const std::string who = ownerKilled ? "b" : "a";
+        int askerStatus = 0;
         bool asked = false;
-        for (int32_t i = 0; i < 1200 && !asked && waitpid(owner, &ownerStatus, WNOHANG) == 0; ++i) {
-            asked = fs::exists(run / "a-asked");
+        for (int32_t i = 0; i < 1200 && !asked && waitpid(asker, &askerStatus, WNOHANG) == 0; ++i) {
+            asked = fs::exists(run / (who + "-asked"));
             if (!asked) usleep(100000);
         }
-        kill(guest, SIGKILL);
-        waitpid(guest, nullptr, 0);
-        ASSERT_TRUE(asked) << "A's question never showed";
-        ASSERT_EQ(waitpid(owner, &ownerStatus, 0), owner);
-        ASSERT_TRUE(WIFEXITED(ownerStatus));
-        EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "player A's run (its reason is in the log above)";
-        EXPECT_EQ(OnlineSteps_LogLines(run / "a", "post-match: the partner has gone").size(), 1u);
-        EXPECT_EQ(OnlineSteps_LogLines(run / "a", kBackInRoom).size(), 1u);
+        kill(victim, SIGKILL);
+        waitpid(victim, nullptr, 0);
+        ASSERT_TRUE(asked) << who << "'s question never showed";
+        ASSERT_EQ(waitpid(asker, &askerStatus, 0), asker);
+        ASSERT_TRUE(WIFEXITED(askerStatus));
+        EXPECT_EQ(WEXITSTATUS(askerStatus), 0) << "player " << who << "'s run (its reason is in the log above)";
+        EXPECT_EQ(OnlineSteps_LogLines(run / who, "post-match: the partner has gone").size(), 1u);
+        if (ownerKilled)
+            EXPECT_EQ(OnlineSteps_LogLines(run / who, "player match: the room is lost (reason 13)").size(), 1u);
+        else
+            EXPECT_EQ(OnlineSteps_LogLines(run / who, kBackInRoom).size(), 1u);
         return;
     }
 
