@@ -23,7 +23,9 @@
 //
 // A second form (SQLite, one battle) kills B's process while A's question
 // shows: A tells the partner gone (cell 48, postmatch_partner_gone.png) and
-// is back in its room, alone.
+// is back in its room, alone. A third kills A, the owner, while B's question
+// shows: once B's session has lost its host, B tells the partner gone
+// (postmatch_host_gone.png) and loses the room on its way back.
 //
 // A runs in a child process forked before the services start, without
 // drawing; B in the test's process, drawn for its screenshots only (in the
@@ -251,10 +253,30 @@ std::string SeeThePartnerGo(GameRun& game, uint64_t lobby, const fs::path& run, 
     return "";
 }
 
-// Player B of the second form, in a child process of its own: joins A's
-// room, readies, takes the replay prompt's second answer, then waits to be
-// killed.
-int RunGuestUntilKilled(const fs::path& run, uint16_t port) {
+// The guest, while its question shows after the first battle, has the
+// owner's process killed (the test's process does it once B marks the
+// question): once the session has lost the host, the partner-gone notice
+// shows, kept in postmatch_host_gone.png, and the room is lost on the way
+// back.
+std::string SeeTheHostGo(GameRun& game, const fs::path& run, const fs::path& user, const fs::path& shots) {
+    const NetPostMatchEntry& flow = NetPostMatchHook_Flow();
+    if (!StepUntilPaced(game, [&] { return flow.state == kPostMatchAsking; }, 300))
+        return "the winner demo did not ask about the next match";
+    Mark(run / "b-asked");
+    if (!StepUntilPaced(game, [&] { return flow.state == kPostMatchPartnerGone; }, 900))
+        return "the lost host was not told (post-match " + std::to_string(flow.state) + ")";
+    if (flow.noticeCell != kPostMatchPartnerGoneCell) return "the notice is not the partner-gone line";
+    for (int32_t i = 0; i < 30; ++i) game.Step();
+    ShootKept(game, shots, "postmatch_host_gone.png");
+    const auto lost = [&] { return !OnlineSteps_LogLines(user, "player match: the room is lost").empty(); };
+    if (!StepUntilPaced(game, lost, 3000)) return "the room was not lost";
+    return "";
+}
+
+// Player B of the second and third forms, in a child process of its own:
+// joins A's room, readies, takes the replay prompt's second answer, then
+// waits to be killed, or, when the owner is the one killed, sees it go.
+int RunGuestUntilKilled(const fs::path& run, uint16_t port, bool ownerKilled) {
     const fs::path user = OnlineSteps_Player(run, "b", port, 2, "Room Guest");
     int failure = 0;
     const auto fail = [&](int code, const std::string& what) {
@@ -278,6 +300,12 @@ int RunGuestUntilKilled(const fs::path& run, uint16_t port) {
             return fail(34, "the room battle did not end");
         if (const std::string problem = AnswerReplayPrompt(game, ReplayAnswer::Second, nullptr); !problem.empty())
             return fail(35, problem);
+        if (ownerKilled) {
+            const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / "sqlite_owner_killed";
+            if (const std::string problem = SeeTheHostGo(game, run, user, shots); !problem.empty())
+                return fail(37, problem);
+            return;
+        }
         StepUntilPaced(game, [] { return false; }, 60000);
         fail(36, "the test never ended this process");
     });
@@ -286,8 +314,9 @@ int RunGuestUntilKilled(const fs::path& run, uint16_t port) {
 
 // Player A: creates the room, readies once B is ready, answers both
 // battles, then offers B the owner's role and takes B's offer, and finds
-// B's replay on the replay board. In the second form it sees B go instead.
-int RunOwner(const fs::path& run, uint16_t port, bool killed) {
+// B's replay on the replay board. In the second form it sees B go instead;
+// in the third it answers the replay prompt and waits to be killed.
+int RunOwner(const fs::path& run, uint16_t port, bool killed, bool ownerKilled) {
     const fs::path user = OnlineSteps_Player(run, "a", port, 1, "Room Owner");
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / "sqlite_partner_killed";
     int failure = 0;
@@ -309,6 +338,14 @@ int RunOwner(const fs::path& run, uint16_t port, bool killed) {
         for (int32_t i = 0; i < 20; ++i) game.Step();
         g_OnlineMatchSetting.rounds = 1;
         game.Press("key J");
+        if (killed && ownerKilled) {
+            if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 15000))
+                return fail(22, "the room battle did not end");
+            if (std::string problem = AnswerReplayPrompt(game, ReplayAnswer::Cancel, nullptr); !problem.empty())
+                return fail(23, problem);
+            StepUntilPaced(game, [] { return false; }, 60000);
+            return fail(24, "the test never ended this process");
+        }
         if (killed) {
             if (const std::string problem = SeeThePartnerGo(game, lobby, run, shots); !problem.empty())
                 return fail(21, problem);
@@ -335,8 +372,10 @@ int RunOwner(const fs::path& run, uint16_t port, bool killed) {
 struct AfterBattleRun {
     bool postgres = false;
     const char* name = "";
-    // B kills A's process while B's question shows.
+    // The test kills B's process while A's question shows.
     bool partnerKilled = false;
+    // With partnerKilled: A's instead, while B's question shows.
+    bool ownerKilled = false;
 };
 class RoomAfterBattleGame : public testing::TestWithParam<AfterBattleRun> {};
 
@@ -347,13 +386,14 @@ TEST_P(RoomAfterBattleGame, BothFightersAnswerByKeysTheNextMatchStartsThenBothGo
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     for (const char* player : {"a", "b"}) fs::remove_all(run / player);
-    for (const char* mark : {"a-in-room", "a-asked", "a-back", "b-back", "a-offered", "b-offered", "a-done"})
+    for (const char* mark : {"a-in-room", "a-asked", "b-asked", "a-back", "b-back", "a-offered", "b-offered", "a-done"})
         fs::remove(run / mark);
     std::string error;
     bool missing = false;
     std::unique_ptr<PgCluster> cluster;
     std::vector<std::unique_ptr<LobbyServer>> services;
     const bool killed = GetParam().partnerKilled;
+    const bool ownerKilled = GetParam().ownerKilled;
     const auto startServices = [&]() -> uint16_t {
         services = RunLobbyServices_Start(postgres, run, &cluster, &error, &missing);
         return services.empty() ? 0 : uint16_t(services.front()->Port());
@@ -361,11 +401,11 @@ TEST_P(RoomAfterBattleGame, BothFightersAnswerByKeysTheNextMatchStartsThenBothGo
     // The second form runs B in a child of its own too, forked as A is
     // before the services start, so that the test can kill it.
     pid_t guest = -1;
-    const pid_t owner = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunOwner(run, port, killed) : 2; },
+    const pid_t owner = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunOwner(run, port, killed, ownerKilled) : 2; },
                                                  [&]() -> uint16_t {
         if (!killed) return startServices();
         guest = ForkPlayerBesideServices(
-            [&](uint16_t port) { return port ? RunGuestUntilKilled(run, port) : 2; }, startServices);
+            [&](uint16_t port) { return port ? RunGuestUntilKilled(run, port, ownerKilled) : 2; }, startServices);
         return services.empty() ? 0 : uint16_t(services.front()->Port());
     });
     ASSERT_GE(owner, 0);
@@ -377,20 +417,27 @@ TEST_P(RoomAfterBattleGame, BothFightersAnswerByKeysTheNextMatchStartsThenBothGo
     }
     if (killed) {
         ASSERT_GT(guest, 0);
-        int ownerStatus = 0;
+        // The player asked sees the other go: A sees B killed, or B sees
+        // A, the owner.
+        const pid_t asker = ownerKilled ? guest : owner, victim = ownerKilled ? owner : guest;
+        const std::string who = ownerKilled ? "b" : "a";
+        int askerStatus = 0;
         bool asked = false;
-        for (int32_t i = 0; i < 1200 && !asked && waitpid(owner, &ownerStatus, WNOHANG) == 0; ++i) {
-            asked = fs::exists(run / "a-asked");
+        for (int32_t i = 0; i < 1200 && !asked && waitpid(asker, &askerStatus, WNOHANG) == 0; ++i) {
+            asked = fs::exists(run / (who + "-asked"));
             if (!asked) usleep(100000);
         }
-        kill(guest, SIGKILL);
-        waitpid(guest, nullptr, 0);
-        ASSERT_TRUE(asked) << "A's question never showed";
-        ASSERT_EQ(waitpid(owner, &ownerStatus, 0), owner);
-        ASSERT_TRUE(WIFEXITED(ownerStatus));
-        EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "player A's run (its reason is in the log above)";
-        EXPECT_EQ(OnlineSteps_LogLines(run / "a", "post-match: the partner has gone").size(), 1u);
-        EXPECT_EQ(OnlineSteps_LogLines(run / "a", kBackInRoom).size(), 1u);
+        kill(victim, SIGKILL);
+        waitpid(victim, nullptr, 0);
+        ASSERT_TRUE(asked) << who << "'s question never showed";
+        ASSERT_EQ(waitpid(asker, &askerStatus, 0), asker);
+        ASSERT_TRUE(WIFEXITED(askerStatus));
+        EXPECT_EQ(WEXITSTATUS(askerStatus), 0) << "player " << who << "'s run (its reason is in the log above)";
+        EXPECT_EQ(OnlineSteps_LogLines(run / who, "post-match: the partner has gone").size(), 1u);
+        if (ownerKilled)
+            EXPECT_EQ(OnlineSteps_LogLines(run / who, "player match: the room is lost (reason 13)").size(), 1u);
+        else
+            EXPECT_EQ(OnlineSteps_LogLines(run / who, kBackInRoom).size(), 1u);
         return;
     }
 
@@ -479,8 +526,10 @@ TEST_P(RoomAfterBattleGame, BothFightersAnswerByKeysTheNextMatchStartsThenBothGo
 
 INSTANTIATE_TEST_SUITE_P(Storage, RoomAfterBattleGame,
                          testing::Values(AfterBattleRun{false, "sqlite"}, AfterBattleRun{true, "postgres"},
-                                         AfterBattleRun{false, "sqlite_partner_killed", true}),
+                                         AfterBattleRun{false, "sqlite_partner_killed", true},
+                                         AfterBattleRun{false, "sqlite_owner_killed", true, true}),
                          [](const testing::TestParamInfo<AfterBattleRun>& info) {
+                             if (info.param.ownerKilled) return "SqliteOwnerKilled";
                              if (info.param.partnerKilled) return "SqlitePartnerKilled";
                              return info.param.postgres ? "Postgres" : "Sqlite";
                          });

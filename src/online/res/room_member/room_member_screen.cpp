@@ -6,6 +6,7 @@
 #include "flow/scene_fade.h"
 #include "gfx/draw_list.h"
 #include "online/res/avatar_draw_priority.h"
+#include "online/res/avatar_set.h"
 #include "online/res/resource_record.h"
 #include "online/res/room_member/floor_reflection.h"
 #include "online/ui/net_header_anim.h"
@@ -28,6 +29,28 @@ CPaniData* MenuPattern() { return g_NetMenuRes.patMenu.loaded ? &g_NetMenuRes.pa
 bool ValidRow(int32_t row) { return row >= 0 && row < kNetRoomMemberRows; }
 bool ValidPlace(int32_t place) { return place >= 0 && place < kNetRoomPositions; }
 bool ValidPlayer(int32_t player) { return player == 0 || player == 1; }
+
+// The fighter a member is shown as. A fresh player's record names no
+// fighter, and a record may name one this game does not have; either would
+// leave an empty place in the line or a panel, so such a member shows as the
+// first fighter the avatar set holds, in colour 0 (the record's colour
+// belongs to the fighter it named). With no avatar loaded at all the record
+// stands as it is.
+struct ShownFighter {
+    int32_t chara;
+    NetMemberSlotParam colours;
+};
+ShownFighter ShownFighterOf(int32_t chara, const NetMemberSlotParam& colours) {
+    const NetAvatarSet& set = NetAvatarSet_Get();
+    const NetAvatarEntry* first = nullptr;
+    for (const NetAvatarEntry& entry : set.entries) {
+        if (!entry.loaded || !entry.holder) continue;
+        if (entry.charaId == chara) return {chara, colours};
+        if (!first) first = &entry;
+    }
+    if (!first) return {chara, colours};
+    return {first->charaId, NetMemberSlotParam()};
+}
 
 void PlaceAnime(CPaniData_AnimeManager& set, int32_t x, int32_t y, int32_t layer) {
     for (auto& anime : set.animations) {
@@ -286,9 +309,12 @@ void NetRoomMemberScreen::Update(const NetRoomInfoRecord& room, const char* text
     }
 }
 
-void NetRoomMemberScreen::PlaceMember(int32_t chara, const NetMemberSlotParam& colours, int32_t row,
+void NetRoomMemberScreen::PlaceMember(int32_t recordChara, const NetMemberSlotParam& recordColours, int32_t row,
                                       int32_t playerSlot, int32_t order, bool entering, int32_t position) {
     if (state < kRoomScreenShown || !ValidRow(row) || !ValidPlace(position)) return;
+    const ShownFighter shown = ShownFighterOf(recordChara, recordColours);
+    const int32_t chara = shown.chara;
+    const NetMemberSlotParam& colours = shown.colours;
     if (row == 0) entryJumps = !roomFlag && !rows[0].used && !rows[1].used;
 
     if (ValidPlayer(playerSlot)) {

@@ -13,7 +13,9 @@
 // already there and only fades in.
 //
 // A member who is one of the next match's players is drawn by its panel,
-// not in the line. A player who is ready has a glow at its feet that pulses
+// not in the line. A member whose record names no fighter the avatar set
+// holds (a fresh player's names none) shows as the set's first fighter in
+// colour 0. A player who is ready has a glow at its feet that pulses
 // with the value the room gives it; after a room battle each player's side
 // can show the win or the lose word over it. The member list's frame shows only while the player has
 // the list open.

@@ -143,6 +143,16 @@ void LogProgress(const NetPostMatchEntry& flow) {
 
 }  // namespace
 
+bool NetPostMatch_FighterLeft(const NetLobbyState& lobby, int32_t position) {
+    // A guest whose host stopped answering during the battle hears from no
+    // member of the room again: the room is gone, and with it the partner,
+    // whether or not the host was the one who fought.
+    if (lobby.Phase() == kLobbyError && lobby.ErrorCode() == kLobbyErrorHostLost) return true;
+    const NetRoomBattleRecord record = lobby.PlayOrder();
+    const int16_t slot = position >= 0 && position < record.queueLength ? record.queue[size_t(position)] : -1;
+    return slot < 0 || lobby.IsQuietOrLeft(slot);
+}
+
 NetPostMatchRoom NetPostMatchRoom_FromLobby() {
     NetPostMatchRoom room;
     room.order = [] {
@@ -159,10 +169,7 @@ NetPostMatchRoom NetPostMatchRoom_FromLobby() {
     };
     room.leftMark = [](int32_t position) {
         const NetLobbyState* lobby = NetLobby_Default();
-        if (!lobby) return true;
-        const NetRoomBattleRecord record = lobby->PlayOrder();
-        const int16_t slot = position >= 0 && position < record.queueLength ? record.queue[size_t(position)] : -1;
-        return slot < 0 || lobby->IsQuietOrLeft(slot);
+        return !lobby || NetPostMatch_FighterLeft(*lobby, position);
     };
     // Every room battle asks its fighters.
     room.entryMode = [] { return 1; };

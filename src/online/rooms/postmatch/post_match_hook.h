@@ -38,6 +38,13 @@ enum NetPostMatchHold : int32_t {
     kPostMatchHoldLeave = 2,
 };
 
+class NetLobbyState;
+
+// Whether the fighter at place 0 or 1 of the room's order has left: no
+// member there, one gone quiet or left, or the whole room lost with its host
+// (a guest's session failed with the host lost).
+bool NetPostMatch_FighterLeft(const NetLobbyState& lobby, int32_t position);
+
 // The room table over the process's lobby session, the matching dialog, the
 // menu pad and the kept answer.
 NetPostMatchRoom NetPostMatchRoom_FromLobby();

@@ -173,7 +173,13 @@ void NetRoomChatWindow::DrawRow(int32_t index, int32_t y) {
         NetMenu_DrawPlayerIdText(nameX, y, IdOf(entry.sender), colour, kNetChatWindowLayer);
     }
     const int32_t w16 = NetMenu_MeasureWidestName();
-    const int32_t colonW = NetFont_DrawSegment(kTimeX + w + w16 + kColonGap, y, ":", kNetChatWindowLayer);
+    // A system line without a name (the room's own notices may come so) has
+    // no colon to stand after; its text keeps the message column, in line
+    // with the lines above and below.
+    const bool unnamedNotice = entry.sender.accountId == 0 && entry.name[0] == '\0' && entry.text[0] != '\0';
+    const int32_t colonW = unnamedNotice
+                               ? NetFont_MeasureSegment(":")
+                               : NetFont_DrawSegment(kTimeX + w + w16 + kColonGap, y, ":", kNetChatWindowLayer);
     // A message may carry button tags ("%OK%"), which the system-text drawer
     // shows as the pad's marks.
     NetFont_DrawSegment(kTimeX + w + w16 + colonW + kMessageGap, y, NetChatLog_EntryText(entry),

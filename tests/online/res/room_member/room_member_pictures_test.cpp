@@ -1,7 +1,8 @@
 // The player-match room in real pixels over the staged sample game, in a
 // headless window, kept as screenshots: three members walking in with their
 // reflections at their feet (room-members-walk.png), the next match's two
-// players in their panels with the VS between them (room-panels-vs.png), and
+// players in their panels with the VS between them (room-panels-vs.png),
+// members whose records name no fighter (room-fresh-members.png), and
 // the whole room screen run by its process over a faked room flow, the
 // member list opened with button 5: floor, table, title, plates, member
 // list and chat (room_screen.png).
@@ -148,6 +149,35 @@ TEST_F(RoomMemberPictures, BothPlayersInTheirPanelsWithTheVs) {
     EXPECT_GT(Lit(900, 500, 1020, 580), 300) << "the VS between the panels";
     EXPECT_GT(Lit(744, 480, 824, 575), 200) << "player 0 at home";
     EXPECT_GT(Lit(1096, 480, 1176, 575), 200) << "player 1 at home";
+    screen.Reset();
+}
+
+// Members whose records name no fighter this game has (a fresh player's
+// "none", here id 2 of two, and an unset -1) still stand in the room, in a
+// panel and in the line, as the first fighter (room-fresh-members.png).
+TEST_F(RoomMemberPictures, MembersWithoutAFighterShowTheFirstOne) {
+    NetRoomMemberScreen screen;
+    OpenShown(screen);
+    screen.PlaceMember(2, BoardPlayers_Preset(0), 0, 0, 0, false, 0);
+    screen.PlaceMember(1, BoardPlayers_Preset(1), 1, 1, 1, false, 1);
+    screen.PlaceMember(2, BoardPlayers_Preset(2), 2, -1, 2, false, 2);
+    screen.PlaceMember(-1, NetMemberSlotParam(), 3, -1, 3, false, 4);
+    Frames(screen, 30);
+    Shoot([&] {
+        NetMenuBg_Draw(NetMenuBg_Get());
+        tiles.Draw();
+        screen.Draw(room);
+    });
+    picture = Picture();
+    KeptScreenshots_Keep(shots, "room-fresh-members.png");
+    EXPECT_EQ(screen.panels[0].chara, 0);
+    EXPECT_GT(Lit(744, 480, 824, 575), 200) << "the fresh player in its panel";
+    EXPECT_GT(Lit(1096, 480, 1176, 575), 200) << "its opponent";
+    for (int32_t row : {2, 3}) {
+        const int32_t x = int32_t(screen.rows[size_t(row)].x);
+        const int32_t y = int32_t(screen.rows[size_t(row)].y);
+        EXPECT_GT(Lit(x - 30, y - 90, x + 30, y), 200) << "the member of row " << row;
+    }
     screen.Reset();
 }
 

@@ -242,10 +242,21 @@ TEST_F(RoomChatWindowTest, TheRoomsSystemLinesShowTheirOwnTextUnderTheirName) {
     EXPECT_EQ(RowText(1), "[09:41]Room:KaiEntered");
     EXPECT_EQ(NetChatLog_Get().entries[1].category, -1) << "no message pair";
 
+    // A notice without a name shows no colon; its text keeps the message
+    // column of the named lines.
+    line.name = "";
+    line.text = "Changed";
+    appender.AddLine(line);
+    DrawWindow();
+    EXPECT_EQ(RowText(2), "[09:41]Changed");
+    const std::vector<QueuedGlyph> named = RowGlyphs(1), unnamed = RowGlyphs(2);
+    ASSERT_EQ(unnamed.size(), 14u);
+    EXPECT_EQ(unnamed[7].x, named[12].x) << "the message column";
+
     // 127 single bytes and a two-byte character: the character goes whole.
     line.text = std::string(127, 'a') + "\xC3\xA9" + "b";
     appender.AddLine(line);
-    EXPECT_EQ(std::string(NetChatLog_Get().entries[2].text), std::string(127, 'a'));
+    EXPECT_EQ(std::string(NetChatLog_Get().entries[3].text), std::string(127, 'a'));
     window.Reset();
 }
 
