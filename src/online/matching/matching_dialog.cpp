@@ -44,8 +44,11 @@ constexpr uint32_t kGreyText = 0xFF646464u;
 
 // Texts of the online tables.
 constexpr int32_t kTitleRow = 2;          // rank_match.csv: "An opponent was found."
-constexpr int32_t kAcceptRow = 18;        // root_menu.csv
-constexpr int32_t kDeclineRow = 19;
+// The choices come from the dialog's own table, which stays loaded through
+// a battle: the dialog also asks after a room battle, when the top menu's
+// tables have been let go of.
+constexpr int32_t kAcceptRow = 49;        // rank_match.csv
+constexpr int32_t kDeclineRow = 50;
 
 void PlayCue(int32_t cue) { SoundEffect_GetManager().Play(kNormalSeListName, cue); }
 
@@ -315,10 +318,10 @@ void NetMatchingConfirm::Draw(int32_t layer, bool allowChoice) {
     if (state == 6) return;
     const int32_t a = int32_t(alpha.pos);
     const int32_t y = int32_t(slide.pos);
-    DrawCentred(kChoiceX, kFirstChoiceY + y, TableText(kNetRootMenuText, kAcceptRow), WithAlpha(0xFFFFFF, a),
+    DrawCentred(kChoiceX, kFirstChoiceY + y, TableText(kNetRankMatchText, kAcceptRow), WithAlpha(0xFFFFFF, a),
                 layer + 10);
     const uint32_t second = kind == 1 && !allowChoice ? kGreyText : 0xFFFFFFFFu;
-    DrawCentred(kChoiceX, kSecondChoiceY + y, TableText(kNetRootMenuText, kDeclineRow), WithAlpha(second, a),
+    DrawCentred(kChoiceX, kSecondChoiceY + y, TableText(kNetRankMatchText, kDeclineRow), WithAlpha(second, a),
                 layer + 10);
     // Placed and stepped by the update; drawn on this draw's layer.
     for (auto& anime : highlight.animations.animations) anime->priority = layer + 9;

@@ -12,7 +12,7 @@
 const std::array<NetCsvTableLayout, kNetCsvTableCount> kNetCsvTableLayouts = {{
     {"root_menu", 26, 1},
     {"root_menu_info", 8, 1},
-    {"rank_match", 49, 1},
+    {"rank_match", 51, 1},
     {"rank_match_setting_menu", 10, 16},
     {"player_match", 70, 1},
     {"player_match_root_menu", 6, 1},

@@ -126,6 +126,17 @@ protected:
         return most;
     }
 
+    // Pixels of the rectangle near white, as the choices' texts are drawn.
+    int32_t White(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
+        int32_t n = 0;
+        for (int32_t y = y0; y < y1; ++y)
+            for (int32_t x = x0; x < x1; ++x) {
+                const uint32_t c = picture.argb[size_t(y) * 1280 + size_t(x)];
+                n += ((c >> 16) & 0xFF) > 0xC0 && ((c >> 8) & 0xFF) > 0xC0 && (c & 0xFF) > 0xC0;
+            }
+        return n;
+    }
+
     fs::path shots;
     fs::path user;
     ImagePixels picture;
@@ -161,6 +172,18 @@ TEST_F(MatchingWindowPicture, BothCardsThenTheAcceptAndTheWaitingWindow) {
     ASSERT_EQ(g_NetMatchingDialog.infoPanel.state, kNetPanelShown);
     EXPECT_EQ(g_NetMatchingDialog.result, kNetMatchingAccepted);
     Keep("matching-waiting.png");
+}
+
+// After a room's battle the top menu's tables have been let go of, as the
+// battle's release leaves them; the dialog still names both choices.
+TEST_F(MatchingWindowPicture, AfterABattleTheChoicesStillHaveTheirTexts) {
+    g_NetMenuRes.Release(kNetReleaseLarge, true);
+    NetMatchingDialog_OpenSearch(Player("Kestrel", 1, 1), Player("Marlow", 2, 2), 0, 3, nullptr, nullptr);
+    Frames(30);
+    ASSERT_EQ(g_NetMatchingDialog.state, kNetMatchingChoosing);
+    Keep("matching-after-battle.png");
+    EXPECT_GT(White(540, 507, 740, 535), 60) << "the accept text";
+    EXPECT_GT(White(540, 539, 740, 567), 60) << "the decline text";
 }
 
 // A room of only the two players offers no choice: the second line is grey.
