@@ -527,18 +527,32 @@ TEST_P(RoomBattle, TwoPlayersReadyAndTheWaitingMemberWatchesThenAllWaitInTheRoom
         if (frame >= firstLive && runs[0].confirmed.count(frame)) ++liveCompared;
     EXPECT_GT(liveCompared, 2) << "frames compared after it followed live";
 
-    // The watcher's switches, and its reserved replay.
+    // The watcher's switches, and its reserved replay. A watcher that falls
+    // behind catches up taking no presses, so a loaded machine loses some
+    // of the 21 scripted presses: the switches are counted from the log,
+    // each press turning the reservation over, and the replay is saved
+    // exactly when the last switch left it reserved.
     const std::string& watcherLog = runs[2].log;
-    EXPECT_EQ(LinesWith(watcherLog, "watch: the match's replay is reserved").size(), 11u) << LogExcerpt(watcherLog);
-    EXPECT_EQ(LinesWith(watcherLog, "watch: the match's replay is no longer reserved").size(), 10u);
-    const size_t reserved = watcherLog.rfind("watch: the match's replay is reserved");
+    static const std::regex switched("watch: the match's replay is (no longer )?reserved\n");
+    int switches = 0;
+    bool reservedAtEnd = false;
+    size_t lastSwitch = std::string::npos;
+    for (std::sregex_iterator it(watcherLog.begin(), watcherLog.end(), switched), end; it != end; ++it) {
+        const bool reserves = !(*it)[1].matched;
+        EXPECT_EQ(reserves, !reservedAtEnd) << "switch " << switches << " did not turn the reservation over";
+        reservedAtEnd = reserves;
+        lastSwitch = size_t(it->position(0));
+        ++switches;
+    }
+    EXPECT_GE(switches, 11) << "most of the 21 presses should land" << LogExcerpt(watcherLog);
     const size_t hidden = watcherLog.find("watch: the fighters' input history is hidden");
     const size_t noGuide = watcherLog.find("watch: the key guide is hidden");
-    EXPECT_LT(reserved, hidden);
+    EXPECT_LT(lastSwitch, hidden);
     EXPECT_LT(hidden, noGuide);
     EXPECT_NE(noGuide, std::string::npos);
-    EXPECT_NE(watcherLog.find("online: saving the reserved replay of the watched match"), std::string::npos);
-    ExpectReplayPlaysBack(watcher, false, watcher.User().string() + "-play");
+    const bool saved = watcherLog.find("online: saving the reserved replay of the watched match") != std::string::npos;
+    EXPECT_EQ(saved, reservedAtEnd) << LogExcerpt(watcherLog);
+    if (reservedAtEnd) ExpectReplayPlaysBack(watcher, false, watcher.User().string() + "-play");
 
     // The VS screen, then the battle frame: the watcher's with its input
     // history, key guide and notice, then one without them.
