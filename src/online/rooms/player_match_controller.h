@@ -37,7 +37,11 @@
 // closed, with its message; leaving by the overlay menu or the room's leave
 // question (asked when the player cancels in the room: message 73 to the
 // room's host, 74 to a guest; yes leaves) goes back without one; the room
-// battle's start ends the visit with exit code 7. Back in the room after
+// battle's start ends the visit with exit code 7. A lobby asked for from
+// outside meanwhile (an accepted invitation) leaves the room, or any other
+// place the visit goes back from, with exit code 1 and the request kept for
+// the online flow to join (a message on the way does not wait for its
+// answer). Back in the room after
 // its battle, each fighter's win or lose word rises over its side of the
 // room screen (online/rooms/room_view_fade.h).
 //
@@ -267,6 +271,9 @@ private:
     // The view fade and the members' results, while the room screen shows.
     void StepRoomView(const NetRoomLinesSource& order);
     static bool RemovedByOwner();
+    // A lobby asked for from outside (an accepted invitation) waits to be
+    // joined.
+    static bool JoinWaiting();
 
     NetRoomTaskFlow& flow_;
     NetRoomCreateTask createTask_;
