@@ -213,12 +213,15 @@ void BeginPlayerMatch(int32_t rootChoice, int32_t request = kPmRequestNone) {
 // band. A join that fails says why; the message leads back to the
 // player-match menu, or to the top menu after the faults that end the
 // visit.
-// Takes a lobby join asked for from outside, unless the link's service
+// A lobby join asked for from outside waits, unless the link's service
 // drops it because a match runs.
-bool JoinAsked() {
+bool JoinWaiting() {
     NetService* service = NetLink_Service();
-    return service && service->IsWaitingForJoin() && NetMenuTop_TakeJoinRequest();
+    return service && service->IsWaitingForJoin();
 }
+
+// Takes the lobby join that waits.
+bool JoinAsked() { return JoinWaiting() && NetMenuTop_TakeJoinRequest(); }
 
 void BeginLobbyJoin() {
     T().directRequest = 0;
@@ -226,13 +229,28 @@ void BeginLobbyJoin() {
     BeginPlayerMatch(kPmRootOverlayJoin, kPmRequestJoinLobby);
 }
 
+// The player-match menu's end: the lobby asked for from outside meanwhile
+// is joined, else the road the player chose is taken.
 void EndPlayerMatchMenu() {
+    if (JoinAsked()) return BeginLobbyJoin();
     switch (g_NetSubScreenHost.playerMatch.rootMenu.outcome) {
     case kPmRootSearchDone: return BeginPlayerMatch(kPmRootSearch);
     case kPmRootCreateDone: return BeginPlayerMatch(kPmRootCreate);
     case kPmRootThirdChoice: return BeginPlayerMatch(kPmRootOverlayJoin);
     default: return BeginRootMenu();
     }
+}
+
+// One frame of the player-match menu. A lobby asked for from outside (an
+// accepted invitation) closes the menu, as the top menu winds down for one;
+// the menu's screen, which a menu closed so leaves open, closes behind it.
+void StepPlayerMatchMenu() {
+    NetSubScreen_Update();
+    NetPlayerMatchRootMenu& menu = g_NetSubScreenHost.playerMatch.rootMenu;
+    if (JoinWaiting()) menu.RequestClose();
+    if (menu.state == kPmRootFinished && menu.outcome == kPmRootClosedByOwner)
+        NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestClose);
+    if (NetSubScreen_IsInState(kNetSubQueryClosed)) EndPlayerMatchMenu();
 }
 
 // The host follows the visit: the search results while its room list shows
@@ -913,8 +931,7 @@ int32_t NetMenuTop_Update() {
             StepRoomBattleLink();
             return 0;
         }
-        NetSubScreen_Update();
-        if (NetSubScreen_IsInState(kNetSubQueryClosed)) EndPlayerMatchMenu();
+        StepPlayerMatchMenu();
         return 0;
     case kNetTopMatchLeave: return StepMatchLeave();
     case kNetTopCasualRoom:
