@@ -618,6 +618,8 @@ int JoinByLobbyId(const fs::path& run, const fs::path& user, uint64_t lobby) {
         EXPECT_TRUE(StepUntilPaced(game, [] { return MembersShown() == 2; }, 3000)) << MembersShown();
         EXPECT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-saw-b-again"); }, 20000))
             << "A's room never listed B again";
+        for (int32_t i = 0; i < 120; ++i) game.Step();
+        ShootKept(game, shots, "pm_room_joined_by_invitation.png");
     });
 }
 
