@@ -219,6 +219,17 @@ void DecideRow(GameRun& game, int32_t row) {
     for (int32_t i = 0; i < 4; ++i) game.Step();
 }
 
+// A guest's cancel in the room asks whether to leave it; the question has
+// shown a while once this is true.
+bool AskToLeaveTheRoom(GameRun& game) {
+    game.Press("key K");
+    if (!StepUntilPaced(game, [] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kPmRowLeaveAskGuest; },
+                        300))
+        return false;
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    return true;
+}
+
 // Back in the visit's own menu (the create menu for the owner, the search
 // menu for the member who searched), the room left behind.
 bool AtVisitMenu(int32_t menu) {
@@ -598,11 +609,7 @@ int JoinByLobbyId(const fs::path& run, const fs::path& user, uint64_t lobby) {
         // menu; an invitation to A's lobby accepted there, as the store
         // overlay would hand it over, closes the menu and the online menus
         // join the lobby it names: B is in A's room once more.
-        game.Press("key K");
-        ASSERT_TRUE(StepUntilPaced(game, [] {
-            return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kPmRowLeaveAskGuest;
-        }, 300)) << NetCommonDlg_CurrentRow();
-        for (int32_t i = 0; i < 20; ++i) game.Step();
+        ASSERT_TRUE(AskToLeaveTheRoom(game)) << NetCommonDlg_CurrentRow();
         game.Press("key J");
         ASSERT_TRUE(StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopPlayerMatchMenu; }, 3000))
             << "top " << g_NetMenuTop.state << " visit " << Visit().State();
@@ -810,11 +817,7 @@ void RunBothPlayers(PmStorage storageKind, PmRoad road) {
             for (int32_t i = 0; i < 20; ++i) game.Step();
             // Cancel asks whether to leave the room; yes leaves it for the
             // search menu, and A's room lets B's line go.
-            game.Press("key K");
-            ASSERT_TRUE(StepUntilPaced(game, [] {
-                return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kPmRowLeaveAskGuest;
-            }, 300)) << NetCommonDlg_CurrentRow();
-            for (int32_t i = 0; i < 20; ++i) game.Step();
+            ASSERT_TRUE(AskToLeaveTheRoom(game)) << NetCommonDlg_CurrentRow();
             ShootKept(game, shots, "room_leave_question.png");
             game.Press("key J");
             ASSERT_TRUE(StepUntilPaced(game, [] { return Visit().State() == kPmSearchMenu; }, 1200))
