@@ -213,15 +213,8 @@ void BeginPlayerMatch(int32_t rootChoice, int32_t request = kPmRequestNone) {
 // band. A join that fails says why; the message leads back to the
 // player-match menu, or to the top menu after the faults that end the
 // visit.
-// A lobby join asked for from outside waits, unless the link's service
-// drops it because a match runs.
-bool JoinWaiting() {
-    NetService* service = NetLink_Service();
-    return service && service->IsWaitingForJoin();
-}
-
-// Takes the lobby join that waits.
-bool JoinAsked() { return JoinWaiting() && NetMenuTop_TakeJoinRequest(); }
+// Takes the lobby join asked for from outside that waits.
+bool JoinAsked() { return NetPm_JoinWaiting() && NetMenuTop_TakeJoinRequest(); }
 
 void BeginLobbyJoin() {
     T().directRequest = 0;
@@ -247,7 +240,7 @@ void EndPlayerMatchMenu() {
 void StepPlayerMatchMenu() {
     NetSubScreen_Update();
     NetPlayerMatchRootMenu& menu = g_NetSubScreenHost.playerMatch.rootMenu;
-    if (JoinWaiting()) menu.RequestClose();
+    if (NetPm_JoinWaiting()) menu.RequestClose();
     if (menu.state == kPmRootFinished && menu.outcome == kPmRootClosedByOwner)
         NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestClose);
     if (NetSubScreen_IsInState(kNetSubQueryClosed)) EndPlayerMatchMenu();

@@ -611,7 +611,7 @@ void NetPlayerMatchController::StepBackToMenu() {
     }
     const int32_t activity = activity_;
     activity_ = kPmActivityNone;
-    if (activity != kPmActivityToOnlineTop && JoinWaiting()) {
+    if (activity != kPmActivityToOnlineTop && NetPm_JoinWaiting()) {
         // The menu is not opened again: the online flow takes the request
         // and joins its lobby.
         Log_Line("player match: a lobby join is asked; the visit ends for it");
@@ -639,7 +639,7 @@ void NetPlayerMatchController::StepBackToMenu() {
 void NetPlayerMatchController::StepLeaving() {
     // A lobby join asked for meanwhile does not wait for the player to
     // answer the message, unless the message leads to the online top.
-    const bool joinFirst = activity_ != kPmActivityToOnlineTop && JoinWaiting();
+    const bool joinFirst = activity_ != kPmActivityToOnlineTop && NetPm_JoinWaiting();
     if (!joinFirst && NetCommonDlg_Update()) return;
     NetCommonDlg_Close();
     ReturnToRoot();
@@ -674,7 +674,7 @@ int32_t NetPlayerMatchController::RoomOutcome(int32_t overlayResult, NetPmResume
     // The player answered the room's leave question.
     if (lobby->Phase() == kLobbyClosed) return kPmRoomBack;
     if (lobby->Phase() >= kLobbyBattleFirst && lobby->Phase() <= kLobbyBattleLast) return kPmRoomBattle;
-    if (JoinWaiting()) return kPmRoomJoinAsked;
+    if (NetPm_JoinWaiting()) return kPmRoomJoinAsked;
     return kPmRoomStays;
 }
 
@@ -702,9 +702,7 @@ void NetPlayerMatchController::LogLineChanges() {
     loggedLines_ = lines;
 }
 
-// The service answers no while a match runs on its link (and drops the
-// request then), so an invitation never pulls a fighter out of a battle.
-bool NetPlayerMatchController::JoinWaiting() {
+bool NetPm_JoinWaiting() {
     NetService* service = NetLink_Service();
     return service && service->IsWaitingForJoin();
 }

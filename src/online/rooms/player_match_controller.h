@@ -130,6 +130,11 @@ constexpr int32_t kPmRowBattleNotStarted = 48;
 constexpr int32_t kPmRowBattleBrokenOff = 179;
 // The notice row of a room sub-kind; -1 for a sub-kind without one.
 int32_t NetPm_RoomNoticeRow(int32_t subKind);
+// A lobby asked for from outside (an accepted invitation) waits to be
+// joined. The link's service answers no while a match runs on it (and
+// drops the request then), so an invitation never pulls a fighter out of a
+// battle.
+bool NetPm_JoinWaiting();
 
 // What the controller reads of the game beyond the network: the creation
 // menu's row values, the session values a new room carries, and the
@@ -271,9 +276,6 @@ private:
     // The view fade and the members' results, while the room screen shows.
     void StepRoomView(const NetRoomLinesSource& order);
     static bool RemovedByOwner();
-    // A lobby asked for from outside (an accepted invitation) waits to be
-    // joined.
-    static bool JoinWaiting();
 
     NetRoomTaskFlow& flow_;
     NetRoomCreateTask createTask_;
