@@ -39,11 +39,10 @@ constexpr uint16_t kMsgSelection = 132;
 constexpr uint16_t kMsgSelectionConfirmed = 133;
 constexpr uint16_t kMsgHostLeaves = 106;
 constexpr uint16_t kMsgAskRoomState = 130;
-// The room setting's entry lock (rule word 13): while it is set, the order
-// of play holds no sit-out.
-int32_t EntryLock(const NetRoomSetting& setting) { return setting.rule12; }
-
 }  // namespace
+
+// Rule word 13 (the room creation's row 11).
+int32_t NetRoomWait_EntryLock(const NetRoomSetting& setting) { return setting.rule12; }
 
 NetRoomLinkStart NetLobbyState::LinkStart() const {
     std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
@@ -127,7 +126,7 @@ void NetLobbyState::ApplyReceivedSetting() {
     char name[kRoomNameBytes];
     std::memcpy(name, roomSetting_.name, sizeof name);
     const int32_t timeLimit = roomSetting_.rule10;
-    const int32_t entryLock = EntryLock(roomSetting_);
+    const int32_t entryLock = NetRoomWait_EntryLock(roomSetting_);
     roomSetting_ = receivedSetting_;
     if (name[0] != 0) std::memcpy(roomSetting_.name, name, sizeof name);
     appliedSerial_ = receivedSerial_;
@@ -137,10 +136,10 @@ void NetLobbyState::ApplyReceivedSetting() {
     if (services_.apply_setting) services_.apply_setting(roomSetting_);
     if (services_.room->own_index != hostIndex_) return;
     if (roomSetting_.rule10 != timeLimit) NetRoom_ResetIdleLimit(upkeep_, true, UpkeepSends());
-    if (EntryLock(roomSetting_) != entryLock) {
+    if (NetRoomWait_EntryLock(roomSetting_) != entryLock) {
         std::fill(std::begin(order_.sitOut), std::end(order_.sitOut), uint8_t(0));
         SendToHost(RoomMessage(kMsgAskRoomState));
-        Log_Line("lobby: the room's entry lock is now %d; nobody sits out", EntryLock(roomSetting_));
+        Log_Line("lobby: the room's entry lock is now %d; nobody sits out", NetRoomWait_EntryLock(roomSetting_));
     }
 }
 
@@ -175,10 +174,12 @@ void NetLobbyState::WaitInputs(const NetRoomPad& pad, bool linked) {
     if (linked) ReadyInput(pad);
 }
 
-// Button 1 sits this machine out or brings it back; a player that sits out
-// first withdraws its ready and gives up its place.
+// Button 1 sits this machine out or brings it back, unless the room's entry
+// is locked; a player that sits out first withdraws its ready and gives up
+// its place.
 void NetLobbyState::EntryInput(const NetRoomPad& pad) {
     if (order_.readyWait || order_.entryWait || order_.swapWait || !pad.entry) return;
+    if (NetRoomWait_EntryLock(roomSetting_) != 0) return;
     const int32_t at = NetRoomQueue_PositionOf(order_, services_.room->own_index);
     const bool sitsOut = at >= 0 && order_.sitOut[at];
     SendEntryToggle();

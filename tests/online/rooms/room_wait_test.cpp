@@ -648,6 +648,41 @@ TEST(RoomWait, AChangedEntryLockBringsEveryMemberWhoSitsOutBack) {
     }
 }
 
+// While the room's entry is locked nobody sits out or comes back: button 1
+// sends nothing and plays no cue, and a toggle that reaches the host anyway
+// (from a member whose setting lags) is acknowledged but changes no order.
+// Unlocked, the same toggle sits the member out.
+TEST(RoomWait, ALockedEntryRefusesTheSitOutToggle) {
+    for (const bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "entry locked" : "entry open");
+        WaitingRoom seated;
+        NetRoomSetting changed = seated.Host().RoomSetting();
+        changed.rule12 = locked ? 1 : 0;
+        ASSERT_EQ(NetRoomWait_EntryLock(changed) != 0, locked) << "the lock is the word the test sets";
+        ASSERT_TRUE(seated.Host().SendRoomSetting(changed));
+        seated.Settle(10);
+        ASSERT_EQ(NetRoomWait_EntryLock(seated.Guest(1).RoomSetting()) != 0, locked);
+        seated.cues[2].clear();
+        NetRoomPad entry;
+        entry.entry = true;
+        seated.Press(2, entry);
+        seated.Settle(10);
+        EXPECT_EQ(std::count(seated.cues[2].begin(), seated.cues[2].end(), 156), locked ? 0 : 1);
+        const std::vector<int16_t> order = {0, 1, 2};
+        for (int m = 0; m < 3; ++m) EXPECT_EQ(seated.At(m).PlayOrder().sitOut[2], locked ? 0 : 1) << m;
+        if (!locked) continue;
+        std::vector<uint16_t> back;
+        seated.Watch(kHost, kGuests[1], &back);
+        ASSERT_TRUE(seated.Guest(1).SendToMember(0, RoomMessage(6)));
+        seated.Settle(10);
+        EXPECT_EQ(std::count(back.begin(), back.end(), kAcknowledgeKind), 1) << "the sender's wait ends";
+        for (int m = 0; m < 3; ++m) {
+            EXPECT_EQ(Order(seated.At(m)), order) << m;
+            EXPECT_EQ(seated.At(m).PlayOrder().sitOut[2], 0) << m;
+        }
+    }
+}
+
 // A web session's host whose connection table falls back to itself alone
 // has lost its guests and fails with -988; waiting alone for the first one,
 // or without a web session, it stays in the room.
