@@ -145,9 +145,7 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
         case kMsgEntryAction: ApplyEntryAction(from, message.values[0]); return;
         case kMsgAskRoomState: stateAsked_ = true; return;
         case kMsgEntryToggle:
-            // A locked room's order keeps its members where they are; the
-            // sender's wait still ends.
-            if (NetRoomWait_EntryLock(roomSetting_) == 0) stateAsked_ |= NetRoomQueue_ToggleEntry(order_, from, nullptr);
+            stateAsked_ |= NetRoomQueue_ToggleEntry(order_, from, nullptr);
             Acknowledge(from, kAckToggle);
             return;
         case kMsgSwap:

@@ -42,8 +42,6 @@ constexpr uint16_t kMsgAskRoomState = 130;
 }  // namespace
 
 // Rule word 13 (the room creation's row 11).
-int32_t NetRoomWait_EntryLock(const NetRoomSetting& setting) { return setting.rule12; }
-
 NetRoomLinkStart NetLobbyState::LinkStart() const {
     std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
     return linkStart_;
@@ -118,15 +116,15 @@ void NetLobbyState::RoomWaitStep() {
 
 // The host restarts the players' idle time when the room's time limit (its
 // idle-time class) changed, and tells every member so (kind 103): the new
-// limit counts from the change. A changed entry lock brings every member
-// who sits out back into the order, which every member is told (kind 130
-// asks the host's own pass for the room state).
+// limit counts from the change. (A room with an entry lock would also bring
+// every member who sits out back on its change; this game's room setting
+// carries no entry lock: its creation menu fills none, and the word beside
+// the rules read here, word 13, is the matches-in-a-row limit.)
 void NetLobbyState::ApplyReceivedSetting() {
     if (!settingReceived_ || receivedSerial_ <= appliedSerial_) return;
     char name[kRoomNameBytes];
     std::memcpy(name, roomSetting_.name, sizeof name);
     const int32_t timeLimit = roomSetting_.rule10;
-    const int32_t entryLock = NetRoomWait_EntryLock(roomSetting_);
     roomSetting_ = receivedSetting_;
     if (name[0] != 0) std::memcpy(roomSetting_.name, name, sizeof name);
     appliedSerial_ = receivedSerial_;
@@ -136,11 +134,6 @@ void NetLobbyState::ApplyReceivedSetting() {
     if (services_.apply_setting) services_.apply_setting(roomSetting_);
     if (services_.room->own_index != hostIndex_) return;
     if (roomSetting_.rule10 != timeLimit) NetRoom_ResetIdleLimit(upkeep_, true, UpkeepSends());
-    if (NetRoomWait_EntryLock(roomSetting_) != entryLock) {
-        std::fill(std::begin(order_.sitOut), std::end(order_.sitOut), uint8_t(0));
-        SendToHost(RoomMessage(kMsgAskRoomState));
-        Log_Line("lobby: the room's entry lock is now %d; nobody sits out", NetRoomWait_EntryLock(roomSetting_));
-    }
 }
 
 // A question of the room screens that was answered: the leave question
@@ -174,12 +167,10 @@ void NetLobbyState::WaitInputs(const NetRoomPad& pad, bool linked) {
     if (linked) ReadyInput(pad);
 }
 
-// Button 1 sits this machine out or brings it back, unless the room's entry
-// is locked; a player that sits out first withdraws its ready and gives up
-// its place.
+// Button 1 sits this machine out or brings it back; a player that sits out
+// first withdraws its ready and gives up its place.
 void NetLobbyState::EntryInput(const NetRoomPad& pad) {
     if (order_.readyWait || order_.entryWait || order_.swapWait || !pad.entry) return;
-    if (NetRoomWait_EntryLock(roomSetting_) != 0) return;
     const int32_t at = NetRoomQueue_PositionOf(order_, services_.room->own_index);
     const bool sitsOut = at >= 0 && order_.sitOut[at];
     SendEntryToggle();

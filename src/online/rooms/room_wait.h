@@ -33,6 +33,3 @@ struct NetRoomWaitMarks {
     bool roomReturn = false;
 };
 
-// The room setting's entry lock: while it is not 0 no member sits out or
-// comes back, and the host refuses a member's toggle.
-int32_t NetRoomWait_EntryLock(const NetRoomSetting& setting);

@@ -628,11 +628,12 @@ TEST(RoomWait, TheOwnerOffersItsRoleToAMemberAndNobodyElseCan) {
     EXPECT_EQ(offers, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
 }
 
-// A changed entry lock brings the member who sits out back, on every
-// machine; another change of the rules leaves it out.
-TEST(RoomWait, AChangedEntryLockBringsEveryMemberWhoSitsOutBack) {
-    for (const bool lockChanged : {true, false}) {
-        SCOPED_TRACE(lockChanged ? "the entry lock changed" : "another rule changed");
+// The room's rules carry no entry lock (see ApplyReceivedSetting): a change
+// of the matches-in-a-row limit or of the round time leaves the member who
+// sits out where they are, on every machine.
+TEST(RoomWait, AChangeOfTheRulesLeavesTheMemberWhoSitsOutOut) {
+    for (const bool streakChanged : {true, false}) {
+        SCOPED_TRACE(streakChanged ? "the matches-in-a-row limit changed" : "the round time changed");
         WaitingRoom seated;
         NetRoomPad entry;
         entry.entry = true;
@@ -641,46 +642,29 @@ TEST(RoomWait, AChangedEntryLockBringsEveryMemberWhoSitsOutBack) {
         ASSERT_EQ(Order(seated.Host()), (std::vector<int16_t>{0, 2, 1}));
         ASSERT_EQ(seated.Guest(1).PlayOrder().sitOut[2], 1);
         NetRoomSetting changed = seated.Host().RoomSetting();
-        (lockChanged ? changed.rule12 : changed.rule8) += 1;
+        (streakChanged ? changed.rule12 : changed.rule8) += 1;
         ASSERT_TRUE(seated.Host().SendRoomSetting(changed));
         seated.Settle(10);
-        for (int m = 0; m < 3; ++m) EXPECT_EQ(seated.At(m).PlayOrder().sitOut[2], lockChanged ? 0 : 1) << m;
+        for (int m = 0; m < 3; ++m) EXPECT_EQ(seated.At(m).PlayOrder().sitOut[2], 1) << m;
     }
 }
 
-// While the room's entry is locked nobody sits out or comes back: button 1
-// sends nothing and plays no cue, and a toggle that reaches the host anyway
-// (from a member whose setting lags) is acknowledged but changes no order.
-// Unlocked, the same toggle sits the member out.
-TEST(RoomWait, ALockedEntryRefusesTheSitOutToggle) {
-    for (const bool locked : {true, false}) {
-        SCOPED_TRACE(locked ? "entry locked" : "entry open");
-        WaitingRoom seated;
-        NetRoomSetting changed = seated.Host().RoomSetting();
-        changed.rule12 = locked ? 1 : 0;
-        ASSERT_EQ(NetRoomWait_EntryLock(changed) != 0, locked) << "the lock is the word the test sets";
-        ASSERT_TRUE(seated.Host().SendRoomSetting(changed));
-        seated.Settle(10);
-        ASSERT_EQ(NetRoomWait_EntryLock(seated.Guest(1).RoomSetting()) != 0, locked);
-        seated.cues[2].clear();
-        NetRoomPad entry;
-        entry.entry = true;
-        seated.Press(2, entry);
-        seated.Settle(10);
-        EXPECT_EQ(std::count(seated.cues[2].begin(), seated.cues[2].end(), 156), locked ? 0 : 1);
-        const std::vector<int16_t> order = {0, 1, 2};
-        for (int m = 0; m < 3; ++m) EXPECT_EQ(seated.At(m).PlayOrder().sitOut[2], locked ? 0 : 1) << m;
-        if (!locked) continue;
-        std::vector<uint16_t> back;
-        seated.Watch(kHost, kGuests[1], &back);
-        ASSERT_TRUE(seated.Guest(1).SendToMember(0, RoomMessage(6)));
-        seated.Settle(10);
-        EXPECT_EQ(std::count(back.begin(), back.end(), kAcknowledgeKind), 1) << "the sender's wait ends";
-        for (int m = 0; m < 3; ++m) {
-            EXPECT_EQ(Order(seated.At(m)), order) << m;
-            EXPECT_EQ(seated.At(m).PlayOrder().sitOut[2], 0) << m;
-        }
-    }
+// A room with a matches-in-a-row limit still lets a member sit out: button 1
+// plays its cue and every machine sees the member out.
+TEST(RoomWait, AMatchesInARowLimitLeavesTheSitOutToggleOpen) {
+    WaitingRoom seated;
+    NetRoomSetting changed = seated.Host().RoomSetting();
+    changed.rule12 = 3;
+    ASSERT_TRUE(seated.Host().SendRoomSetting(changed));
+    seated.Settle(10);
+    ASSERT_EQ(seated.Guest(1).RoomSetting().rule12, 3);
+    seated.cues[2].clear();
+    NetRoomPad entry;
+    entry.entry = true;
+    seated.Press(2, entry);
+    seated.Settle(10);
+    EXPECT_EQ(std::count(seated.cues[2].begin(), seated.cues[2].end(), 156), 1);
+    for (int m = 0; m < 3; ++m) EXPECT_EQ(seated.At(m).PlayOrder().sitOut[2], 1) << m;
 }
 
 // A web session's host whose connection table falls back to itself alone
