@@ -614,7 +614,6 @@ std::string HostSelectScript(int from, int to) {
 }
 
 TEST_P(RoomBattle, PlayersPickTheirFightersInCharacterSelectAndTheWatcherSeesEachPick) {
-    if (GetParam() == RoomStorage::Postgres) GTEST_SKIP() << "the storage is the other tests' concern";
     GameProcess host, guest, watcher;
     const std::string match = std::string("--match ") + kMatch + " ";
     const std::string shot = " talvorin.test.select.shot=15";

@@ -117,7 +117,12 @@ NetPlayerRef LocalPlayer() {
     return player;
 }
 
-void Enter(int32_t state) { T().state = state; }
+// The menus are being left while they wind down (13) and fade out (15):
+// a room still waiting is left with them, unless the player keeps it.
+void Enter(int32_t state) {
+    T().state = state;
+    NetLobby_SetMenusLeaving(state == kNetTopLeaving || state == kNetTopFadeOut);
+}
 
 void StartFade(uint8_t from, uint8_t to) {
     g_SceneFade.red = g_SceneFade.green = g_SceneFade.blue = 0;
@@ -208,19 +213,37 @@ void BeginPlayerMatch(int32_t rootChoice, int32_t request = kPmRequestNone) {
 // band. A join that fails says why; the message leads back to the
 // player-match menu, or to the top menu after the faults that end the
 // visit.
+// Takes the lobby join asked for from outside that waits.
+bool JoinAsked() { return NetPm_JoinWaiting() && NetMenuTop_TakeJoinRequest(); }
+
 void BeginLobbyJoin() {
     T().directRequest = 0;
     Log_Line("online menus: joining lobby %s", LaunchLobby_FormatId().c_str());
     BeginPlayerMatch(kPmRootOverlayJoin, kPmRequestJoinLobby);
 }
 
+// The player-match menu's end: the lobby asked for from outside meanwhile
+// is joined, else the road the player chose is taken.
 void EndPlayerMatchMenu() {
+    if (JoinAsked()) return BeginLobbyJoin();
     switch (g_NetSubScreenHost.playerMatch.rootMenu.outcome) {
     case kPmRootSearchDone: return BeginPlayerMatch(kPmRootSearch);
     case kPmRootCreateDone: return BeginPlayerMatch(kPmRootCreate);
     case kPmRootThirdChoice: return BeginPlayerMatch(kPmRootOverlayJoin);
     default: return BeginRootMenu();
     }
+}
+
+// One frame of the player-match menu. A lobby asked for from outside (an
+// accepted invitation) closes the menu, as the top menu winds down for one;
+// the menu's screen, which a menu closed so leaves open, closes behind it.
+void StepPlayerMatchMenu() {
+    NetSubScreen_Update();
+    NetPlayerMatchRootMenu& menu = g_NetSubScreenHost.playerMatch.rootMenu;
+    if (NetPm_JoinWaiting()) menu.RequestClose();
+    if (menu.state == kPmRootFinished && menu.outcome == kPmRootClosedByOwner)
+        NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestClose);
+    if (NetSubScreen_IsInState(kNetSubQueryClosed)) EndPlayerMatchMenu();
 }
 
 // The host follows the visit: the search results while its room list shows
@@ -267,8 +290,9 @@ void FollowPlayerMatch(NetPlayerMatchController& visit) {
 void BeginRoomBattle();
 
 // One frame of the player-match visit: back to the player-match root menu
-// when it ends, or after its message to the top menu; a room battle's start
-// begins its link.
+// when it ends (or into the lobby an invitation asked for meanwhile), or
+// after its message to the top menu; a room battle's start begins its
+// link.
 void StepPlayerMatch() {
     g_RootPairPanel.Update();
     NetPlayerMatchRootProcess& visit = NetPlayerMatchRootProcess_Get();
@@ -289,6 +313,11 @@ void StepPlayerMatch() {
     // A visit the service or the network cut short leaves by the error exit
     // its loss names.
     switch (visit.Result()) {
+    case kPmRootBack:
+        // A lobby asked for from outside during the visit ended it: that
+        // lobby is joined as the top menu joins one.
+        if (JoinAsked()) return BeginLobbyJoin();
+        return BeginPlayerMatchMenu();
     case kPmRootLeft: return BeginRootMenu();
     case kPmRootRoomBattle: return BeginRoomBattle();
     case kPmRootServiceFault: return BeginErrorExit(2);
@@ -339,6 +368,9 @@ void StepRoomBattleLink() {
         // The player still belongs to the room while away at its battle;
         // the way back opens the room screen under the cover already up.
         g_NetSubScreenHost.playerMatch.roomFlag = 1;
+        // The menus are left for the battle with the room kept: its wait
+        // does not leave the room with them.
+        if (NetLobbyState* lobby = NetLobby_Default()) lobby->SetRoomReturnMark(true);
         StartFade(0, 255);
         return Enter(kNetTopFadeOut);
     }
@@ -353,6 +385,9 @@ void StepRoomBattleLink() {
 // in it under the player-match band.
 void ResumeRoom() {
     NetRoomBattle_Over();
+    // The menus that kept the room are back: a later leave of theirs takes
+    // the room with them.
+    if (NetLobbyState* lobby = NetLobby_Default()) lobby->SetRoomReturnMark(false);
     Log_Line("online menus: back from the room's battle; into the room again");
     g_PmScreens = PlayerMatchScreens();
     NetHeaderAnim::Instance().Open(NetHeader::PlayerMatchBg);
@@ -889,8 +924,7 @@ int32_t NetMenuTop_Update() {
             StepRoomBattleLink();
             return 0;
         }
-        NetSubScreen_Update();
-        if (NetSubScreen_IsInState(kNetSubQueryClosed)) EndPlayerMatchMenu();
+        StepPlayerMatchMenu();
         return 0;
     case kNetTopMatchLeave: return StepMatchLeave();
     case kNetTopCasualRoom:

@@ -1,6 +1,7 @@
 #include "online/rooms/lobby_session.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdio>
 #include <string>
@@ -622,7 +623,14 @@ DefaultLobby& TheDefaultLobby() {
     return *lobby;
 }
 
+// The online menus' leave flag (NetLobby_SetMenusLeaving).
+std::atomic<bool> g_menusLeaving{false};
+
 }  // namespace
+
+void NetLobby_SetMenusLeaving(bool leaving) { g_menusLeaving = leaving; }
+
+bool NetLobby_MenusLeaving() { return g_menusLeaving; }
 
 // The joined room's member list knows each member by its account id, which
 // is its store id: a join request's account must be its sender's own and in
@@ -690,6 +698,7 @@ NetLobbyState* NetLobby_Default() {
                 return pad;
             };
             services.cue = [](int32_t cue) { SoundEffect_GetManager().PlayNormalSe(cue); };
+            services.menu_leaving = NetLobby_MenusLeaving;
             // The battle's character select shows the players' choices as
             // the room keeps them, and reports this machine's fighter.
             services.link_start = [](const NetRoomLinkStart& start) {

@@ -621,3 +621,8 @@ private:
 NetLobbyState* NetLobby_Default();
 // The frame step's entry: the default lobby's Update, when there is one.
 void NetLobby_FrameUpdate();
+// The online menus' leave flag, which their top machine sets while it
+// winds down to leave the menus: the default lobby's room wait leaves the
+// room with them unless its return mark keeps it.
+void NetLobby_SetMenusLeaving(bool leaving);
+bool NetLobby_MenusLeaving();

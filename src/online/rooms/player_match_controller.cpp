@@ -51,7 +51,15 @@ constexpr int32_t kPmSearchOtherEnd = 6;
 // How a frame in the room ends: it stays, the room battle starts, the room
 // is left without a message (the overlay menu, the leave question), or
 // with one.
-enum PmRoomOutcome : int32_t { kPmRoomStays = 0, kPmRoomBattle = 1, kPmRoomBack = 2, kPmRoomLost = 3 };
+// kPmRoomJoinAsked: a lobby asked for from outside (an invitation) takes
+// the player out of the room; the online flow joins it once the visit ends.
+enum PmRoomOutcome : int32_t {
+    kPmRoomStays = 0,
+    kPmRoomBattle = 1,
+    kPmRoomBack = 2,
+    kPmRoomLost = 3,
+    kPmRoomJoinAsked = 4,
+};
 // The network states that keep the player in the room.
 constexpr int32_t kPmNetworkRoomPhaseZero = 13;
 constexpr int32_t kPmNetworkRoomEnter7 = 21;
@@ -603,6 +611,14 @@ void NetPlayerMatchController::StepBackToMenu() {
     }
     const int32_t activity = activity_;
     activity_ = kPmActivityNone;
+    if (activity != kPmActivityToOnlineTop && NetPm_JoinWaiting()) {
+        // The menu is not opened again: the online flow takes the request
+        // and joins its lobby.
+        Log_Line("player match: a lobby join is asked; the visit ends for it");
+        exitCode_ = kPmExitBack;
+        state_ = kPmDone;
+        return;
+    }
     switch (activity) {
     case kPmActivityToOnlineTop:
         exitCode_ = kPmExitToOnlineTop;
@@ -621,7 +637,10 @@ void NetPlayerMatchController::StepBackToMenu() {
 }
 
 void NetPlayerMatchController::StepLeaving() {
-    if (NetCommonDlg_Update()) return;
+    // A lobby join asked for meanwhile does not wait for the player to
+    // answer the message, unless the message leads to the online top.
+    const bool joinFirst = activity_ != kPmActivityToOnlineTop && NetPm_JoinWaiting();
+    if (!joinFirst && NetCommonDlg_Update()) return;
     NetCommonDlg_Close();
     ReturnToRoot();
 }
@@ -655,6 +674,7 @@ int32_t NetPlayerMatchController::RoomOutcome(int32_t overlayResult, NetPmResume
     // The player answered the room's leave question.
     if (lobby->Phase() == kLobbyClosed) return kPmRoomBack;
     if (lobby->Phase() >= kLobbyBattleFirst && lobby->Phase() <= kLobbyBattleLast) return kPmRoomBattle;
+    if (NetPm_JoinWaiting()) return kPmRoomJoinAsked;
     return kPmRoomStays;
 }
 
@@ -680,6 +700,11 @@ void NetPlayerMatchController::LogLineChanges() {
                      fighter.readyStatus == 2 ? "ready" : "not ready");
     }
     loggedLines_ = lines;
+}
+
+bool NetPm_JoinWaiting() {
+    NetService* service = NetLink_Service();
+    return service && service->IsWaitingForJoin();
 }
 
 // The owner's removal of this member: the joined room ends with the
@@ -712,6 +737,11 @@ void NetPlayerMatchController::StepInRoom() {
         }
         if (askingLeave_) NetCommonDlg_Close();
         askingLeave_ = false;
+        if (roomOutcome_ == kPmRoomJoinAsked) {
+            // The room's menu, open or not, goes with the room.
+            Log_Line("player match: a lobby join is asked; the room is left for it");
+            NetOverlayMenu_Reset();
+        }
         if (roomOutcome_ == kPmRoomBattle) {
             Log_Line("player match: the room battle starts");
             exitCode_ = kPmExitRoomBattle;
@@ -723,7 +753,7 @@ void NetPlayerMatchController::StepInRoom() {
         return;
     }
     if (!inRoom_.Finished()) return;
-    if (roomOutcome_ == kPmRoomBack) {
+    if (roomOutcome_ == kPmRoomBack || roomOutcome_ == kPmRoomJoinAsked) {
         ReturnToRoot();
         return;
     }

@@ -37,7 +37,11 @@
 // closed, with its message; leaving by the overlay menu or the room's leave
 // question (asked when the player cancels in the room: message 73 to the
 // room's host, 74 to a guest; yes leaves) goes back without one; the room
-// battle's start ends the visit with exit code 7. Back in the room after
+// battle's start ends the visit with exit code 7. A lobby asked for from
+// outside meanwhile (an accepted invitation) leaves the room, or any other
+// place the visit goes back from, with exit code 1 and the request kept for
+// the online flow to join (a message on the way does not wait for its
+// answer). Back in the room after
 // its battle, each fighter's win or lose word rises over its side of the
 // room screen (online/rooms/room_view_fade.h).
 //
@@ -126,6 +130,11 @@ constexpr int32_t kPmRowBattleNotStarted = 48;
 constexpr int32_t kPmRowBattleBrokenOff = 179;
 // The notice row of a room sub-kind; -1 for a sub-kind without one.
 int32_t NetPm_RoomNoticeRow(int32_t subKind);
+// A lobby asked for from outside (an accepted invitation) waits to be
+// joined. The link's service answers no while a match runs on it (and
+// drops the request then), so an invitation never pulls a fighter out of a
+// battle.
+bool NetPm_JoinWaiting();
 
 // What the controller reads of the game beyond the network: the creation
 // menu's row values, the session values a new room carries, and the

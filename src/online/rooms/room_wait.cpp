@@ -39,12 +39,9 @@ constexpr uint16_t kMsgSelection = 132;
 constexpr uint16_t kMsgSelectionConfirmed = 133;
 constexpr uint16_t kMsgHostLeaves = 106;
 constexpr uint16_t kMsgAskRoomState = 130;
-// The room setting's entry lock (rule word 13): while it is set, the order
-// of play holds no sit-out.
-int32_t EntryLock(const NetRoomSetting& setting) { return setting.rule12; }
-
 }  // namespace
 
+// Rule word 13 (the room creation's row 11).
 NetRoomLinkStart NetLobbyState::LinkStart() const {
     std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
     return linkStart_;
@@ -119,15 +116,15 @@ void NetLobbyState::RoomWaitStep() {
 
 // The host restarts the players' idle time when the room's time limit (its
 // idle-time class) changed, and tells every member so (kind 103): the new
-// limit counts from the change. A changed entry lock brings every member
-// who sits out back into the order, which every member is told (kind 130
-// asks the host's own pass for the room state).
+// limit counts from the change. (A room with an entry lock would also bring
+// every member who sits out back on its change; this game's room setting
+// carries no entry lock: its creation menu fills none, and the word beside
+// the rules read here, word 13, is the matches-in-a-row limit.)
 void NetLobbyState::ApplyReceivedSetting() {
     if (!settingReceived_ || receivedSerial_ <= appliedSerial_) return;
     char name[kRoomNameBytes];
     std::memcpy(name, roomSetting_.name, sizeof name);
     const int32_t timeLimit = roomSetting_.rule10;
-    const int32_t entryLock = EntryLock(roomSetting_);
     roomSetting_ = receivedSetting_;
     if (name[0] != 0) std::memcpy(roomSetting_.name, name, sizeof name);
     appliedSerial_ = receivedSerial_;
@@ -137,11 +134,6 @@ void NetLobbyState::ApplyReceivedSetting() {
     if (services_.apply_setting) services_.apply_setting(roomSetting_);
     if (services_.room->own_index != hostIndex_) return;
     if (roomSetting_.rule10 != timeLimit) NetRoom_ResetIdleLimit(upkeep_, true, UpkeepSends());
-    if (EntryLock(roomSetting_) != entryLock) {
-        std::fill(std::begin(order_.sitOut), std::end(order_.sitOut), uint8_t(0));
-        SendToHost(RoomMessage(kMsgAskRoomState));
-        Log_Line("lobby: the room's entry lock is now %d; nobody sits out", EntryLock(roomSetting_));
-    }
 }
 
 // A question of the room screens that was answered: the leave question

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+struct NetRoomSetting;
+
 // The phase of a machine that leaves the room from its wait (the host tells
 // every member first, kind 106).
 constexpr int32_t kLobbyLeaving = 26;
@@ -30,3 +32,4 @@ struct NetRoomWaitMarks {
     // The room menus: the player left the online menus keeping the room.
     bool roomReturn = false;
 };
+

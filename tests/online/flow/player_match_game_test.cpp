@@ -36,7 +36,10 @@
 // In a third, B is started to join A's lobby ("+connect_lobby <A's lobby
 // id>"): the title goes on into the online mode by itself, B's decide picks
 // its pad, and once signed in B is in A's room as a guest, without a menu
-// in between; each log tells of the other's arrival.
+// in between; each log tells of the other's arrival. B then leaves the
+// room for the player-match menu, where an invitation to the same lobby
+// reaches it: the menu closes and the online menus join the lobby, so B is
+// A's guest once more.
 //
 // The lobby service keeps its data on SQLite, or on PostgreSQL.
 //
@@ -81,6 +84,7 @@
 #include "online/screens/search/room_row_table.h"
 #include "online/ui/net_header_anim.h"
 #include "services/game_session_requests.h"
+#include "services/store_sdk.h"
 #include "shell/frame_step.h"
 #include "shell/scene_state.h"
 #include "support/file_bytes.h"
@@ -215,6 +219,17 @@ void DecideRow(GameRun& game, int32_t row) {
     for (int32_t i = 0; i < 4; ++i) game.Step();
 }
 
+// A guest's cancel in the room asks whether to leave it; the question has
+// shown a while once this is true.
+bool AskToLeaveTheRoom(GameRun& game) {
+    game.Press("key K");
+    if (!StepUntilPaced(game, [] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kPmRowLeaveAskGuest; },
+                        300))
+        return false;
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    return true;
+}
+
 // Back in the visit's own menu (the create menu for the owner, the search
 // menu for the member who searched), the room left behind.
 bool AtVisitMenu(int32_t menu) {
@@ -317,6 +332,15 @@ int RunOwner(const fs::path& run, uint16_t port, PmRoad road) {
         for (int32_t i = 0; i < 60; ++i) game.Step();
         if (!RoomScreenShown()) return fail(14, "the room screen went away");
         Mark(run / "a-saw-b");
+        if (road == PmRoad::LobbyId) {
+            // B leaves and comes back by an invitation.
+            if (!StepUntilPaced(game, [] { return MembersShown() == 1; }, 20000))
+                return fail(21, "B's line stayed after B left");
+            Mark(run / "a-saw-b-leave");
+            if (!StepUntilPaced(game, [] { return MembersShown() == 2; }, 20000))
+                return fail(22, "B never came back into the room");
+            Mark(run / "a-saw-b-again");
+        }
         if (road == PmRoad::RoomMenu) {
             if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-in-room"); }, 20000))
                 return fail(16, "B never settled in the room");
@@ -581,6 +605,28 @@ int JoinByLobbyId(const fs::path& run, const fs::path& user, uint64_t lobby) {
             << "A's room screen never listed B";
         for (int32_t i = 0; i < 240; ++i) game.Step();
         ShootKept(game, shots, "pm_room_joined_by_id.png");
+        // B leaves the room by its question and sits in the player-match
+        // menu; an invitation to A's lobby accepted there, as the store
+        // overlay would hand it over, closes the menu and the online menus
+        // join the lobby it names: B is in A's room once more.
+        ASSERT_TRUE(AskToLeaveTheRoom(game)) << NetCommonDlg_CurrentRow();
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopPlayerMatchMenu; }, 3000))
+            << "top " << g_NetMenuTop.state << " visit " << Visit().State();
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-saw-b-leave"); }, 20000))
+            << "A's room kept B's line";
+        for (int32_t i = 0; i < 60; ++i) game.Step();
+        LaunchLobby_Request(lobby);
+        ASSERT_TRUE(StepUntilPaced(game, RoomScreenShown, 6000))
+            << "top " << g_NetMenuTop.state << " visit " << Visit().State() << " leave reason "
+            << Visit().LeaveReason();
+        EXPECT_EQ(Visit().Activity(), kPmActivityJoiningById);
+        EXPECT_FALSE(LaunchLobby_IsRequested()) << "the join took the request";
+        EXPECT_TRUE(StepUntilPaced(game, [] { return MembersShown() == 2; }, 3000)) << MembersShown();
+        EXPECT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-saw-b-again"); }, 20000))
+            << "A's room never listed B again";
+        for (int32_t i = 0; i < 120; ++i) game.Step();
+        ShootKept(game, shots, "pm_room_joined_by_invitation.png");
     });
 }
 
@@ -771,11 +817,7 @@ void RunBothPlayers(PmStorage storageKind, PmRoad road) {
             for (int32_t i = 0; i < 20; ++i) game.Step();
             // Cancel asks whether to leave the room; yes leaves it for the
             // search menu, and A's room lets B's line go.
-            game.Press("key K");
-            ASSERT_TRUE(StepUntilPaced(game, [] {
-                return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kPmRowLeaveAskGuest;
-            }, 300)) << NetCommonDlg_CurrentRow();
-            for (int32_t i = 0; i < 20; ++i) game.Step();
+            ASSERT_TRUE(AskToLeaveTheRoom(game)) << NetCommonDlg_CurrentRow();
             ShootKept(game, shots, "room_leave_question.png");
             game.Press("key J");
             ASSERT_TRUE(StepUntilPaced(game, [] { return Visit().State() == kPmSearchMenu; }, 1200))
@@ -823,6 +865,12 @@ void RunBothPlayers(PmStorage storageKind, PmRoad road) {
     EXPECT_NE(joining, std::string::npos) << guestLog;
     EXPECT_NE(guest, std::string::npos) << guestLog;
     EXPECT_LT(joining, guest);
+    // The invitation: the lobby joined again and B a guest in the room
+    // again.
+    const size_t rejoining = guestLog.find("online menus: joining lobby " + std::to_string(lobby), guest);
+    EXPECT_NE(rejoining, std::string::npos) << guestLog;
+    EXPECT_NE(guestLog.find("online menus: in the player-match room (a guest)", rejoining), std::string::npos)
+        << guestLog;
     EXPECT_EQ(guestLog.find("not in this game yet"), std::string::npos) << guestLog;
     EXPECT_NE(ownerLog.find("online menus: in the player-match room (its owner)"), std::string::npos) << ownerLog;
     EXPECT_TRUE(std::regex_search(ownerLog, std::regex(R"(player match: room line \d+: member \d+, status)")))

@@ -5,7 +5,9 @@
 // nothing found with its re-search, the tournament search, the external
 // join and the ways a lobby given from outside cannot be joined, a state
 // the controller never uses, and the room left by its menu over a room
-// session of its own, and the room's notices after a battle there.
+// session of its own, the room's notices after a battle there, a lobby
+// asked for from outside during the visit, and the room left with the
+// online menus.
 #include "online/rooms/player_match_controller.h"
 
 #include <gtest/gtest.h>
@@ -504,6 +506,82 @@ TEST_F(PlayerMatchController, LeavingTheRoomByItsMenuClosesTheRoomsSession) {
     EXPECT_TRUE(RunTo({kPmCreateMenu})) << controller.State();
     EXPECT_EQ(lobby->Phase(), kLobbyClosed) << "the room's session still runs";
     EXPECT_EQ(roomScreenCloses, 1);
+}
+
+// A lobby asked for from outside while the visit runs (an invitation
+// accepted over the room) ends the visit with exit code 1 rather than
+// opening the menu again, and the request is kept for the online flow to
+// join: from the room, which is left first, and from a failed join's
+// message, which then does not wait for its answer. A message that leads to
+// the online top still waits.
+TEST_F(PlayerMatchController, ALobbyAskedForFromOutsideEndsTheVisitAndIsKeptForTheOnlineFlow) {
+    constexpr uint64_t kLobby = 0x01840000000004d2ull;
+    LeavingMenu menu;
+    OwnLink link(menu);
+    ASSERT_TRUE(link.open) << link.error;
+
+    NetLobbyState* lobby = CreateAndEnterARoom();
+    ASSERT_NE(lobby, nullptr) << controller.State();
+    LaunchLobby_Request(kLobby);
+    ASSERT_TRUE(RunTo({kPmDone, kPmCreateMenu})) << controller.State();
+    EXPECT_EQ(controller.State(), kPmDone) << "the create menu opened again";
+    EXPECT_EQ(controller.ExitCode(), kPmExitBack);
+    EXPECT_EQ(lobby->Phase(), kLobbyClosed) << "the room is left before the visit ends";
+    EXPECT_EQ(roomScreenCloses, 1);
+    EXPECT_TRUE(LaunchLobby_IsRequested()) << "the request is the online flow's to take";
+
+    // 12345 names no lobby: its join leaves with message 17, and a lobby
+    // asked for while the message shows ends the visit unanswered.
+    NetLobbySteps_ResetAll();
+    LaunchLobby_Request(12345);
+    controller.Open(kPmRequestJoinLobby, kPmRootSearch);
+    ASSERT_TRUE(RunTo({kPmLeaving})) << controller.State();
+    ASSERT_TRUE(RunTo({kPmLeaving}, 5)) << "the message waits for the player";
+    LaunchLobby_Request(kLobby);
+    ASSERT_TRUE(RunTo({kPmDone}, 60)) << controller.State();
+    EXPECT_EQ(controller.ExitCode(), kPmExitBack);
+    EXPECT_FALSE(NetCommonDlg_IsOpen());
+    EXPECT_TRUE(LaunchLobby_IsRequested());
+
+    // A room that cannot be made leads to the online top: its message
+    // waits for the player, and the visit goes there.
+    NetLobbySteps_ResetAll();
+    managers.game.code = -985;
+    controller.Open(kPmRequestNone, kPmRootCreate);
+    ASSERT_TRUE(RunTo({kPmCreateMenu})) << controller.State();
+    DecideCreate();
+    ASSERT_TRUE(RunTo({kPmLeaving})) << controller.State();
+    ASSERT_TRUE(RunTo({kPmLeaving}, 5)) << "the message waits for the player";
+    Answer();
+    ASSERT_TRUE(RunTo({kPmDone})) << controller.State();
+    EXPECT_EQ(controller.ExitCode(), kPmExitToOnlineTop);
+    LaunchLobby_ClearRequest();
+}
+
+// The process's own room follows the online menus' leave flag: once the
+// menus wind down, its wait leaves the room with them (phase 26), unless
+// the player left them keeping the room (the room battle's hand-over).
+TEST_F(PlayerMatchController, TheProcesssRoomLeavesWithTheOnlineMenusUnlessItIsKept) {
+    LeavingMenu menu;
+    OwnLink link(menu);
+    ASSERT_TRUE(link.open) << link.error;
+    NetLobbyState* lobby = CreateAndEnterARoom();
+    ASSERT_NE(lobby, nullptr) << controller.State();
+    const auto frames = [&] {
+        for (int32_t i = 0; i < 5; ++i) {
+            managers.Tick();
+            NetLobby_FrameStep();
+            lobby->Update();
+        }
+    };
+    lobby->SetRoomReturnMark(true);
+    NetLobby_SetMenusLeaving(true);
+    frames();
+    EXPECT_EQ(lobby->Phase(), kLobbyInRoom) << "the kept room is left with the menus";
+    lobby->SetRoomReturnMark(false);
+    frames();
+    NetLobby_SetMenusLeaving(false);
+    EXPECT_EQ(lobby->Phase(), kLobbyLeaving);
 }
 
 // Each room sub-kind's notice row: none for the leave question, the return

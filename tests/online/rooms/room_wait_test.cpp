@@ -628,11 +628,12 @@ TEST(RoomWait, TheOwnerOffersItsRoleToAMemberAndNobodyElseCan) {
     EXPECT_EQ(offers, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
 }
 
-// A changed entry lock brings the member who sits out back, on every
-// machine; another change of the rules leaves it out.
-TEST(RoomWait, AChangedEntryLockBringsEveryMemberWhoSitsOutBack) {
-    for (const bool lockChanged : {true, false}) {
-        SCOPED_TRACE(lockChanged ? "the entry lock changed" : "another rule changed");
+// The room's rules carry no entry lock (see ApplyReceivedSetting): a change
+// of the matches-in-a-row limit or of the round time leaves the member who
+// sits out where they are, on every machine.
+TEST(RoomWait, AChangeOfTheRulesLeavesTheMemberWhoSitsOutOut) {
+    for (const bool streakChanged : {true, false}) {
+        SCOPED_TRACE(streakChanged ? "the matches-in-a-row limit changed" : "the round time changed");
         WaitingRoom seated;
         NetRoomPad entry;
         entry.entry = true;
@@ -641,11 +642,29 @@ TEST(RoomWait, AChangedEntryLockBringsEveryMemberWhoSitsOutBack) {
         ASSERT_EQ(Order(seated.Host()), (std::vector<int16_t>{0, 2, 1}));
         ASSERT_EQ(seated.Guest(1).PlayOrder().sitOut[2], 1);
         NetRoomSetting changed = seated.Host().RoomSetting();
-        (lockChanged ? changed.rule12 : changed.rule8) += 1;
+        (streakChanged ? changed.rule12 : changed.rule8) += 1;
         ASSERT_TRUE(seated.Host().SendRoomSetting(changed));
         seated.Settle(10);
-        for (int m = 0; m < 3; ++m) EXPECT_EQ(seated.At(m).PlayOrder().sitOut[2], lockChanged ? 0 : 1) << m;
+        for (int m = 0; m < 3; ++m) EXPECT_EQ(seated.At(m).PlayOrder().sitOut[2], 1) << m;
     }
+}
+
+// A room with a matches-in-a-row limit still lets a member sit out: button 1
+// plays its cue and every machine sees the member out.
+TEST(RoomWait, AMatchesInARowLimitLeavesTheSitOutToggleOpen) {
+    WaitingRoom seated;
+    NetRoomSetting changed = seated.Host().RoomSetting();
+    changed.rule12 = 3;
+    ASSERT_TRUE(seated.Host().SendRoomSetting(changed));
+    seated.Settle(10);
+    ASSERT_EQ(seated.Guest(1).RoomSetting().rule12, 3);
+    seated.cues[2].clear();
+    NetRoomPad entry;
+    entry.entry = true;
+    seated.Press(2, entry);
+    seated.Settle(10);
+    EXPECT_EQ(std::count(seated.cues[2].begin(), seated.cues[2].end(), 156), 1);
+    for (int m = 0; m < 3; ++m) EXPECT_EQ(seated.At(m).PlayOrder().sitOut[2], 1) << m;
 }
 
 // A web session's host whose connection table falls back to itself alone
