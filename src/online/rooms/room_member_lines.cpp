@@ -141,3 +141,37 @@ NetRoomLines NetRoomLines_Build(const NetRoomLinesSource& source, std::array<Net
     }
     return out;
 }
+
+NetRoomPingDisplay NetRoomPingWatch::Step(const NetRoomLinesSource& source, const NetRoomPingLink& link) {
+    NetRoomPingDisplay display;
+    int32_t side = -1;
+    uint16_t peer = kRoomLineNoMember;
+    ConnectSessionMember connection;
+    if (source.roomWait) {
+        for (int32_t k = 0; k < 2; ++k) {
+            const uint16_t index = NetRoomLines_MemberAt(source, k);
+            if (index != kRoomLineNoMember && source.members[index].local) side = 1 - k;
+        }
+        if (side >= 0) peer = NetRoomLines_MemberAt(source, side);
+        if (peer != kRoomLineNoMember && !ConnectionOf(source, source.members[peer], &connection))
+            peer = kRoomLineNoMember;
+    }
+    const uint64_t account = peer == kRoomLineNoMember ? 0 : connection.account_id;
+    if (account != peer_) {
+        if (link.reset) link.reset();
+        peer_ = account;
+    }
+    if (peer == kRoomLineNoMember) return display;
+    if (link.send) link.send(connection);
+    if (link.pings) {
+        display.roundTrip = link.pings->Average();
+        display.jitter = link.pings->Jitter();
+        display.loss = link.pings->Loss();
+    }
+    // The grade table is by the one-way time, as the member lines' is.
+    display.grade = display.roundTrip > 0 ? NetLine_ToGrade(int64_t(display.roundTrip) / 2 / kNetLineGradeDivisor) : 0;
+    display.peerSide = side;
+    display.peerMember = peer;
+    display.valid = !IsMarked(source, peer);
+    return display;
+}

@@ -117,6 +117,8 @@ void NetRoomEffect::Release() {
     shown = false;
 }
 
+int32_t g_NetRoomViewFade = kRoomViewUnfaded;
+
 NetRoomMemberScreen::NetRoomMemberScreen() { Reset(); }
 
 NetRoomMemberScreen::~NetRoomMemberScreen() { Reset(); }
@@ -157,6 +159,8 @@ void NetRoomMemberScreen::Reset() {
     watchModes = {1, 2};
     entryState.Init();
     roomTitle.Clear();
+    // A room that fades its view sets it again from its next frame.
+    g_NetRoomViewFade = kRoomViewUnfaded;
 }
 
 void NetRoomMemberScreen::StartFade(uint8_t from, uint8_t to, int32_t layer) {
@@ -523,4 +527,13 @@ void NetRoomMemberScreen::Draw(const NetRoomInfoRecord& room) {
         NetFloorReflection_Render();
         NetFloorReflection_Draw();
     }
+    DrawViewVeil();
+}
+
+void NetRoomMemberScreen::DrawViewVeil() const {
+    if (g_NetRoomViewFade < 0) return;
+    const uint32_t away = 255u - uint32_t(std::min(g_NetRoomViewFade, 255));
+    const uint32_t alpha = away * kViewVeilDepth / 255u;
+    if (alpha == 0) return;
+    DrawList_AddSolidRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, alpha << 24, kViewVeilLayer, 0);
 }

@@ -12,6 +12,10 @@
 // layer 1000). Opening with the room flag set starts under the cover that is
 // already there and only fades in.
 //
+// While the room's overlays (its menu, a dialog, the member list) are up
+// the room beneath them dims: the room's frame fades its view away and back
+// (g_NetRoomViewFade) and a veil over the room's own layers follows it.
+//
 // A member who is one of the next match's players is drawn by its panel,
 // not in the line. A player who is ready has a glow at its feet that pulses
 // with the value the room gives it; after a room battle each player's side
@@ -155,6 +159,10 @@ public:
     static constexpr int32_t kVsX = 960;
     static constexpr int32_t kVsY = 540;
     static constexpr int32_t kOpenCaption = 561;
+    // The veil of a room whose view is away: over the room's windows and
+    // figures, under its overlays' frames.
+    static constexpr int32_t kViewVeilLayer = 400;
+    static constexpr uint32_t kViewVeilDepth = 160;
     static constexpr std::array<NetRoomPlace, 2> kPanelHomes = {{{784, 575}, {1136, 575}}};
     // The fighters' name plates stand above their panels: the left plate's
     // text ends at the first x and the right one's starts at the second,
@@ -246,9 +254,15 @@ private:
     void DrawRows();
     void DrawPanels();
     void DrawReadyGlows();
+    void DrawViewVeil() const;
     // The panels' textures and the floor capture let go of.
     void ReleaseTextures();
 };
+
+// The room view's fade as the room's frame last left it: 0 away, 255 shown;
+// -1 while no room fades its view (the room is drawn in full).
+constexpr int32_t kRoomViewUnfaded = -1;
+extern int32_t g_NetRoomViewFade;
 
 // The place an entering member starts from: 10 - order, held to 0-10.
 int32_t NetRoomMember_EntryPlace(int32_t order);
