@@ -132,6 +132,19 @@ struct NetRoomPlayerPanel {
     float scale = kScale;
 };
 
+// The line to the other fighter while the room waits for the next match:
+// five bars for its grade and its round trip, drawn over that fighter's
+// name plate.
+struct NetRoomPeerLine {
+    bool shown = false;
+    // The other fighter's side (0 or 1).
+    int32_t side = 0;
+    // 0 not measured, 1 (worst) to 5.
+    int32_t grade = 0;
+    // Milliseconds; -1 while not measured.
+    int32_t pingMs = -1;
+};
+
 // A one-shot effect of the online pattern at a place.
 struct NetRoomEffect {
     bool loaded = false;
@@ -163,6 +176,9 @@ public:
     // figures, under its overlays' frames.
     static constexpr int32_t kViewVeilLayer = 400;
     static constexpr uint32_t kViewVeilDepth = 160;
+    // The peer's line stands this high over the fighters' name plates.
+    static constexpr int32_t kPeerLineY = 392;
+    static constexpr int32_t kPeerLineLayer = 91;
     static constexpr std::array<NetRoomPlace, 2> kPanelHomes = {{{784, 575}, {1136, 575}}};
     // The fighters' name plates stand above their panels: the left plate's
     // text ends at the first x and the right one's starts at the second,
@@ -242,6 +258,8 @@ public:
     std::array<int32_t, 2> readyGlows{};
     std::array<NetPopupMain, 2> results;
     std::array<bool, 2> resultsRunning{};
+    // Set by the room's frame each frame.
+    NetRoomPeerLine peerLine;
 
     // The rows in the order they are drawn: by their y, stable.
     std::array<int32_t, kNetRoomMemberRows> DrawOrder() const;
@@ -254,6 +272,7 @@ private:
     void DrawRows();
     void DrawPanels();
     void DrawReadyGlows();
+    void DrawPeerLine() const;
     void DrawViewVeil() const;
     // The panels' textures and the floor capture let go of.
     void ReleaseTextures();
