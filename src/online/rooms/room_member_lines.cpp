@@ -50,6 +50,10 @@ void FillMemberLine(const NetRoomLinesSource& source, uint16_t index, int32_t po
 
 }  // namespace
 
+int32_t NetRoomPingDisplay::RoundTripMs() const {
+    return roundTrip < 0 ? -1 : int32_t((int64_t(roundTrip) + 999) / 1000);
+}
+
 int32_t NetRoomMember_StatusCode(int32_t state, bool ready) {
     switch (state) {
     case 1: return ready ? 5 : 3;
@@ -164,9 +168,12 @@ NetRoomPingDisplay NetRoomPingWatch::Step(const NetRoomLinesSource& source, cons
     if (peer == kRoomLineNoMember) return display;
     if (link.send) link.send(connection);
     if (link.pings) {
-        display.roundTrip = link.pings->Average();
-        display.jitter = link.pings->Jitter();
         display.loss = link.pings->Loss();
+        // A window of pings none of which came back has no round trip (the
+        // history gives it as 0).
+        const bool answered = display.loss >= 0 && display.loss < 100;
+        display.roundTrip = answered ? link.pings->Average() : -1;
+        display.jitter = answered ? link.pings->Jitter() : -1;
     }
     // The grade table is by the one-way time, as the member lines' is.
     display.grade = display.roundTrip > 0 ? NetLine_ToGrade(int64_t(display.roundTrip) / 2 / kNetLineGradeDivisor) : 0;

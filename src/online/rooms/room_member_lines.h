@@ -128,6 +128,10 @@ struct NetRoomPingDisplay {
     // The peer's fighter side (0 or 1) and member index.
     int32_t peerSide = -1;
     int32_t peerMember = -1;
+
+    // The round trip in whole milliseconds, rounded up (a line under a
+    // millisecond shows as 1); -1 while not measured.
+    int32_t RoundTripMs() const;
 };
 
 // What the ping display uses of the network service.

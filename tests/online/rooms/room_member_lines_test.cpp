@@ -208,7 +208,27 @@ TEST(RoomPingDisplay, TheOtherFighterIsPingedAndGradedWhileTheRoomWaits) {
         EXPECT_EQ(room.sent, 2 * kNetPingRecomputeEvery) << "one ping a frame";
         EXPECT_EQ(room.resets, 1) << "only when the peer was first taken";
         EXPECT_EQ(room.watch.Peer(), kOtherAccount);
+        EXPECT_EQ(display.RoundTripMs(), 40);
     }
+    NetRoomPingDisplay under;
+    under.roundTrip = 556;
+    EXPECT_EQ(under.RoundTripMs(), 1) << "under a millisecond";
+
+    // The peer stops answering: once a whole window of pings is lost the
+    // display has no round trip and no grade, not a round trip of 0.
+    PingedRoom room(0);
+    room.Frames(2 * kNetPingRecomputeEvery);
+    room.link.send = [&room](const ConnectSessionMember&) {
+        room.pings.Add();
+        room.clock += 16000;
+        room.pings.Update(false);
+    };
+    const NetRoomPingDisplay lost = room.Frames(3 * kNetPingRecomputeEvery);
+    EXPECT_TRUE(lost.valid);
+    EXPECT_EQ(lost.loss, 100);
+    EXPECT_EQ(lost.roundTrip, -1);
+    EXPECT_EQ(lost.RoundTripMs(), -1);
+    EXPECT_EQ(lost.grade, 0);
 }
 
 TEST(RoomPingDisplay, NothingIsShownWithoutAPeerAndAnotherPeerStartsTheFiguresAgain) {
