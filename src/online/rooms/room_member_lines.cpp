@@ -51,7 +51,7 @@ void FillMemberLine(const NetRoomLinesSource& source, uint16_t index, int32_t po
 }  // namespace
 
 int32_t NetRoomPingDisplay::RoundTripMs() const {
-    return roundTrip < 0 ? -1 : int32_t((int64_t(roundTrip) + 999) / 1000);
+    return roundTrip < 0 ? -1 : int32_t(std::max<int64_t>(1, (int64_t(roundTrip) + 999) / 1000));
 }
 
 int32_t NetRoomMember_StatusCode(int32_t state, bool ready) {
@@ -175,8 +175,11 @@ NetRoomPingDisplay NetRoomPingWatch::Step(const NetRoomLinesSource& source, cons
         display.roundTrip = answered ? link.pings->Average() : -1;
         display.jitter = answered ? link.pings->Jitter() : -1;
     }
-    // The grade table is by the one-way time, as the member lines' is.
-    display.grade = display.roundTrip > 0 ? NetLine_ToGrade(int64_t(display.roundTrip) / 2 / kNetLineGradeDivisor) : 0;
+    // The grade table is by the one-way time, as the member lines' is; a
+    // round trip under the clock's tick (0) is the best line, not none.
+    display.grade = display.roundTrip >= 0
+                        ? NetLine_ToGrade(std::max<int64_t>(1, int64_t(display.roundTrip) / 2 / kNetLineGradeDivisor))
+                        : 0;
     display.peerSide = side;
     display.peerMember = peer;
     display.valid = !IsMarked(source, peer);

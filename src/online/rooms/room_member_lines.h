@@ -130,7 +130,8 @@ struct NetRoomPingDisplay {
     int32_t peerMember = -1;
 
     // The round trip in whole milliseconds, rounded up (a line under a
-    // millisecond shows as 1); -1 while not measured.
+    // millisecond, even one under the clock's tick, shows as 1); -1 while
+    // not measured.
     int32_t RoundTripMs() const;
 };
 

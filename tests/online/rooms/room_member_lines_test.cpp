@@ -213,6 +213,18 @@ TEST(RoomPingDisplay, TheOtherFighterIsPingedAndGradedWhileTheRoomWaits) {
     NetRoomPingDisplay under;
     under.roundTrip = 556;
     EXPECT_EQ(under.RoundTripMs(), 1) << "under a millisecond";
+    under.roundTrip = 0;
+    EXPECT_EQ(under.RoundTripMs(), 1) << "under the clock's tick";
+
+    // Every echo back within the clock's tick: measured, the best line.
+    PingedRoom quick(1);
+    quick.link.send = [&quick](const ConnectSessionMember&) {
+        quick.pings.OnReply(quick.pings.Add());
+        quick.pings.Update(false);
+    };
+    const NetRoomPingDisplay instant = quick.Frames(2 * kNetPingRecomputeEvery);
+    EXPECT_EQ(instant.roundTrip, 0);
+    EXPECT_EQ(instant.grade, kNetGradeBest);
 
     // The peer stops answering: once a whole window of pings is lost the
     // display has no round trip and no grade, not a round trip of 0.
