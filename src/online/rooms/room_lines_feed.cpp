@@ -16,6 +16,7 @@ NetRoomLinesSource NetRoomLines_FromLobby(const NetLobbyState& lobby, const Conn
         source.order[size_t(at)] = order.queue[at] < 0 ? kRoomLineNoMember : uint16_t(order.queue[at]);
     source.ready = {order.ready[0], order.ready[1]};
     source.connections = connections;
+    source.roomWait = lobby.Phase() == kLobbyInRoom;
     source.members.resize(kNetRoomMembers);
     for (int32_t slot = 0; slot < kNetRoomMembers; ++slot) {
         NetRoomLineMember& member = source.members[size_t(slot)];

@@ -50,6 +50,10 @@ void FillMemberLine(const NetRoomLinesSource& source, uint16_t index, int32_t po
 
 }  // namespace
 
+int32_t NetRoomPingDisplay::RoundTripMs() const {
+    return roundTrip < 0 ? -1 : int32_t(std::max<int64_t>(1, (int64_t(roundTrip) + 999) / 1000));
+}
+
 int32_t NetRoomMember_StatusCode(int32_t state, bool ready) {
     switch (state) {
     case 1: return ready ? 5 : 3;
@@ -140,4 +144,44 @@ NetRoomLines NetRoomLines_Build(const NetRoomLinesSource& source, std::array<Net
         FillMemberLine(source, index, i, &line);
     }
     return out;
+}
+
+NetRoomPingDisplay NetRoomPingWatch::Step(const NetRoomLinesSource& source, const NetRoomPingLink& link) {
+    NetRoomPingDisplay display;
+    int32_t side = -1;
+    uint16_t peer = kRoomLineNoMember;
+    ConnectSessionMember connection;
+    if (source.roomWait) {
+        for (int32_t k = 0; k < 2; ++k) {
+            const uint16_t index = NetRoomLines_MemberAt(source, k);
+            if (index != kRoomLineNoMember && source.members[index].local) side = 1 - k;
+        }
+        if (side >= 0) peer = NetRoomLines_MemberAt(source, side);
+        if (peer != kRoomLineNoMember && !ConnectionOf(source, source.members[peer], &connection))
+            peer = kRoomLineNoMember;
+    }
+    const uint64_t account = peer == kRoomLineNoMember ? 0 : connection.account_id;
+    if (account != peer_) {
+        if (link.reset) link.reset();
+        peer_ = account;
+    }
+    if (peer == kRoomLineNoMember) return display;
+    if (link.send) link.send(connection);
+    if (link.pings) {
+        display.loss = link.pings->Loss();
+        // A window of pings none of which came back has no round trip (the
+        // history gives it as 0).
+        const bool answered = display.loss >= 0 && display.loss < 100;
+        display.roundTrip = answered ? link.pings->Average() : -1;
+        display.jitter = answered ? link.pings->Jitter() : -1;
+    }
+    // The grade table is by the one-way time, as the member lines' is; a
+    // round trip under the clock's tick (0) is the best line, not none.
+    display.grade = display.roundTrip >= 0
+                        ? NetLine_ToGrade(std::max<int64_t>(1, int64_t(display.roundTrip) / 2 / kNetLineGradeDivisor))
+                        : 0;
+    display.peerSide = side;
+    display.peerMember = peer;
+    display.valid = !IsMarked(source, peer);
+    return display;
 }

@@ -18,8 +18,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "net/net_ping.h"
 #include "services/session_members.h"
 
 constexpr int32_t kRoomLineCount = 9;
@@ -56,6 +58,9 @@ struct NetRoomLinesSource {
     std::array<uint8_t, 2> ready{};
     // Null: no member is connected (id 0, grade 0, ping -1).
     const ConnectSessionMembers* connections = nullptr;
+    // The room waits for its next battle (the only time the line to the
+    // other fighter is measured).
+    bool roomWait = false;
 
     NetRoomLinesSource() { order.fill(kRoomLineNoMember); }
 };
@@ -108,3 +113,50 @@ uint16_t NetRoomLines_MemberAt(const NetRoomLinesSource& source, int32_t positio
 
 // Lines and fighters; blinks (one per fighter place) are stepped.
 NetRoomLines NetRoomLines_Build(const NetRoomLinesSource& source, std::array<NetRoomBlink, 2>& blinks);
+
+// The line to the other fighter while this machine is one of the two and
+// the room waits for their battle: measured by the game's own pings, shown
+// by the peer's side of the room screen.
+struct NetRoomPingDisplay {
+    bool valid = false;
+    // 0 while not measured, else 1 (worst) to 5.
+    int32_t grade = 0;
+    // Microseconds (loss in percent); -1 while not measured.
+    int32_t roundTrip = -1;
+    int32_t jitter = -1;
+    int32_t loss = -1;
+    // The peer's fighter side (0 or 1) and member index.
+    int32_t peerSide = -1;
+    int32_t peerMember = -1;
+
+    // The round trip in whole milliseconds, rounded up (a line under a
+    // millisecond, even one under the clock's tick, shows as 1); -1 while
+    // not measured.
+    int32_t RoundTripMs() const;
+};
+
+// What the ping display uses of the network service.
+struct NetRoomPingLink {
+    // One ping to the peer.
+    std::function<void(const ConnectSessionMember&)> send;
+    // The ping history back to rest; the service takes its own lock, so
+    // this is never called under the room's or the session's lock.
+    std::function<void()> reset;
+    const NetPingHistory* pings = nullptr;
+};
+
+// Keeps the ping history on one peer: when the other fighter changes (or
+// goes, or the room stops waiting) the history starts again, so the figures
+// shown are never an earlier peer's.
+class NetRoomPingWatch {
+public:
+    // One frame: pings the peer and reads its figures. The display stays
+    // invalid when this machine is not a fighter, the other place is empty
+    // or marked apart, or its connection entry no longer holds it.
+    NetRoomPingDisplay Step(const NetRoomLinesSource& source, const NetRoomPingLink& link);
+    // The account the history measures; 0 none.
+    uint64_t Peer() const { return peer_; }
+
+private:
+    uint64_t peer_ = 0;
+};

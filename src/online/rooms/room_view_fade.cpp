@@ -34,6 +34,7 @@ void NetRoomViewFade::TurnBack() {
 void NetRoomViewFade::Step(const NetRoomViewFadeInput& input) {
     mover_.Update();
     value_ = int32_t(mover_.pos);
+    g_NetRoomViewFade = value_;
     switch (state_) {
     case kViewFadeWaiting:
     case kViewFadeHidden:

@@ -6,7 +6,8 @@
 // its battle) and brings it back once the room shows it again; a room popup
 // takes it away too, and a player card opened over that popup keeps it
 // away. Each change is reported through one of four event bytes, which the
-// view reads and clears; the fade's value (0-255) follows a 7-step move.
+// view reads and clears; the fade's value (0-255) follows a 7-step move, and each step leaves it
+// in the room screen's g_NetRoomViewFade, which dims the room beneath.
 //
 // States: 0 idle, 1 waiting to fade in, 2 shown, 3 hidden by the room, 4
 // hidden by a popup, 5 hidden by a player card over the popup.

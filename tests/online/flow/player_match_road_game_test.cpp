@@ -26,6 +26,10 @@
 // fallback text and asks for no sound; a good message sent the same way
 // after it plays its sound.
 //
+// B's machine then sends A a removal notice, as a tampered client could:
+// the notice reaches A, but only the owner's notice removes a member, so A
+// stays in its room and its log has no lost room.
+//
 // B opens the room menu and leaves by its last row: B is back at its search
 // menu, and A's room screen no longer lists B. A backs out through the
 // room's leave question, the create menu, the player-match menu and the top
@@ -58,6 +62,11 @@
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
 #include "net/dialog/net_common_dialog.h"
+#include "net/lobby/lobby_client.h"
+#include "net/matchmaking/joined_room_notices.h"
+#include "net/matchmaking/session_functions.h"
+#include "net/matchmaking/session_manager.h"
+#include "net/matchmaking/session_update_requests.h"
 #include "net/net_channel.h"
 #include "net/net_datagram.h"
 #include "net/net_online_data.h"
@@ -78,6 +87,8 @@
 #include "online/rooms/root_menu_process.h"
 #include "online/screens/search/room_row_table.h"
 #include "platform/os/folders.h"
+#include "services/game_session_requests.h"
+#include "services/store_sdk.h"
 #include "shell/frame_step.h"
 #include "shell/scene_state.h"
 #include "sound/bgm_player.h"
@@ -136,6 +147,25 @@ int32_t MembersShown() {
 
 // This machine's account as its room has it, or the other member's (0
 // while there is none).
+// Whether this machine's lobby got a removal notice naming it from a
+// member that is not the lobby's owner. The service numbers chat entries
+// from 1 across the run's lobbies.
+bool RemovalNoticeFromAMember() {
+    LobbyClient* client = StoreSdk_Lobby();
+    if (!client) return false;
+    const uint64_t lobby = GameSession_CurrentLobby();
+    for (uint32_t id = 1; id < 4096; ++id) {
+        uint8_t bytes[kSessionNoticeBytes] = {};
+        uint64_t sender = 0;
+        if (client->GetLobbyChatEntry(lobby, id, &sender, bytes, sizeof bytes, nullptr) < int32_t(sizeof bytes))
+            continue;
+        uint64_t named = 0;
+        for (int32_t i = 7; i >= 0; --i) named = named << 8 | bytes[16 + i];
+        if (named == client->UserId() && sender != client->GetLobbyOwner(lobby)) return true;
+    }
+    return false;
+}
+
 uint64_t MemberAccount(bool own) {
     const NetLobbyState* lobby = NetLobby_Default();
     if (!lobby) return 0;
@@ -586,6 +616,14 @@ void OwnerRoad(GameRun& game, const fs::path& run, const fs::path& shots, Failur
         return fail(36, "B's message sent after the made-up category played no sound");
     Mark(run / "a-heard-again");
 
+    // B's machine sends this machine a removal notice: it comes, and the
+    // room stays.
+    if (!WaitFor(game, run / "b-removal-sent", 20000)) return fail(37, "B never sent its removal notice");
+    if (!StepUntilPaced(game, RemovalNoticeFromAMember, 1200)) return fail(38, "B's removal notice never reached A");
+    for (int32_t i = 0; i < 120; ++i) game.Step();
+    if (!RoomScreenShown() || MembersShown() != 2) return fail(39, "A left its room on a removal notice from B");
+    Mark(run / "a-kept-room");
+
     // B leaves by the room menu, and its line goes from A's room screen
     // once A's room misses B (its keep-alives stop: 480 frames), not when
     // B's game ends.
@@ -718,6 +756,19 @@ void SearcherRoad(GameRun& game, const fs::path& run, const fs::path& shots) {
     NetLobby_Default()->SendStamp(kChatCategory, kChatMessage);
     EXPECT_TRUE(WaitFor(game, run / "a-heard-again", 20000)) << "A did not hear a good message after the made-up one";
 
+    // A removal notice at A from this machine, which is not the room's
+    // owner: A stays in its room.
+    {
+        const JoinedRoomMemberList members = SessionManager_Get().JoinedRoom().Members();
+        const int32_t at = members.Find(a);
+        ASSERT_GE(at, 0) << "A is not in B's joined room";
+        const JoinedRoomEntry& owner = members.Entry(at);
+        ASSERT_NE(GameSessionRoom_SendNoticeLocked(owner.account, owner.join_time, 0), kNoticeFailed);
+    }
+    Mark(run / "b-removal-sent");
+    ASSERT_TRUE(WaitFor(game, run / "a-kept-room", 20000)) << "A did not keep its room after B's removal notice";
+    EXPECT_TRUE(RoomScreenShown()) << "B's own room went with its notice";
+
     // The room menu's last row leaves the room for the search menu.
     PlayerMatchExtraMenu& menu = PlayerMatchExtraMenu_Get();
     game.Press("key Return");
@@ -780,6 +831,11 @@ TEST_P(PlayerMatchRoadGame, ARoomNamedByKeysIsFoundReadPageByPageJoinedChattedIn
     ASSERT_EQ(waitpid(owner, &ownerStatus, 0), owner);
     ASSERT_TRUE(WIFEXITED(ownerStatus));
     EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "player A's run (its reason is in the log above)";
+    // A's room ended only by A's own leave, never as a lost room.
+    std::ifstream ownerLog(run / "a" / "talvorin.log");
+    const std::string ownerLines((std::istreambuf_iterator<char>(ownerLog)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(ownerLines.empty()) << "A's log";
+    EXPECT_EQ(ownerLines.find("the room is lost"), std::string::npos) << "A's log has a lost room";
 
     // A's recorded output: B's chat sound is there after its line came.
     const OutputMarks marks = ReadOutputMarks(run / "a-output-marks");

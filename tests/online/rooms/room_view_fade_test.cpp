@@ -30,6 +30,7 @@ TEST(RoomViewFade, ThePopupHidesTheViewAndACardOverItKeepsItHiddenUntilBothHaveG
     EXPECT_EQ(fade.State(), kViewFadeShown);
     EXPECT_TRUE(fade.TakeEvents().shown);
     EXPECT_EQ(Settle(fade, Ready()), 255);
+    EXPECT_EQ(g_NetRoomViewFade, 255);
 
     NetRoomViewFadeInput popup = Ready();
     popup.popupShown = true;
@@ -38,6 +39,7 @@ TEST(RoomViewFade, ThePopupHidesTheViewAndACardOverItKeepsItHiddenUntilBothHaveG
     EXPECT_TRUE(events.popupOpened);
     EXPECT_FALSE(events.hidden);
     EXPECT_EQ(Settle(fade, popup), 0);
+    EXPECT_EQ(g_NetRoomViewFade, 0) << "the room screen's veil follows the fade";
 
     NetRoomViewFadeInput card = popup;
     card.cardShown = true;

@@ -9,6 +9,7 @@
 #include "online/res/avatar_set.h"
 #include "online/res/resource_record.h"
 #include "online/res/room_member/floor_reflection.h"
+#include "online/ui/net_font.h"
 #include "online/ui/net_header_anim.h"
 #include "online/ui/net_menu_bg.h"
 #include "scene/sys_window.h"
@@ -140,6 +141,8 @@ void NetRoomEffect::Release() {
     shown = false;
 }
 
+int32_t g_NetRoomViewFade = kRoomViewUnfaded;
+
 NetRoomMemberScreen::NetRoomMemberScreen() { Reset(); }
 
 NetRoomMemberScreen::~NetRoomMemberScreen() { Reset(); }
@@ -163,6 +166,7 @@ void NetRoomMemberScreen::Reset() {
     readyGlows = {};
     results = {};
     resultsRunning = {};
+    peerLine = NetRoomPeerLine();
     NetEffects_ReleaseWin();
     NetEffects_ReleaseLose();
     for (NetRoomEffect& effect : memberEffects) effect.Release();
@@ -180,6 +184,8 @@ void NetRoomMemberScreen::Reset() {
     watchModes = {1, 2};
     entryState.Init();
     roomTitle.Clear();
+    // A room that fades its view sets it again from its next frame.
+    g_NetRoomViewFade = kRoomViewUnfaded;
 }
 
 void NetRoomMemberScreen::StartFade(uint8_t from, uint8_t to, int32_t layer) {
@@ -538,6 +544,7 @@ void NetRoomMemberScreen::Draw(const NetRoomInfoRecord& room) {
     DrawReadyGlows();
     DrawPanels();
     for (const NetPopupMain& result : results) result.Draw();
+    DrawPeerLine();
     layers.Draw(infoShown);
     if (vsLoaded && vsShown) {
         PlaceAnime(vs, kVsX, kVsY, kEffectLayer);
@@ -549,4 +556,42 @@ void NetRoomMemberScreen::Draw(const NetRoomInfoRecord& room) {
         NetFloorReflection_Render();
         NetFloorReflection_Draw();
     }
+    DrawViewVeil();
+}
+
+// The bars grow left to right, lit up to the grade in the grade's colour;
+// the round trip follows them. The left fighter's line ends at its plate's
+// edge, the right one's starts at its plate's.
+void NetRoomMemberScreen::DrawPeerLine() const {
+    if (!peerLine.shown || !ValidPlayer(peerLine.side)) return;
+    constexpr int32_t kBars = 5, kBarWidth = 5, kBarGap = 2, kBarStep = 4, kTextGap = 8;
+    constexpr uint32_t kGradeColours[] = {0xFFE04040u, 0xFFE04040u, 0xFFE0A030u, 0xFFE0D040u, 0xFF60D060u,
+                                          0xFF60D060u};
+    constexpr uint32_t kUnlit = 0x80606060u;
+    char text[16];
+    if (peerLine.pingMs >= 0) std::snprintf(text, sizeof text, "%d ms", std::min(peerLine.pingMs, 9999));
+    else std::snprintf(text, sizeof text, "-- ms");
+    NetFont_SetDrawSize(NetFont_GlyphHeight(NetFont_GetFont()));
+    const int32_t barsWidth = kBars * (kBarWidth + kBarGap) - kBarGap;
+    const int32_t width = barsWidth + kTextGap + NetFont_MeasureText(text);
+    const int32_t edge = kPlateEdges[size_t(peerLine.side)];
+    const int32_t left = peerLine.side == 0 ? edge - width : edge;
+    const int32_t grade = std::clamp(peerLine.grade, 0, kBars);
+    const int32_t bottom = kPeerLineY + 20;
+    for (int32_t bar = 0; bar < kBars; ++bar) {
+        const int32_t height = kBarStep * (bar + 1);
+        DrawList_AddSolidRect(nullptr, left + bar * (kBarWidth + kBarGap), bottom - height, kBarWidth, height,
+                              bar < grade ? kGradeColours[grade] : kUnlit, kPeerLineLayer, 0);
+    }
+    NetFont_SetColour(0xFFFFFFFFu);
+    NetFont_DrawTaggedText(left + barsWidth + kTextGap, kPeerLineY, text, kPeerLineLayer);
+    NetFont_SetScale(100, 100);
+}
+
+void NetRoomMemberScreen::DrawViewVeil() const {
+    if (g_NetRoomViewFade < 0) return;
+    const uint32_t away = 255u - uint32_t(std::min(g_NetRoomViewFade, 255));
+    const uint32_t alpha = away * kViewVeilDepth / 255u;
+    if (alpha == 0) return;
+    DrawList_AddSolidRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, alpha << 24, kViewVeilLayer, 0);
 }

@@ -12,6 +12,10 @@
 // layer 1000). Opening with the room flag set starts under the cover that is
 // already there and only fades in.
 //
+// While the room's overlays (its menu, a dialog, the member list) are up
+// the room beneath them dims: the room's frame fades its view away and back
+// (g_NetRoomViewFade) and a veil over the room's own layers follows it.
+//
 // A member who is one of the next match's players is drawn by its panel,
 // not in the line. A member whose record names no fighter the avatar set
 // holds (a fresh player's names none) shows as the set's first fighter in
@@ -130,6 +134,19 @@ struct NetRoomPlayerPanel {
     float scale = kScale;
 };
 
+// The line to the other fighter while the room waits for the next match:
+// five bars for its grade and its round trip, drawn over that fighter's
+// name plate.
+struct NetRoomPeerLine {
+    bool shown = false;
+    // The other fighter's side (0 or 1).
+    int32_t side = 0;
+    // 0 not measured, 1 (worst) to 5.
+    int32_t grade = 0;
+    // Milliseconds; -1 while not measured.
+    int32_t pingMs = -1;
+};
+
 // A one-shot effect of the online pattern at a place.
 struct NetRoomEffect {
     bool loaded = false;
@@ -157,6 +174,13 @@ public:
     static constexpr int32_t kVsX = 960;
     static constexpr int32_t kVsY = 540;
     static constexpr int32_t kOpenCaption = 561;
+    // The veil of a room whose view is away: over the room's windows and
+    // figures, under its overlays' frames.
+    static constexpr int32_t kViewVeilLayer = 400;
+    static constexpr uint32_t kViewVeilDepth = 160;
+    // The peer's line stands this high over the fighters' name plates.
+    static constexpr int32_t kPeerLineY = 392;
+    static constexpr int32_t kPeerLineLayer = 91;
     static constexpr std::array<NetRoomPlace, 2> kPanelHomes = {{{784, 575}, {1136, 575}}};
     // The fighters' name plates stand above their panels: the left plate's
     // text ends at the first x and the right one's starts at the second,
@@ -236,6 +260,8 @@ public:
     std::array<int32_t, 2> readyGlows{};
     std::array<NetPopupMain, 2> results;
     std::array<bool, 2> resultsRunning{};
+    // Set by the room's frame each frame.
+    NetRoomPeerLine peerLine;
 
     // The rows in the order they are drawn: by their y, stable.
     std::array<int32_t, kNetRoomMemberRows> DrawOrder() const;
@@ -248,9 +274,16 @@ private:
     void DrawRows();
     void DrawPanels();
     void DrawReadyGlows();
+    void DrawPeerLine() const;
+    void DrawViewVeil() const;
     // The panels' textures and the floor capture let go of.
     void ReleaseTextures();
 };
+
+// The room view's fade as the room's frame last left it: 0 away, 255 shown;
+// -1 while no room fades its view (the room is drawn in full).
+constexpr int32_t kRoomViewUnfaded = -1;
+extern int32_t g_NetRoomViewFade;
 
 // The place an entering member starts from: 10 - order, held to 0-10.
 int32_t NetRoomMember_EntryPlace(int32_t order);

@@ -5,7 +5,9 @@
 // members whose records name no fighter (room-fresh-members.png), and
 // the whole room screen run by its process over a faked room flow, the
 // member list opened with button 5: floor, table, title, plates, member
-// list and chat (room_screen.png).
+// list and chat, the line to the other fighter over its plate
+// (room_screen.png), then with the room's view faded away
+// beneath the list (room_view_away.png).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -303,11 +305,58 @@ TEST_F(RoomMemberPictures, RoomScreenWithPlatesListAndChat) {
         NetMenuBg_Draw(NetMenuBg_Get());
         process.Draw();
     });
+    const ImagePixels withoutLine = Picture();
+    // This machine is fighter 0: the line to fighter 1 stands over its plate.
+    process.visual.peerLine = {true, 1, 4, 34};
+    Shoot([&] {
+        NetMenuBg_Draw(NetMenuBg_Get());
+        process.Draw();
+    });
     picture = Picture();
     KeptScreenshots_Keep(shots, "room_screen.png");
     EXPECT_GT(Lit(92, 30, 400, 70), 100) << "the room's title";
     EXPECT_GT(Lit(540, 407, 740, 450), 30) << "the plates at the centre line";
     EXPECT_GT(Lit(159, 121, 300, 141), 30) << "the first member's id in the list";
+    const auto changed = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        int32_t n = 0;
+        for (int32_t y = y0; y < y1; ++y)
+            for (int32_t x = x0; x < x1; ++x) {
+                const size_t at = size_t(y) * size_t(picture.width) + size_t(x);
+                n += picture.argb[at] != withoutLine.argb[at];
+            }
+        return n;
+    };
+    EXPECT_GT(changed(1066, 385, 1170, 415), 100) << "the line to fighter 1 over its plate";
+    EXPECT_EQ(changed(740, 385, 854, 415), 0) << "nothing over this machine's own plate";
+    // The room right of the list (its floor, the second fighter, the VS)
+    // and the list itself, by their summed brightness.
+    const auto brightness = [this](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        int64_t sum = 0;
+        for (int32_t y = y0; y < y1; ++y)
+            for (int32_t x = x0; x < x1; ++x) {
+                const uint32_t c = picture.argb[size_t(y) * size_t(picture.width) + size_t(x)];
+                sum += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF);
+            }
+        return sum;
+    };
+    const int64_t roomShown = brightness(440, 300, 1280, 640);
+    const int64_t listShown = brightness(20, 110, 410, 340);
+
+    // The room's frame faded its view away (the list is one of the room's
+    // overlays): the room beneath dims, the list over it does not.
+    g_NetRoomViewFade = 0;
+    Shoot([&] {
+        NetMenuBg_Draw(NetMenuBg_Get());
+        process.Draw();
+    });
+    picture = Picture();
+    KeptScreenshots_Keep(shots, "room_view_away.png");
+    const int64_t roomAway = brightness(440, 300, 1280, 640);
+    EXPECT_LT(roomAway * 10, roomShown * 6) << "the room under the veil";
+    EXPECT_GT(roomAway * 10, roomShown * 2) << "dimmed, not gone";
+    // Its cursor moves on between the shots.
+    EXPECT_GT(brightness(20, 110, 410, 340) * 100, listShown * 95) << "the list over the veil";
     process.Reset();
+    EXPECT_EQ(g_NetRoomViewFade, kRoomViewUnfaded) << "a closed room screen leaves no fade behind";
 }
 }  // namespace
