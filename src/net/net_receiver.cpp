@@ -185,11 +185,13 @@ void NetReceiver::OnRoomNotice(const NetRecvDatagram& datagram) {
              static_cast<unsigned long long>(sender), static_cast<unsigned long long>(room_.owner_id));
 }
 
-// Any datagram from an active member (other than this machine) is a sign of
-// life; the member is found by its id as well as its address, since a
-// received address carries nothing but the id.
+// Any datagram but a ping reply from an active member (other than this
+// machine) is a sign of life; the member is found by its id as well as its
+// address, since a received address carries nothing but the id.
 void NetReceiver::RefreshMember(const NetRecvDatagram& datagram, uint8_t type) {
-    if (type == kNetRoomKeepAlive) return;
+    // A ping reply only says that the machine runs, not that it is still in
+    // the room: a game answers pings wherever it is.
+    if (type == kNetRoomKeepAlive || type == kNetPingReply) return;
     std::lock_guard<std::recursive_mutex> hold(room_.lock);
     if (!NetRoom_HasMembers(room_)) return;
     for (int32_t i = 0; i < kNetRoomMembers; ++i) {

@@ -777,12 +777,34 @@ void NetPlayerMatchController::StepRoomView(const NetRoomLinesSource& order) {
     const NetRoomViewEvents events = viewFade_.TakeEvents();
     if (events.hidden) Log_Line("player match: the room's view is hidden");
     if (events.shown) Log_Line("player match: the room's view shows");
+    StepPeerLine(order, screen);
     for (NetRoomSlotResult& slot : slotResults_) {
         const int32_t before = slot.State();
         slot.Step(results_, order, screen);
         if (before == kSlotResultWaiting && slot.State() == kSlotResultShowing)
             Log_Line("player match: member %d's battle result shows", slot.Member());
     }
+}
+
+// While this machine is one of the two fighters and the room waits for
+// their battle, the other one is pinged every frame and its line shows over
+// its name plate.
+void NetPlayerMatchController::StepPeerLine(const NetRoomLinesSource& order, NetRoomMemberScreen* screen) {
+    NetRoomPingLink link;
+    if (NetService* service = NetLink_Service()) {
+        link.send = [service](const ConnectSessionMember& peer) { service->SendPing(peer); };
+        link.reset = [service] { service->ResetPingLocked(); };
+        link.pings = &service->Pings();
+    }
+    const NetRoomPingDisplay ping = pingWatch_.Step(order, link);
+    screen->peerLine = {ping.valid, ping.peerSide, ping.grade,
+                        ping.RoundTripMs()};
+    const int32_t grade = ping.valid ? ping.grade : -1;
+    if (grade == loggedPeerGrade_) return;
+    loggedPeerGrade_ = grade;
+    if (ping.valid)
+        Log_Line("player match: the line to fighter %d (member %d): grade %d, round trip %d us", ping.peerSide,
+                 ping.peerMember, ping.grade, ping.roundTrip);
 }
 
 int32_t NetPm_RoomNoticeRow(int32_t subKind) {

@@ -275,6 +275,7 @@ private:
     void StepRoomNotice();
     // The view fade and the members' results, while the room screen shows.
     void StepRoomView(const NetRoomLinesSource& order);
+    void StepPeerLine(const NetRoomLinesSource& order, NetRoomMemberScreen* screen);
     static bool RemovedByOwner();
 
     NetRoomTaskFlow& flow_;
@@ -303,6 +304,8 @@ private:
     int32_t noticeSubKind_ = 0;
     NetRoomLines loggedLines_;
     NetRoomViewFade viewFade_;
+    NetRoomPingWatch pingWatch_;
+    int32_t loggedPeerGrade_ = -1;
     std::array<NetRoomSlotResult, kNetRoomMembers> slotResults_;
     NetRoomResultRequests results_;
 };
