@@ -134,6 +134,7 @@ void CD3DXTalkMessageDraw::RunPass(int32_t endCode) {
     }
     TakeRecorded();
     EndTarget();
+    page_->SheetDrawn();
 }
 
 void CD3DXTalkMessageDraw::TakeRecorded() {
