@@ -63,14 +63,11 @@ void CMessageTexture::Release() {
     slotAlphas.clear();
     if (listBuilt_) list_.Release();
     listBuilt_ = false;
-    wipeComposed_ = false;
-    ++sheetVersion_;
 }
 
 void CMessageTexture::RestoreTexture() {
     DxTex_Release(sheet);
     sheet = DxTex_CreateRenderTarget(sheetWidth, sheetHeight, sheetFormat);
-    ++sheetVersion_;
 }
 
 bool CMessageTexture::Create(int32_t textureKind, int32_t width, int32_t height) {
@@ -134,10 +131,9 @@ void CMessageTexture::ClearAll() {
     std::fill(slots.begin(), slots.end(), -1);
     widths.clear();
     nextTextId = 0;
+    // Kind 0 has no wipe texture; clearing "it" must not clear the screen.
     if (sheet) ClearTextureTarget(sheet);
-    // The wipe texture is composed again before it is next drawn (the
-    // sheet changed), so it needs no clearing of its own here.
-    ++sheetVersion_;
+    if (wipe) ClearTextureTarget(wipe);
 }
 
 void CMessageTexture::EraseTexts(const int32_t* ids, int32_t count) {
@@ -167,7 +163,6 @@ void CMessageTexture::EraseTexts(const int32_t* ids, int32_t count) {
     Dx_SetCurrentBlendMode(kMessageAlphaBlend);
     TextureTarget_Restore(&saved);
     for (int32_t row : rows) slots[size_t(row)] = -1;
-    ++sheetVersion_;
 }
 
 void CMessageTexture::QueueLine(DxDrawList* list, int32_t slot, int32_t textId, int32_t width, int32_t x, int32_t y,
@@ -194,8 +189,23 @@ void CMessageTexture::QueueLine(DxDrawList* list, int32_t slot, int32_t textId, 
                             sourceY, pieceWidth, lineHeight, tint, 0, drawLayer, 1);
 }
 
-int32_t CMessageTexture::WalkLines(DxDrawList* list, int32_t x, int32_t y, int32_t drawLayer, int32_t reveal,
-                                   bool queue) const {
+int32_t CMessageTexture::RenderLines(int32_t reveal) {
+    if (!sheet) return 0;
+    const bool wipeMode = kind == kMessageTextureWipe;
+    DxDrawList local;
+    CDxTargetArray saved;
+    DxDrawList* list = DrawList_Default();
+    int32_t x = drawX + xBase, y = drawY, drawLayer = layer;
+    if (wipeMode) {
+        TextureTarget_Bind(wipe, &saved);
+        DxDevice_Clear(kDxClearTarget, 0);
+        DrawList_Init(&local, 2, kWipeListCommands);
+        list = &local;
+        x = xBase;
+        y = 0;
+        drawLayer = 0;
+    }
+    const uint8_t filter = Dx_SetCurrentFilterMode(kMessagePointFilter);
     const bool all = reveal < 0;
     int64_t remaining = all || pieceWidth <= 0 ? 0 : int64_t(reveal) * pieceWidth;
     int32_t lines = 0;
@@ -204,54 +214,18 @@ int32_t CMessageTexture::WalkLines(DxDrawList* list, int32_t x, int32_t y, int32
         if (textId < 0) continue;
         const int32_t width = size_t(textId) < widths.size() ? widths[size_t(textId)] : kMessageUnknownWidth;
         if (width <= 0) continue;
-        if (queue) QueueLine(list, int32_t(s), textId, width, x, y, drawLayer, &remaining, all);
-        else remaining = std::max<int64_t>(remaining - width, 0);
+        QueueLine(list, int32_t(s), textId, width, x, y, drawLayer, &remaining, all);
         ++lines;
     }
-    return lines;
-}
-
-CMessageTexture::WipeSource CMessageTexture::CurrentWipeSource(int32_t reveal) const {
-    // Every reveal from the whole count of steps on shows every piece.
-    const int32_t shownReveal = reveal < 0 ? -1 : std::min(reveal, CountRevealSteps());
-    return WipeSource{sheet,     DxTex_GetTexture(wipe), sheetVersion_, shownReveal,
-                      colour,    xBase,                  lineHeight,    pieceWidth,
-                      Dx_GetCurrentBlendMode(), widths,  slots,         slotAlphas};
-}
-
-int32_t CMessageTexture::RenderLines(int32_t reveal) {
-    if (!sheet) return 0;
-    if (kind != kMessageTextureWipe) {
-        const uint8_t filter = Dx_SetCurrentFilterMode(kMessagePointFilter);
-        const int32_t lines = WalkLines(DrawList_Default(), drawX + xBase, drawY, layer, reveal, true);
-        Dx_SetCurrentFilterMode(filter);
-        return lines;
-    }
-    // The wipe texture holds the lines shown, composed in it so that they
-    // slide up as one; it is composed again only when what it shows changed
-    // (a typewriter step, new text, a fade of a line), not every frame.
-    WipeSource source = CurrentWipeSource(reveal);
-    int32_t lines = 0;
-    if (wipeComposed_ && source == wipeSource_) {
-        lines = WalkLines(nullptr, 0, 0, 0, reveal, false);
-    } else {
-        CDxTargetArray saved;
-        TextureTarget_Bind(wipe, &saved);
-        DxDevice_Clear(kDxClearTarget, 0);
-        DxDrawList local;
-        DrawList_Init(&local, 2, kWipeListCommands);
-        const uint8_t filter = Dx_SetCurrentFilterMode(kMessagePointFilter);
-        lines = WalkLines(&local, xBase, 0, 0, reveal, true);
-        Dx_SetCurrentFilterMode(filter);
+    Dx_SetCurrentFilterMode(filter);
+    if (wipeMode) {
         DrawList_Flush(&local);
         local.Release();
         TextureTarget_Restore(&saved);
-        wipeSource_ = std::move(source);
-        wipeComposed_ = true;
+        const int32_t height = lines * lineHeight;
+        DrawList_AddTexRect(nullptr, wipe, drawX, drawY, sheetWidth, height, 0, height * wipePercent / 100,
+                            sheetWidth, height, 0xFFFFFFFFu, 0, layer, 1);
     }
-    const int32_t height = lines * lineHeight;
-    DrawList_AddTexRect(nullptr, wipe, drawX, drawY, sheetWidth, height, 0, height * wipePercent / 100, sheetWidth,
-                        height, 0xFFFFFFFFu, 0, layer, 1);
     return lines;
 }
 

@@ -63,9 +63,6 @@ public:
     // Widths (unless that record is frozen), draw position and line height.
     void CopyLayoutTo(CMessageTexture& other) const;
     void SetColours(uint32_t first, uint32_t second);
-    // Tells the texture that text was drawn into its sheet from outside
-    // (a font manager bound to it), so the wipe texture is composed again.
-    void SheetDrawn() { ++sheetVersion_; }
 
     DxTexHandle sheet = nullptr;
     DxTexHandle wipe = nullptr;
@@ -92,35 +89,9 @@ public:
     int32_t sheetHeight = 0;
 
 private:
-    // What the wipe texture was last composed from: while none of it
-    // changes, the wipe texture already holds those lines and is only drawn.
-    struct WipeSource {
-        DxTexHandle sheet = nullptr;
-        void* wipeTexture = nullptr;
-        uint64_t sheetVersion = 0;
-        int32_t reveal = 0;
-        uint32_t colour = 0;
-        int32_t xBase = 0;
-        int32_t lineHeight = 0;
-        int32_t pieceWidth = 0;
-        uint8_t blendMode = 0;
-        std::vector<int32_t> widths;
-        std::vector<int32_t> slots;
-        std::vector<int32_t> slotAlphas;
-        bool operator==(const WipeSource&) const = default;
-    };
-    WipeSource CurrentWipeSource(int32_t reveal) const;
-    // Walks the lines reveal shows (negative: all), queueing them to list
-    // when queue is set; the number of lines shown.
-    int32_t WalkLines(DxDrawList* list, int32_t x, int32_t y, int32_t drawLayer, int32_t reveal, bool queue) const;
-
     void QueueLine(DxDrawList* list, int32_t slot, int32_t textId, int32_t width, int32_t x, int32_t y,
                    int32_t drawLayer, int64_t* remaining, bool all) const;
 
     DxDrawList list_;
     bool listBuilt_ = false;
-    // Counts the changes to the sheet's pixels.
-    uint64_t sheetVersion_ = 0;
-    WipeSource wipeSource_;
-    bool wipeComposed_ = false;
 };

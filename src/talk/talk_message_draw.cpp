@@ -134,7 +134,6 @@ void CD3DXTalkMessageDraw::RunPass(int32_t endCode) {
     }
     TakeRecorded();
     EndTarget();
-    page_->SheetDrawn();
 }
 
 void CD3DXTalkMessageDraw::TakeRecorded() {

@@ -147,44 +147,6 @@ TEST_F(MessageTextureTest, TheWipeAcceleratesToTheTopInSevenSteps) {
     EXPECT_FALSE(plain.StepWipe());
 }
 
-// The wipe texture is composed (cleared and drawn) only when what it shows
-// changed; a frame that shows the same lines draws the composed texture.
-TEST_F(MessageTextureTest, TheWipeTextureIsComposedAgainOnlyWhenItsLinesChange) {
-    ASSERT_TRUE(message.Create(1, 256, 128));
-    message.SetLayout(0, 0, 32);
-    message.pieceWidth = 8;
-    AddLines({40, 60});
-    // Renders once and answers whether the wipe texture was composed again;
-    // the lines shown and the quad queued are the same either way.
-    const auto composes = [&](int32_t reveal, int32_t lines) {
-        gpu.Forget();
-        DrawList_Reset(DrawList_Default());
-        EXPECT_EQ(message.RenderLines(reveal), lines);
-        EXPECT_EQ(Queued(), 1);
-        if (Queued() == 1)
-            ExpectSameQuad(Quad(0), TexRectCommand(message.wipe, 0, 0, 256, lines * 32, 0, 0, 256, lines * 32,
-                                                    0xFFFFFFFFu));
-        return Events(GpuEventKind::Clear) > 0;
-    };
-    EXPECT_TRUE(composes(-1, 2)) << "the first frame";
-    EXPECT_FALSE(composes(-1, 2)) << "the same lines";
-    EXPECT_TRUE(composes(3, 1)) << "a typewriter step";
-    EXPECT_FALSE(composes(3, 1));
-    EXPECT_TRUE(composes(13, 2)) << "every piece shown";
-    EXPECT_FALSE(composes(40, 2)) << "a reveal past the last piece shows the same";
-    message.SheetDrawn();
-    EXPECT_TRUE(composes(40, 2)) << "text drawn into the sheet";
-    message.SetSlotAlpha(1, 128);
-    EXPECT_TRUE(composes(40, 2)) << "a line fading";
-    message.colour = 0xFF00FF00u;
-    EXPECT_TRUE(composes(40, 2)) << "another colour";
-    message.ClearAll();
-    AddLines({40, 60});
-    EXPECT_TRUE(composes(40, 2)) << "a new page of the same widths";
-    message.RestoreTexture();
-    EXPECT_TRUE(composes(40, 2)) << "a sheet made again";
-}
-
 TEST_F(MessageTextureTest, ClearingErasingAndRestoringTheSheet) {
     ASSERT_TRUE(message.Create(0, 256, 128));
     message.SetLayout(0, 0, 32);
