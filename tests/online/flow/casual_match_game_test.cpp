@@ -400,9 +400,10 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quit
 // The lobby service on SQLite, or two service processes on one PostgreSQL
 // database with A and B on different ones (skipped where PostgreSQL is not
 // installed); on SQLite also with a host whose process ends during the
-// battle: B is told and comes back to the top menu. The PostgreSQL run is a
-// rank match: its rooms, its refusal row and a ranked battle; so is the run
-// whose host is lost, which reaches the battle through the rank leave step.
+// battle: B is told and comes back to the top menu. A casual match and a
+// rank match (its rooms, its refusal row and a ranked battle) on each; the
+// run whose host is lost is a rank match too, which reaches the battle
+// through the rank leave step.
 struct CasualRun {
     bool postgres = false;
     bool hostQuits = false;
@@ -552,10 +553,14 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
 
 INSTANTIATE_TEST_SUITE_P(Backends, CasualMatchRoomList,
                          ::testing::Values(CasualRun{false, false, false, "sqlite"},
+                                           CasualRun{true, false, false, "postgres"},
+                                           CasualRun{false, false, true, "sqlite_rank"},
                                            CasualRun{true, false, true, "postgres_rank"},
                                            CasualRun{false, true, true, "sqlite_rank_host_lost"}),
                          [](const ::testing::TestParamInfo<CasualRun>& info) {
-                             return info.param.postgres ? "PostgresRank" : info.param.hostQuits ? "SqliteRankHostLost" : "Sqlite";
+                             if (info.param.hostQuits) return "SqliteRankHostLost";
+                             if (info.param.postgres) return info.param.rank ? "PostgresRank" : "Postgres";
+                             return info.param.rank ? "SqliteRank" : "Sqlite";
                          });
 
 }  // namespace
