@@ -533,8 +533,24 @@ TEST_P(RoomAfterBattleGame, BothFightersAnswerByKeysTheNextMatchStartsThenBothGo
     EXPECT_EQ(OnlineSteps_LogLines(run / "b", kReplayNotSent).size(), 1u);
     EXPECT_EQ(OnlineSteps_LogLines(run / "a", kReplayOnBoard).size(), 0u);
     EXPECT_EQ(OnlineSteps_LogLines(run / "a", kReplayNotSent).size(), 2u);
-    // The replay A downloaded and saved plays with the game binary, every
-    // state hash as the battle recorded it.
+    // The replay A downloaded and saved is the one B kept of battle 1 (the
+    // first of B's replay files), but for the header's date, and it plays
+    // with the game binary, every state hash as the battle recorded it.
+    std::vector<fs::path> kept;
+    for (const fs::directory_entry& entry : fs::directory_iterator(run / "b" / "Replay")) kept.push_back(entry.path());
+    std::sort(kept.begin(), kept.end());
+    ASSERT_EQ(kept.size(), 2u) << "B keeps both battles";
+    const auto bytesOf = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
+    };
+    std::vector<uint8_t> downloaded = bytesOf(run / "downloaded.rep");
+    std::vector<uint8_t> recorded = bytesOf(kept.front());
+    ASSERT_EQ(downloaded.size(), recorded.size());
+    constexpr size_t kDateAt = 24, kDateBytes = 12;
+    std::fill_n(downloaded.begin() + kDateAt, kDateBytes, uint8_t(0));
+    std::fill_n(recorded.begin() + kDateAt, kDateBytes, uint8_t(0));
+    EXPECT_TRUE(downloaded == recorded) << "the downloaded replay is not B's recording";
     const ReplayProcess playback = PlayWithBinary(run / "downloaded.rep", run / "playback");
     EXPECT_EQ(playback.status, 0) << playback.output;
 }
