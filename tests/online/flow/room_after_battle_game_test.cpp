@@ -553,6 +553,12 @@ TEST_P(RoomAfterBattleGame, BothFightersAnswerByKeysTheNextMatchStartsThenBothGo
     EXPECT_TRUE(downloaded == recorded) << "the downloaded replay is not B's recording";
     const ReplayProcess playback = PlayWithBinary(run / "downloaded.rep", run / "playback");
     EXPECT_EQ(playback.status, 0) << playback.output;
+    // The other machine's own recordings of both battles play back too: the
+    // two machines fought the same battles.
+    for (const fs::directory_entry& entry : fs::directory_iterator(run / "a" / "Replay")) {
+        const ReplayProcess own = PlayWithBinary(entry.path(), run / "playback_a");
+        EXPECT_EQ(own.status, 0) << entry.path() << "\n" << own.output;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, RoomAfterBattleGame,
