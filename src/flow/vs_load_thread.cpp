@@ -5,6 +5,7 @@
 #include "battle/hud/combo_display.h"
 #include "battle/loop/battle_proc_services.h"
 #include "battle/loop/battle_setup_helpers.h"
+#include "chara/battle_globals.h"
 #include "chara/state/battle_name_plates.h"
 #include "charaselect/random_picks.h"
 #include "files/file_text.h"
@@ -65,7 +66,10 @@ bool VsLoad_Start(CVSSLoadThread& loader) {
     loader.cockpitFiles = CockpitFiles{};
     loader.comboPattern.clear();
     // A course names its stages itself; a match must take one versus allows.
-    const bool usable = loader.fighters ? BtlBg_StageExists(loader.stage) : BtlBg_IsVsEligible(loader.stage);
+    // Stage 0 is the list's "random" entry, which has no scene: a battle
+    // that names it takes a stage as a match that chose none.
+    const bool usable = loader.stage > 0 &&
+                        (loader.fighters ? BtlBg_StageExists(loader.stage) : BtlBg_IsVsEligible(loader.stage));
     if (!usable) loader.stage = StageForMatch();
     // The stage's old targets go before the thread replaces its scene.
     BtlBg_ReleaseStage();
@@ -89,6 +93,9 @@ bool VsLoad_Finish(CVSSLoadThread& loader) {
         // fighters' places.
         CharaSel_FinishBattleData();
         if (CBattleCockpit* made = BtlCockpit_Get()) made->Show(true);
+        // The fighters loaded after the screen's start reset the object
+        // serials; they start the battle from the first serials again.
+        BtlGlobals_ResetSerials();
     } else if (loader.cockpit && loader.cockpit == BtlCockpit_Get()) {
         loader.cockpit->Load(loader.cockpitFiles);
         loader.cockpit->Show(true);

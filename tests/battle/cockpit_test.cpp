@@ -393,6 +393,19 @@ TEST_F(CockpitTest, SnapshotRoundTripsByteForByte) {
     EXPECT_EQ(cockpit->SaveState(first.data(), n - 1), 0u);
 }
 
+// The snapshot names the effect patterns by their registry number: a cockpit
+// made while other pattern data came and went keeps the number, so a replay
+// played in another process than the one that recorded it hashes alike.
+TEST_F(CockpitTest, EffectPatternsKeepTheirSnapshotNumberWhateverPatternsLiveBeside) {
+    const uint32_t first = cockpit->effectData.SnapshotId();
+    ASSERT_NE(first, 0u);
+    cockpit.reset();
+    auto menuPatterns = std::make_unique<CPaniData>();
+    Build(kCockpitNormal);
+    EXPECT_EQ(cockpit->effectData.SnapshotId(), first);
+    EXPECT_EQ(CPaniData::FromSnapshotId(first), &cockpit->effectData);
+}
+
 TEST_F(CockpitTest, PlayerInfoTexts) {
     CBCockpit_PlayerInfo& info = *cockpit->playerInfo[1];
     info.SetNone();

@@ -21,6 +21,7 @@
 namespace {
 
 CBattleCockpit* g_cockpit = nullptr;
+CPaniData g_cockpitEffectData;
 
 // One slide step: the slide takes 35 updates to run its course.
 constexpr float kSlideStep = 1.0f / 35.0f;
@@ -69,7 +70,8 @@ void IBCockpit_Interface::RestoreFrom(const uint8_t* record, size_t bytes) {
     VisitState(ar);
 }
 
-CBattleCockpit::CBattleCockpit(int32_t cockpitKind) : kind(cockpitKind) {
+CBattleCockpit::CBattleCockpit(int32_t cockpitKind) : kind(cockpitKind), effectData(g_cockpitEffectData) {
+    effectData.Reset();
     winCount = std::make_unique<CBCockpit_WinCount>(*this, 0);
     info = std::make_unique<CBCockpit_Info>(*this, 0);
     for (int32_t side = 0; side < 2; ++side) {

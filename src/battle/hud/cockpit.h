@@ -242,7 +242,13 @@ public:
     // them from.
     CockpitAtlas atlas;
     int32_t kind = kCockpitNormal;
-    CPaniData effectData;
+    // The effect patterns of the one cockpit there is at a time. A battle
+    // snapshot names pattern data by its registry number, and a number
+    // taken when the cockpit is made depends on which menus' patterns are
+    // alive then, which differs between the machine that recorded a battle
+    // and the process that plays it back; the cockpit's data is numbered
+    // at the program's start, alike in every run.
+    CPaniData& effectData;
     CPaniData_AnimeManager animations;
     int32_t upperLayer = 0;
     int32_t previousUpperLayer = -1;

@@ -12,10 +12,11 @@
 // connect, both see the matching dialog at once and accept; both go through
 // the VS screen into the same one-round battle (the CPU plays both
 // fighters) and, after its result, come back to the top menu, signed in; A
-// opens casual match again, B leaves to the main menu. On SQLite, and on
-// PostgreSQL through two service processes; and once with a host whose
-// process ends during the battle, whose loss B is told of before it comes
-// back to the top menu. Both leave the menus for the battle through the
+// opens casual match again, B leaves to the main menu. The same as a rank
+// match, where B then opens the ranking by keys and both players' rows show
+// the points the match left them. Each on SQLite, and on PostgreSQL through
+// two service processes; and once with a host whose process ends during
+// the battle, whose loss B is told of before it comes back to the top menu. Both leave the menus for the battle through the
 // rank-match screen's leave step, which fades the screen to black over 12
 // frames (a rank match's shot halfway, host-rank-leave.png). While A's
 // room waits, its connection caption shows (casual_connecting.png) and it
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -49,7 +51,9 @@
 #include "online/res/subscreen/subscreen_host.h"
 #include "online/res/status_caption.h"
 #include "online/rooms/room_entry_process.h"
+#include "online/rooms/ranking_board.h"
 #include "online/rooms/root_menu_process.h"
+#include "net/postmatch/score_uploads.h"
 #include "shell/frame_step.h"
 #include "shell/scene_state.h"
 #include "support/game_run.h"
@@ -102,6 +106,50 @@ std::vector<std::string> LogLines(const fs::path& user, const std::string& what)
     for (std::string line; std::getline(log, line);)
         if (const size_t at = line.find(what); at != std::string::npos) lines.push_back(line.substr(at));
     return lines;
+}
+
+// One player's best points of every fighter, as its record holds them.
+int32_t BestPoints() { return g_NetOnlineLocal.stats.chara[kNetSlotAll].points; }
+
+// A's best points before and after its match, kept in the run's folder for
+// B to compare with the ranking.
+void WritePoints(const fs::path& file, int32_t before, int32_t after) { std::ofstream(file) << before << ' ' << after << '\n'; }
+
+// After a rank match, from the top menu by keys: the ranking opens on its
+// first category (every fighter's best points), and each of the two
+// players' rows shows the points its record holds after the match; the
+// points moved for one of them at least. `points` are each player's
+// {before, after}, by account. Empty when it showed so, else what is wrong.
+std::string CheckThePointsOnTheRanking(GameRun& game, const std::map<uint64_t, std::pair<int32_t, int32_t>>& points) {
+    constexpr int32_t kRankingRow = 4;
+    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
+    while (window.mainCursor.row < kRankingRow) game.Press("key S");
+    while (window.mainCursor.row > kRankingRow) game.Press("key W");
+    game.Press("key J");
+    const NetRankingBoard& board = g_NetRankingBoard;
+    const auto listed = [&] {
+        return g_NetMenuTop.state == kNetTopRankingBoard && board.state == kNetBoardList &&
+               board.display.rowFill == kNetFillReady &&
+               std::none_of(board.slotState.begin(), board.slotState.end(), [](int32_t s) { return s == 1; });
+    };
+    if (!StepUntilPaced(game, listed, 1800)) return "the ranking did not list";
+    if (board.CurrentBoard() != kNetBoardUpload1) return "the ranking did not open on the best points";
+    bool moved = false;
+    for (const auto& [account, pair] : points) {
+        const NetRankingRow* shown = nullptr;
+        for (int32_t r = 0; r < board.tables.count; ++r)
+            if (board.tables.rows[size_t(r)].ranking.player.idRef.accountId == account) shown = &board.tables.rows[size_t(r)];
+        if (!shown) return "the ranking has no row of player " + std::to_string(account & 0xff);
+        if (shown->ranking.value != pair.second)
+            return "player " + std::to_string(account & 0xff) + "'s row shows " + std::to_string(shown->ranking.value) +
+                   " points, the record " + std::to_string(pair.second);
+        moved |= pair.first != pair.second;
+    }
+    if (!moved) return "the match moved no points";
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    game.Press("key K");
+    if (!StepUntilPaced(game, TopMenuShown, 1200)) return "the top menu did not come back from the ranking";
+    return "";
 }
 
 // How a match ends: fought to its result, or the host's process ends two
@@ -359,6 +407,7 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quit
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         if (!WalkToTopMenu(game)) return fail(10, "the top menu did not open");
+        const int32_t pointsBefore = BestPoints();
         ShootKept(game, shots / "a", "casual_top.png");
         if (!OpenPanel(game, rank ? kRankRow : kCasualRow)) return fail(11, "the panel did not open");
         game.Press("key J");
@@ -386,6 +435,7 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quit
                                                       quits ? MatchEnd::HostQuits : MatchEnd::Result);
             !problem.empty())
             return fail(15, problem.c_str());
+        WritePoints(run / "a-points", pointsBefore, BestPoints());
         // Casual match again from the top menu, and backed out of.
         if (!OpenPanel(game, kCasualRow)) return fail(16, "the panel did not open again after the battle");
         game.Press("key K");
@@ -400,9 +450,10 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quit
 // The lobby service on SQLite, or two service processes on one PostgreSQL
 // database with A and B on different ones (skipped where PostgreSQL is not
 // installed); on SQLite also with a host whose process ends during the
-// battle: B is told and comes back to the top menu. The PostgreSQL run is a
-// rank match: its rooms, its refusal row and a ranked battle; so is the run
-// whose host is lost, which reaches the battle through the rank leave step.
+// battle: B is told and comes back to the top menu. A casual match and a
+// rank match (its rooms, its refusal row and a ranked battle) on each; the
+// run whose host is lost is a rank match too, which reaches the battle
+// through the rank leave step.
 struct CasualRun {
     bool postgres = false;
     bool hostQuits = false;
@@ -422,6 +473,7 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     // Each player's log holds this run's lines only.
     for (const char* player : {"a", "b"}) fs::remove(run / player / "talvorin.log");
+    fs::remove(run / "a-points");
     std::string error;
     bool missing = false;
     std::unique_ptr<PgCluster> cluster;
@@ -443,6 +495,7 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         ASSERT_TRUE(WalkToTopMenu(game)) << "top " << g_NetMenuTop.state;
+        const int32_t pointsBefore = BestPoints();
         ASSERT_TRUE(OpenPanel(game, rank ? kRankRow : kCasualRow)) << "top " << g_NetMenuTop.state << " room "
                                                                    << Room().state;
         ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-hosts"); }, 60000)) << "A never hosted";
@@ -485,6 +538,13 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
         Mark(run / "b-back");
         if (!hostQuits)
             ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-back"); }, 60000)) << "A never came back";
+        if (rank && !hostQuits) {
+            std::pair<int32_t, int32_t> host;
+            std::ifstream(run / "a-points") >> host.first >> host.second;
+            EXPECT_EQ(CheckThePointsOnTheRanking(game, {{kLobbyUserIdBase | 1, host},
+                                                        {kLobbyUserIdBase | 2, {pointsBefore, BestPoints()}}}),
+                      "");
+        }
         // Left to the main menu: back, and yes to the leave question.
         game.Press("key K");
         ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kNetRowConfirmLeave; }, 120));
@@ -552,10 +612,14 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
 
 INSTANTIATE_TEST_SUITE_P(Backends, CasualMatchRoomList,
                          ::testing::Values(CasualRun{false, false, false, "sqlite"},
+                                           CasualRun{true, false, false, "postgres"},
+                                           CasualRun{false, false, true, "sqlite_rank"},
                                            CasualRun{true, false, true, "postgres_rank"},
                                            CasualRun{false, true, true, "sqlite_rank_host_lost"}),
                          [](const ::testing::TestParamInfo<CasualRun>& info) {
-                             return info.param.postgres ? "PostgresRank" : info.param.hostQuits ? "SqliteRankHostLost" : "Sqlite";
+                             if (info.param.hostQuits) return "SqliteRankHostLost";
+                             if (info.param.postgres) return info.param.rank ? "PostgresRank" : "Postgres";
+                             return info.param.rank ? "SqliteRank" : "Sqlite";
                          });
 
 }  // namespace

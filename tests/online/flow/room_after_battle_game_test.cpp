@@ -19,7 +19,10 @@
 // room beneath. B's own offer to A, from a
 // member who does not own the room, opens nothing on A and is logged there.
 // Last, A leaves the room for the top menu and opens the replay board by
-// keys: B's replay of battle 1 is listed, with its file attached.
+// keys: B's replay of battle 1 is listed, with its file attached. A
+// downloads it from B's entry and saves it among its own replays; the saved
+// replay, played by the game binary (--replay, headless, not drawn),
+// repeats the battle with every state hash as recorded.
 //
 // A second form (SQLite, one battle) kills B's process while A's question
 // shows: A tells the partner gone (cell 48, postmatch_partner_gone.png) and
@@ -39,6 +42,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,7 +68,14 @@
 #include "shell/scene_state.h"
 #include "support/game_run.h"
 #include "support/kept_screenshots.h"
+#include "online/res/board_view/board_view.h"
+#include "online/res/board_view/player_data_view.h"
+#include "replay/list/replay_info_dialog.h"
+#include "replay/replay_run.h"
+#include "replay/replay_save_flow.h"
+#include "replay/replay_slots.h"
 #include "online_game_steps.h"
+#include "replay_binary_run.h"
 
 namespace fs = std::filesystem;
 
@@ -198,7 +209,11 @@ std::string PlayBothBattles(GameRun& game, uint64_t lobby, const fs::path* shots
 
 // A, back in the top menu from its room, opens the replay board by keys:
 // the first rows hold B's replay, uploaded after battle 1, with its file.
-std::string FindTheUploadOnTheReplayBoard(GameRun& game, uint64_t uploader) {
+// A opens B's entry, asks for its replay, and the information window's
+// save row keeps it among A's own replays; the saved slot's replay is
+// written out as a replay file (`saved`) for the game binary to play.
+std::string KeepTheUploadFromTheReplayBoard(GameRun& game, uint64_t uploader, const fs::path& user,
+                                            const fs::path& saved) {
     game.Press("key K");
     const auto leaveQuestion = [] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kPmRowLeaveAskHost; };
     if (!StepUntilPaced(game, leaveQuestion, 300)) return "the room's leave question did not show";
@@ -223,10 +238,52 @@ std::string FindTheUploadOnTheReplayBoard(GameRun& game, uint64_t uploader) {
                std::none_of(board.slotState.begin(), board.slotState.end(), [](int32_t s) { return s == 1; });
     };
     if (!StepUntilPaced(game, listed, 1800)) return "the replay board did not list";
+    bool uploadListed = false;
     for (const NetRankingQuery& window : board.windows)
         for (const LeaderboardRankingEntry& entry : window.entries)
-            if (entry.account.account_id == uploader && !entry.attachedFileId.empty()) return "";
-    return "the replay board does not list B's replay";
+            uploadListed |= entry.account.account_id == uploader && !entry.attachedFileId.empty();
+    if (!uploadListed) return "the replay board does not list B's replay";
+    if (board.tables.count != 1) return "the replay board lists more than B's one upload";
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+
+    // B's entry decided: its data; the replay key asks, decide fetches it
+    // into the information window, whose save row keeps it.
+    const NetPlayerDataView& data = board.playerData;
+    game.Press("key J");
+    if (!StepUntilPaced(game, [&] { return board.state == kNetBoardPlayerData && data.ViewState() == kNetBoardViewTabs; },
+                        900))
+        return "B's data did not open from the replay board";
+    if (board.replayRef.account.account_id != uploader) return "the opened entry is not B's";
+    game.Press("key I");
+    if (data.ReplayStep() != kNetDataReplayAsk) return "the replay key did not ask for the replay";
+    if (!game.StepUntil([] { return NetCommonDlg_IsShown(); }, 120)) return "the replay question did not show";
+    game.Press("key J");
+    if (!StepUntilPaced(game, [&] { return data.InfoState() == kReplayInfoInput; }, 900))
+        return "the downloaded replay's window did not show (replay step " + std::to_string(data.ReplayStep()) + ")";
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    game.Press("key J");
+    if (!StepUntilPaced(game, [&] { return data.ReplayStep() == kNetDataReplaySaving; }, 60))
+        return "the save row did not save";
+    if (!StepUntilPaced(game, [&] { return data.InfoState() == kReplayInfoInput && !ReplaySaveFlow_IsBusy(); }, 900))
+        return "the save did not end (flow " + std::to_string(ReplaySaveFlow_State()) + ")";
+    const int32_t slot = ReplaySaveFlow_TakenSlot();
+    if (slot < 0) return "no slot took the replay";
+
+    // The slot as the file on disk holds it.
+    fs::path slotFile;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(user))
+        if (entry.path().filename() == "REP-DATA") slotFile = entry.path();
+    std::ifstream in(slotFile, std::ios::binary);
+    const std::vector<uint8_t> slots((std::istreambuf_iterator<char>(in)), {});
+    if (slots.size() != kReplaySlotFileBytes) return "the replay file on disk is not whole";
+    const uint8_t* kept = slots.data() + size_t(slot) * kReplaySlotBytes;
+    if (ReplaySlot_Kind(kept) != kReplayKindRoom) return "the saved slot is not a room battle's";
+    if (ReplaySlot_Account(kept, 0) != uploader && ReplaySlot_Account(kept, 1) != uploader)
+        return "the saved slot does not name B";
+    const uint32_t length = ReplaySlot_DataLength(kept);
+    if (length == 0) return "the saved slot holds no replay";
+    std::ofstream(saved, std::ios::binary).write(reinterpret_cast<const char*>(ReplaySlot_Data(kept)), length);
+    return "";
 }
 
 // The owner, while its question shows after the first battle, has B's
@@ -363,7 +420,8 @@ int RunOwner(const fs::path& run, uint16_t port, bool killed, bool ownerKilled) 
         if (NetOwnerGrant_Window().state != kOwnerGrantIdle) return fail(17, "a guest's offer opened a window");
         const uint64_t guest = session->Profile(OtherMember()).accountId;
         Mark(run / "a-done");
-        if (const std::string problem = FindTheUploadOnTheReplayBoard(game, guest); !problem.empty())
+        if (const std::string problem = KeepTheUploadFromTheReplayBoard(game, guest, user, run / "downloaded.rep");
+            !problem.empty())
             return fail(18, problem);
     });
     return failure ? failure : status;
@@ -522,6 +580,32 @@ TEST_P(RoomAfterBattleGame, BothFightersAnswerByKeysTheNextMatchStartsThenBothGo
     EXPECT_EQ(OnlineSteps_LogLines(run / "b", kReplayNotSent).size(), 1u);
     EXPECT_EQ(OnlineSteps_LogLines(run / "a", kReplayOnBoard).size(), 0u);
     EXPECT_EQ(OnlineSteps_LogLines(run / "a", kReplayNotSent).size(), 2u);
+    // The replay A downloaded and saved is the one B kept of battle 1 (the
+    // first of B's replay files), but for the header's date, and it plays
+    // with the game binary, every state hash as the battle recorded it.
+    std::vector<fs::path> kept;
+    for (const fs::directory_entry& entry : fs::directory_iterator(run / "b" / "Replay")) kept.push_back(entry.path());
+    std::sort(kept.begin(), kept.end());
+    ASSERT_EQ(kept.size(), 2u) << "B keeps both battles";
+    const auto bytesOf = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
+    };
+    std::vector<uint8_t> downloaded = bytesOf(run / "downloaded.rep");
+    std::vector<uint8_t> recorded = bytesOf(kept.front());
+    ASSERT_EQ(downloaded.size(), recorded.size());
+    constexpr size_t kDateAt = 24, kDateBytes = 12;
+    std::fill_n(downloaded.begin() + kDateAt, kDateBytes, uint8_t(0));
+    std::fill_n(recorded.begin() + kDateAt, kDateBytes, uint8_t(0));
+    EXPECT_TRUE(downloaded == recorded) << "the downloaded replay is not B's recording";
+    const ReplayProcess playback = PlayWithBinary(run / "downloaded.rep", run / "playback");
+    EXPECT_EQ(playback.status, 0) << playback.output;
+    // The other machine's own recordings of both battles play back too: the
+    // two machines fought the same battles.
+    for (const fs::directory_entry& entry : fs::directory_iterator(run / "a" / "Replay")) {
+        const ReplayProcess own = PlayWithBinary(entry.path(), run / "playback_a");
+        EXPECT_EQ(own.status, 0) << entry.path() << "\n" << own.output;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, RoomAfterBattleGame,
