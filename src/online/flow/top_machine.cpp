@@ -117,11 +117,13 @@ NetPlayerRef LocalPlayer() {
     return player;
 }
 
-// The menus are being left while they wind down (13) and fade out (15):
-// a room still waiting is left with them, unless the player keeps it.
+// The menus are being left while they wind down (13) and then fade out
+// (15): a room still waiting is left with them, unless the player keeps it.
+// A fade-out for a battle keeps the room.
 void Enter(int32_t state) {
+    const bool leaving = state == kNetTopLeaving || (state == kNetTopFadeOut && T().state == kNetTopLeaving);
     T().state = state;
-    NetLobby_SetMenusLeaving(state == kNetTopLeaving || state == kNetTopFadeOut);
+    NetLobby_SetMenusLeaving(leaving);
 }
 
 void StartFade(uint8_t from, uint8_t to) {
