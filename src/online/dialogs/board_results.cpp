@@ -15,7 +15,7 @@ bool IsOwnKind(int32_t kind) { return kind >= 0 && kind < kNetBoardWideKind; }
 // the kind is not one.
 NetBoardRowHeader* NextRow(int32_t kind) {
     NetBoardResult& r = g_netBoardResult;
-    if (kind < 0 || kind >= kNetBoardKinds || r.counts[kind] >= kNetBoardRows) return nullptr;
+    if (kind < 0 || kind >= kNetBoardKinds || r.counts[kind] >= kNetBoardResultRows) return nullptr;
     const int32_t at = r.counts[kind]++;
     if (kind == kNetBoardWideKind) {
         r.wideRows[at] = NetBoardWideRow();
@@ -109,7 +109,7 @@ void NetBoardResult_SetOwn(int32_t kind, const NetBoardRow& row) {
 }
 
 void NetBoardResult_Append(int32_t kind, const NetBoardRow& row) {
-    if (!IsOwnKind(kind) || g_netBoardResult.counts[kind] >= kNetBoardRows) return;
+    if (!IsOwnKind(kind) || g_netBoardResult.counts[kind] >= kNetBoardResultRows) return;
     NetBoardRow& into = g_netBoardResult.rows[kind][g_netBoardResult.counts[kind]++];
     into = row;
     const NetBoardRowHeader& h = row.header;
@@ -117,7 +117,7 @@ void NetBoardResult_Append(int32_t kind, const NetBoardRow& row) {
 }
 
 void NetBoardResult_AppendWide(const NetBoardWideRow& row) {
-    if (g_netBoardResult.counts[kNetBoardWideKind] >= kNetBoardRows) return;
+    if (g_netBoardResult.counts[kNetBoardWideKind] >= kNetBoardResultRows) return;
     NetBoardWideRow& into = g_netBoardResult.wideRows[g_netBoardResult.counts[kNetBoardWideKind]++];
     into = row;
     into.header.Set(row.header.id, row.header.accountId, 0, 0, 0, -1, 0, "");

@@ -20,7 +20,7 @@
 
 constexpr int32_t kNetBoardKinds = 7;
 constexpr int32_t kNetBoardWideKind = 6;
-constexpr int32_t kNetBoardRows = 32;
+constexpr int32_t kNetBoardResultRows = 32;
 constexpr size_t kNetBoardNameBytes = 64;
 constexpr int32_t kNetBoardSlotIds = 9;
 
@@ -89,10 +89,10 @@ struct NetBoardRecord {
 struct NetBoardResult {
     int32_t kind = 0;
     int32_t words[2] = {};
-    NetBoardRow rows[kNetBoardWideKind][kNetBoardRows];
+    NetBoardRow rows[kNetBoardWideKind][kNetBoardResultRows];
     int32_t counts[kNetBoardKinds] = {};
     NetBoardRow own[kNetBoardWideKind];
-    NetBoardWideRow wideRows[kNetBoardRows];
+    NetBoardWideRow wideRows[kNetBoardResultRows];
     NetBoardRecord record;
     uint8_t block[14] = {};
     int32_t closing = 0;

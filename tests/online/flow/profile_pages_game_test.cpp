@@ -1,9 +1,10 @@
 // A player's statistics in the board view of the running game, as a person
 // reaches them: the top menu's board button opens the player's own data
-// (their record as the sign-in downloads it, with battles of both sample
-// fighters in its log);
+// (their record as the sign-in downloads it, with battles and casual
+// matches of both sample fighters);
 // the battle activity page shows the sheet, down scrolls it and the two jump
-// buttons reach its bottom and top; the fighters page lists both fighters;
+// buttons reach its bottom and top; the fighters page lists both fighters,
+// and a counters page the fighters it counts;
 // the same button closes it onto the top menu. Then the ranking: the first
 // row's player shows their own sheet, and the second row's player, whose
 // record holds no battle, the no-data message. On SQLite and on PostgreSQL.
@@ -104,7 +105,15 @@ void SaveOwnRecord(const fs::path& user) {
     std::string error;
     std::unique_ptr<LocalStore> store = LocalStore::Open((user / "store" / "user1.db").string(), &error);
     ASSERT_TRUE(store) << error;
-    const std::vector<uint8_t> image = OnlineSteps_RecordImage("Online Tester", 14);
+    std::vector<uint8_t> image = OnlineSteps_RecordImage("Online Tester", 14);
+    // Casual matches of both fighters, for the first counters page.
+    NetOnlineData record;
+    std::string problem;
+    ASSERT_TRUE(NetOnlineData_SaveRead(record, image.data(), image.size(), &problem)) << problem;
+    record.stats.casual[0] = 3;
+    record.stats.casual[1] = 5;
+    record.stats.casual[kNetSlotAll] = 8;
+    NetOnlineData_SaveWrite(record, image.data());
     ASSERT_TRUE(store->FileWrite(TitleCloud_DataName(kOwnRecordSlot), image.data(), image.size()));
 }
 
@@ -172,6 +181,14 @@ TEST_P(ProfilePagesGame, OwnDataFromTheBoardButtonThenAnotherPlayersSheetFromThe
         EXPECT_EQ(ownView.rows[0].Count(), 2);
         EXPECT_EQ(ownView.rows[0].CharaAt(0), 1) << "the second fighter first: more points";
         ShootKept(game, shots, "profile_characters.png");
+
+        // A counters page: the player's count under the title, the name list's
+        // caption and count heading over the fighters it counts.
+        ToTab(game, own, kNetBoardTabCountersD);
+        ASSERT_EQ(ownView.lists.countersD.count, 2);
+        EXPECT_EQ(ownView.rows[2].Count(), 2);
+        EXPECT_EQ(ownView.rows[2].CharaAt(0), 1) << "the second fighter's 5 casual matches first";
+        ShootKept(game, shots, "profile_counters.png");
 
         // The battle activity page, scrolled down, to the bottom and back up.
         ToTab(game, own, kActivityTab);

@@ -1,16 +1,28 @@
 // The player boards' stack items and line cells on the recording device
 // with the fixed 10-pixel font and a plain icon sheet: how far each one
 // moves the cursor, where it draws, that a negative layer moves the cursor
-// alike and draws nothing; the boards' derived widths and the character-pair
+// alike and draws nothing, also for the items over the profile pages'
+// panels (the activity sheet, the character lists, the fighter chooser, the
+// name lists' heading); the boards' derived widths and the character-pair
 // panel's places.
 #include "net_icon_sheet_fixture.h"
 
 #include <climits>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 
+#include "battle/records/chara_table.h"
+#include "net/net_battle_log.h"
 #include "net/net_profile.h"
+#include "online/res/online_csv.h"
 #include "online/rows/caption_texts.h"
 #include "online/rows/chara_image.h"
+#include "online/screens/profile/activity_panel.h"
+#include "online/screens/profile/chara_list_panel.h"
+#include "online/screens/profile/chara_list_rows.h"
+#include "online/screens/profile/profile_texts.h"
 #include "online/ui/profile_stack/profile_stack.h"
 
 namespace {
@@ -122,6 +134,126 @@ TEST_F(ProfileStackTest, CellsStepByTheirColumnAndDrawIntoTheBoardsList) {
     EXPECT_TRUE(Queued().empty());
     EXPECT_EQ(board.nextFree, 0);
     board.Release();
+}
+
+// The profile pages' panels with something to show: a sheet with one
+// battle, character lists set up from ready (empty) lists, a chooser of one
+// fighter and the player-list texts naming the heading's two columns.
+class ProfileStackPanelsTest : public NetIconSheetTest {
+protected:
+    void SetUp() override {
+        NetIconSheetTest::SetUp();
+        std::string table;
+        for (int32_t row = 0; row < 23; ++row)
+            table += row == kNetProfileNameCaption ? "CAP\r\n" : row == kNetProfileCountHeader ? "CNT\r\n" : "\r\n";
+        folder.Write(NetCsv_Path("player_list"), std::vector<uint8_t>(table.begin(), table.end()));
+        g_NetMenuRes.loadSteps = {kNetStepCsvTables};
+        g_NetMenuRes.LoadNow(true, true);
+        g_NetMenuRes.PollLoaded();
+        LoadSheets();  // the load released the record's textures
+
+        NetBattleActivity_Clear(activityTable);
+        activityTexts.table = &activityTable;
+        log->rows[0].values[0] = 2024;  // a battle's year: the sheet has data
+        sheet.Open(log.get(), nullptr, activityTexts);
+        names.sorted = 1;
+        counts.sorted = 1;
+        records.sorted = 1;
+        nameRows.SetUpNameList(&names);
+        countRows.SetUpCountList(&counts);
+        recordRows.SetUpRecordList(&records);
+
+        g_BtlCharaTable.entries.assign(2, BtlCharaEntry{});
+        g_BtlCharaTable.entries[0].nameDisplay = "Kes";
+        g_BtlCharaTable.entries[1].nameDisplay = "Ombrel";
+        for (BtlCharaEntry& entry : g_BtlCharaTable.entries) entry.live = 1;
+        choices.Append(1, 0, {});
+        chooser.SetList(&choices);
+    }
+    void TearDown() override {
+        chooser.Release();
+        g_BtlCharaTable.entries.clear();
+        for (NetPlayerList32* rows : {&nameRows, &countRows, &recordRows, &unsetRows}) rows->Clear();
+        sheet.Release();
+        g_NetMenuRes.Init();
+        NetIconSheetTest::TearDown();
+    }
+    // The copies of a panel's texture the default list holds.
+    static std::vector<QueuedPiece::Place> Copies() {
+        std::vector<QueuedPiece::Place> copies;
+        for (const QueuedPiece& piece : QueuedPieces())
+            if (piece.texture && piece.layer == kLayer && piece.w >= NetActivityPanel::kWindowWidth)
+                copies.push_back(piece.Where());
+        DrawList_Reset(nullptr);
+        return copies;
+    }
+
+    NetBattleActivityTable activityTable{};
+    NetActivityTextSource activityTexts;
+    std::unique_ptr<NetBattleLog> log = std::make_unique<NetBattleLog>();
+    NetActivityPanel sheet;
+    NetStatList names;
+    NetRatioList counts;
+    NetStatListEx records;
+    NetPlayerList32 nameRows, countRows, recordRows, unsetRows;
+    NetParamList choices;
+    NetPlayerRow chooser;
+};
+
+TEST_F(ProfileStackPanelsTest, PanelItemsStepByTheirHeightAndDrawAtTheNewLine) {
+    NetTextStyle small;  // the heading measures its columns in the small style
+    small.SetSmall();
+    small.Apply();
+    const int32_t heading = 640 - NetCharaNameRow::Measure() / 2;
+    small.Restore();
+    const int32_t chooserName = 640 - chooser.Draw(0, 0, 1, nullptr, -1) / 2 + 100 + 48 + 8;
+    const struct {
+        const char* what;
+        std::function<void(NetLayoutCursor&, int32_t)> item;
+        int32_t height;
+        std::vector<QueuedPiece::Place> copies;  // the panel's window
+        std::string text;                        // the texts drawn, in order
+        std::optional<int32_t> textX;            // the first glyph's x
+    } cases[] = {
+        {"activity sheet", [&](NetLayoutCursor& c, int32_t l) { NetStack_ActivitySheet(c, sheet, 20, l); }, 430,
+         {{340, 130, 600, 430, 0, -10, 600, 430}}, "", {}},
+        {"name list", [&](NetLayoutCursor& c, int32_t l) { NetStack_PlayerRows(c, nameRows, l); }, 338,
+         {{270, 130, 740, 338, 0, 0, 740, 338}}, "", {}},
+        {"count list", [&](NetLayoutCursor& c, int32_t l) { NetStack_PlayerRows(c, countRows, l); }, 335,
+         {{270, 130, 740, 335, 0, 0, 740, 335}}, "", {}},
+        {"record list", [&](NetLayoutCursor& c, int32_t l) { NetStack_PlayerRows(c, recordRows, l); }, 345,
+         {{270, 130, 740, 345, 0, 0, 740, 345}}, "", {}},
+        // A list never set up has no window and no height to give.
+        {"list not set up", [&](NetLayoutCursor& c, int32_t l) { NetStack_PlayerRows(c, unsetRows, l); }, 0, {}, "",
+         {}},
+        {"chooser line", [&](NetLayoutCursor& c, int32_t l) { NetStack_ChooserLine(c, chooser, 0, l); }, 48, {},
+         "Ombrel", chooserName},
+        {"caption and count line", [](NetLayoutCursor& c, int32_t l) { NetStack_CaptionCountLine(c, l); }, 18, {},
+         "CAPCNT", heading},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const int32_t layer : {-1, kLayer}) {
+            NetLayoutCursor cursor{0, 100, 0, 30};
+            c.item(cursor, layer);
+            EXPECT_EQ(cursor.y, 130);
+            EXPECT_EQ(cursor.height, c.height);
+            if (layer < 0) {
+                EXPECT_TRUE(QueuedPieces().empty());
+                EXPECT_TRUE(Queued().empty());
+                continue;
+            }
+            EXPECT_EQ(Copies(), c.copies);
+            EXPECT_EQ(QueuedText(), c.text);
+            if (c.textX) {
+                ASSERT_FALSE(Queued().empty());
+                EXPECT_EQ(Queued().front().x, *c.textX);
+                EXPECT_GE(Queued().front().y, 130);
+                EXPECT_LT(Queued().front().y, 130 + c.height);
+            }
+            Forget();
+        }
+    }
 }
 
 TEST(ProfileStackGeometry, BoardWidthsDivideFirstAndPairPlacesStayInTheirTables) {

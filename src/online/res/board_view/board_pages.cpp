@@ -2,8 +2,9 @@
 
 #include "online/res/frame_drawers.h"
 #include "online/res/resource_record.h"
+#include "online/rows/caption_texts.h"
 #include "online/rows/value_cells.h"
-#include "online/ui/net_font.h"
+#include "online/ui/profile_stack/profile_stack.h"
 
 namespace {
 
@@ -14,39 +15,29 @@ constexpr int32_t kChooserTitleRow = 56, kOpponentsTitleRow = 57;
 constexpr int32_t kCounterTitleRow = 46;
 constexpr int32_t kActivityTitleRow = 74;
 constexpr int32_t kFirstLabelX = 625, kMiddleLabelX = 795, kRightLabelX = 965;
-constexpr int32_t kLeftColumnX = 390, kCentreX = 640, kRightColumnX = 890;
-constexpr int32_t kRuleHeight = 8;
+constexpr int32_t kLeftColumnX = 390, kRightColumnX = 890;
+// The record page's headings span a board of this width value.
 constexpr int32_t kHeaderWidth = 1000;
-constexpr int32_t kLabelLine = 18;
+constexpr int32_t kHeaderGap = 5;
 constexpr int32_t kRowGap = 32;
+constexpr int32_t kChooserGap = 10;
+constexpr int32_t kPlayerCountGap = 15;
 
 const char* PageText(int32_t row) { return g_NetMenuRes.Text(kNetRankingText, row); }
 
-int32_t RuleWidth(int32_t pageWidth) { return 3 * pageWidth / 4 + 50; }
+// A page's stack starts 140 pixels below the page's y, with no line yet.
+NetLayoutCursor PageStart() { return NetLayoutCursor{kBoardPageX, kBoardPageY + kBoardPageTop, 0, 0}; }
 
-// One yellow small text, centred on x or from x.
-void PageLabel(int32_t x, int32_t y, int32_t row, bool centred, int32_t layer) {
-    NetTextStyle style;
-    style.SetSmallYellow();
-    style.Apply();
-    const char* text = PageText(row);
-    if (centred)
-        NetFont_DrawTextCentred(x, y, text ? text : "", layer);
-    else
-        NetFont_DrawTaggedText(x, y, text, layer);
-    style.Restore();
+// A heading centred on x on the cursor's line, in the small yellow look.
+void ColumnLabel(const NetLayoutCursor& cursor, int32_t x, int32_t row, int32_t layer) {
+    NetCaption_DrawCentred(kNetLookSmallYellow, x, cursor.y, PageText(row), layer);
 }
 
-void PageRule(BoardLayoutCursor& cursor, int32_t pageWidth, int32_t layer) {
-    cursor.Advance(kRuleHeight);
-    NetMenu_DrawSeparatorCentred(kCentreX, cursor.y, RuleWidth(pageWidth), layer);
-}
-
-// A title whose left edge stands at `edge` less half the rule.
-void PageTitle(BoardLayoutCursor& cursor, int32_t edge, int32_t row, int32_t layer) {
-    cursor.Advance(kLabelLine);
-    PageLabel(edge - RuleWidth(kBoardPageWidth) / 2, cursor.y, row, false, layer);
-    PageRule(cursor, kBoardPageWidth, layer);
+// A title whose left edge stands at the anchor less half the board, and the
+// rule under it.
+void PageTitle(NetLayoutCursor& cursor, int32_t anchor, int32_t row, int32_t layer) {
+    NetStack_Caption(cursor, NetBoard_Width(kBoardPageWidth), anchor, PageText(row), layer);
+    NetStack_Separator(cursor, NetBoard_Width(kBoardPageWidth), layer);
 }
 
 void PageBar(const NetPlayerList32& rows, int32_t x, int32_t layer) {
@@ -58,87 +49,66 @@ void PageBar(const NetPlayerList32& rows, int32_t x, int32_t layer) {
 
 }  // namespace
 
-void BoardLayoutCursor::Start(int32_t pageX, int32_t pageY) {
-    x = pageX;
-    y = pageY + kBoardPageTop;
-    lineHeight = 0;
-}
-
-int32_t BoardPage_BarX(int32_t pageWidth) { return pageWidth / 2 + 565; }
-
 bool BoardPage_NeedsBar(int32_t entries, int32_t visible) { return entries * NetPlayerList32::kRowPitch > visible; }
 
 void BoardPage_DrawFightersPlayed(NetPlayerList32& rows, const NetStatListEx& list, int32_t layer) {
-    BoardLayoutCursor cursor;
-    cursor.Start(kBoardPageX, kBoardPageY);
+    NetLayoutCursor cursor = PageStart();
+    const int32_t width = NetBoard_Width(kHeaderWidth);
     // Header of three and the player's totals under it.
-    cursor.Advance(kLabelLine);
-    PageLabel(kLeftColumnX, cursor.y, kLeftColumnRow, true, layer);
-    PageLabel(kCentreX, cursor.y, kCentreColumnRow, true, layer);
-    PageLabel(kRightColumnX, cursor.y, kRightColumnRow, true, layer);
-    PageRule(cursor, kHeaderWidth, layer);
-    cursor.Advance(5);
-    cursor.Advance(kLabelLine);
+    NetStack_Space(cursor, kNetStackCaptionHeight);
+    ColumnLabel(cursor, kLeftColumnX, kLeftColumnRow, layer);
+    ColumnLabel(cursor, kNetBoardCentreX, kCentreColumnRow, layer);
+    ColumnLabel(cursor, kRightColumnX, kRightColumnRow, layer);
+    NetStack_Separator(cursor, width, layer);
+    NetStack_Space(cursor, kHeaderGap);
+    NetStack_Space(cursor, kNetStackCaptionHeight);
     NetSmallCell([&](NetTextStyleRef& holder) {
         NetListCell_DrawUnsigned(holder, kLeftColumnX, cursor.y, uint32_t(list.words[0]), layer);
-        NetListCell_DrawUnsigned(holder, kCentreX, cursor.y, list.own.value2, layer);
+        NetListCell_DrawUnsigned(holder, kNetBoardCentreX, cursor.y, list.own.value2, layer);
         NetListCell_DrawUnsigned(holder, kRightColumnX, cursor.y, uint32_t(list.own.name.word2), layer);
         return 0;
     });
-    cursor.Advance(kRowGap);
-    cursor.Advance(kRowGap);
+    NetStack_Space(cursor, kRowGap);
+    NetStack_Space(cursor, kRowGap);
     // Header of four over the rows.
-    cursor.Advance(kLabelLine);
-    PageLabel(kCentreX - (3 * kHeaderWidth / 4) / 2, cursor.y, kBlockTitleRow, false, layer);
-    PageLabel(kFirstLabelX, cursor.y, kSectionLabelRow, true, layer);
-    PageLabel(kMiddleLabelX, cursor.y, kMiddleLabelRow, true, layer);
-    PageLabel(kRightLabelX, cursor.y, kRightLabelRow, true, layer);
-    PageRule(cursor, kHeaderWidth, layer);
-    cursor.Advance(5);
-    cursor.Advance(NetPlayerList32::kRecordHeight);
-    rows.Draw(kBoardRowsX, cursor.y, layer);
+    NetStack_Space(cursor, kNetStackCaptionHeight);
+    NetCaption_DrawLeft(kNetLookSmallYellow, NetBoard_Left(kHeaderWidth), cursor.y, PageText(kBlockTitleRow), layer);
+    ColumnLabel(cursor, kFirstLabelX, kSectionLabelRow, layer);
+    ColumnLabel(cursor, kMiddleLabelX, kMiddleLabelRow, layer);
+    ColumnLabel(cursor, kRightLabelX, kRightLabelRow, layer);
+    NetStack_Separator(cursor, width, layer);
+    NetStack_Space(cursor, kHeaderGap);
+    NetStack_PlayerRows(cursor, rows, layer);
     PageBar(rows, kBoardRecordBarX, layer);
 }
 
 void BoardPage_DrawOpponents(NetPlayerRow& chooser, int32_t chosen, NetPlayerList32& rows, int32_t layer) {
-    BoardLayoutCursor cursor;
-    cursor.Start(kBoardPageX, kBoardPageY);
-    PageTitle(cursor, 670, kChooserTitleRow, layer);
-    cursor.Advance(10);
-    cursor.Advance(48);
-    NetPlayerRow_DrawIcons(chooser, kCentreX, cursor.y, chosen, layer);
-    cursor.Advance(10);
-    PageTitle(cursor, 730, kOpponentsTitleRow, layer);
-    cursor.Advance(NetPlayerList32::kCountHeight);
-    rows.DrawCentred(kCentreX, cursor.y, layer);
-    PageBar(rows, BoardPage_BarX(kBoardPageWidth), layer);
+    NetLayoutCursor cursor = PageStart();
+    PageTitle(cursor, kNetStackCaptionAnchor, kChooserTitleRow, layer);
+    NetStack_Space(cursor, kChooserGap);
+    NetStack_ChooserLine(cursor, chooser, chosen, layer);
+    NetStack_Space(cursor, kChooserGap);
+    PageTitle(cursor, kNetStackSecondCaptionAnchor, kOpponentsTitleRow, layer);
+    NetStack_PlayerRows(cursor, rows, layer);
+    PageBar(rows, NetBoard_RightColumn(kBoardPageWidth), layer);
 }
 
 void BoardPage_DrawCounters(NetPlayerList32& rows, const NetStatList& list, int32_t layer) {
-    BoardLayoutCursor cursor;
-    cursor.Start(kBoardPageX, kBoardPageY);
-    cursor.Advance(kLabelLine);
-    PageLabel(kCentreX, cursor.y, kCounterTitleRow, true, layer);
-    PageRule(cursor, kBoardPageWidth, layer);
-    cursor.Advance(15);
-    cursor.Advance(kLabelLine);
-    NetSmallCell([&](NetTextStyleRef& holder) {
-        return NetListCell_DrawUnsigned(holder, kCentreX, cursor.y, uint32_t(list.word), layer);
-    });
-    cursor.Advance(kRowGap);
-    cursor.Advance(kLabelLine);
-    NetCharaNameRow::DrawHeader(cursor.y, layer);
-    PageRule(cursor, kBoardPageWidth, layer);
-    cursor.Advance(NetPlayerList32::kNameHeight);
-    rows.Draw(kBoardRowsX, cursor.y, layer);
-    PageBar(rows, BoardPage_BarX(kBoardPageWidth), layer);
+    NetLayoutCursor cursor = PageStart();
+    NetStack_CentredCaption(cursor, PageText(kCounterTitleRow), layer);
+    NetStack_Separator(cursor, NetBoard_Width(kBoardPageWidth), layer);
+    NetStack_Space(cursor, kPlayerCountGap);
+    NetStack_CentredCount(cursor, uint32_t(list.word), layer);
+    NetStack_Space(cursor, kRowGap);
+    NetStack_CaptionCountLine(cursor, layer);
+    NetStack_Separator(cursor, NetBoard_Width(kBoardPageWidth), layer);
+    NetStack_PlayerRows(cursor, rows, layer);
+    PageBar(rows, NetBoard_RightColumn(kBoardPageWidth), layer);
 }
 
 void BoardPage_DrawActivity(NetActivityPanel& sheet, int32_t scroll, int32_t layer) {
-    BoardLayoutCursor cursor;
-    cursor.Start(kBoardPageX, kBoardPageY);
-    PageTitle(cursor, 670, kActivityTitleRow, layer);
-    cursor.Advance(NetActivityPanel::kWindowHeight);
+    NetLayoutCursor cursor = PageStart();
+    PageTitle(cursor, kNetStackCaptionAnchor, kActivityTitleRow, layer);
     sheet.ScrollTo(scroll);
-    sheet.Draw(kBoardActivityX, cursor.y, kBoardPageY, layer);
+    NetStack_ActivitySheet(cursor, sheet, kBoardPageY, layer);
 }

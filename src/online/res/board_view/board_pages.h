@@ -1,8 +1,7 @@
-// The pages of the board view's list tabs and its help tab, and the pieces
-// they are laid out with: a layout cursor that every page advances line by
-// line (advancing by n: y += the line's height, then the new line is n
-// high), yellow headings and rules across the page, and the character
-// lists with their scroll bars.
+// The pages of the board view's list tabs and its help tab, stacked line by
+// line with the player boards' stack items (online/ui/profile_stack): yellow
+// headings and rules across the page, and the character lists with their
+// scroll bars.
 //
 //   fighters played  (tab 1)  the player's totals under three headings,
 //                             then the record rows under four headings;
@@ -26,28 +25,11 @@
 // Where the view puts its pages.
 constexpr int32_t kBoardPageX = 0, kBoardPageY = 20, kBoardPageWidth = 700;
 constexpr int32_t kBoardPageTop = 140;
-constexpr int32_t kBoardRowsX = 270;
 constexpr int32_t kBoardRecordBarX = 1000;
 constexpr int32_t kBoardBarTop = 270;
-// The activity sheet's window stands at this x under the heading's rule.
-constexpr int32_t kBoardActivityX = 340;
 
-struct BoardLayoutCursor {
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t lineHeight = 0;
-
-    // x, y + 140 and no line yet.
-    void Start(int32_t pageX, int32_t pageY);
-    void Advance(int32_t height) {
-        y += lineHeight;
-        lineHeight = height;
-    }
-};
-
-// The scroll bar's x for a page width, and whether a list of `entries` rows
-// in a window `visible` pixels high needs one.
-int32_t BoardPage_BarX(int32_t pageWidth);
+// Whether a list of `entries` rows in a window `visible` pixels high needs a
+// scroll bar.
 bool BoardPage_NeedsBar(int32_t entries, int32_t visible);
 
 // The pages; `layer` is the page layer (the window's base + 5).

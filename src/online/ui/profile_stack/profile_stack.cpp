@@ -7,6 +7,9 @@
 #include "online/rows/caption_texts.h"
 #include "online/rows/chara_image.h"
 #include "online/rows/value_cells.h"
+#include "online/screens/profile/activity_panel.h"
+#include "online/screens/profile/chara_list_panel.h"
+#include "online/screens/profile/chara_list_rows.h"
 #include "online/ui/net_font.h"
 #include "online/ui/net_number_text.h"
 
@@ -108,6 +111,26 @@ void NetStack_CentredCount(NetLayoutCursor& cursor, uint32_t count, int32_t laye
 }
 
 void NetStack_Space(NetLayoutCursor& cursor, int32_t height) { LineStep(cursor, height); }
+
+void NetStack_ActivitySheet(NetLayoutCursor& cursor, NetActivityPanel& sheet, int32_t barY, int32_t layer) {
+    LineStep(cursor, kNetStackActivityHeight);
+    if (Drawn(layer)) sheet.Draw(kNetStackActivityX, cursor.y, barY, layer);
+}
+
+void NetStack_PlayerRows(NetLayoutCursor& cursor, NetPlayerList32& rows, int32_t layer) {
+    LineStep(cursor, rows.VisibleHeight());
+    if (Drawn(layer)) rows.Draw(kNetStackRowsX, cursor.y, layer);
+}
+
+void NetStack_ChooserLine(NetLayoutCursor& cursor, NetPlayerRow& chooser, int32_t chosen, int32_t layer) {
+    LineStep(cursor, kNetStackChooserHeight);
+    if (Drawn(layer)) NetPlayerRow_DrawIcons(chooser, kNetBoardCentreX, cursor.y, chosen, layer);
+}
+
+void NetStack_CaptionCountLine(NetLayoutCursor& cursor, int32_t layer) {
+    LineStep(cursor, kNetStackCaptionHeight);
+    if (Drawn(layer)) NetCharaNameRow::DrawHeader(cursor.y, layer);
+}
 
 void NetCell_Gap(NetBoardCells& cells) { cells.cursor.StepColumn(kNetCellGap); }
 

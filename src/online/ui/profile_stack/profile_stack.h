@@ -18,7 +18,10 @@
 #include "online/rows/list_row.h"
 
 class DxDrawList;
+class NetActivityPanel;
 class NetCharaImage;
+class NetPlayerList32;
+class NetPlayerRow;
 struct NetMemberSlotParam;
 
 // --- geometry ---
@@ -59,6 +62,24 @@ void NetStack_CentredCaption(NetLayoutCursor& cursor, const char* text, int32_t 
 void NetStack_CentredCount(NetLayoutCursor& cursor, uint32_t count, int32_t layer);
 // An empty line of the height (the boards use 10, 12, 15 and 32).
 void NetStack_Space(NetLayoutCursor& cursor, int32_t height);
+
+constexpr int32_t kNetStackActivityX = 340;
+constexpr int32_t kNetStackActivityHeight = 430;
+constexpr int32_t kNetStackRowsX = 270;
+constexpr int32_t kNetStackChooserHeight = 48;
+
+// The battle activity sheet's window at x 340 with the scroll bar and the
+// jump buttons' glyphs beside it, which stand by barY (the page's y).
+void NetStack_ActivitySheet(NetLayoutCursor& cursor, NetActivityPanel& sheet, int32_t barY, int32_t layer);
+// A character list's window at x 270, as high as the list shows its rows
+// (the list's own visible height: 0 for a list never set up).
+void NetStack_PlayerRows(NetLayoutCursor& cursor, NetPlayerList32& rows, int32_t layer);
+// The fighter chooser's line centred on x 640: choice `chosen` of its list,
+// or the list's empty text.
+void NetStack_ChooserLine(NetLayoutCursor& cursor, NetPlayerRow& chooser, int32_t chosen, int32_t layer);
+// The name lists' caption and count heading, lined up with name rows
+// centred on x 640.
+void NetStack_CaptionCountLine(NetLayoutCursor& cursor, int32_t layer);
 
 // --- cells of a line ---
 

@@ -207,6 +207,16 @@ TEST_F(BoardViewPictures, ResultsOfTheFirstFighterAgainstEachOpponent) {
     EXPECT_GT(Bright(440, 190, 840, 250), 30) << "the chooser";
 }
 
+TEST_F(BoardViewPictures, TheCountersPageListsEachFighterUnderTheCountHeading) {
+    ToTab(kNetBoardTabCountersD);
+    ASSERT_EQ(view.lists.countersD.count, 2);
+    Keep("board-counters.png");
+    EXPECT_GT(Bright(500, 160, 780, 180), 10) << "the page's title";
+    EXPECT_GT(Bright(600, 196, 680, 214), 5) << "the player's count under it";
+    EXPECT_GT(Bright(480, 246, 800, 266), 10) << "the caption and count heading";
+    EXPECT_GT(Bright(270, 280, 1010, 380), 30) << "the two fighters' rows";
+}
+
 TEST_F(BoardViewPictures, TheHelpPage) {
     ToTab(kNetBoardTabHelp);
     Keep("board-help.png");

@@ -10,6 +10,7 @@
 #include "board_view_fixture.h"
 #include "online/res/board_view/board_pages.h"
 #include "online/res/board_view/board_view.h"
+#include "online/ui/profile_stack/profile_stack.h"
 #include "support/menu_cues.h"
 
 namespace {
@@ -221,7 +222,7 @@ TEST(BoardWindow, TheKeyGuideFollowsTheKindAndBothFlags) {
 TEST(BoardPages, AListTallerThanItsWindowGetsAScrollBarBesideThePage) {
     EXPECT_TRUE(BoardPage_NeedsBar(7, NetPlayerList32::kNameHeight)) << "371 > 338";
     EXPECT_FALSE(BoardPage_NeedsBar(6, NetPlayerList32::kNameHeight)) << "318";
-    EXPECT_EQ(BoardPage_BarX(kBoardPageWidth), 915);
+    EXPECT_EQ(NetBoard_RightColumn(kBoardPageWidth), 915);
 }
 
 TEST(BoardProfilePage, LabelsMoveLeftOnlyForANegativeWidth) {
