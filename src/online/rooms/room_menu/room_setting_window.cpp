@@ -16,6 +16,8 @@ constexpr int32_t kLabelX = 365;
 constexpr int32_t kValueRight = 915;
 constexpr int32_t kIconWidth = 32;
 constexpr int32_t kIconX = kValueRight - kIconWidth;
+// The room between a rank's mark and its number.
+constexpr int32_t kIconGap = 8;
 constexpr int32_t kRowsY = 96;
 // 38 rather than 40 apart, so the fourteenth row stays inside the banner.
 constexpr int32_t kRowPitch = 38;
@@ -131,9 +133,9 @@ void CPlayerMatchRoomSetingWindow::Draw(const NetRoomSetting& setting, uint64_t 
             continue;
         }
         const int32_t width = NetFont_MeasureText(value);
-        // A mark stands just before its number.
+        // A mark stands just before its number, clear of it.
         if (row.iconSprite >= 0)
-            NetMenu_DrawIconSprite(kValueRight - width - kIconWidth, y, row.iconSprite, 0xFFFFFFFFu, layer);
+            NetMenu_DrawIconSprite(kValueRight - width - kIconGap - kIconWidth, y, row.iconSprite, 0xFFFFFFFFu, layer);
         NetFont_DrawTaggedText(kValueRight - width, y, value, layer);
         if (row.arrowRow > 0) NetMenu_DrawArrowIcon(kValueRight - width - 40, y - 7, row.arrowRow, 0xFFFFFFFFu, layer);
     }
