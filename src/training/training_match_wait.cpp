@@ -1,12 +1,21 @@
 #include "training/training_match_wait.h"
 
 #include "battle/loop/pause_pre_step.h"
+#include "gfx/draw_list.h"
 #include "input/pad_state.h"
 #include "net/rooms/train_wait.h"
 #include "training/display_text.h"
 #include "training/training_menu.h"
 
 namespace {
+
+// The message window's backing: from its text's left edge to the screen's
+// right, behind the text, dark and see-through so that training shows.
+constexpr int32_t kWindowMargin = 24;
+constexpr int32_t kWindowTop = 488;
+constexpr int32_t kWindowHeight = 96;
+constexpr int32_t kScreenRight = 1280;
+constexpr uint32_t kWindowColour = 0xB4000000u;
 
 // The button that never counts as input for the idle watch.
 constexpr int32_t kIdleIgnoredButton = 8;
@@ -54,5 +63,10 @@ void TrainingMatchWait_Overlay(bool update, int32_t side) {
     if (update) NetTrainWait_Step();
     g_lines.clear();
     NetTrainWait_Draw();
+    if (!g_lines.empty()) {
+        const int32_t left = g_lines.front().x - kWindowMargin;
+        DrawList_AddSolidRect(DrawList_Default(), left, kWindowTop, kScreenRight - left, kWindowHeight, kWindowColour,
+                              kDisplayLayer - 1, 1);
+    }
     DisplayText_Draw(g_lines);
 }

@@ -1,8 +1,12 @@
 #include "online/rooms/training_road.h"
 
 #include "battle/loop/pause_pre_step.h"
+#include "battle/records/net_session_state.h"
 #include "flow/scene_fade.h"
 #include "net/net_online_data.h"
+#include "net/net_room_state.h"
+#include "net/net_service.h"
+#include "net/online_link.h"
 #include "net/rooms/train_wait.h"
 #include "online/res/resource_record.h"
 #include "online/res/online_csv.h"
@@ -119,6 +123,21 @@ void InstallMenu() {
     TrainingMenu_SetServices(menu);
 }
 
+// The banner's inputs once a road has run: those the online resources give
+// it (an online battle shows none; a room this player belongs to shows its
+// banner), and the road's own while training runs.
+NetModeBannerInputs BannerInputs() {
+    NetModeBannerInputs in;
+    in.networkBattle = g_NetSession.onlineBattle != 0;
+    if (NetService* service = NetLink_Service()) {
+        NetRoomState& room = service->Room();
+        std::lock_guard lock(room.lock);
+        in.roomFlag = room.state >= kNetRoomJoined;
+    }
+    NetTrainingRoad_FillBanner(in);
+    return in;
+}
+
 }  // namespace
 
 void NetTrainingSeek_Begin(NetTrainingSeek& seek) {
@@ -208,6 +227,7 @@ void NetTrainingRoad_Leaving() {
     g_road.leaveAsked = false;
     g_road.training = true;
     InstallMenu();
+    NetModeBanner_SetInputSource(BannerInputs);
     if (g_road.kind != kTrainingRoadVisit) return;
     InstallWait();
     NetTrainWait_Start();
