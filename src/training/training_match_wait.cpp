@@ -11,11 +11,11 @@ namespace {
 
 // The message window's backing: from its text's left edge to the screen's
 // right, behind the text, dark and see-through so that training shows.
-constexpr int32_t kWindowMargin = 24;
-constexpr int32_t kWindowTop = 488;
-constexpr int32_t kWindowHeight = 96;
-constexpr int32_t kScreenRight = 1280;
-constexpr uint32_t kWindowColour = 0xB4000000u;
+constexpr int32_t kWaitBoxMargin = 24;
+constexpr int32_t kWaitBoxTop = 488;
+constexpr int32_t kWaitBoxHeight = 96;
+constexpr int32_t kWaitBoxRight = 1280;
+constexpr uint32_t kWaitBoxColour = 0xB4000000u;
 
 // The button that never counts as input for the idle watch.
 constexpr int32_t kIdleIgnoredButton = 8;
@@ -64,8 +64,8 @@ void TrainingMatchWait_Overlay(bool update, int32_t side) {
     g_lines.clear();
     NetTrainWait_Draw();
     if (!g_lines.empty()) {
-        const int32_t left = g_lines.front().x - kWindowMargin;
-        DrawList_AddSolidRect(DrawList_Default(), left, kWindowTop, kScreenRight - left, kWindowHeight, kWindowColour,
+        const int32_t left = g_lines.front().x - kWaitBoxMargin;
+        DrawList_AddSolidRect(DrawList_Default(), left, kWaitBoxTop, kWaitBoxRight - left, kWaitBoxHeight, kWaitBoxColour,
                               kDisplayLayer - 1, 1);
     }
     DisplayText_Draw(g_lines);

@@ -7,6 +7,9 @@
 // menus, straight into the matching dialog, where both accept; the battle
 // is fought (the CPU plays both fighters) and both come back to the top
 // menu. On SQLite, and on PostgreSQL through two service processes.
+// A player-match room's member trains from the room menu's training row,
+// stays in the room meanwhile (the room's banner at the top), and comes
+// back into the room by training's own "back to the room".
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,7 +23,9 @@
 #include "net/rooms/train_wait.h"
 #include "online/flow/top_machine.h"
 #include "online/matching/matching_dialog.h"
+#include "online/rooms/lobby_session.h"
 #include "online/rooms/room_entry_process.h"
+#include "online/rooms/room_menu/room_extra_menu.h"
 #include "online/rooms/training_road.h"
 #include "online/ui/net_header_anim.h"
 #include "rollback/online_battle.h"
@@ -28,6 +33,7 @@
 #include "shell/frame_step.h"
 #include "shell/play_modes.h"
 #include "shell/scene_state.h"
+#include "training/training_menu.h"
 #include "support/game_run.h"
 #include "support/kept_screenshots.h"
 #include "online_game_steps.h"
@@ -47,10 +53,12 @@ bool MatchingChoiceShown() {
            g_NetMatchingDialog.state == kNetMatchingChoosing && g_NetMatchingDialog.confirm.state == 2;
 }
 
-bool Training() {
+bool TrainingOf(int32_t road) {
     return g_SceneState.scene == kSceneBattle && g_BtlModeInfo.playKind == kPlayKindTraining &&
-           NetTrainingRoad_Kind() == kTrainingRoadVisit;
+           NetTrainingRoad_Kind() == road;
 }
+
+bool Training() { return TrainingOf(kTrainingRoadVisit); }
 
 // From the top menu's casual match row into the room list, which finds no
 // room.
@@ -180,6 +188,106 @@ TEST_P(TrainingWhileWaiting, AGuestTrainsIsToldOfTheOpponentOverTrainingAndPlays
     const char* const handOver = "online: the match hands over to the battle";
     EXPECT_EQ(OnlineSteps_LogLines(run / "a", handOver).size(), 1u);
     EXPECT_EQ(OnlineSteps_LogLines(run / "a", handOver), OnlineSteps_LogLines(run / "b", handOver));
+}
+
+// Player A, in a child process: creates a player-match room and stays in it
+// until B is back from training.
+int RunRoomOwner(const fs::path& run, uint16_t port) {
+    OnlineSteps_Player(run, "a", port, 1, "Room Owner");
+    int failure = 0;
+    const auto fail = [&](int code, const std::string& what) {
+        std::fprintf(stderr, "player A: %s (top %d)\n", what.c_str(), g_NetMenuTop.state);
+        failure = code;
+    };
+    const int status = GameRun::Play({{}, run / "a", "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        if (!WalkToOnlineTopMenu(game)) return fail(10, "the top menu did not open");
+        if (!OnlineSteps_OpenPlayerMatchMenu(game, true)) return fail(11, "the create menu did not open");
+        game.Press("key J");
+        if (!StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 1500)) return fail(12, "the room did not open");
+        Mark(run / "a-in-room");
+        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-back"); }, 60000)) return fail(13, "B never came back");
+    });
+    return failure ? failure : status;
+}
+
+// Training's menu (START), its pages turned (R1) and its rows walked until
+// the cursor is on `item`; false when no page has it.
+bool FindTrainingItem(GameRun& game, int32_t item) {
+    game.Press("key Return");
+    if (!game.StepUntil([] { return TrainingMenu_Get() && TrainingMenu_Get()->inputActive; }, 300)) return false;
+    CBtlTrainingMenu& menu = *TrainingMenu_Get();
+    for (int32_t page = 0; page < kTrainingPageCount; ++page) {
+        for (int32_t row = 0; row <= menu.RowCount(menu.page); ++row) {
+            if (menu.CurrentItem() && menu.CurrentItem()->id == item) return true;
+            game.Press("key S");
+        }
+        game.Press("key L");
+    }
+    return false;
+}
+
+TEST(TrainingInARoom, AMemberTrainsFromTheRoomMenuStaysInTheRoomAndComesBackIntoIt) {
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / "room";
+    fs::create_directories(shots);
+    const fs::path run = KeptScreenshots_Start(shots).parent_path();
+    for (const char* player : {"a", "b"}) fs::remove(run / player / "talvorin.log");
+    for (const char* mark : {"a-in-room", "b-back"}) fs::remove(run / mark);
+    std::string error;
+    bool missing = false;
+    std::unique_ptr<PgCluster> cluster;
+    std::vector<std::unique_ptr<LobbyServer>> services;
+    const pid_t owner = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunRoomOwner(run, port) : 2; },
+                                                 [&]() -> uint16_t {
+        services = RunLobbyServices_Start(false, run, &cluster, &error, &missing);
+        return services.empty() ? 0 : uint16_t(services.front()->Port());
+    });
+    ASSERT_GE(owner, 0);
+    ASSERT_FALSE(services.empty()) << error;
+    OnlineSteps_Player(run, "b", uint16_t(services.back()->Port()), 2, "Room Member");
+    const int status = GameRun::Play({{}, run / "b", "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        ASSERT_TRUE(WalkToOnlineTopMenu(game));
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-in-room"); }, 60000)) << "A never made its room";
+        ASSERT_TRUE(OnlineSteps_OpenPlayerMatchMenu(game, false));
+        ASSERT_TRUE(OnlineSteps_PmSearchAndJoin(game)) << "top " << g_NetMenuTop.state;
+        for (int32_t i = 0; i < 60; ++i) game.Step();
+
+        // The room menu's training row, open while the room waits.
+        game.Press("key Return");
+        PlayerMatchExtraMenu& menu = PlayerMatchExtraMenu_Get();
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return menu.frame.IsOpen(); }, 120));
+        EXPECT_TRUE(game.StepUntil([&] { return !menu.RowGrey(kRowTraining); }, 120))
+            << "the row reads the room's waiting phase";
+        while (menu.cursor.top + menu.cursor.row != kRowTraining) game.Press("key S");
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [] { return TrainingOf(kTrainingRoadRoom); }, 3000))
+            << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state;
+        for (int32_t i = 0; i < 120; ++i) game.Step();
+        const NetLobbyState* lobby = NetLobby_Default();
+        ASSERT_NE(lobby, nullptr) << "the member is still in the room";
+        EXPECT_EQ(lobby->Slot(lobby->SelfIndex()).linked, 0) << "out of the rotation while training";
+        ShootKept(game, shots, "banner_room_training.png");
+        EXPECT_FALSE(menu.frame.IsOpen());
+
+        // Training's "back to the room": into the room again. START opens
+        // training's menu only.
+        ASSERT_TRUE(FindTrainingItem(game, kTrItemPlayerMatchExit));
+        EXPECT_FALSE(menu.frame.IsOpen()) << "the room's menu stays shut under training's";
+        game.Press("key J");
+        for (int32_t i = 0; i < 10; ++i) game.Step();
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 3000))
+            << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state;
+        EXPECT_EQ(OnlineSteps_PmMembersShown(), 2);
+        Mark(run / "b-back");
+    });
+    EXPECT_EQ(status, 0);
+    Mark(run / "b-back");
+    int ownerStatus = 0;
+    ASSERT_EQ(waitpid(owner, &ownerStatus, 0), owner);
+    ASSERT_TRUE(WIFEXITED(ownerStatus));
+    EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "player A's run (its reason is in the log above)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TrainingWhileWaiting, ::testing::Values(false, true),
