@@ -6,7 +6,9 @@
 // training; B's decide fades training out and brings B back to the online
 // menus, straight into the matching dialog, where both accept; the battle
 // is fought (the CPU plays both fighters) and both come back to the top
-// menu. On SQLite, and on PostgreSQL through two service processes.
+// menu. On SQLite, and on PostgreSQL through two service processes. Alone,
+// a guest who trains and leaves by training's own "casual match menu" is
+// back at the casual match panel.
 // A player-match room's member trains from the room menu's training row,
 // stays in the room meanwhile (the room's banner at the top), and comes
 // back into the room by training's own "back to the room".
@@ -288,6 +290,36 @@ TEST(TrainingInARoom, AMemberTrainsFromTheRoomMenuStaysInTheRoomAndComesBackInto
     ASSERT_EQ(waitpid(owner, &ownerStatus, 0), owner);
     ASSERT_TRUE(WIFEXITED(ownerStatus));
     EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "player A's run (its reason is in the log above)";
+}
+
+TEST(TrainingWhileWaitingAlone, TrainingsExitGoesBackToTheCasualMatchPanel) {
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / "alone";
+    fs::create_directories(shots);
+    const fs::path run = KeptScreenshots_Start(shots).parent_path();
+    std::string error;
+    LobbyServer server;
+    ASSERT_TRUE(server.Start(LobbyServerConfig{"127.0.0.1", 0, (run / "lobby.db").string()}, &error)) << error;
+    OnlineSteps_Player(run, "a", uint16_t(server.Port()), 1, "Casual Guest");
+    const int status = GameRun::Play({{}, run / "a", "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        ASSERT_TRUE(WalkToOnlineTopMenu(game));
+        ASSERT_TRUE(OpenEmptyRoomList(game));
+        game.Press("key =");
+        ASSERT_TRUE(StepUntilPaced(game, Training, 3000)) << "scene " << g_SceneState.scene;
+        for (int32_t i = 0; i < 60; ++i) game.Step();
+        ASSERT_TRUE(FindTrainingItem(game, kTrItemCasualExit));
+        game.Press("key J");
+        for (int32_t i = 0; i < 10; ++i) game.Step();
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [] {
+            return g_NetMenuTop.state == kNetTopCasualRoom && Room().state == kNetRoomProcPanel &&
+                   Room().panel.host.panel.state == 4;
+        }, 3000)) << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state << " room " << Room().state;
+        EXPECT_EQ(NetTrainingRoad_Kind(), kTrainingRoadOff);
+        EXPECT_EQ(g_NetTrainWait.state, kTrainWaitOff);
+        EXPECT_FALSE(NetLobby_IsBusyCore()) << "no room is held";
+    });
+    EXPECT_EQ(status, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TrainingWhileWaiting, ::testing::Values(false, true),
