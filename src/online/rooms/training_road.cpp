@@ -1,12 +1,8 @@
 #include "online/rooms/training_road.h"
 
 #include "battle/loop/pause_pre_step.h"
-#include "battle/records/net_session_state.h"
 #include "flow/scene_fade.h"
 #include "net/net_online_data.h"
-#include "net/net_room_state.h"
-#include "net/net_service.h"
-#include "net/online_link.h"
 #include "net/rooms/train_wait.h"
 #include "online/res/resource_record.h"
 #include "online/res/online_csv.h"
@@ -123,17 +119,13 @@ void InstallMenu() {
     TrainingMenu_SetServices(menu);
 }
 
-// The banner's inputs once a road has run: those the online resources give
-// it (an online battle shows none; a room this player belongs to shows its
+// The banner's inputs while a road runs: those of the source it replaced
+// (an online battle shows none; a room this player belongs to shows its
 // banner), and the road's own while training runs.
+NetModeBannerSource g_bannerSource = nullptr;
+
 NetModeBannerInputs BannerInputs() {
-    NetModeBannerInputs in;
-    in.networkBattle = g_NetSession.onlineBattle != 0;
-    if (NetService* service = NetLink_Service()) {
-        NetRoomState& room = service->Room();
-        std::lock_guard lock(room.lock);
-        in.roomFlag = room.state >= kNetRoomJoined;
-    }
+    NetModeBannerInputs in = g_bannerSource ? g_bannerSource() : NetModeBannerInputs();
     NetTrainingRoad_FillBanner(in);
     return in;
 }
@@ -227,7 +219,10 @@ void NetTrainingRoad_Leaving() {
     g_road.leaveAsked = false;
     g_road.training = true;
     InstallMenu();
-    NetModeBanner_SetInputSource(BannerInputs);
+    if (NetModeBanner_InputSource() != BannerInputs) {
+        g_bannerSource = NetModeBanner_InputSource();
+        NetModeBanner_SetInputSource(BannerInputs);
+    }
     if (g_road.kind != kTrainingRoadVisit) return;
     InstallWait();
     NetTrainWait_Start();
