@@ -107,6 +107,9 @@ int RunHost(const fs::path& run, uint16_t port) {
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-trains"); }, 60000))
             return fail(12, "B never trained");
         g_OnlineMatchSetting.rounds = 1;
+        // The empty list searches again now and then; its button is read
+        // while it shows that no room is open.
+        if (!StepUntilPaced(game, RoomListEmpty, 600)) return fail(16, "the room list stopped showing no room");
         game.Press("key Return");
         if (!StepUntilPaced(game, [] { return Room().state == kNetRoomProcConnecting; }, 3000))
             return fail(13, "the room was not made");
@@ -253,13 +256,14 @@ TEST(TrainingInARoom, AMemberTrainsFromTheRoomMenuStaysInTheRoomAndComesBackInto
         ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-in-room"); }, 60000)) << "A never made its room";
         ASSERT_TRUE(OnlineSteps_OpenPlayerMatchMenu(game, false));
         ASSERT_TRUE(OnlineSteps_PmSearchAndJoin(game)) << "top " << g_NetMenuTop.state;
+        ASSERT_TRUE(StepUntilPaced(game, [] { return OnlineSteps_PmMembersShown() == 2; }, 3000));
         for (int32_t i = 0; i < 60; ++i) game.Step();
 
         // The room menu's training row, open while the room waits.
         game.Press("key Return");
         PlayerMatchExtraMenu& menu = PlayerMatchExtraMenu_Get();
-        ASSERT_TRUE(StepUntilPaced(game, [&] { return menu.frame.IsOpen(); }, 120));
-        EXPECT_TRUE(game.StepUntil([&] { return !menu.RowGrey(kRowTraining); }, 120))
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return menu.frame.IsOpen(); }, 300));
+        EXPECT_TRUE(StepUntilPaced(game, [&] { return !menu.RowGrey(kRowTraining); }, 300))
             << "the row reads the room's waiting phase";
         while (menu.cursor.top + menu.cursor.row != kRowTraining) game.Press("key S");
         game.Press("key J");

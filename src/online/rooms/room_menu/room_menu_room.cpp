@@ -146,10 +146,18 @@ NetRoomMenuRoom NetRoomMenuRoom_FromLobby() {
     room.requestPending = [] { return g_trainingWords.pending; };
     room.requestSent = [] { return g_trainingWords.sent; };
     room.setRequestSent = [](bool value) { g_trainingWords.sent = value; };
+    // The owner's answer either way it comes: its moved-out message, or its
+    // order of play showing this member away (a greeting's late "linked"
+    // may have linked the slot again in between).
     room.answerArrived = [] {
         const NetLobbyState* lobby = NetLobby_Default();
-        const bool movedOut = g_trainingWords.sent && lobby && lobby->Slot(lobby->SelfIndex()).linked == 0;
-        return g_trainingWords.answered || movedOut;
+        if (g_trainingWords.answered) return true;
+        if (!g_trainingWords.sent || !lobby) return false;
+        const int32_t self = lobby->SelfIndex();
+        const NetRoomBattleRecord order = lobby->PlayOrder();
+        const int32_t at = NetRoomQueue_PositionOf(order, self);
+        const bool away = at >= 0 && (order.presence[at] == kPresenceAway || order.presence[at] == kPresenceAwayQuit);
+        return lobby->Slot(self).linked == 0 || away;
     };
     room.setAnswerArrived = [](bool value) { g_trainingWords.answered = value; };
     room.openCard = [](uint64_t account, int32_t platformIndex) {
