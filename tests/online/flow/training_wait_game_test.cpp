@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -120,6 +121,32 @@ int RunHost(const fs::path& run, uint16_t port) {
     return failure ? failure : status;
 }
 
+// The lobby services of a run (SQLite, or PostgreSQL through two service
+// processes) with player A beside them in a child process; B plays on the
+// last service's port.
+struct TwoPlayerRun {
+    std::string error;
+    bool missing = false;
+    std::unique_ptr<PgCluster> cluster;
+    std::vector<std::unique_ptr<LobbyServer>> services;
+    pid_t other = -1;
+
+    TwoPlayerRun(bool postgres, const fs::path& run, const std::function<int(uint16_t)>& playerA) {
+        other = ForkPlayerBesideServices([&](uint16_t port) { return port ? playerA(port) : 2; }, [&]() -> uint16_t {
+            services = RunLobbyServices_Start(postgres, run, &cluster, &error, &missing);
+            return services.empty() ? 0 : uint16_t(services.front()->Port());
+        });
+    }
+    bool Started() const { return other >= 0 && !services.empty() && services.back()->Port() != 0; }
+    uint16_t Port() const { return uint16_t(services.back()->Port()); }
+    // A's exit status once it has ended; -1 when it did not end by itself.
+    int OtherStatus() const {
+        int status = 0;
+        if (other < 0 || waitpid(other, &status, 0) != other || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    }
+};
+
 class TrainingWhileWaiting : public testing::TestWithParam<bool> {};
 
 TEST_P(TrainingWhileWaiting, AGuestTrainsIsToldOfTheOpponentOverTrainingAndPlaysTheMatch) {
@@ -130,22 +157,13 @@ TEST_P(TrainingWhileWaiting, AGuestTrainsIsToldOfTheOpponentOverTrainingAndPlays
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     for (const char* player : {"a", "b"}) fs::remove(run / player / "talvorin.log");
     for (const char* mark : {"b-trains", "a-back", "b-back"}) fs::remove(run / mark);
-    std::string error;
-    bool missing = false;
-    std::unique_ptr<PgCluster> cluster;
-    std::vector<std::unique_ptr<LobbyServer>> services;
-    const pid_t host = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunHost(run, port) : 2; },
-                                                [&]() -> uint16_t {
-        services = RunLobbyServices_Start(postgres, run, &cluster, &error, &missing);
-        return services.empty() ? 0 : uint16_t(services.front()->Port());
-    });
-    ASSERT_GE(host, 0);
-    if (services.empty() || services.back()->Port() == 0) {
-        waitpid(host, nullptr, 0);
-        if (missing) GTEST_SKIP() << "skipped: " << error;
-        FAIL() << error;
+    TwoPlayerRun players(postgres, run, [&](uint16_t port) { return RunHost(run, port); });
+    if (!players.Started()) {
+        players.OtherStatus();
+        if (players.missing) GTEST_SKIP() << "skipped: " << players.error;
+        FAIL() << players.error;
     }
-    const fs::path user = OnlineSteps_Player(run, "b", uint16_t(services.back()->Port()), 2, "Casual Guest");
+    const fs::path user = OnlineSteps_Player(run, "b", players.Port(), 2, "Casual Guest");
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         ASSERT_TRUE(WalkToOnlineTopMenu(game));
@@ -182,10 +200,7 @@ TEST_P(TrainingWhileWaiting, AGuestTrainsIsToldOfTheOpponentOverTrainingAndPlays
     });
     EXPECT_EQ(status, 0);
     for (const char* mark : {"b-trains", "b-back"}) Mark(run / mark);
-    int hostStatus = 0;
-    ASSERT_EQ(waitpid(host, &hostStatus, 0), host);
-    ASSERT_TRUE(WIFEXITED(hostStatus));
-    EXPECT_EQ(WEXITSTATUS(hostStatus), 0) << "player A's run (its reason is in the log above)";
+    EXPECT_EQ(players.OtherStatus(), 0) << "player A's run (its reason is in the log above)";
     // B's visit ended with the training wait and came back into the
     // matching dialog; the same battle on both machines.
     EXPECT_EQ(OnlineSteps_LogLines(run / "b", "casual room: the player trains while waiting").size(), 1u);
@@ -238,18 +253,9 @@ TEST(TrainingInARoom, AMemberTrainsFromTheRoomMenuStaysInTheRoomAndComesBackInto
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     for (const char* player : {"a", "b"}) fs::remove(run / player / "talvorin.log");
     for (const char* mark : {"a-in-room", "b-back"}) fs::remove(run / mark);
-    std::string error;
-    bool missing = false;
-    std::unique_ptr<PgCluster> cluster;
-    std::vector<std::unique_ptr<LobbyServer>> services;
-    const pid_t owner = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunRoomOwner(run, port) : 2; },
-                                                 [&]() -> uint16_t {
-        services = RunLobbyServices_Start(false, run, &cluster, &error, &missing);
-        return services.empty() ? 0 : uint16_t(services.front()->Port());
-    });
-    ASSERT_GE(owner, 0);
-    ASSERT_FALSE(services.empty()) << error;
-    OnlineSteps_Player(run, "b", uint16_t(services.back()->Port()), 2, "Room Member");
+    TwoPlayerRun players(false, run, [&](uint16_t port) { return RunRoomOwner(run, port); });
+    ASSERT_TRUE(players.Started()) << players.error;
+    OnlineSteps_Player(run, "b", players.Port(), 2, "Room Member");
     const int status = GameRun::Play({{}, run / "b", "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         ASSERT_TRUE(WalkToOnlineTopMenu(game));
@@ -290,10 +296,7 @@ TEST(TrainingInARoom, AMemberTrainsFromTheRoomMenuStaysInTheRoomAndComesBackInto
     });
     EXPECT_EQ(status, 0);
     Mark(run / "b-back");
-    int ownerStatus = 0;
-    ASSERT_EQ(waitpid(owner, &ownerStatus, 0), owner);
-    ASSERT_TRUE(WIFEXITED(ownerStatus));
-    EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "player A's run (its reason is in the log above)";
+    EXPECT_EQ(players.OtherStatus(), 0) << "player A's run (its reason is in the log above)";
 }
 
 TEST(TrainingWhileWaitingAlone, TrainingsExitGoesBackToTheCasualMatchPanel) {
