@@ -149,6 +149,9 @@ struct TrainingMenuServices {
     int32_t (*netWaitMatch)() = nullptr;
     int32_t (*netState)() = nullptr;
     bool (*playerMatchRoom)() = nullptr;
+    // Leaves a network wait's or a room's training for the online menus
+    // (none: its exit goes to the title like any other training's).
+    void (*netWaitExit)() = nullptr;
     // The length in frames of a dummy recording slot, 0 when it is empty
     // (none: 0).
     int32_t (*dummySlotFrames)(int32_t slot) = nullptr;

@@ -377,9 +377,18 @@ int32_t TrainingMode_ActOnMenuResult(int32_t result, bool recordingCut) {
     switch (result) {
     case kTrainingResultResume: TrainingMode_RoundReset(side, 1); return kPauseResultResume;
     case kTrainingResultExit:
-    case kTrainingResultCharaSelect:
+    case kTrainingResultCharaSelect: {
         TrainingMode_Release();
+        // Training that waits for an online match, or that a room member
+        // runs, goes back to the online menus by its exit.
+        const TrainingMenuServices& menu = TrainingMenu_Services();
+        const bool online = Hook_Ask(menu.netWaitMatch, 0) != 0 || Hook_Ask(menu.playerMatchRoom, false);
+        if (result == kTrainingResultExit && online && menu.netWaitExit) {
+            menu.netWaitExit();
+            return kPauseResultResume;
+        }
         return TrainingMenu_PauseResultOf(result);
+    }
     case kTrainingResultRestart: {
         const int32_t choice = TrainingSetting(kSetRestartChoice);
         TrainingSettings_Set(kSetAppliedRestart, choice);

@@ -176,6 +176,13 @@ void NetTrainWait_Start() {
     w.modeByte = 0;
 }
 
+void NetTrainWait_BeginSearching() {
+    NetTrainWait& w = g_NetTrainWait;
+    if (w.state != kTrainWaitStarting) return;
+    w.state = kTrainWaitSearching;
+    w.noticeState = 0;
+}
+
 void NetTrainWait_Reset() {
     NetTrainWait& w = g_NetTrainWait;
     const int32_t idle = w.idleCounter;

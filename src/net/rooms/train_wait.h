@@ -99,6 +99,9 @@ extern int32_t g_NetAbortCode;
 NetTrainWaitServices NetTrainWait_Services();
 void NetTrainWait_SetServices(NetTrainWaitServices services);
 void NetTrainWait_Start();
+// A wait whose search is already under way when it starts (the online
+// menus run it themselves): from starting straight to searching.
+void NetTrainWait_BeginSearching();
 void NetTrainWait_Reset();
 void NetTrainWait_Step();
 void NetTrainWait_Draw();

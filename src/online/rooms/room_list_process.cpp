@@ -64,6 +64,7 @@ void NetRoomListProcess::Update() {
         case kNetRoomListEmpty:
             if (Pressed(services_.cancelPressed)) return Close(kNetRoomListEndBack);
             if (Pressed(services_.alternativePressed)) return Close(kNetRoomListEndHost);
+            if (Pressed(services_.trainingPressed)) return Close(kNetRoomListEndTraining);
             roomList.Update();
             if (!roomList.DisplayRows().empty()) {
                 NetCommonDlg_Close();
@@ -96,6 +97,7 @@ void NetRoomListProcess::Update() {
 }
 
 void NetRoomListProcess::StepShown() {
+    if (Pressed(services_.trainingPressed)) return Close(kNetRoomListEndTraining);
     roomList.Update();
     BuildRows();
     switch (view.Update()) {

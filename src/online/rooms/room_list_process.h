@@ -16,7 +16,8 @@
 //      every frame, up to 180 frames, then refused (row 85)
 //   14 a refusal shown: once answered, the rooms again (after a failed
 //      search, row 186, the list is left)
-//   19 closed: the end kind says why (1 joining, 2 backed out, 3 host a room)
+//   19 closed: the end kind says why (1 joining, 2 backed out, 3 host a room,
+//      4 train while waiting: the rooms are sought while the player trains)
 //
 // Game thread only.
 #pragma once
@@ -43,6 +44,7 @@ enum NetRoomListEnd : int32_t {
     kNetRoomListEndJoin = 1,
     kNetRoomListEndBack = 2,
     kNetRoomListEndHost = 3,
+    kNetRoomListEndTraining = 4,
 };
 
 constexpr int32_t kNetRoomRowRefreshing = 15;
@@ -69,6 +71,9 @@ struct NetRoomListServices {
     // (read while no room is shown; empty: never).
     std::function<bool()> cancelPressed;
     std::function<bool()> alternativePressed;
+    // The training button this frame, while no room is being joined
+    // (empty: never).
+    std::function<bool()> trainingPressed;
     std::function<void(int32_t cue)> cue;
 };
 

@@ -110,6 +110,11 @@ NetRoomListServices ListServices() {
         PadState_GetPad(view, NetMenuInput_OwnerPad(), 0);
         return (view.buttons[kNetListAltButton] & kPadPressed) != 0;
     };
+    services.trainingPressed = [] {
+        PadState view;
+        PadState_GetPad(view, NetMenuInput_OwnerPad(), 0);
+        return (view.buttons[kNetRoomTrainingButton] & kPadPressed) != 0;
+    };
     services.cue = PlayCue;
     return services;
 }
@@ -406,6 +411,7 @@ void NetRoomProcess::StepList() {
             // The player hosts instead: the host's messages from now on.
             side = 0;
             return StartHosting();
+        case kNetRoomListEndTraining: return StartTrainingWait();
         default: return Leave();
     }
 }
@@ -520,6 +526,30 @@ void NetRoomProcess::StepLeaving() {
     NetCommonDlg_Close();
     panel.Reopen();
     state = kNetRoomProcPanel;
+}
+
+// The player trains while the rooms are sought: the visit ends with the
+// training wait, which the online menus carry on in training.
+void NetRoomProcess::StartTrainingWait() {
+    mode = kNetRoomModeTraining;
+    Cue(kNetRoomCueTraining);
+    NetCommonDlg_Close();
+    Log_Line("%s: the player trains while waiting", VisitName());
+    endSubKind = 0;
+    Finish(kNetRoomEndTraining);
+}
+
+void NetRoomProcess::ResumeFromTraining() {
+    if (state != kNetRoomProcLoading) return;
+    g_NowLoading.Update();
+    mode = kNetRoomModeTraining;
+    side = 1;
+    connection = NetRoomConnection();
+    connection.state = kNetConnectConnected;
+    pairingOpen_ = answerTold_ = false;
+    frameCounter = 0;
+    Log_Line("%s: back from training to the matching dialog", VisitName());
+    state = kNetRoomProcConnecting;
 }
 
 void NetRoomProcess::Finish(int32_t kind) {

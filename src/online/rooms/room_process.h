@@ -11,7 +11,11 @@
 // made and the room waits for an opponent), 1 looks for one in the room
 // list (online/rooms/room_list_process.h), whose alternative button hosts a
 // room instead; a room picked there is joined and the room waits for its
-// owner. (The training wait is not in this game yet.) The panel's second
+// owner. In the list the training button ends the visit with the training
+// wait (end kind 2): the online menus leave for training while the rooms
+// are sought (online/rooms/training_road.h), and once the player was
+// connected and went on, the visit comes back from training straight into
+// the room's pairing (ResumeFromTraining). The panel's second
 // exit, an abort and a lobby join asked through the store end the visit
 // quietly (end kind 0); a panel that reports its abort by itself ends it
 // with reason 1 and its message. The side picks the messages' rows.
@@ -88,6 +92,10 @@ enum NetRoomEndKind : int32_t {
     kNetRoomEndTraining = 2,
     kNetRoomEndAfterMessage = 3,
 };
+
+// The online pad's button that asks to train while waiting, and its cue.
+constexpr int32_t kNetRoomTrainingButton = 6;
+constexpr int32_t kNetRoomCueTraining = 156;
 
 // The common dialog's rows and layer of a visit.
 constexpr int32_t kNetRoomRowLooking = 14;
@@ -179,6 +187,10 @@ public:
     // One frame; false once finished.
     bool Update();
     void Draw();
+    // A visit begun afresh (still loading) that comes back from training
+    // with the player connected to a room's owner: the room's pairing
+    // opens at once, as the guest's. Any other state: nothing.
+    void ResumeFromTraining();
     // Both close requests (a lost network): the panel is aborted.
     void RequestClose() { closeRequests[0] = closeRequests[1] = 1; }
 
@@ -233,6 +245,7 @@ private:
     void EndWithReason(int32_t reason);
     void Leave();
     void Finish(int32_t kind);
+    void StartTrainingWait();
     bool CancelPressed();
     bool SessionIdle() const { return !services_.sessionIdle || services_.sessionIdle(); }
     bool TrainingWait() const { return services_.trainingWait && services_.trainingWait(); }

@@ -128,6 +128,8 @@ void NetModeBanner_DrawAt(int32_t kind, int32_t x, bool active) {
 
 void NetModeBanner_SetInputSource(NetModeBannerInputs (*source)()) { g_source = source; }
 
+NetModeBannerSource NetModeBanner_InputSource() { return g_source; }
+
 void NetModeBanner_Frame() {
     if (!g_source) return;
     const NetModeBannerInputs in = g_source();

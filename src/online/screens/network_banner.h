@@ -68,6 +68,9 @@ void NetModeBanner_DrawAt(int32_t kind, int32_t x, bool active);
 // Where the inputs come from in the running game; without a source the
 // banner shows nothing.
 void NetModeBanner_SetInputSource(NetModeBannerInputs (*source)());
+using NetModeBannerSource = NetModeBannerInputs (*)();
+// The source set, null when none is.
+NetModeBannerSource NetModeBanner_InputSource();
 // One frame of a caller's screen: the icons stepped and the banner drawn
 // from the source's inputs.
 void NetModeBanner_Frame();

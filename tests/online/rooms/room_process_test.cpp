@@ -43,6 +43,7 @@ struct FakeSession {
     int32_t busyFrames = 0;
     bool cancel = false;
     bool alternative = false;
+    bool training = false;
     int32_t network = 0;
     int32_t searchFrames = 2;
     int32_t searchStatus = kNetRoomOpDone;
@@ -96,6 +97,7 @@ NetRoomListServices FakeListServices() {
     services.ownAccount = [] { return g_managers->ownId; };
     services.cancelPressed = [] { return g_session.cancel; };
     services.alternativePressed = [] { return g_session.alternative; };
+    services.trainingPressed = [] { return g_session.training; };
     return services;
 }
 
@@ -590,6 +592,55 @@ TEST_F(CasualRoomList, TheListsButtonHostsARoomInstead) {
     EXPECT_EQ(entry.room.state, kNetRoomProcHosting);
     EXPECT_EQ(entry.room.side, 0) << "the host's messages from now on";
     EXPECT_EQ(g_session.calls.back(), "host");
+}
+
+// The training button, with no room yet or over the rooms shown: the visit
+// ends with the training wait (result 3), no room joined, no session to
+// let go of, no message; the matching dialog is not touched.
+TEST_F(CasualRoomList, TheTrainingButtonEndsTheVisitWithTheTrainingWait) {
+    for (const bool roomsShown : {false, true}) {
+        SCOPED_TRACE(roomsShown ? "over the rooms" : "no room yet");
+        SetUp();
+        const uint64_t owner = managers.ownId + 5;
+        if (roomsShown) managers.rooms = {RankRoom(owner)};
+        measure.values[owner] = 100;
+        UntilListed();
+        if (roomsShown) UntilRoomsTakeInput();
+        g_session.training = true;
+        Frame();
+        g_session.training = false;
+        EXPECT_EQ(List().endKind, kNetRoomListEndTraining);
+        EXPECT_EQ(UntilFinished(), 3);
+        EXPECT_EQ(entry.room.endKind, kNetRoomEndTraining);
+        EXPECT_EQ(entry.room.mode, kNetRoomModeTraining);
+        EXPECT_FALSE(entry.HasEndReason());
+        EXPECT_EQ(g_session.calls, std::vector<std::string>{"search"});
+        EXPECT_FALSE(NetCommonDlg_IsShown());
+    }
+}
+
+// Back from training connected to a room's owner: a fresh visit opens the
+// pairing at once as the guest's, and both accepting lets the battle go
+// ahead; a visit past its loading is left as it is.
+TEST_F(CasualRoomList, BackFromTrainingConnectedTheVisitPairsAtOnce) {
+    entry.StartForKind(1, nullptr, nullptr);
+    entry.room.ResumeFromTraining();
+    EXPECT_EQ(entry.room.state, kNetRoomProcConnecting);
+    EXPECT_EQ(entry.room.side, 1);
+    UntilMatchingChoice();
+    EXPECT_EQ(g_NetMatchingDialog.localSide, 1);
+    EXPECT_TRUE(entry.room.PairingOpen());
+    Frame({pads.Decide()});
+    g_session.peerAnswer = kNetRoomAnswerAccepted;
+    EXPECT_EQ(UntilFinished(), kNetEntryResultBattle);
+    EXPECT_EQ(g_session.told, std::vector<int32_t>{kNetRoomAnswerAccepted});
+    EXPECT_TRUE(g_session.calls.empty()) << "no search, no join: the room was joined during training";
+
+    SetUp();
+    entry.StartForKind(1, nullptr, nullptr);
+    UntilPanelInput();
+    entry.room.ResumeFromTraining();
+    EXPECT_EQ(entry.room.state, kNetRoomProcPanel);
 }
 
 TEST_F(CasualRoomList, ARoomPickedIsJoinedAndTheRoomWaitsForItsOwner) {

@@ -1,5 +1,7 @@
 #include "online/rooms/room_menu/room_extra_menu.h"
 
+#include "online/rooms/training_road.h"
+
 #include <algorithm>
 
 #include "input/pad_state.h"
@@ -8,6 +10,7 @@
 #include "online/flow/network_tables.h"
 #include "online/res/frame_drawers.h"
 #include "online/rooms/lobby_session.h"
+#include "online/rooms/training_road.h"
 #include "online/ui/net_font.h"
 #include "platform/os/log.h"
 #include "shell/scene_state.h"
@@ -280,7 +283,13 @@ void PlayerMatchExtraMenu::Update() {
     CheckScene();
     SettleCursor();
     if (trainingPending) {
-        if (trainingWait.active && !trainingWait.Update()) trainingWait.active = false;
+        if (trainingWait.active && trainingWait.Update()) return;
+        // The owner took the member out of the rotation: the member trains
+        // and stays in the room.
+        if (trainingWait.succeeded) NetTrainingRoad_BeginRoom();
+        else Log_Line("room menu: the room did not answer the training request");
+        trainingWait.Reset();
+        trainingPending = false;
         return;
     }
     if (watchPending) {

@@ -42,8 +42,9 @@ NetPlayerDataView& MemberData() {
     return view;
 }
 
-// The training wait's words: this build's room answers no training request,
-// so they only keep what the wait set.
+// The training wait's words. The owner answers a member's training message
+// by moving it out of the rotation (its slot no longer linked), which is
+// the answer the wait waits for.
 struct TrainingWords {
     bool pending = false;
     bool sent = false;
@@ -100,7 +101,12 @@ NetRoomMenuRoom NetRoomMenuRoom_FromLobby() {
                    ? kRulesPhaseOpen
                    : kRulesPhaseBusy;
     };
-    room.modeKind = [] { return g_NetSession.modeKind; };
+    // The room's training row reads the room's own phase: open while the
+    // room waits for its next battle.
+    room.modeKind = [] {
+        const NetLobbyState* lobby = NetLobby_Default();
+        return lobby ? lobby->Phase() : 0;
+    };
     room.setting = [] {
         const NetLobbyState* lobby = NetLobby_Default();
         return lobby && lobby->AppliedSettingSerial() != 0 ? lobby->RoomSetting() : g_NetRoomSetting;
@@ -140,7 +146,19 @@ NetRoomMenuRoom NetRoomMenuRoom_FromLobby() {
     room.requestPending = [] { return g_trainingWords.pending; };
     room.requestSent = [] { return g_trainingWords.sent; };
     room.setRequestSent = [](bool value) { g_trainingWords.sent = value; };
-    room.answerArrived = [] { return g_trainingWords.answered; };
+    // The owner's answer either way it comes: its moved-out message, or its
+    // order of play showing this member away (a greeting's late "linked"
+    // may have linked the slot again in between).
+    room.answerArrived = [] {
+        const NetLobbyState* lobby = NetLobby_Default();
+        if (g_trainingWords.answered) return true;
+        if (!g_trainingWords.sent || !lobby) return false;
+        const int32_t self = lobby->SelfIndex();
+        const NetRoomBattleRecord order = lobby->PlayOrder();
+        const int32_t at = NetRoomQueue_PositionOf(order, self);
+        const bool away = at >= 0 && (order.presence[at] == kPresenceAway || order.presence[at] == kPresenceAwayQuit);
+        return lobby->Slot(self).linked == 0 || away;
+    };
     room.setAnswerArrived = [](bool value) { g_trainingWords.answered = value; };
     room.openCard = [](uint64_t account, int32_t platformIndex) {
         MemberData().Open(NpAccountIdRecord_FromId(account, uint32_t(platformIndex)), kMemberDataKind,

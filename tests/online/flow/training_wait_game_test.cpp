@@ -1,0 +1,335 @@
+// Training while waiting for a casual match, in the running game by keys
+// against the lobby service: B opens casual match, finds no room in the
+// room list and presses the training button; B trains, with the banner at
+// the top of the screen; A hosts a room; B's search finds it in the
+// background, joins and connects, and the wait's notice slides in over
+// training; B's decide fades training out and brings B back to the online
+// menus, straight into the matching dialog, where both accept; the battle
+// is fought (the CPU plays both fighters) and both come back to the top
+// menu. On SQLite, and on PostgreSQL through two service processes. Alone,
+// a guest who trains and leaves by training's own "casual match menu" is
+// back at the casual match panel.
+// A player-match room's member trains from the room menu's training row,
+// stays in the room meanwhile (the room's banner at the top), and comes
+// back into the room by training's own "back to the room".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "battle/records/net_session_state.h"
+#include "chara/state/battle_flow_state.h"
+#include "lobby_service/lobby_server.h"
+#include "net/rooms/train_wait.h"
+#include "online/flow/top_machine.h"
+#include "online/matching/matching_dialog.h"
+#include "online/rooms/lobby_session.h"
+#include "online/rooms/room_entry_process.h"
+#include "online/rooms/room_menu/room_extra_menu.h"
+#include "online/rooms/training_road.h"
+#include "online/ui/net_header_anim.h"
+#include "rollback/online_battle.h"
+#include "run_lobby_services.h"
+#include "shell/frame_step.h"
+#include "shell/play_modes.h"
+#include "shell/scene_state.h"
+#include "training/training_menu.h"
+#include "support/game_run.h"
+#include "support/kept_screenshots.h"
+#include "online_game_steps.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+NetRoomProcess& Room() { return NetMenuTop_RoomEntry().room; }
+
+void Mark(const fs::path& file) { std::ofstream(file) << "1\n"; }
+
+bool RoomListEmpty() { return g_NetMenuTop.state == kNetTopCasualRoom && Room().list.state == kNetRoomListEmpty; }
+
+bool MatchingChoiceShown() {
+    return g_NetMenuTop.state == kNetTopCasualRoom && Room().state == kNetRoomProcConnecting &&
+           g_NetMatchingDialog.state == kNetMatchingChoosing && g_NetMatchingDialog.confirm.state == 2;
+}
+
+bool TrainingOf(int32_t road) {
+    return g_SceneState.scene == kSceneBattle && g_BtlModeInfo.playKind == kPlayKindTraining &&
+           NetTrainingRoad_Kind() == road;
+}
+
+bool Training() { return TrainingOf(kTrainingRoadVisit); }
+
+// From the top menu's casual match row into the room list, which finds no
+// room.
+bool OpenEmptyRoomList(GameRun& game) {
+    game.Press("key J");
+    if (!StepUntilPaced(game, [] { return Room().state == kNetRoomProcPanel && Room().panel.host.panel.state == 4; },
+                        900))
+        return false;
+    if (!game.StepUntil([] { return NetHeaderAnim::Instance().IsSettled(); }, 120)) return false;
+    game.Press("key J");
+    if (!StepUntilPaced(game, RoomListEmpty, 3000)) return false;
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    return true;
+}
+
+// Paired: the matching dialog accepted, the battle fought to its result
+// and the top menu back. Empty when it went so, else what went wrong.
+std::string AcceptAndPlay(GameRun& game) {
+    if (!StepUntilPaced(game, MatchingChoiceShown, 3000)) return "the matching dialog did not show";
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    game.Press("key J");
+    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle && g_NetSession.onlineBattle != 0; },
+                        6000))
+        return "the online battle did not begin";
+    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 12000))
+        return "the battle did not end";
+    if (!StepUntilPaced(game, OnlineSteps_InTopMenu, 3000)) return "the top menu did not open after the battle";
+    return "";
+}
+
+// Player A, in a child process: hosts from the empty room list once B
+// trains, a room of one-round battles, and plays the match.
+int RunHost(const fs::path& run, uint16_t port) {
+    const fs::path user = OnlineSteps_Player(run, "a", port, 1, "Casual Host");
+    int failure = 0;
+    const auto fail = [&](int code, const std::string& what) {
+        std::fprintf(stderr, "player A: %s (top %d, room %d)\n", what.c_str(), g_NetMenuTop.state, Room().state);
+        failure = code;
+    };
+    const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        if (!WalkToOnlineTopMenu(game)) return fail(10, "the top menu did not open");
+        if (!OpenEmptyRoomList(game)) return fail(11, "the room list did not come up empty");
+        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-trains"); }, 60000))
+            return fail(12, "B never trained");
+        g_OnlineMatchSetting.rounds = 1;
+        // The empty list searches again now and then; its button is read
+        // while it shows that no room is open.
+        if (!StepUntilPaced(game, RoomListEmpty, 600)) return fail(16, "the room list stopped showing no room");
+        game.Press("key Return");
+        if (!StepUntilPaced(game, [] { return Room().state == kNetRoomProcConnecting; }, 3000))
+            return fail(13, "the room was not made");
+        if (const std::string problem = AcceptAndPlay(game); !problem.empty()) return fail(14, problem);
+        Mark(run / "a-back");
+        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-back"); }, 60000)) return fail(15, "B never came back");
+    });
+    return failure ? failure : status;
+}
+
+// The lobby services of a run (SQLite, or PostgreSQL through two service
+// processes) with player A beside them in a child process; B plays on the
+// last service's port.
+struct TwoPlayerRun {
+    std::string error;
+    bool missing = false;
+    std::unique_ptr<PgCluster> cluster;
+    std::vector<std::unique_ptr<LobbyServer>> services;
+    pid_t other = -1;
+
+    TwoPlayerRun(bool postgres, const fs::path& run, const std::function<int(uint16_t)>& playerA) {
+        other = ForkPlayerBesideServices([&](uint16_t port) { return port ? playerA(port) : 2; }, [&]() -> uint16_t {
+            services = RunLobbyServices_Start(postgres, run, &cluster, &error, &missing);
+            return services.empty() ? 0 : uint16_t(services.front()->Port());
+        });
+    }
+    bool Started() const { return other >= 0 && !services.empty() && services.back()->Port() != 0; }
+    uint16_t Port() const { return uint16_t(services.back()->Port()); }
+    // A's exit status once it has ended; -1 when it did not end by itself.
+    int OtherStatus() const {
+        int status = 0;
+        if (other < 0 || waitpid(other, &status, 0) != other || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    }
+};
+
+class TrainingWhileWaiting : public testing::TestWithParam<bool> {};
+
+TEST_P(TrainingWhileWaiting, AGuestTrainsIsToldOfTheOpponentOverTrainingAndPlaysTheMatch) {
+    const bool postgres = GetParam();
+    setenv("talvorin.test.online.cpu", "1", 1);
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / (postgres ? "postgres" : "sqlite");
+    fs::create_directories(shots);
+    const fs::path run = KeptScreenshots_Start(shots).parent_path();
+    for (const char* player : {"a", "b"}) fs::remove(run / player / "talvorin.log");
+    for (const char* mark : {"b-trains", "a-back", "b-back"}) fs::remove(run / mark);
+    TwoPlayerRun players(postgres, run, [&](uint16_t port) { return RunHost(run, port); });
+    if (!players.Started()) {
+        players.OtherStatus();
+        if (players.missing) GTEST_SKIP() << "skipped: " << players.error;
+        FAIL() << players.error;
+    }
+    const fs::path user = OnlineSteps_Player(run, "b", players.Port(), 2, "Casual Guest");
+    const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        ASSERT_TRUE(WalkToOnlineTopMenu(game));
+        ASSERT_TRUE(OpenEmptyRoomList(game)) << "room " << Room().state << " list " << Room().list.state;
+
+        // The training button: the menus leave for training, the rooms
+        // are sought meanwhile.
+        game.Press("key =");
+        ASSERT_TRUE(StepUntilPaced(game, Training, 3000)) << "scene " << g_SceneState.scene << " top "
+                                                          << g_NetMenuTop.state;
+        for (int32_t i = 0; i < 120; ++i) game.Step();
+        EXPECT_EQ(g_NetTrainWait.state, kTrainWaitSearching);
+        ShootKept(game, shots, "banner_training_wait.png");
+        Mark(run / "b-trains");
+
+        // A hosts: found, joined and connected while B trains; the notice
+        // slides in over training and stays until B goes on.
+        ASSERT_TRUE(StepUntilPaced(game, [] {
+            return g_NetTrainWait.noticeState == 1 && g_NetTrainWait.window.state == 1 &&
+                   g_NetTrainWait.window.slide == 0;
+        }, 60000)) << "seek " << NetTrainingRoad_Seek().state;
+        for (int32_t i = 0; i < 60; ++i) game.Step();
+        EXPECT_TRUE(Training()) << "training goes on under the notice";
+        ShootKept(game, shots, "training_wait_notice.png");
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [] { return g_SceneState.scene == kSceneOnlineMenu; }, 600))
+            << "wait " << g_NetTrainWait.state;
+        EXPECT_EQ(NetTrainingRoad_Kind(), kTrainingRoadOff);
+        const std::string problem = AcceptAndPlay(game);
+        ASSERT_EQ(problem, "") << "top " << g_NetMenuTop.state << " room " << Room().state << " scene "
+                               << g_SceneState.scene;
+        Mark(run / "b-back");
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-back"); }, 60000)) << "A never came back";
+    });
+    EXPECT_EQ(status, 0);
+    for (const char* mark : {"b-trains", "b-back"}) Mark(run / mark);
+    EXPECT_EQ(players.OtherStatus(), 0) << "player A's run (its reason is in the log above)";
+    // B's visit ended with the training wait and came back into the
+    // matching dialog; the same battle on both machines.
+    EXPECT_EQ(OnlineSteps_LogLines(run / "b", "casual room: the player trains while waiting").size(), 1u);
+    EXPECT_EQ(OnlineSteps_LogLines(run / "b", "casual room: back from training to the matching dialog").size(), 1u);
+    const char* const handOver = "online: the match hands over to the battle";
+    EXPECT_EQ(OnlineSteps_LogLines(run / "a", handOver).size(), 1u);
+    EXPECT_EQ(OnlineSteps_LogLines(run / "a", handOver), OnlineSteps_LogLines(run / "b", handOver));
+}
+
+// Player A, in a child process: creates a player-match room and stays in it
+// until B is back from training.
+int RunRoomOwner(const fs::path& run, uint16_t port) {
+    OnlineSteps_Player(run, "a", port, 1, "Room Owner");
+    int failure = 0;
+    const auto fail = [&](int code, const std::string& what) {
+        std::fprintf(stderr, "player A: %s (top %d)\n", what.c_str(), g_NetMenuTop.state);
+        failure = code;
+    };
+    const int status = GameRun::Play({{}, run / "a", "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        if (!WalkToOnlineTopMenu(game)) return fail(10, "the top menu did not open");
+        if (!OnlineSteps_OpenPlayerMatchMenu(game, true)) return fail(11, "the create menu did not open");
+        game.Press("key J");
+        if (!StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 1500)) return fail(12, "the room did not open");
+        Mark(run / "a-in-room");
+        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-back"); }, 60000)) return fail(13, "B never came back");
+    });
+    return failure ? failure : status;
+}
+
+// Training's menu (START), its pages turned (R1) and its rows walked until
+// the cursor is on `item`; false when no page has it.
+bool FindTrainingItem(GameRun& game, int32_t item) {
+    game.Press("key Return");
+    if (!game.StepUntil([] { return TrainingMenu_Get() && TrainingMenu_Get()->inputActive; }, 300)) return false;
+    CBtlTrainingMenu& menu = *TrainingMenu_Get();
+    for (int32_t page = 0; page < kTrainingPageCount; ++page) {
+        for (int32_t row = 0; row <= menu.RowCount(menu.page); ++row) {
+            if (menu.CurrentItem() && menu.CurrentItem()->id == item) return true;
+            game.Press("key S");
+        }
+        game.Press("key L");
+    }
+    return false;
+}
+
+TEST(TrainingInARoom, AMemberTrainsFromTheRoomMenuStaysInTheRoomAndComesBackIntoIt) {
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / "room";
+    fs::create_directories(shots);
+    const fs::path run = KeptScreenshots_Start(shots).parent_path();
+    for (const char* player : {"a", "b"}) fs::remove(run / player / "talvorin.log");
+    for (const char* mark : {"a-in-room", "b-back"}) fs::remove(run / mark);
+    TwoPlayerRun players(false, run, [&](uint16_t port) { return RunRoomOwner(run, port); });
+    ASSERT_TRUE(players.Started()) << players.error;
+    OnlineSteps_Player(run, "b", players.Port(), 2, "Room Member");
+    const int status = GameRun::Play({{}, run / "b", "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        ASSERT_TRUE(WalkToOnlineTopMenu(game));
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-in-room"); }, 60000)) << "A never made its room";
+        ASSERT_TRUE(OnlineSteps_OpenPlayerMatchMenu(game, false));
+        ASSERT_TRUE(OnlineSteps_PmSearchAndJoin(game)) << "top " << g_NetMenuTop.state;
+        ASSERT_TRUE(StepUntilPaced(game, [] { return OnlineSteps_PmMembersShown() == 2; }, 3000));
+        for (int32_t i = 0; i < 60; ++i) game.Step();
+
+        // The room menu's training row, open while the room waits.
+        game.Press("key Return");
+        PlayerMatchExtraMenu& menu = PlayerMatchExtraMenu_Get();
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return menu.frame.IsOpen(); }, 300));
+        EXPECT_TRUE(StepUntilPaced(game, [&] { return !menu.RowGrey(kRowTraining); }, 300))
+            << "the row reads the room's waiting phase";
+        while (menu.cursor.top + menu.cursor.row != kRowTraining) game.Press("key S");
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [] { return TrainingOf(kTrainingRoadRoom); }, 3000))
+            << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state;
+        for (int32_t i = 0; i < 120; ++i) game.Step();
+        const NetLobbyState* lobby = NetLobby_Default();
+        ASSERT_NE(lobby, nullptr) << "the member is still in the room";
+        EXPECT_EQ(lobby->Slot(lobby->SelfIndex()).linked, 0) << "out of the rotation while training";
+        ShootKept(game, shots, "banner_room_training.png");
+        EXPECT_FALSE(menu.frame.IsOpen());
+
+        // Training's "back to the room": into the room again. START opens
+        // training's menu only.
+        ASSERT_TRUE(FindTrainingItem(game, kTrItemPlayerMatchExit));
+        EXPECT_FALSE(menu.frame.IsOpen()) << "the room's menu stays shut under training's";
+        game.Press("key J");
+        for (int32_t i = 0; i < 10; ++i) game.Step();
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 3000))
+            << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state;
+        EXPECT_EQ(OnlineSteps_PmMembersShown(), 2);
+        Mark(run / "b-back");
+    });
+    EXPECT_EQ(status, 0);
+    Mark(run / "b-back");
+    EXPECT_EQ(players.OtherStatus(), 0) << "player A's run (its reason is in the log above)";
+}
+
+TEST(TrainingWhileWaitingAlone, TrainingsExitGoesBackToTheCasualMatchPanel) {
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / "alone";
+    fs::create_directories(shots);
+    const fs::path run = KeptScreenshots_Start(shots).parent_path();
+    std::string error;
+    LobbyServer server;
+    ASSERT_TRUE(server.Start(LobbyServerConfig{"127.0.0.1", 0, (run / "lobby.db").string()}, &error)) << error;
+    OnlineSteps_Player(run, "a", uint16_t(server.Port()), 1, "Casual Guest");
+    const int status = GameRun::Play({{}, run / "a", "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        ASSERT_TRUE(WalkToOnlineTopMenu(game));
+        ASSERT_TRUE(OpenEmptyRoomList(game));
+        game.Press("key =");
+        ASSERT_TRUE(StepUntilPaced(game, Training, 3000)) << "scene " << g_SceneState.scene;
+        for (int32_t i = 0; i < 60; ++i) game.Step();
+        ASSERT_TRUE(FindTrainingItem(game, kTrItemCasualExit));
+        game.Press("key J");
+        for (int32_t i = 0; i < 10; ++i) game.Step();
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [] {
+            return g_NetMenuTop.state == kNetTopCasualRoom && Room().state == kNetRoomProcPanel &&
+                   Room().panel.host.panel.state == 4;
+        }, 3000)) << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state << " room " << Room().state;
+        EXPECT_EQ(NetTrainingRoad_Kind(), kTrainingRoadOff);
+        EXPECT_EQ(g_NetTrainWait.state, kTrainWaitOff);
+        EXPECT_FALSE(NetLobby_IsBusyCore()) << "no room is held";
+    });
+    EXPECT_EQ(status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, TrainingWhileWaiting, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Postgres" : "Sqlite"; });
+
+}  // namespace
