@@ -4,8 +4,6 @@
 #include "flow/win_demo.h"
 #include "net/dialog/net_common_dialog.h"
 #include "net/net_manager.h"
-#include "net/net_online_data.h"
-#include "net/net_profile.h"
 #include "net/online_link.h"
 #include "net/postmatch/match_report.h"
 #include "online/flow/room_entry_steps.h"
@@ -68,16 +66,11 @@ bool PeerGone() {
     return peer != 0 && lobby != 0 && !NetRoomPeer_InLobby(lobby, peer);
 }
 
-// A fighter's card in the matching dialog, from the profile the match
-// session exchanged (its parts, name and account).
+// A player's card in the matching dialog: the room's pairing makes it, from
+// the profiles the match session exchanged.
 NetMatchingPlayer CardOf(int32_t side) {
-    const NetOnlineData& record = side == LocalSide() ? g_NetOnlineLocal : g_NetOnlineSide[side == 0 ? 0 : 1];
-    NetMatchingPlayer player;
-    player.accountId = record.profile.accountId;
-    for (int32_t part = 0; part < kNetCardWords; ++part) player.searchSlot.header[part] = record.profile.cardWords[part];
-    NetRecord_SetText(player.searchSlot.slot.info.name, record.profile.name);
-    player.searchSlot.slot.ref.idRef.accountId = record.profile.accountId;
-    return player;
+    static const NetRoomProcessServices room = NetRoomProcess_GameServices();
+    return room.player(side);
 }
 
 void LogProgress(const NetPostMatchEntry& flow) {
