@@ -19,8 +19,10 @@ namespace {
 struct NextMatchOffer {
     int32_t stage = kNextMatchIdle;
     bool answered = false;
-    // This player entered the next match in the matching dialog.
+    // This player entered the next match in the matching dialog; its last
+    // answer sent (0 none).
     bool entered = false;
+    int32_t told = 0;
     int32_t loggedState = kPostMatchIdle;
 };
 NextMatchOffer g_offer;
@@ -64,6 +66,17 @@ bool PeerGone() {
     const uint64_t peer = NetLink_Process().PeerId();
     const uint64_t lobby = GameSession_CurrentLobby();
     return peer != 0 && lobby != 0 && !NetRoomPeer_InLobby(lobby, peer);
+}
+
+// This player's answer to the other machine; its arrival is awaited anew.
+void TellPeer(int32_t answer) {
+    g_offer.told = answer;
+    NetManager* manager = NetManager_Current();
+    if (!manager) return;
+    std::lock_guard hold(manager->SessionMutex());
+    manager->match_value_ack = false;
+    manager->SendMatchValue(answer);
+    Log_Line("next match: this player answers %d", answer);
 }
 
 // A player's card in the matching dialog: the room's pairing makes it, from
@@ -119,6 +132,11 @@ NetPostMatchHold StepAsking() {
         return kPostMatchHoldWait;
     }
     if (running) return kPostMatchHoldWait;
+    // Back to the menus without an answer (the question left unanswered,
+    // the dialog closed): the other player is told, rather than left to
+    // wait for this one.
+    if (g_offer.told != kNextMatchAnswerGiveUp && g_offer.told != kNextMatchAnswerWithdraw)
+        TellPeer(kNextMatchAnswerWithdraw);
     flow.Reset();
     g_offer.stage = kNextMatchOver;
     return kPostMatchHoldFree;
@@ -180,12 +198,7 @@ NetPostMatchRoom NetNextMatch_Room() {
     room.fighterReady = [](int32_t position) { return position == LocalSide() ? g_offer.entered : PeerEntered(); };
     room.sendEntryAction = [](uint8_t action) {
         g_offer.entered = action == kPostMatchEnter;
-        NetManager* manager = NetManager_Current();
-        if (!manager) return;
-        std::lock_guard hold(manager->SessionMutex());
-        manager->match_value_ack = false;
-        manager->SendMatchValue(NetNextMatch_AnswerOf(action));
-        Log_Line("next match: this player answers %d", NetNextMatch_AnswerOf(action));
+        TellPeer(NetNextMatch_AnswerOf(action));
     };
     room.startVersus = [](uint16_t, uint16_t, int32_t localPosition) {
         NetMatchingDialog_Reset();
