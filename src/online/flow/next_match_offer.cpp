@@ -32,52 +32,36 @@ NetPostMatchEntry& Flow() {
     return flow;
 }
 
-int32_t LocalSide() { return g_NetSession.localSide == 1 ? 1 : 0; }
-
-// The other player's answer as it came on the match session; -1 none.
-int32_t PeerAnswer() {
-    NetManager* manager = NetManager_Current();
-    if (!manager) return -1;
-    std::lock_guard hold(manager->SessionMutex());
-    return manager->match_value;
+NetNextMatchSession& Session() {
+    static NetNextMatchSession session = NetNextMatch_GameSession();
+    return session;
 }
 
+template <typename T, typename... Args>
+T Ask(const std::function<T(Args...)>& query, T otherwise, Args... args) {
+    return query ? query(args...) : otherwise;
+}
+
+int32_t LocalSide() { return Ask(Session().localSide, 0) == 1 ? 1 : 0; }
+int32_t PeerAnswer() { return Ask(Session().peerAnswer, -1); }
 bool PeerEntered() { return PeerAnswer() == kNextMatchAnswerEnter; }
+bool AnswerArrived() { return Ask(Session().answerArrived, false); }
 
-// This player's last answer has reached the other machine.
-bool AnswerArrived() {
-    NetManager* manager = NetManager_Current();
-    if (!manager) return false;
-    std::lock_guard hold(manager->SessionMutex());
-    return manager->match_value_ack;
-}
-
-// The other player gave up its place, or is no longer there: its match
-// session ended, or it left the room the match was found in.
+// The other player gave up its place, went back without an answer, or is
+// no longer there.
 bool PeerGone() {
     const int32_t answer = PeerAnswer();
-    if (answer == kNextMatchAnswerGiveUp || answer == kNextMatchAnswerWithdraw) return true;
-    NetManager* manager = NetManager_Current();
-    if (!manager) return true;
-    {
-        std::lock_guard hold(manager->SessionMutex());
-        if (manager->state != kNetInMatch) return true;
-    }
-    const uint64_t peer = NetLink_Process().PeerId();
-    const uint64_t lobby = GameSession_CurrentLobby();
-    return peer != 0 && lobby != 0 && !NetRoomPeer_InLobby(lobby, peer);
+    return answer == kNextMatchAnswerGiveUp || answer == kNextMatchAnswerWithdraw || !Ask(Session().peerThere, false);
 }
 
-// This player's answer to the other machine; its arrival is awaited anew.
 void TellPeer(int32_t answer) {
     g_offer.told = answer;
-    NetManager* manager = NetManager_Current();
-    if (!manager) return;
-    std::lock_guard hold(manager->SessionMutex());
-    manager->match_value_ack = false;
-    manager->SendMatchValue(answer);
+    if (Session().tell) Session().tell(answer);
     Log_Line("next match: this player answers %d", answer);
 }
+
+// The game's match session: the process's link and its network manager.
+NetManager* Manager() { return NetManager_Current(); }
 
 // A player's card in the matching dialog: the room's pairing makes it, from
 // the profiles the match session exchanged.
@@ -107,11 +91,7 @@ void BeginPairing() {
     Flow().Reset();
     NetMatchingDialog_Clear();
     NetMatchingDialog_Reset();
-    NetRoomEntryProcess& entry = NetMenuTop_RoomEntry();
-    entry.networkState = NetMenuTop_NetworkState;
-    entry.room.SetServices(NetRoomProcess_GameServices());
-    NetMenuTop_ResetRoomEntryForNextMatch();
-    entry.StartForNextMatch(LocalSide(), NetRoomVisit_IsRanked() ? kNetRoomMatchRank : kNetRoomMatchCasual);
+    if (Session().beginPairing) Session().beginPairing(LocalSide());
     g_offer.stage = kNextMatchPairing;
     Log_Line("next match: the room pairs the two again as side %d", LocalSide());
 }
@@ -145,24 +125,19 @@ NetPostMatchHold StepAsking() {
 // The menus step the last match's report once they are back; the next
 // match lets go of its session, so it finishes here before the pairing.
 NetPostMatchHold StepReporting() {
-    if (NetMatchReport_Step()) BeginPairing();
+    if (Ask(Session().stepReport, true)) BeginPairing();
     return kPostMatchHoldWait;
 }
 
 NetPostMatchHold StepPairing() {
-    const int32_t step = NetMenuTop_StepRoomEntry();
+    const int32_t step = Ask(Session().stepPairing, -1);
     if (step == 0) return kPostMatchHoldWait;
-    NetRoomEntrySteps_Get().words.active = 0;
     g_offer.stage = kNextMatchOver;
     if (step < 0) {
-        Log_Line("next match: the pairing ended (result %d); back to the online menus", NetMenuTop_RoomEntry().result);
+        Log_Line("next match: the pairing ended; back to the online menus");
         return kPostMatchHoldFree;
     }
-    // The winner demo lets go of its battle as its own way back would; the
-    // next battle starts on the session the pairing met on.
-    SceneWinDemo_Release();
-    SceneWinDemo_ReleaseBattle();
-    NetMenuTop_StartMatchFromRoomEntry();
+    if (Session().startMatch) Session().startMatch();
     return kPostMatchHoldWait;
 }
 
@@ -229,7 +204,7 @@ NetPostMatchHold NetNextMatch_Step() {
 
 void NetNextMatch_Draw() {
     if (g_offer.stage == kNextMatchAsking || g_offer.stage == kNextMatchReporting) Flow().Draw();
-    else if (g_offer.stage == kNextMatchPairing) NetMenuTop_DrawEntryOverlay();
+    else if (g_offer.stage == kNextMatchPairing && Session().drawPairing) Session().drawPairing();
 }
 
 void NetNextMatch_Reset() {
@@ -244,3 +219,68 @@ void NetNextMatch_Reset() {
 int32_t NetNextMatch_Stage() { return g_offer.stage; }
 
 NetPostMatchEntry& NetNextMatch_Flow() { return Flow(); }
+
+void NetNextMatch_SetSession(NetNextMatchSession session) { Session() = std::move(session); }
+
+NetNextMatchSession NetNextMatch_GameSession() {
+    NetNextMatchSession session;
+    session.localSide = [] { return g_NetSession.localSide; };
+    session.peerAnswer = [] {
+        NetManager* manager = Manager();
+        if (!manager) return -1;
+        std::lock_guard hold(manager->SessionMutex());
+        return manager->match_value;
+    };
+    session.answerArrived = [] {
+        NetManager* manager = Manager();
+        if (!manager) return false;
+        std::lock_guard hold(manager->SessionMutex());
+        return manager->match_value_ack;
+    };
+    // The acknowledgement is awaited anew for each answer.
+    session.tell = [](int32_t answer) {
+        NetManager* manager = Manager();
+        if (!manager) return;
+        std::lock_guard hold(manager->SessionMutex());
+        manager->match_value_ack = false;
+        manager->SendMatchValue(answer);
+    };
+    // The match session still runs, and the other player is still in the
+    // room the match was found in.
+    session.peerThere = [] {
+        NetManager* manager = Manager();
+        if (!manager) return false;
+        {
+            std::lock_guard hold(manager->SessionMutex());
+            if (manager->state != kNetInMatch) return false;
+        }
+        const uint64_t peer = NetLink_Process().PeerId();
+        const uint64_t lobby = GameSession_CurrentLobby();
+        return peer == 0 || lobby == 0 || NetRoomPeer_InLobby(lobby, peer);
+    };
+    session.stepReport = NetMatchReport_Step;
+    // The visit the match was found in, with the game's services, armed by
+    // the room-entry steps and waiting in its room again.
+    session.beginPairing = [](int32_t side) {
+        NetRoomEntryProcess& entry = NetMenuTop_RoomEntry();
+        entry.networkState = NetMenuTop_NetworkState;
+        entry.room.SetServices(NetRoomProcess_GameServices());
+        NetMenuTop_ResetRoomEntryForNextMatch();
+        entry.StartForNextMatch(side, NetRoomVisit_IsRanked() ? kNetRoomMatchRank : kNetRoomMatchCasual);
+    };
+    session.stepPairing = [] {
+        const int32_t step = NetMenuTop_StepRoomEntry();
+        if (step != 0) NetRoomEntrySteps_Get().words.active = 0;
+        if (step < 0) Log_Line("next match: the room's visit ended with result %d", NetMenuTop_RoomEntry().result);
+        return step;
+    };
+    session.drawPairing = NetMenuTop_DrawEntryOverlay;
+    // The winner demo lets go of its battle as its own way back would; the
+    // next battle starts on the session the pairing met on.
+    session.startMatch = [] {
+        SceneWinDemo_Release();
+        SceneWinDemo_ReleaseBattle();
+        NetMenuTop_StartMatchFromRoomEntry();
+    };
+    return session;
+}

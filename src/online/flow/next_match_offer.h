@@ -24,6 +24,7 @@
 // Game thread only.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "online/rooms/postmatch/post_match_entry.h"
 #include "online/rooms/postmatch/post_match_hook.h"
@@ -45,6 +46,33 @@ enum NetNextMatchAnswer : int32_t {
 };
 // An entry action of the question flow as it goes to the other player.
 int32_t NetNextMatch_AnswerOf(uint8_t action);
+
+// What the offer runs of the match session, the room and the hand-over,
+// so that tests drive it with fakes (NetNextMatch_GameSession is the
+// game's; an empty query answers false, or -1 for the answer).
+struct NetNextMatchSession {
+    // The side this player played (0 the room's owner).
+    std::function<int32_t()> localSide;
+    // The other player's last answer as it came (-1 none); whether this
+    // player's last answer has arrived; this player's answer sent.
+    std::function<int32_t()> peerAnswer;
+    std::function<bool()> answerArrived;
+    std::function<void(int32_t answer)> tell;
+    // The other player still holds the match session and the room.
+    std::function<bool()> peerThere;
+    // One step of the last match's report: true once it has finished.
+    std::function<bool()> stepReport;
+    // The room pairs the two again from the side; one frame of the pairing
+    // (0 running, 1 the match goes ahead, -1 ended) and its drawing; the
+    // match handed over to the VS screen.
+    std::function<void(int32_t localSide)> beginPairing;
+    std::function<int32_t()> stepPairing;
+    std::function<void()> drawPairing;
+    std::function<void()> startMatch;
+};
+NetNextMatchSession NetNextMatch_GameSession();
+// The table the offer runs on (the game's until a test sets another).
+void NetNextMatch_SetSession(NetNextMatchSession session);
 
 // The question flow's table over a casual or rank match: the two sides are
 // the two fighters (the room's owner side 0), the other one has left when
