@@ -12,11 +12,12 @@
 // connect, both see the matching dialog at once and accept; both go through
 // the VS screen into the same one-round battle (the CPU plays both
 // fighters); after its result the winner demo asks both about the next
-// match (next_match_question.png): on SQLite both enter it, the room pairs
-// them again from the winner demo (next_match_pairing.png) and they fight
-// a second battle; after the last battle A gives up the next match and B
-// is told (next_match_partner_gone.png); both come back to the top menu,
-// signed in; A opens casual match again, B leaves to the main menu. The same as a rank
+// match (next_match_question.png, its dialog next_match_versus.png): on
+// SQLite both enter it, the room pairs them again from the winner demo
+// (next_match_pairing.png) and they fight a second battle; after the last
+// battle A gives up the next match and B is told
+// (next_match_partner_gone.png); both come back to the top menu, signed
+// in; A opens casual match again, B leaves to the main menu. The same as a rank
 // match, where B then opens the ranking by keys and both players' rows show
 // the points the match left them. Each on SQLite, and on PostgreSQL through
 // two service processes; and once with a host whose process ends during
@@ -235,6 +236,7 @@ std::string AnswerTheQuestion(GameRun& game, const fs::path* shots, NextAnswer a
         }, 600))
         return "the matching dialog did not offer its choice";
     for (int32_t i = 0; i < 20; ++i) game.Step();
+    if (shots) ShootKept(game, *shots, "next_match_versus.png");
     if (answer == NextAnswer::GiveUp) {
         game.Press("key S");
         game.Press("key J");
