@@ -45,6 +45,10 @@ void StartMatchBattle() {
     match.side = battle.localSide;
     match.peer = battle.opponentId;
     match.setup = NetMatchBattle_Setup(battle);
+    // The room the match was found in asks both players about the next
+    // match after it (online/flow/next_match_offer.h), as a player-match
+    // room asks its fighters: the battle runs its post-match step.
+    match.roomBattle = true;
     OnlineBattle_StartFromMenus(match);
 }
 

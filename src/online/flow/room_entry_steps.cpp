@@ -150,7 +150,15 @@ NetRoomEntryStepServices NetRoomEntrySteps_GameServices() {
     services.updateBackground = NetMenuBoot_UpdateBackground;
     services.updateEntry = [](NetRoomEntryWords& words) {
         NetRoomEntryProcess& entry = NetMenuTop_RoomEntry();
-        if (entry.Update()) return true;
+        const bool running = entry.Update();
+        // In the room's wait the entry's dialogs show: its message until
+        // the two are paired, then the pairing's matching dialog.
+        const int32_t roomState = entry.room.state;
+        if (roomState == kNetRoomProcConnecting || roomState == kNetRoomProcAfterAttempt) {
+            words.subKind = kNetEntrySubRoom;
+            words.listWord = entry.room.PairingOpen() ? 0 : 1;
+        }
+        if (running) return true;
         const bool match = entry.result == kNetEntryResultBattle;
         words.subResult2 = match ? kNetEntrySubMatch : kNetEntrySubEnded;
         words.subResult1 = match ? 0 : entry.result;
@@ -186,7 +194,12 @@ NetRoomEntryStepServices NetRoomEntrySteps_GameServices() {
     services.resetRelayState = [] {
         if (NetService* service = NetLink_Service()) service->Manager().Relay().Reset();
     };
-    services.checkSession = NetLobby_BeginLeave;
+    // The session's check of its state after the reset: a link lost or a
+    // service gone lets go of the room, whose visit then ends for it; the
+    // room itself stays for the next match.
+    services.checkSession = [] {
+        if (NetMenuTop_NetworkState() != 0) NetLobby_BeginLeave();
+    };
     services.drawCommonDialog = NetCommonDlg_Draw;
     services.localMemberSlot = [] {
         const NetLobbyState* lobby = NetLobby_Default();

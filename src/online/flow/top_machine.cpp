@@ -23,6 +23,7 @@
 #include "online/flow/battle_release.h"
 #include "online/flow/boot_loader.h"
 #include "online/flow/menu_bgm_loader.h"
+#include "online/flow/next_match_offer.h"
 #include "online/res/chara_picture.h"
 #include "online/res/board_view/own_data.h"
 #include "online/res/board_view/player_data_view.h"
@@ -750,21 +751,36 @@ bool NetMenuTop_CheckSessionReady() {
 }
 
 namespace {
+bool PlayerMatchBattle() { return g_NetSession.modeKind == kNetModeRoom; }
+
 // A room's battle asks its fighters about the next match in its winner
-// demo; the room's owner may offer its role to a member.
+// demo, a casual or rank match both its players; the room's owner may
+// offer its role to a member.
 OnlinePostMatch RoomPostMatchStep() {
-    switch (NetPostMatchHook_Step()) {
+    switch (PlayerMatchBattle() ? NetPostMatchHook_Step() : NetNextMatch_Step()) {
     case kPostMatchHoldWait: return OnlinePostMatch::Wait;
     case kPostMatchHoldLeave: return OnlinePostMatch::Leave;
     default: return OnlinePostMatch::Free;
     }
 }
 
+void RoomPostMatchDraw() {
+    if (PlayerMatchBattle()) NetPostMatchHook_Draw();
+    else NetNextMatch_Draw();
+}
+
+// A new battle begins: both questions back to idle (a casual match's
+// battle may follow a player-match room's).
+void RoomPostMatchReset() {
+    NetPostMatchHook_Reset();
+    NetNextMatch_Reset();
+}
+
 void InstallRoomWindows() {
     OnlineRoomPostMatch post;
     post.step = RoomPostMatchStep;
-    post.draw = NetPostMatchHook_Draw;
-    post.reset = NetPostMatchHook_Reset;
+    post.draw = RoomPostMatchDraw;
+    post.reset = RoomPostMatchReset;
     OnlineBattle_SetRoomPostMatch(post);
     NetOwnerGrant_Install();
 }

@@ -34,8 +34,10 @@
 // the player picks there or hosts, and the wait for the opponent; the
 // pairing opens the rank-match screen's leave step on the sub-screen host,
 // and a match both players accepted leaves the menus through its fade to
-// black for the battle (exit request kind 4), which comes back to the top menu once the
-// match is reported and its room left; any other end leads back to the top
+// black for the battle (exit request kind 4); after it the winner demo
+// offers both players the next match (online/flow/next_match_offer.h), and
+// the match comes back to the top menu once it is reported and its room left
+// when they do not both take it; any other end leads back to the top
 // menu. Rank match runs the same room visit as a rank match, its panel
 // first. The online settings leave the menus (behind the top menu's black
 // cover, without the disconnect) for the online character select (exit

@@ -9,6 +9,7 @@ void NetRoomEntryProcess::Reset() {
     room.Reset();
     caption_ = nullptr;
     pairPanel_ = nullptr;
+    nextMatch_ = false;
 }
 
 void NetRoomEntryProcess::StartForKind(int32_t kind, NetCaption* withCaption, NetCharaPairPanel* withPairPanel,
@@ -22,6 +23,22 @@ void NetRoomEntryProcess::StartForKind(int32_t kind, NetCaption* withCaption, Ne
     state = kNetEntryRunning;
 }
 
+void NetRoomEntryProcess::StartForNextMatch(int32_t side, int32_t matchKind) {
+    Reset();
+    startKind = side;
+    result = pendingResult = kNetEntryResultRunning;
+    room.side = side == 0 ? 0 : 1;
+    room.matchKind = matchKind == kNetRoomMatchRank ? kNetRoomMatchRank : kNetRoomMatchCasual;
+    // The room waits again once the session has settled; only the wait
+    // itself takes the player's cancel.
+    room.mode = kNetRoomModeList;
+    room.state = kNetRoomProcAfterAttempt;
+    NetCommonDlg_Close();
+    NetCommonDlg_Open(kNetRoomRowLooking, kNetRoomDialogLayer, 0);
+    nextMatch_ = true;
+    state = kNetEntryRunning;
+}
+
 bool NetRoomEntryProcess::Update() {
     switch (state) {
         case kNetEntryRunning: {
@@ -30,6 +47,14 @@ bool NetRoomEntryProcess::Update() {
                 pendingResult = lost;
                 room.RequestClose();
                 state = kNetEntryWindingDown;
+                return true;
+            }
+            // Given up: the room is being left, and a next match has no
+            // panel to go back to (the menus wait for the leave).
+            if (nextMatch_ && room.state == kNetRoomProcLeaving) {
+                NetCommonDlg_Close();
+                pendingResult = kNetEntryResultPanelLeft;
+                BeginFinish();
                 return true;
             }
             if (room.Update()) return true;

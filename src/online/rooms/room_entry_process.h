@@ -9,6 +9,9 @@
 //   6 the room panel was left         7 ended after a message
 //   8 the network unavailable         9 the link lost     10 signed out
 //
+// A visit for the next match (StartForNextMatch) starts in the room's wait
+// and ends as a left panel (6) where the room would go back to its panel.
+//
 // States: 0 idle, 1 running, 2 winding down after a network loss, 3
 // finishing (the caption and pair panel step once more), 4 finished.
 //
@@ -43,6 +46,13 @@ public:
     // other kind has no side. The match kind: casual or rank.
     void StartForKind(int32_t kind, NetCaption* withCaption, NetCharaPairPanel* withPairPanel,
                       int32_t matchKind = kNetRoomMatchCasual);
+    // The next match of a visit whose battle is over, started outside the
+    // online scene: the room it was found in pairs its two players again,
+    // without the panel or the room list. The side is the one this player
+    // took (0 the room's owner waits for its opponent, 1 joins the owner),
+    // the match kind the visit's. Its messages show over the battle's
+    // screens; giving up the wait ends it as a left panel would.
+    void StartForNextMatch(int32_t side, int32_t matchKind);
     // One frame; false once finished (and while idle).
     bool Update();
     // The held caption is drawn by its owner; this draws the visit.
@@ -75,4 +85,6 @@ private:
 
     NetCaption* caption_ = nullptr;
     NetCharaPairPanel* pairPanel_ = nullptr;
+    // A next match's visit: it never goes back to the panel.
+    bool nextMatch_ = false;
 };

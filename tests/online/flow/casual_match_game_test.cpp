@@ -11,8 +11,13 @@
 // list, then with a good record picks it again and joins it; the two
 // connect, both see the matching dialog at once and accept; both go through
 // the VS screen into the same one-round battle (the CPU plays both
-// fighters) and, after its result, come back to the top menu, signed in; A
-// opens casual match again, B leaves to the main menu. The same as a rank
+// fighters); after its result the winner demo asks both about the next
+// match (next_match_question.png, its dialog next_match_versus.png): on
+// SQLite both enter it, the room pairs them again from the winner demo
+// (next_match_pairing.png) and they fight a second battle; after the last
+// battle A gives up the next match and B is told
+// (next_match_partner_gone.png); both come back to the top menu, signed
+// in; A opens casual match again, B leaves to the main menu. The same as a rank
 // match, where B then opens the ranking by keys and both players' rows show
 // the points the match left them. Each on SQLite, and on PostgreSQL through
 // two service processes; and once with a host whose process ends during
@@ -44,6 +49,7 @@
 #include "net/dialog/net_common_dialog.h"
 #include "platform/os/log.h"
 #include "rollback/online_battle.h"
+#include "online/flow/next_match_offer.h"
 #include "online/flow/top_machine.h"
 #include "online/ui/net_header_anim.h"
 #include "online/matching/matching_dialog.h"
@@ -108,6 +114,20 @@ std::vector<std::string> LogLines(const fs::path& user, const std::string& what)
     return lines;
 }
 
+// The lines of a player's log that hold `what`, a list for each battle (a
+// line holding `battle` begins one).
+std::vector<std::vector<std::string>> LinesByBattle(const fs::path& user, const std::string& battle,
+                                                    const std::string& what) {
+    std::vector<std::vector<std::string>> battles;
+    std::ifstream log(user / "talvorin.log");
+    for (std::string line; std::getline(log, line);) {
+        if (line.find(battle) != std::string::npos) battles.emplace_back();
+        if (const size_t at = line.find(what); at != std::string::npos && !battles.empty())
+            battles.back().push_back(line.substr(at));
+    }
+    return battles;
+}
+
 // One player's best points of every fighter, as its record holds them.
 int32_t BestPoints() { return g_NetOnlineLocal.stats.chara[kNetSlotAll].points; }
 
@@ -156,11 +176,98 @@ std::string CheckThePointsOnTheRanking(GameRun& game, const std::map<uint64_t, s
 // seconds into the battle (the host's run and the guest's).
 enum class MatchEnd { Result, HostQuits, HostLost };
 
-// Both accepted: the menus hand over to the VS screen, shot once it holds
-// the loaded fighters, and the battle is fought to its result (or the host
-// is lost: its notice shows); then the top menu opens again, shot too.
-// Empty when it went so, else what went wrong.
-std::string PlayTheMatch(GameRun& game, const fs::path& shots, MatchEnd end) {
+// What a player does with the question about the next match after a
+// battle: enters it (and accepts the new pairing), gives up, or waits until
+// the other player's giving up is told.
+enum class NextAnswer { Enter, GiveUp, Await };
+
+// From the VS screen (shot once it holds the loaded fighters, when `vsShot`)
+// to the battle's end: the winner demo, or the lost host's notice. Empty
+// when it went so, else what went wrong.
+std::string FightTheMatch(GameRun& game, const fs::path& shots, MatchEnd end, bool vsShot) {
+    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneVsScreen; }, 3000))
+        return "the VS screen did not show";
+    if (!StepUntilPaced(game, [] { return VsScreen_Scene().phase == kVsPhaseHolding; }, 1200))
+        return "the VS screen did not load the fighters";
+    for (int32_t i = 0; i < 10; ++i) game.Step();
+    if (vsShot) ShootKept(game, shots, "casual_vs.png");
+    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 1200))
+        return "the battle did not begin";
+    if (end == MatchEnd::HostQuits) {
+        for (int32_t i = 0; i < 120; ++i) game.Step();
+        Log_StopFile();
+        std::_Exit(0);
+    }
+    if (end == MatchEnd::HostLost) {
+        if (!StepUntilPaced(game, [] {
+                return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kOnlinePeerLostRow;
+            }, 12000))
+            return "the lost host's notice did not show";
+    } else if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 12000)) {
+        return "the battle did not end";
+    }
+    return "";
+}
+
+// The winner demo's question about the next match, answered by keys: up
+// held with START opens the matching dialog of both players, where decide
+// enters and down, decide gives up. Entered by both, the room pairs them
+// again: its matching dialog, accepted, leads to the next VS screen. Given
+// up, the menus come back; the other player is told of it first. With
+// `shots` the question, the pairing and the notice are kept. Empty when it
+// went so, else what went wrong.
+std::string AnswerTheQuestion(GameRun& game, const fs::path* shots, NextAnswer answer) {
+    const NetPostMatchEntry& flow = NetNextMatch_Flow();
+    if (answer == NextAnswer::Await) {
+        if (!StepUntilPaced(game, [&] { return flow.state == kPostMatchPartnerGone; }, 3000))
+            return "the other player's giving up was not told (question " + std::to_string(flow.state) + ")";
+        if (flow.noticeCell != kPostMatchPartnerGoneCell) return "the notice is not the partner-gone line";
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        if (shots) ShootKept(game, *shots, "next_match_partner_gone.png");
+        return "";
+    }
+    if (!StepUntilPaced(game, [&] { return flow.state == kPostMatchAsking; }, 300))
+        return "the winner demo did not ask about the next match";
+    for (int32_t i = 0; i < 30; ++i) game.Step();
+    if (shots) ShootKept(game, *shots, "next_match_question.png");
+    game.Input("1 key W\n3 key W Return\n5 key -\n");
+    if (!StepUntilPaced(game, [&] {
+            return flow.state == kPostMatchVersus && g_NetMatchingDialog.state == kNetMatchingChoosing;
+        }, 600))
+        return "the matching dialog did not offer its choice";
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    if (shots) ShootKept(game, *shots, "next_match_versus.png");
+    if (answer == NextAnswer::GiveUp) {
+        game.Press("key S");
+        game.Press("key J");
+        return "";
+    }
+    game.Press("key J");
+    if (!StepUntilPaced(game, [] { return NetNextMatch_Stage() == kNextMatchPairing; }, 3000))
+        return "the room did not pair the two again (question " + std::to_string(flow.state) + ")";
+    if (g_SceneState.scene != kSceneWinDemo) return "the pairing left the winner demo";
+    // The pairing's own dialog: both cards, the choice offered again.
+    const NetMatchingDialog& dialog = g_NetMatchingDialog;
+    if (!StepUntilPaced(game, [&] {
+            return Room().PairingOpen() && dialog.state == kNetMatchingChoosing && dialog.confirm.state == 2 &&
+                   dialog.vsPanel.CardShown(0) && dialog.vsPanel.CardShown(1);
+        }, 3000))
+        return "the new pairing's matching dialog did not show (room " + std::to_string(Room().state) + ")";
+    for (int32_t side = 0; side < 2; ++side)
+        if (dialog.vsPanel.cards[size_t(side)].main.card.accountId != (kLobbyUserIdBase | uint64_t(side + 1)))
+            return "a card of the new pairing shows another player";
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    if (shots) ShootKept(game, *shots, "next_match_pairing.png");
+    game.Press("key J");
+    return "";
+}
+
+// Both accepted: the menus hand over to the VS screen and the battle is
+// fought to its result (or the host is lost: its notice shows). After it the
+// question about the next match is answered as `answers` say, one a battle:
+// every battle but the last is entered again. Then the top menu opens
+// again, shot too. Empty when it went so, else what went wrong.
+std::string PlayTheMatch(GameRun& game, const fs::path& shots, MatchEnd end, const std::vector<NextAnswer>& answers) {
     if (!StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopMatchLeave; }, 600))
         return "the menus did not take the leave step for the battle";
     if (NetMenuTop_RoomEntry().result != kNetEntryResultBattle) return "the visit did not end with its battle";
@@ -178,26 +285,15 @@ std::string PlayTheMatch(GameRun& game, const fs::path& shots, MatchEnd end) {
             game.Step();
     }
     if (fading != kNetScreenFadeFrames) return "the leave step took " + std::to_string(fading) + " frames to fade";
-    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneVsScreen; }, 3000))
-        return "the VS screen did not show";
-    if (!StepUntilPaced(game, [] { return VsScreen_Scene().phase == kVsPhaseHolding; }, 1200))
-        return "the VS screen did not load the fighters";
-    for (int32_t i = 0; i < 10; ++i) game.Step();
-    ShootKept(game, shots, "casual_vs.png");
-    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 1200))
-        return "the battle did not begin";
-    if (end == MatchEnd::HostQuits) {
-        for (int32_t i = 0; i < 120; ++i) game.Step();
-        Log_StopFile();
-        std::_Exit(0);
-    }
-    if (end == MatchEnd::HostLost) {
-        if (!StepUntilPaced(game, [] {
-                return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kOnlinePeerLostRow;
-            }, 12000))
-            return "the lost host's notice did not show";
-    } else if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 12000)) {
-        return "the battle did not end";
+    for (size_t battle = 0; battle < std::max<size_t>(answers.size(), 1); ++battle) {
+        const std::string at = "battle " + std::to_string(battle + 1) + ": ";
+        if (std::string problem = FightTheMatch(game, shots, end, battle == 0); !problem.empty()) return at + problem;
+        if (end != MatchEnd::Result) break;
+        // The question and the pairing are kept once, from the first
+        // battle that shows them.
+        const bool shoot = answers.size() > 1 && (battle == 0 || answers[battle] == NextAnswer::Await);
+        if (std::string problem = AnswerTheQuestion(game, shoot ? &shots : nullptr, answers[battle]); !problem.empty())
+            return at + problem;
     }
     if (!StepUntilPaced(game, TopMenuShown, 3000)) return "the top menu did not open after the battle";
     for (int32_t i = 0; i < 20; ++i) game.Step();
@@ -211,7 +307,7 @@ std::string PlayTheMatch(GameRun& game, const fs::path& shots, MatchEnd end) {
 // accepted, the match is played (PlayTheMatch). Empty when it went so,
 // else what went wrong.
 std::string PairAndAccept(GameRun& game, const fs::path& shots, const fs::path& run, const char* self,
-                          const char* other, MatchEnd end) {
+                          const char* other, MatchEnd end, const std::vector<NextAnswer>& answers) {
     if (!StepUntilPaced(game, MatchingChoiceShown, 3000)) return "the matching dialog did not show";
     Mark(run / self);
     if (!StepUntilPaced(game, [&] { return fs::exists(run / other); }, 3000))
@@ -229,7 +325,7 @@ std::string PairAndAccept(GameRun& game, const fs::path& shots, const fs::path& 
     ShootKept(game, shots, "casual_matching.png");
     if (g_NetMatchingDialog.state != kNetMatchingChoosing) return "the matching dialog did not wait for the choice";
     game.Press("key J");
-    return PlayTheMatch(game, shots, end);
+    return PlayTheMatch(game, shots, end, answers);
 }
 
 // From the main menu through "Online" and the sign-in to the top menu.
@@ -396,7 +492,8 @@ TEST(RankMatchGame, APlayerSetsTheRankMatchSearchesHostsThenLeavesToTheTopMenu) 
 // leave matches and a battle of one round; waits in it until B is done.
 // Back from the battle, it opens casual match again and backs out. A rank
 // match goes the same way from its own row.
-int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quits, bool rank) {
+int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quits, bool rank,
+            const std::vector<NextAnswer>& answers) {
     const fs::path user = Player(run, "a", port, 1, "Casual Host");
     int failure = 0;
     const auto fail = [&](int code, const char* what) {
@@ -432,7 +529,7 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quit
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-joins"); }, 60000))
             return fail(14, "B never joined");
         if (const std::string problem = PairAndAccept(game, shots / "a", run, "a-matching", "b-matching",
-                                                      quits ? MatchEnd::HostQuits : MatchEnd::Result);
+                                                      quits ? MatchEnd::HostQuits : MatchEnd::Result, answers);
             !problem.empty())
             return fail(15, problem.c_str());
         WritePoints(run / "a-points", pointsBefore, BestPoints());
@@ -459,6 +556,9 @@ struct CasualRun {
     bool hostQuits = false;
     bool rank = false;
     const char* name = "";
+    // Both enter the next match after the first battle and fight it; after
+    // the last battle A gives up the next one and B is told.
+    bool nextMatch = false;
 };
 class CasualMatchRoomList : public testing::TestWithParam<CasualRun> {};
 
@@ -466,6 +566,12 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     const bool postgres = GetParam().postgres;
     const bool hostQuits = GetParam().hostQuits;
     const bool rank = GetParam().rank;
+    const bool nextMatch = GetParam().nextMatch;
+    const std::vector<NextAnswer> hostAnswers =
+        nextMatch ? std::vector<NextAnswer>{NextAnswer::Enter, NextAnswer::GiveUp} : std::vector<NextAnswer>{NextAnswer::GiveUp};
+    const std::vector<NextAnswer> guestAnswers =
+        nextMatch ? std::vector<NextAnswer>{NextAnswer::Enter, NextAnswer::Await} : std::vector<NextAnswer>{NextAnswer::Await};
+    const size_t battles = nextMatch ? 2 : 1;
     // The CPU plays both fighters of the battle, which so ends by itself.
     setenv("talvorin.test.online.cpu", "1", 1);
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / GetParam().name;
@@ -478,7 +584,7 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     bool missing = false;
     std::unique_ptr<PgCluster> cluster;
     std::vector<std::unique_ptr<LobbyServer>> services;
-    const pid_t host = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunHost(run, shots, port, hostQuits, rank) : 2; },
+    const pid_t host = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunHost(run, shots, port, hostQuits, rank, hostAnswers) : 2; },
                                                 [&]() -> uint16_t {
         services = RunLobbyServices_Start(postgres, run, &cluster, &error, &missing);
         return services.empty() ? 0 : uint16_t(services.front()->Port());
@@ -531,7 +637,7 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
         EXPECT_EQ(NetLobbySteps_Get().state, kLobbyFinished) << "B is in A's room";
         Mark(run / "b-joins");
         const std::string problem = PairAndAccept(game, shots / "b", run, "b-matching", "a-matching",
-                                                  hostQuits ? MatchEnd::HostLost : MatchEnd::Result);
+                                                  hostQuits ? MatchEnd::HostLost : MatchEnd::Result, guestAnswers);
         ASSERT_EQ(problem, "") << "top " << g_NetMenuTop.state << " room " << Room().state << " connection "
                                << Room().connection.state << " dialog " << g_NetMatchingDialog.state << " scene "
                                << g_SceneState.scene;
@@ -560,13 +666,15 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     EXPECT_EQ(WEXITSTATUS(hostStatus), 0) << "player A's run (its reason is in the log above)";
 
     // A's connection caption showed the message of a member alone in its
-    // room while the room waited, once, and hid while the two were paired.
+    // room while the room waited, once a pairing, and hid while the two
+    // were paired.
     const std::string visit = rank ? "rank room" : "casual room";
-    EXPECT_EQ(LogLines(run / "a", visit + ": the connection caption shows message 15").size(), 1u);
-    EXPECT_EQ(LogLines(run / "a", visit + ": the connection caption is hidden").size(), 1u);
+    EXPECT_EQ(LogLines(run / "a", visit + ": the connection caption shows message 15").size(), battles);
+    EXPECT_EQ(LogLines(run / "a", visit + ": the connection caption is hidden").size(), battles);
 
     // Leaving the menus for the match's battle lets go of the large
-    // resources only: the menus come back after it.
+    // resources only: the menus come back after it. The next match leaves
+    // from the winner demo, not from the menus.
     const char* const battleRelease = "online menus: leaving with result 1 lets go of level 1";
     EXPECT_EQ(LogLines(run / "b", battleRelease).size(), 1u);
     if (!hostQuits) {
@@ -577,9 +685,9 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
         EXPECT_EQ(LogLines(run / "b", "online: back to the online menus").size(), 1u);
         return;
     }
-    // The same battle on both: its fighters, stage and seed, the state it
-    // ended in, and the checksum of every frame both confirmed (one side may
-    // have confirmed one more before the battle stopped).
+    // Each battle the same on both: its fighters, stage and seed, the state
+    // it ended in, and the checksum of every frame both confirmed (one side
+    // may have confirmed one more before the battle stopped).
     const char* const handOver = "online: the match hands over to the battle";
     const char* const ended = "online: the battle ended after";
     // The end line closes on how often this machine rolled back, which is
@@ -591,27 +699,38 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     };
     for (const char* what : {handOver, ended}) {
         const std::vector<std::string> host = LogLines(run / "a", what);
-        EXPECT_EQ(host.size(), 1u) << what;
+        EXPECT_EQ(host.size(), battles) << what;
         EXPECT_EQ(sharedPart(what, host), sharedPart(what, LogLines(run / "b", what))) << what;
     }
-    std::vector<std::string> confirmed[2] = {LogLines(run / "a", "online: confirmed frame"),
-                                             LogLines(run / "b", "online: confirmed frame")};
-    const size_t both = std::min(confirmed[0].size(), confirmed[1].size());
-    EXPECT_GE(both, 10u) << "a battle of ten seconds at least";
-    EXPECT_LE(std::max(confirmed[0].size(), confirmed[1].size()) - both, 1u);
-    for (std::vector<std::string>& lines : confirmed) lines.resize(both);
-    EXPECT_EQ(confirmed[0], confirmed[1]);
+    const std::vector<std::vector<std::string>> confirmed[2] = {
+        LinesByBattle(run / "a", handOver, "online: confirmed frame"),
+        LinesByBattle(run / "b", handOver, "online: confirmed frame")};
+    ASSERT_EQ(confirmed[0].size(), battles);
+    ASSERT_EQ(confirmed[1].size(), battles);
+    for (size_t battle = 0; battle < battles; ++battle) {
+        std::vector<std::string> a = confirmed[0][battle], b = confirmed[1][battle];
+        const size_t both = std::min(a.size(), b.size());
+        EXPECT_GE(both, 10u) << "battle " << battle + 1 << " of ten seconds at least";
+        EXPECT_LE(std::max(a.size(), b.size()) - both, 1u) << "battle " << battle + 1;
+        a.resize(both);
+        b.resize(both);
+        EXPECT_EQ(a, b) << "battle " << battle + 1;
+    }
     // A rank match's battle shows the ranked result, at the same frame on
     // both; a casual one does not.
     const char* const rankedResult = "online: the ranked result shows";
     EXPECT_EQ(LogLines(run / "a", rankedResult).size(), rank ? 1u : 0u);
     EXPECT_EQ(LogLines(run / "a", rankedResult), LogLines(run / "b", rankedResult));
-    EXPECT_EQ(LogLines(run / "a", "online: back to the online menus").size(), 1u);
-    EXPECT_EQ(LogLines(run / "b", "online: back to the online menus").size(), 1u);
+    for (const char* player : {"a", "b"}) {
+        EXPECT_EQ(LogLines(run / player, "online: back to the online menus").size(), 1u) << player;
+        EXPECT_EQ(LogLines(run / player, "next match: both players entered").size(), battles - 1) << player;
+        // The reset for the next match takes its locks one at a time.
+        EXPECT_EQ(LogLines(run / player, "lock order:"), std::vector<std::string>()) << player;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CasualMatchRoomList,
-                         ::testing::Values(CasualRun{false, false, false, "sqlite"},
+                         ::testing::Values(CasualRun{false, false, false, "sqlite", true},
                                            CasualRun{true, false, false, "postgres"},
                                            CasualRun{false, false, true, "sqlite_rank"},
                                            CasualRun{true, false, true, "postgres_rank"},
