@@ -56,9 +56,11 @@ bool WinDemoSeenInRange(int32_t chara, int32_t demo) {
     return chara >= 0 && chara < kWinDemoSeenCharas && demo >= 0 && demo < kWinDemoSeenDemos;
 }
 
-// An online room battle's winner demo leads back into its room, which asks
-// its fighters about the next match over the demo: its own menu never opens.
-bool RoomBattleDemo() { return g_NetSession.onlineBattle != 0 && g_NetSession.modeKind == kNetModeRoom; }
+// An online battle's winner demo leads back to the online side: a room asks
+// its fighters about the next match over the demo, a casual or rank match
+// both its players, and a match of the command line ends there. Its own
+// menu never opens.
+bool OnlineBattleDemo() { return g_NetSession.onlineBattle != 0; }
 
 const char* EntryText(int32_t entry, int32_t replaySaved) {
     if (entry + 1 != kPostMatchSaveReplay || replaySaved == 0) return kMenuTexts[entry];
@@ -235,7 +237,7 @@ void CScene_WinDemo::Update() {
     }
     switch (phase) {
     case kWinDemoShowing:
-        if (frame >= kWinDemoMenuAfterFrames && !RoomBattleDemo()) AfterResult();
+        if (frame >= kWinDemoMenuAfterFrames && !OnlineBattleDemo()) AfterResult();
         return;
     case kWinDemoMenu: StepMenu(); return;
     case kWinDemoContinue:

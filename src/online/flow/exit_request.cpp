@@ -6,15 +6,18 @@
 #include "boot/mode_start.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_name_plates.h"
+#include "charaselect/colour_rules.h"
 #include "charaselect/select_online_setup.h"
 #include "charaselect/select_records.h"
 #include "flow/app_credit.h"
+#include "menu/main_menu.h"
 #include "net/net_online_data.h"
 #include "net/net_manager.h"
 #include "online/flow/match_handover.h"
 #include "online/res/board_view/own_data.h"
 #include "online/rooms/ranking_board.h"
 #include "online/rooms/room_battle_roles.h"
+#include "online/rooms/training_road.h"
 #include "platform/os/log.h"
 #include "replay/list/replay_list_scene.h"
 #include "rollback/online_battle.h"
@@ -156,6 +159,11 @@ void NetMenuExit_SetRoomBattle(NetMenuExitRequest& request, const OnlineRoomBatt
     request.roomTimeKind = timeKind;
 }
 
+void NetMenuExit_SetTraining(NetMenuExitRequest& request) {
+    NetMenuExit_Clear(request);
+    request.kind = kNetExitTraining;
+}
+
 void NetMenuExit_SetReplay(NetMenuExitRequest& request, int32_t slot) {
     NetMenuExit_Clear(request);
     request.kind = kNetExitReplay;
@@ -172,6 +180,12 @@ int32_t NetMenu_ApplyExitRequest(const NetMenuExitRequest& request) {
     switch (request.kind) {
     case kNetExitSelect: StartOnlineSelect(); return request.flag;
     case kNetExitTitle: ToTitle(); return 0;
+    case kNetExitTraining:
+        // Training's quick start: the default fighters, no character select.
+        NetTrainingRoad_Leaving();
+        MainMenu_StartTrainingSelect(0, true);
+        CharaSel_SetDefaultCharas();
+        return 0;
     case kNetExitMatchBattle: StartMatchBattle(); return 0;
     case kNetExitRoomBattle: StartRoomBattle(request); return 0;
     case kNetExitReplay:

@@ -22,6 +22,10 @@ enum NetMenuExitKind : int32_t {
     // back to the online menus.
     kNetExitReplay = 8,
     kNetExitTitle = 11,
+    // Training while waiting for an online match, or in a room: the
+    // training battle, which comes back to the online menus
+    // (online/rooms/training_road.h).
+    kNetExitTraining = 12,
 };
 
 struct NetMenuExitRequest {
@@ -46,6 +50,7 @@ void NetMenuExit_SetMatchBattle(NetMenuExitRequest& request);
 void NetMenuExit_SetSelect(NetMenuExitRequest& request, bool fromPlayerMatch);
 void NetMenuExit_SetRoomBattle(NetMenuExitRequest& request, const OnlineRoomBattle& battle,
                                const OnlineMatchSetup& setup, int32_t timeKind);
+void NetMenuExit_SetTraining(NetMenuExitRequest& request);
 void NetMenuExit_SetReplay(NetMenuExitRequest& request, int32_t slot);
 void NetMenuExit_SetReplayImage(NetMenuExitRequest& request, const uint8_t* image);
 

@@ -87,7 +87,8 @@ void LeaveScene(bool comesBack, const NetMenuSceneRelease& release, const char* 
 }
 
 bool ComesBackSignedIn(const NetMenuExitRequest& request) {
-    return request.kind == kNetExitMatchBattle || request.kind == kNetExitRoomBattle || request.kind == kNetExitSelect;
+    return request.kind == kNetExitMatchBattle || request.kind == kNetExitRoomBattle || request.kind == kNetExitSelect ||
+           request.kind == kNetExitTraining;
 }
 
 // A leave that comes back to the menus soon (a battle, character select

@@ -43,6 +43,7 @@
 #include "online/rooms/room_battle_roles.h"
 #include "online/rooms/room_peer_link.h"
 #include "online/rooms/room_entry_process.h"
+#include "online/rooms/training_road.h"
 #include "online/rooms/root_menu_process.h"
 #include "online/rows/chara_pair_pictures.h"
 #include "online/screens/boards/four_slot_anim.h"
@@ -291,6 +292,7 @@ void FollowPlayerMatch(NetPlayerMatchController& visit) {
 }
 
 void BeginRoomBattle();
+void BeginTrainingLeave();
 
 // One frame of the player-match visit: back to the player-match root menu
 // when it ends (or into the lobby an invitation asked for meanwhile), or
@@ -311,6 +313,7 @@ void StepPlayerMatch() {
     // windows do: the room reads no keys and its menu does not open on the
     // offer's keys (up or down held with START).
     if (NetOwnerGrant_Window().state != kOwnerGrantIdle) NetOverlayMenu_SetScreenWindow(true);
+    if (NetTrainingRoad_LeaveAsked()) return BeginTrainingLeave();
     if (running) return;
     CloseSubScreen();
     // A visit the service or the network cut short leaves by the error exit
@@ -398,6 +401,23 @@ void ResumeRoom() {
     Enter(kNetTopPlayerMatch);
 }
 
+// Training while waiting: the menus fade out and leave for training.
+void BeginTrainingLeave() {
+    NetMenuExit_SetTraining(T().exitRequest);
+    StartFade(0, 255);
+    Enter(kNetTopFadeOut);
+}
+
+void BeginRoomVisit(int32_t matchKind);
+
+// Back from training: a room's member into its room; a visit's guest
+// connected meanwhile into the visit's matching dialog, else to its panel.
+void ResumeFromTraining(const NetTrainingReturn& back) {
+    if (back.kind == kTrainingRoadRoom) return ResumeRoom();
+    BeginRoomVisit(back.matchKind);
+    if (back.matched) g_RoomEntry.room.ResumeFromTraining();
+}
+
 // A casual or rank match: the room visit, its panel first, under the
 // match's header band; the fighter's panel the top menu showed slides out.
 void BeginRoomVisit(int32_t matchKind) {
@@ -451,6 +471,11 @@ void StepCasualRoom() {
     if (!NetSubScreen_IsInState(kNetSubQueryNotRankMatch))
         NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestClose);
     switch (result) {
+    case 3:
+    case 4:
+    case 5:
+        NetTrainingRoad_BeginVisit(g_RoomEntry.IsRanked() ? kNetRoomMatchRank : kNetRoomMatchCasual);
+        return BeginTrainingLeave();
     case 8: LeaveCasualRoom(); return BeginErrorExit(2);
     case 9: LeaveCasualRoom(); return BeginErrorExit(1);
     case 10: LeaveCasualRoom(); return BeginErrorExit(0);
@@ -508,6 +533,8 @@ void RouteEntry() {
         Log_Line("online menus: back from the match; the top menu again");
         return BeginRootMenu();
     }
+    if (const NetTrainingReturn back = NetTrainingRoad_TakeReturn(); back.kind != kTrainingRoadOff)
+        return ResumeFromTraining(back);
     if (t.directRequest == 0) return BeginSignIn();
     t.directRequest = NetMenuTop_TakeJoinRequest() ? 1 : 0;
     BeginPadChoice();
@@ -963,7 +990,8 @@ int32_t NetMenuTop_Update() {
         return 0;
     case kNetTopFadeOut:
         if (SceneFade_Update()) return 0;
-        if (t.exitRequest.kind == kNetExitMatchBattle || t.exitRequest.kind == kNetExitRoomBattle)
+        if (t.exitRequest.kind == kNetExitMatchBattle || t.exitRequest.kind == kNetExitRoomBattle ||
+            t.exitRequest.kind == kNetExitTraining)
             return kNetTopResultBattle;
         if (t.replaySlot >= 0) {
             NetMenuExit_SetReplay(t.exitRequest, t.replaySlot);

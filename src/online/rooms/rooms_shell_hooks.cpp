@@ -1,5 +1,8 @@
 #include "online/rooms/rooms_shell_hooks.h"
 
+#include "online/rooms/training_road.h"
+#include "training/training_menu.h"
+
 #include "battle/records/net_session_state.h"
 #include "gfx/draw_list.h"
 #include "input/input_services.h"
@@ -83,6 +86,12 @@ void InstallOverlayMenu() {
     services.setLinkLoss = [](int32_t reason) {
         if (NetLobbyState* lobby = NetLobby_Default()) lobby->LeaveByMenu(reason);
     };
+    // A member training while it waits shares START with training's own
+    // menu: the room's menu then wants a side held with it, never opens
+    // over training's menu, and its leave goes back into the room.
+    services.trainingWait = [] { return NetTrainingRoad_Kind() == kTrainingRoadRoom; };
+    services.pauseMenuOpen = [] { return TrainingMenu_Get() != nullptr; };
+    services.setLeaveFlag = NetTrainingRoad_LeaveTraining;
     services.cue = [](int32_t cue) { SoundEffect_GetManager().PlayNormalSe(cue); };
     services.drawGauge = DrawGauge;
     NetOverlayMenu_SetServices(services);
