@@ -124,6 +124,11 @@ std::string AnswerReplayPrompt(GameRun& game, ReplayAnswer answer, const fs::pat
     if (prompt.SecondsShown() != 16) return "the countdown did not start at 16";
     if (NetPostMatchHook_Flow().state == kPostMatchAsking) return "the room's question showed over the prompt";
     if (answer == ReplayAnswer::TimeOut) {
+        // The countdown runs at the game's own pace, as the room's
+        // keep-alives do: unpaced, its frames would pass in a second while
+        // the partner, back in its room, loads and saves, and the room
+        // would count that silence, 480 frames, as the partner's loss.
+        g_FrameLoop.skipAlways = kSkipDraw;
         int32_t frames = 0;
         int32_t lowest = 16;
         while (prompt.state == kTimedChoiceChoosing && frames < 1000) {
@@ -131,6 +136,7 @@ std::string AnswerReplayPrompt(GameRun& game, ReplayAnswer answer, const fs::pat
             game.Step();
             ++frames;
         }
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
         if (frames != kTimedChoiceFrames || lowest != 1) return "the countdown did not run 15 s down to 1";
         if (prompt.state != kTimedChoiceTimedOut || prompt.choice != 1) return "the time-out did not pick the second answer";
     } else {
