@@ -40,11 +40,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "battle/records/net_session_state.h"
@@ -124,19 +126,22 @@ std::string AnswerReplayPrompt(GameRun& game, ReplayAnswer answer, const fs::pat
     if (prompt.SecondsShown() != 16) return "the countdown did not start at 16";
     if (NetPostMatchHook_Flow().state == kPostMatchAsking) return "the room's question showed over the prompt";
     if (answer == ReplayAnswer::TimeOut) {
-        // The countdown runs at the game's own pace, as the room's
-        // keep-alives do: unpaced, its frames would pass in a second while
-        // the partner, back in its room, loads and saves, and the room
-        // would count that silence, 480 frames, as the partner's loss.
-        g_FrameLoop.skipAlways = kSkipDraw;
+        // The countdown's frames take a frame's real time each, as a
+        // player's game gives them: the room counts a member silent for 480
+        // of this machine's frames as lost, and 900 frames run flat out
+        // pass while the partner, waiting in the room with frames of its
+        // own that sleep, sends only a few keep-alives.
+        constexpr std::chrono::microseconds kFrameTime(16667);
+        auto next = std::chrono::steady_clock::now();
         int32_t frames = 0;
         int32_t lowest = 16;
         while (prompt.state == kTimedChoiceChoosing && frames < 1000) {
             lowest = std::min(lowest, prompt.SecondsShown());
             game.Step();
             ++frames;
+            next += kFrameTime;
+            std::this_thread::sleep_until(next);
         }
-        g_FrameLoop.skipAlways = kSkipDrawAndPace;
         if (frames != kTimedChoiceFrames || lowest != 1) return "the countdown did not run 15 s down to 1";
         if (prompt.state != kTimedChoiceTimedOut || prompt.choice != 1) return "the time-out did not pick the second answer";
     } else {
@@ -203,8 +208,11 @@ std::string PlayBothBattles(GameRun& game, uint64_t lobby, const fs::path* shots
     if (std::string problem = FightAndAnswer(game, lobby, first, true, shots); !problem.empty()) return "1: " + problem;
     if (std::string problem = FightAndAnswer(game, lobby, second, false, nullptr); !problem.empty())
         return "2: " + problem;
+    // The room's wait comes once both are back, B's answer long before A's
+    // countdown (15 s of real frames) ends: B's frames, a little over a
+    // millisecond each, wait for it generously.
     const NetLobbyState* session = NetLobby_Default();
-    if (!StepUntilPaced(game, [&] { return session->Phase() == kLobbyInRoom; }, 600))
+    if (!StepUntilPaced(game, [&] { return session->Phase() == kLobbyInRoom; }, 30000))
         return "the room does not wait after the second battle";
     for (int32_t i = 0; i < 120; ++i) game.Step();
     const NetRoomBattleRecord order = session->PlayOrder();
