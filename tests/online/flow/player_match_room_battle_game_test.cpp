@@ -475,6 +475,17 @@ std::vector<std::string> ScoreLines(const fs::path& user) {
     return lines;
 }
 
+// The room's ready cues and B's ready mark as A's log follows them, in
+// order.
+std::vector<std::string> GuestReadyLines(const fs::path& user) {
+    std::vector<std::string> lines;
+    for (const std::string& line : OnlineSteps_LogLines(user, "player match: "))
+        if (line.find("the room's ready cue") != std::string::npos ||
+            line.find("fighter 1 (member 1) is ready") != std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
+
 class PlayerMatchRoomBattleGame : public testing::TestWithParam<RoomRun> {};
 
 TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackIntoTheRoom) {
@@ -706,6 +717,16 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
                                             first,
                                             second};
     for (const char* player : {"a", "b"}) EXPECT_EQ(ScoreLines(run / player), score) << player;
+    // B readied by keys before each battle: each time its mark showed on A,
+    // A's room played the ready cue (151) with it.
+    const std::vector<std::string> ready = GuestReadyLines(run / "a");
+    int32_t marks = 0;
+    for (size_t i = 0; i < ready.size(); ++i) {
+        if (ready[i].find("is ready") == std::string::npos) continue;
+        ++marks;
+        EXPECT_TRUE(i > 0 && ready[i - 1] == "player match: the room's ready cue 151") << "mark " << marks;
+    }
+    EXPECT_GE(marks, 2) << "a mark before each battle";
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, PlayerMatchRoomBattleGame,
