@@ -2,9 +2,9 @@
 // play it, each in a game process of their own against one lobby service
 // (SQLite; PostgreSQL behind two service processes, one player on each):
 // A creates the room, B joins it, both ready and the room's battle runs CPU
-// against CPU. In the winner demo each fighter is first offered the upload of
-// the battle's replay to the replay board, its countdown at 16 as the window
-// opens: after battle 1 B uploads it (replay_prompt.png) and A cancels; after
+// against CPU, every frame both confirm with the same checksum on both. In
+// the winner demo each fighter is first offered the upload of the battle's
+// replay to the replay board, its countdown at 16 as the window opens: after battle 1 B uploads it (replay_prompt.png) and A cancels; after
 // battle 2 B takes the second answer and A lets the time run out. Then both
 // are asked whether they enter the next
 // match (B keeps postmatch_question.png); both answer by keys (up held with
@@ -572,6 +572,7 @@ TEST_P(RoomAfterBattleGame, BothFightersAnswerByKeysTheNextMatchStartsThenBothGo
                                                    OnlineSteps_LogLines(run / "b", kHandOver)};
     EXPECT_EQ(handOvers[0].size(), 2u);
     EXPECT_EQ(handOvers[0], handOvers[1]);
+    EXPECT_EQ(OnlineSteps_SameConfirmedFrames(run / "a", run / "b", 2), "") << "the two machines' battles";
     EXPECT_EQ(OnlineSteps_LogLines(run / "a", "post-match: the answer is"),
               (std::vector<std::string>{kEnters, kGivesUp}));
     EXPECT_EQ(OnlineSteps_LogLines(run / "b", "post-match: the answer is"),
