@@ -302,7 +302,8 @@ std::string KeepTheUploadFromTheReplayBoard(GameRun& game, uint64_t uploader, co
 
 // The owner, while its question shows after the first battle, has B's
 // process killed (the test's process does it once A marks the question):
-// the partner-gone notice (cell 48) shows, kept in postmatch_partner_gone.png
+// the room drops B within the keep-alive's 480 frames of B's end, the
+// partner-gone notice (cell 48) shows, kept in postmatch_partner_gone.png
 // (A draws only that frame), then A is back in its room, alone.
 std::string SeeThePartnerGo(GameRun& game, uint64_t lobby, const fs::path& run, const fs::path& shots) {
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 15000))
@@ -312,6 +313,24 @@ std::string SeeThePartnerGo(GameRun& game, uint64_t lobby, const fs::path& run, 
     if (!StepUntilPaced(game, [&] { return flow.state == kPostMatchAsking; }, 300))
         return "the winner demo did not ask about the next match";
     Mark(run / "a-asked");
+    // B's process (its id in b-pid) ends; A's frames from then until its
+    // room no longer holds member 1.
+    pid_t partner = 0;
+    std::ifstream(run / "b-pid") >> partner;
+    if (partner <= 0) return "B's process id is not known";
+    if (!StepUntilPaced(game, [&] { return kill(partner, 0) != 0; }, 30000)) return "B's process was not ended";
+    const auto dropped = [] {
+        const NetRoomBattleRecord order = NetLobby_Default()->PlayOrder();
+        return std::none_of(order.queue, order.queue + order.queueLength, [](int16_t slot) { return slot == 1; });
+    };
+    int32_t frames = 0;
+    while (!dropped() && frames <= 2 * kNetRoomMemberTimeout) {
+        game.Step();
+        ++frames;
+    }
+    // A frame more for the message pass that drops the member it found lost.
+    if (frames > kNetRoomMemberTimeout + 1)
+        return "the room dropped B " + std::to_string(frames) + " frames after B's end";
     if (!StepUntilPaced(game, [&] { return flow.state == kPostMatchPartnerGone; }, 9000))
         return "the partner's end was not told (post-match " + std::to_string(flow.state) + ")";
     if (flow.noticeCell != kPostMatchPartnerGoneCell) return "the notice is not the partner-gone line";
@@ -348,6 +367,7 @@ std::string SeeTheHostGo(GameRun& game, const fs::path& run, const fs::path& use
 // joins A's room, readies, takes the replay prompt's second answer, then
 // waits to be killed, or, when the owner is the one killed, sees it go.
 int RunGuestUntilKilled(const fs::path& run, uint16_t port, bool ownerKilled) {
+    std::ofstream(run / "b-pid") << getpid() << "\n";
     const fs::path user = OnlineSteps_Player(run, "b", port, 2, "Room Guest");
     int failure = 0;
     const auto fail = [&](int code, const std::string& what) {
@@ -458,7 +478,8 @@ TEST_P(RoomAfterBattleGame, BothFightersAnswerByKeysTheNextMatchStartsThenBothGo
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     for (const char* player : {"a", "b"}) fs::remove_all(run / player);
-    for (const char* mark : {"a-in-room", "a-asked", "b-asked", "a-back", "b-back", "a-offered", "b-offered", "a-done"})
+    for (const char* mark :
+         {"a-in-room", "a-asked", "b-asked", "a-back", "b-back", "a-offered", "b-offered", "a-done", "b-pid"})
         fs::remove(run / mark);
     std::string error;
     bool missing = false;
