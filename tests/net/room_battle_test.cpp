@@ -568,19 +568,23 @@ TEST_P(RoomBattle, TwoPlayersReadyAndTheWaitingMemberWatchesThenAllWaitInTheRoom
 // no script knows: from `from` to `to`, over and over, the cursor right
 // twice, decide (the fighter), right twice (its colour), decide (final).
 // Whatever the frame the select opens at, the fighter is picked and its
-// colour stepped twice before it is decided.
+// colour stepped twice before it is decided. The taps are two and a half
+// seconds apart, so that the pick stays undecided for seven and a half: a
+// member whose select opens late (a loaded machine's scene load) still sees
+// it, as it sees the host's (below).
 std::string SelectScript(int from, int to) {
+    constexpr int kTapEvery = 150;
     std::string script;
     const auto tap = [&script](int frame, const char* keys) {
         script += std::to_string(frame) + " pad1 " + keys + "\n" + std::to_string(frame + 4) + " pad1\n";
     };
-    for (int frame = from; frame < to; frame += 180) {
+    for (int frame = from; frame < to; frame += 6 * kTapEvery) {
         tap(frame, "right");
-        tap(frame + 30, "right");
-        tap(frame + 60, "a");
-        tap(frame + 90, "right");
-        tap(frame + 120, "right");
-        tap(frame + 150, "a");
+        tap(frame + kTapEvery, "right");
+        tap(frame + 2 * kTapEvery, "a");
+        tap(frame + 3 * kTapEvery, "right");
+        tap(frame + 4 * kTapEvery, "right");
+        tap(frame + 5 * kTapEvery, "a");
     }
     return script;
 }
@@ -600,14 +604,16 @@ std::string SelectScript(int from, int to) {
 // guest's select presses ready it, and the host must still decide then.
 constexpr int kHostDecidesUntil = 20000;
 
-// The host's pad: ready (and in the select, pick, then decide) every 120
-// frames. The room's record of a member's choice follows its select through
-// the room's messages, which a loaded machine's stalls hold back for a few
-// hundred milliseconds: presses closer together could pick and decide
-// between two of the record's changes, so that no member sees the pick.
+// The host's pad: ready (and in the select, pick, then decide) every 600
+// frames. Each member's select logs the room's record of the choices as it
+// changes from the frame that select opens on, and a loaded machine opens
+// its select seconds after the host's (the scene's load) and passes the
+// record on late (its stalls): the host's pick must stay undecided long
+// enough that every member's select sees it, so ten seconds go between the
+// host's presses.
 std::string HostSelectScript(int from, int to) {
     std::string script;
-    for (int frame = from; frame < to; frame += 120)
+    for (int frame = from; frame < to; frame += 600)
         script += std::to_string(frame) + " key J\n" + std::to_string(frame) + " pad1 a\n" +
                   std::to_string(frame + 4) + " key\n" + std::to_string(frame + 4) + " pad1\n";
     return script;
@@ -624,7 +630,7 @@ TEST_P(RoomBattle, PlayersPickTheirFightersInCharacterSelectAndTheWatcherSeesEac
     ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(180))) << host.Log();
     StartMember(guest, JoinService(), 2, "Bob",
                 match + "--no-draw --online-join" +
-                    PadOption(folder_.Path(), "guest", ReadyScript(2400, 2430) + SelectScript(2490, 6000)),
+                    PadOption(folder_.Path(), "guest", ReadyScript(2400, 2430) + SelectScript(2490, 9000)),
                 shot);
     ASSERT_TRUE(guest.WaitForLog("online: the room's session holds the player", std::chrono::seconds(180)))
         << LogExcerpt(host.Log()) << LogExcerpt(guest.Log());

@@ -1,6 +1,7 @@
 #include "net/rooms/room_member.h"
 
 #include "files/byte_writer.h"
+#include "platform/os/log.h"
 
 namespace {
 
@@ -123,18 +124,23 @@ bool RoomMemberEntry::StepJoin() {
     return true;
 }
 
-bool RoomMemberEntry::IsGone() const {
+bool RoomMemberEntry::IsGone() const { return GoneReason() != nullptr; }
+
+// Why the member is gone, for the log; null while it is not.
+const char* RoomMemberEntry::GoneReason() const {
     ConnectSessionMember record;
-    if (!Fetch(&record)) return true;
-    if (record.connection_state == kMemberDead) return true;
-    if (services_.notice_failed && services_.notice_failed(record.account_id, record.join_time)) return true;
-    return lost == 1;
+    if (!Fetch(&record)) return "it left the session's member table";
+    if (record.connection_state == kMemberDead) return "its connection was lost";
+    if (services_.notice_failed && services_.notice_failed(record.account_id, record.join_time))
+        return "its notice failed";
+    return lost == 1 ? "it was silent past the keep-alive's time-out" : nullptr;
 }
 
 bool RoomMemberEntry::Step() {
     switch (State()) {
         case kRoomMemberActive:
-            if (IsGone()) {
+            if (const char* reason = GoneReason()) {
+                Log_Line("room: member %d is gone: %s", index_, reason);
                 SetState(kRoomMemberGone);
                 channel_.Reset();
                 spare = 0;

@@ -74,6 +74,8 @@ public:
     // The member's record is stale, its connection dead, its notice failed,
     // or it was lost.
     bool IsGone() const;
+    // Why the member is gone (for the log), or null while it is not.
+    const char* GoneReason() const;
     // Once a frame: an active member found gone turns to state 2 with its
     // channel emptied (false); otherwise its channel's resends (true). A
     // joining member takes a join step.

@@ -259,7 +259,13 @@ int32_t NetLobbyState::MatchSubState() const {
     return matchSubState_;
 }
 
-void NetLobbyState::EnterRoomSync() { SetPhase(kLobbyRoomSync, 0, 0); }
+// A start the host cancelled (a player lost while both were ready, even
+// in the battle itself) ends with the battle: the room goes on without the
+// lost player, and its mark must not take the room down on the way back.
+void NetLobbyState::EnterRoomSync() {
+    roomClosed_ = false;
+    SetPhase(kLobbyRoomSync, 0, 0);
+}
 
 void NetLobbyState::StepBattleReturn() {
     switch (matchSubState_) {

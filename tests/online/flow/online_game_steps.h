@@ -363,3 +363,40 @@ inline bool OnlineSteps_PmPlatesShowThePlayers() {
     }
     return true;
 }
+
+#include <algorithm>
+
+// The confirmed frames each battle of a player's log logged, a battle
+// beginning with its hand-over.
+inline std::vector<std::vector<std::string>> OnlineSteps_ConfirmedByBattle(const std::filesystem::path& user) {
+    std::vector<std::vector<std::string>> battles;
+    for (const std::string& line : OnlineSteps_LogLines(user, "online: ")) {
+        if (line.rfind("online: the match hands over", 0) == 0) battles.emplace_back();
+        else if (line.rfind("online: confirmed frame", 0) == 0 && !battles.empty()) battles.back().push_back(line);
+    }
+    return battles;
+}
+
+// Two fighters' logs of the same `battles` battles: every frame both
+// confirmed has the same checksum on both (one may have confirmed one more
+// before it stopped), at least five of each battle. Empty when so, else
+// what differs.
+inline std::string OnlineSteps_SameConfirmedFrames(const std::filesystem::path& one, const std::filesystem::path& other,
+                                                   size_t battles) {
+    std::vector<std::vector<std::string>> confirmed[2] = {OnlineSteps_ConfirmedByBattle(one),
+                                                          OnlineSteps_ConfirmedByBattle(other)};
+    if (confirmed[0].size() != battles || confirmed[1].size() != battles)
+        return "the logs hold " + std::to_string(confirmed[0].size()) + " and " +
+               std::to_string(confirmed[1].size()) + " battles";
+    for (size_t battle = 0; battle < battles; ++battle) {
+        std::vector<std::string>& a = confirmed[0][battle];
+        std::vector<std::string>& b = confirmed[1][battle];
+        const size_t both = std::min(a.size(), b.size());
+        const std::string which = "battle " + std::to_string(battle + 1) + ": ";
+        if (both < 5) return which + "too few confirmed frames";
+        if (std::max(a.size(), b.size()) - both > 1) return which + "one side confirmed frames the other never did";
+        for (size_t i = 0; i < both; ++i)
+            if (a[i] != b[i]) return which + "\"" + a[i] + "\" against \"" + b[i] + "\"";
+    }
+    return "";
+}

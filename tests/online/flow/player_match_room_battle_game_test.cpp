@@ -116,17 +116,6 @@ void ReadyForOneRound(GameRun& game) {
     game.Press("key J");
 }
 
-// The confirmed frames each battle of a player's log logged, a battle
-// beginning with its hand-over.
-std::vector<std::vector<std::string>> ConfirmedByBattle(const fs::path& user) {
-    std::vector<std::vector<std::string>> battles;
-    for (const std::string& line : OnlineSteps_LogLines(user, "online: ")) {
-        if (line.rfind("online: the match hands over", 0) == 0) battles.emplace_back();
-        else if (line.rfind("online: confirmed frame", 0) == 0 && !battles.empty()) battles.back().push_back(line);
-    }
-    return battles;
-}
-
 // How the first battle ends: fought to its result, or A's process ends in
 // it (A's run and B's), or B leaves it by the room's menu (B's run and A's).
 enum class BattleEnd { Result, OwnerQuits, OwnerLost, GuestLeaves, GuestLeft };
@@ -475,6 +464,17 @@ std::vector<std::string> ScoreLines(const fs::path& user) {
     return lines;
 }
 
+// The room's ready cues and B's ready mark as A's log follows them, in
+// order.
+std::vector<std::string> GuestReadyLines(const fs::path& user) {
+    std::vector<std::string> lines;
+    for (const std::string& line : OnlineSteps_LogLines(user, "player match: "))
+        if (line.find("the room's ready cue") != std::string::npos ||
+            line.find("fighter 1 (member 1) is ready") != std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
+
 class PlayerMatchRoomBattleGame : public testing::TestWithParam<RoomRun> {};
 
 TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackIntoTheRoom) {
@@ -628,7 +628,8 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
             const std::vector<std::string> theirs = OnlineSteps_LogLines(run / member, "lobby: the order of play:");
             EXPECT_EQ(theirs.empty() ? "" : theirs.back(), order.back()) << member;
         }
-        std::vector<std::vector<std::string>> frames[2] = {ConfirmedByBattle(run / "a"), ConfirmedByBattle(run / "c")};
+        std::vector<std::vector<std::string>> frames[2] = {OnlineSteps_ConfirmedByBattle(run / "a"),
+                                                           OnlineSteps_ConfirmedByBattle(run / "c")};
         ASSERT_EQ(frames[0].size(), 1u);
         ASSERT_EQ(frames[1].size(), 1u);
         const size_t both = std::min(frames[0][0].size(), frames[1][0].size());
@@ -661,19 +662,7 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
     // battle's snapshot holds side records the first one's result changed on
     // each machine: both machines build them from the member data they
     // exchanged again, never from their own records.
-    std::vector<std::vector<std::string>> confirmed[2] = {ConfirmedByBattle(run / "a"), ConfirmedByBattle(run / "b")};
-    ASSERT_EQ(confirmed[0].size(), 2u);
-    ASSERT_EQ(confirmed[1].size(), 2u);
-    for (size_t battle = 0; battle < 2; ++battle) {
-        std::vector<std::string>& a = confirmed[0][battle];
-        std::vector<std::string>& b = confirmed[1][battle];
-        const size_t both = std::min(a.size(), b.size());
-        EXPECT_GE(both, 5u) << "battle " << battle + 1;
-        EXPECT_LE(std::max(a.size(), b.size()) - both, 1u) << "battle " << battle + 1;
-        a.resize(both);
-        b.resize(both);
-        EXPECT_EQ(a, b) << "battle " << battle + 1;
-    }
+    EXPECT_EQ(OnlineSteps_SameConfirmedFrames(run / "a", run / "b", 2), "");
     for (const char* player : {"a", "b"}) {
         // Each battle's plates name both players as the lobby service does,
         // from the first battle on.
@@ -706,6 +695,16 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
                                             first,
                                             second};
     for (const char* player : {"a", "b"}) EXPECT_EQ(ScoreLines(run / player), score) << player;
+    // B readied by keys before each battle: each time its mark showed on A,
+    // A's room played the ready cue (151) with it.
+    const std::vector<std::string> ready = GuestReadyLines(run / "a");
+    int32_t marks = 0;
+    for (size_t i = 0; i < ready.size(); ++i) {
+        if (ready[i].find("is ready") == std::string::npos) continue;
+        ++marks;
+        EXPECT_TRUE(i > 0 && ready[i - 1] == "player match: the room's ready cue 151") << "mark " << marks;
+    }
+    EXPECT_GE(marks, 2) << "a mark before each battle";
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, PlayerMatchRoomBattleGame,

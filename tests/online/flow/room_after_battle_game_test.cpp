@@ -2,9 +2,9 @@
 // play it, each in a game process of their own against one lobby service
 // (SQLite; PostgreSQL behind two service processes, one player on each):
 // A creates the room, B joins it, both ready and the room's battle runs CPU
-// against CPU. In the winner demo each fighter is first offered the upload of
-// the battle's replay to the replay board, its countdown at 16 as the window
-// opens: after battle 1 B uploads it (replay_prompt.png) and A cancels; after
+// against CPU, every frame both confirm with the same checksum on both. In
+// the winner demo each fighter is first offered the upload of the battle's
+// replay to the replay board, its countdown at 16 as the window opens: after battle 1 B uploads it (replay_prompt.png) and A cancels; after
 // battle 2 B takes the second answer and A lets the time run out. Then both
 // are asked whether they enter the next
 // match (B keeps postmatch_question.png); both answer by keys (up held with
@@ -40,11 +40,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "battle/records/net_session_state.h"
@@ -124,12 +126,21 @@ std::string AnswerReplayPrompt(GameRun& game, ReplayAnswer answer, const fs::pat
     if (prompt.SecondsShown() != 16) return "the countdown did not start at 16";
     if (NetPostMatchHook_Flow().state == kPostMatchAsking) return "the room's question showed over the prompt";
     if (answer == ReplayAnswer::TimeOut) {
+        // The countdown's frames take a frame's real time each, as a
+        // player's game gives them: the room counts a member silent for 480
+        // of this machine's frames as lost, and 900 frames run flat out
+        // pass while the partner, waiting in the room with frames of its
+        // own that sleep, sends only a few keep-alives.
+        constexpr std::chrono::microseconds kFrameTime(16667);
+        auto next = std::chrono::steady_clock::now();
         int32_t frames = 0;
         int32_t lowest = 16;
         while (prompt.state == kTimedChoiceChoosing && frames < 1000) {
             lowest = std::min(lowest, prompt.SecondsShown());
             game.Step();
             ++frames;
+            next += kFrameTime;
+            std::this_thread::sleep_until(next);
         }
         if (frames != kTimedChoiceFrames || lowest != 1) return "the countdown did not run 15 s down to 1";
         if (prompt.state != kTimedChoiceTimedOut || prompt.choice != 1) return "the time-out did not pick the second answer";
@@ -197,8 +208,11 @@ std::string PlayBothBattles(GameRun& game, uint64_t lobby, const fs::path* shots
     if (std::string problem = FightAndAnswer(game, lobby, first, true, shots); !problem.empty()) return "1: " + problem;
     if (std::string problem = FightAndAnswer(game, lobby, second, false, nullptr); !problem.empty())
         return "2: " + problem;
+    // The room's wait comes once both are back, B's answer long before A's
+    // countdown (15 s of real frames) ends: B's frames, a little over a
+    // millisecond each, wait for it generously.
     const NetLobbyState* session = NetLobby_Default();
-    if (!StepUntilPaced(game, [&] { return session->Phase() == kLobbyInRoom; }, 600))
+    if (!StepUntilPaced(game, [&] { return session->Phase() == kLobbyInRoom; }, 30000))
         return "the room does not wait after the second battle";
     for (int32_t i = 0; i < 120; ++i) game.Step();
     const NetRoomBattleRecord order = session->PlayOrder();
@@ -288,7 +302,8 @@ std::string KeepTheUploadFromTheReplayBoard(GameRun& game, uint64_t uploader, co
 
 // The owner, while its question shows after the first battle, has B's
 // process killed (the test's process does it once A marks the question):
-// the partner-gone notice (cell 48) shows, kept in postmatch_partner_gone.png
+// the room drops B within the keep-alive's 480 frames of B's end, the
+// partner-gone notice (cell 48) shows, kept in postmatch_partner_gone.png
 // (A draws only that frame), then A is back in its room, alone.
 std::string SeeThePartnerGo(GameRun& game, uint64_t lobby, const fs::path& run, const fs::path& shots) {
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 15000))
@@ -298,6 +313,24 @@ std::string SeeThePartnerGo(GameRun& game, uint64_t lobby, const fs::path& run, 
     if (!StepUntilPaced(game, [&] { return flow.state == kPostMatchAsking; }, 300))
         return "the winner demo did not ask about the next match";
     Mark(run / "a-asked");
+    // B's process (its id in b-pid) ends; A's frames from then until its
+    // room no longer holds member 1.
+    pid_t partner = 0;
+    std::ifstream(run / "b-pid") >> partner;
+    if (partner <= 0) return "B's process id is not known";
+    if (!StepUntilPaced(game, [&] { return kill(partner, 0) != 0; }, 30000)) return "B's process was not ended";
+    const auto dropped = [] {
+        const NetRoomBattleRecord order = NetLobby_Default()->PlayOrder();
+        return std::none_of(order.queue, order.queue + order.queueLength, [](int16_t slot) { return slot == 1; });
+    };
+    int32_t frames = 0;
+    while (!dropped() && frames <= 2 * kNetRoomMemberTimeout) {
+        game.Step();
+        ++frames;
+    }
+    // A frame more for the message pass that drops the member it found lost.
+    if (frames > kNetRoomMemberTimeout + 1)
+        return "the room dropped B " + std::to_string(frames) + " frames after B's end";
     if (!StepUntilPaced(game, [&] { return flow.state == kPostMatchPartnerGone; }, 9000))
         return "the partner's end was not told (post-match " + std::to_string(flow.state) + ")";
     if (flow.noticeCell != kPostMatchPartnerGoneCell) return "the notice is not the partner-gone line";
@@ -334,6 +367,7 @@ std::string SeeTheHostGo(GameRun& game, const fs::path& run, const fs::path& use
 // joins A's room, readies, takes the replay prompt's second answer, then
 // waits to be killed, or, when the owner is the one killed, sees it go.
 int RunGuestUntilKilled(const fs::path& run, uint16_t port, bool ownerKilled) {
+    std::ofstream(run / "b-pid") << getpid() << "\n";
     const fs::path user = OnlineSteps_Player(run, "b", port, 2, "Room Guest");
     int failure = 0;
     const auto fail = [&](int code, const std::string& what) {
@@ -444,7 +478,8 @@ TEST_P(RoomAfterBattleGame, BothFightersAnswerByKeysTheNextMatchStartsThenBothGo
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     for (const char* player : {"a", "b"}) fs::remove_all(run / player);
-    for (const char* mark : {"a-in-room", "a-asked", "b-asked", "a-back", "b-back", "a-offered", "b-offered", "a-done"})
+    for (const char* mark :
+         {"a-in-room", "a-asked", "b-asked", "a-back", "b-back", "a-offered", "b-offered", "a-done", "b-pid"})
         fs::remove(run / mark);
     std::string error;
     bool missing = false;
@@ -558,6 +593,7 @@ TEST_P(RoomAfterBattleGame, BothFightersAnswerByKeysTheNextMatchStartsThenBothGo
                                                    OnlineSteps_LogLines(run / "b", kHandOver)};
     EXPECT_EQ(handOvers[0].size(), 2u);
     EXPECT_EQ(handOvers[0], handOvers[1]);
+    EXPECT_EQ(OnlineSteps_SameConfirmedFrames(run / "a", run / "b", 2), "") << "the two machines' battles";
     EXPECT_EQ(OnlineSteps_LogLines(run / "a", "post-match: the answer is"),
               (std::vector<std::string>{kEnters, kGivesUp}));
     EXPECT_EQ(OnlineSteps_LogLines(run / "b", "post-match: the answer is"),
