@@ -41,9 +41,12 @@
 #include "chara/loop/loop_services.h"
 #include "chara/motion/chara_motion_install.h"
 #include "chara/motion/object_motion.h"
+#include "chara/state/battle_name_plates.h"
 #include "gfx/chara_light.h"
 #include "input/input_services.h"
 #include "input/players_query.h"
+#include "platform/os/log.h"
+#include "scene/sys_string.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
 #include "shell/settings_file.h"
@@ -51,6 +54,7 @@
 #include "sound/sync_rand.h"
 #include "sprite/chara_data_set.h"
 #include "sprite/script_table_readers.h"
+#include "stage/fbx_scene_view.h"
 
 namespace {
 // The boot's entries the battle answers, filled before the wake-up loader
@@ -106,6 +110,15 @@ void InstallPauseKind() {
     queries.menuPause = [] { return g_BtlMenuPause.active != 0; };
     BtlPause_SetQueries(queries);
     g_BtlLoopServices.pauseKind = BtlPause_GetKind;
+    // The object loop's warnings are for whoever reads the log.
+    g_BtlLoopServices.debugMessage = [](const char* text) { Log_Trace("battle: %s", text); };
+}
+
+// The name plates' win-count words come from the system word table.
+void InstallNamePlateWords() {
+    BtlNamePlateServices plates;
+    plates.systemWord = SysString_Get;
+    BtlNamePlate_SetServices(plates);
 }
 }  // namespace
 
@@ -134,6 +147,7 @@ void Battle_Start() {
     InstallBootServices();
     InstallLowerServices();
     InstallPauseKind();
+    InstallNamePlateWords();
     SceneProc_Register(kSceneBattle, BtlProc_Loop);
     BtlInfo_Load();
     BtlCharaTbl_LoadAll();
@@ -158,6 +172,8 @@ ShellHooks Battle_ShellHooks() {
     hooks.releaseGlobalResources = Battle_Stop;
     hooks.sceneSwitcher.releaseBattleResources = [] { BtlProc_ReleaseResources(true, 0); };
     hooks.sceneSwitcher.pausePoll = [] { Scene_PausePoll(); };
+    // A 3D stage scene asked to go some frames later goes here.
+    hooks.frame.sceneReleaseCountdown = FbxExp_TickDeferredRelease;
     hooks.teardownDevice = BtlEffect_ReleaseCommonData;
     return hooks;
 }
