@@ -1,6 +1,7 @@
 #include "battle/battle_shell_hooks.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "battle/camera/battle_camera.h"
 #include "battle/balloon/talk_balloon.h"
@@ -42,6 +43,7 @@
 #include "chara/motion/chara_motion_install.h"
 #include "chara/motion/object_motion.h"
 #include "chara/state/battle_name_plates.h"
+#include "chara/timing/loop_guard.h"
 #include "gfx/chara_light.h"
 #include "input/input_services.h"
 #include "input/players_query.h"
@@ -110,8 +112,14 @@ void InstallPauseKind() {
     queries.menuPause = [] { return g_BtlMenuPause.active != 0; };
     BtlPause_SetQueries(queries);
     g_BtlLoopServices.pauseKind = BtlPause_GetKind;
-    // The object loop's warnings are for whoever reads the log.
-    g_BtlLoopServices.debugMessage = [](const char* text) { Log_Trace("battle: %s", text); };
+    // The object loop's warnings are for whoever reads the log, which is in
+    // English: of the developers' text only the loop's name is kept.
+    g_BtlLoopServices.debugMessage = [](const char* text) {
+        const std::string_view warning(text);
+        const std::string_view loop = warning.substr(0, warning.find(' '));
+        Log_Trace("battle: %.*s ran %d passes in a frame and was cut off", int(loop.size()), loop.data(),
+                  kCharaLoopGuard);
+    };
 }
 
 // The name plates' win-count words come from the system word table.
