@@ -1,6 +1,7 @@
 #include "battle/battle_shell_hooks.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "battle/camera/battle_camera.h"
 #include "battle/balloon/talk_balloon.h"
@@ -41,9 +42,13 @@
 #include "chara/loop/loop_services.h"
 #include "chara/motion/chara_motion_install.h"
 #include "chara/motion/object_motion.h"
+#include "chara/state/battle_name_plates.h"
+#include "chara/timing/loop_guard.h"
 #include "gfx/chara_light.h"
 #include "input/input_services.h"
 #include "input/players_query.h"
+#include "platform/os/log.h"
+#include "scene/sys_string.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
 #include "shell/settings_file.h"
@@ -51,6 +56,7 @@
 #include "sound/sync_rand.h"
 #include "sprite/chara_data_set.h"
 #include "sprite/script_table_readers.h"
+#include "stage/fbx_scene_view.h"
 
 namespace {
 // The boot's entries the battle answers, filled before the wake-up loader
@@ -106,6 +112,21 @@ void InstallPauseKind() {
     queries.menuPause = [] { return g_BtlMenuPause.active != 0; };
     BtlPause_SetQueries(queries);
     g_BtlLoopServices.pauseKind = BtlPause_GetKind;
+    // The object loop's warnings are for whoever reads the log, which is in
+    // English: of the developers' text only the loop's name is kept.
+    g_BtlLoopServices.debugMessage = [](const char* text) {
+        const std::string_view warning(text);
+        const std::string_view loop = warning.substr(0, warning.find(' '));
+        Log_Trace("battle: %.*s ran %d passes in a frame and was cut off", int(loop.size()), loop.data(),
+                  kCharaLoopGuard);
+    };
+}
+
+// The name plates' win-count words come from the system word table.
+void InstallNamePlateWords() {
+    BtlNamePlateServices plates;
+    plates.systemWord = SysString_Get;
+    BtlNamePlate_SetServices(plates);
 }
 }  // namespace
 
@@ -134,6 +155,7 @@ void Battle_Start() {
     InstallBootServices();
     InstallLowerServices();
     InstallPauseKind();
+    InstallNamePlateWords();
     SceneProc_Register(kSceneBattle, BtlProc_Loop);
     BtlInfo_Load();
     BtlCharaTbl_LoadAll();
@@ -158,6 +180,8 @@ ShellHooks Battle_ShellHooks() {
     hooks.releaseGlobalResources = Battle_Stop;
     hooks.sceneSwitcher.releaseBattleResources = [] { BtlProc_ReleaseResources(true, 0); };
     hooks.sceneSwitcher.pausePoll = [] { Scene_PausePoll(); };
+    // A 3D stage scene asked to go some frames later goes here.
+    hooks.frame.sceneReleaseCountdown = FbxExp_TickDeferredRelease;
     hooks.teardownDevice = BtlEffect_ReleaseCommonData;
     return hooks;
 }

@@ -9,6 +9,8 @@
 #include "boot/scene_release_all.h"
 #include "boot/single_play_scenes.h"
 #include "boot/wakeup_scene.h"
+#include "input/pad_raw.h"
+#include "scene/pad_join_check.h"
 #include "shell/scene_state.h"
 
 void Boot_RegisterScenes() {
@@ -52,6 +54,11 @@ ShellHooks Boot_ShellHooks() {
     };
     hooks.releaseGlobalResources = GlobalResources_Release;
     hooks.sceneSwitcher.joinWakeUpLoader = WakeupScene_JoinLoader;
+    // The controller check's message: opened once a lost pad is noticed,
+    // stepped and drawn until it is back.
+    // The raw pad records start empty when the window's devices start.
+    hooks.direct3D.clearPadRecords = PadRaw_Clear;
+    hooks.frame.padJoinCheck = [] { PadJoinCheck_Get().Update(); };
     DebugMenuScene_FillSwitcherHooks(&hooks.sceneSwitcher);
     return hooks;
 }

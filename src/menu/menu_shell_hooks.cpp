@@ -230,5 +230,8 @@ ShellHooks Menu_ShellHooks() {
         MenuDemo_BeforeScene();
         Ranking_ReleaseLeft();
     };
+    // The settings test's screen filter: the screen is sampled smoothly at
+    // every size, also at 1280 x 720.
+    hooks.frame.alwaysFilter = [] { return SettingsTest_Value(kTestScreenFilter) == 1; };
     return hooks;
 }

@@ -8,8 +8,6 @@ int32_t SceneLeaveAllowed = 0;
 
 namespace {
 SceneLeaveServices g_sceneLeaveServices;
-
-int32_t Ask(int32_t (*query)()) { return Hook_Ask(query, 0); }
 }  // namespace
 
 void SceneLeave_SetServices(const SceneLeaveServices& services) { g_sceneLeaveServices = services; }
@@ -17,8 +15,8 @@ void SceneLeave_SetServices(const SceneLeaveServices& services) { g_sceneLeaveSe
 int32_t Scene_MustReturnToTitle() {
     if (!SceneLeaveAllowed) return 0;
     const SceneLeaveServices& s = g_sceneLeaveServices;
-    return (Ask(s.connectionLost) || Ask(s.signedOut) || Input_StoreOverlayActive() ||
-            Ask(s.netAbortCode) != 0 || Ask(s.serviceFault))
+    return (Hook_Ask(s.connectionLost, 0) || Hook_Ask(s.signedOut, 0) || Input_StoreOverlayActive() ||
+            Hook_Ask(s.netAbortCode, 0) != 0 || Hook_Ask(s.serviceFault, 0))
                ? 1
                : 0;
 }
@@ -28,13 +26,13 @@ int32_t Scene_ReturnToTitle() {
     Hook_Call(s.clearMatchRequest);
     const int32_t scene = g_SceneState.scene;
     const bool listReplay =
-        Ask(s.replayPlaying) && scene != kSceneReplayList && scene != kSceneOnlineMenu;
-    const int32_t boardKind = Ask(s.replayBoardKind);
+        Hook_Ask(s.replayPlaying, 0) && scene != kSceneReplayList && scene != kSceneOnlineMenu;
+    const int32_t boardKind = Hook_Ask(s.replayBoardKind, 0);
     if (listReplay && (boardKind == 0 || boardKind == 1)) {
         Scene_Change(kSceneReplayList, kEnteredJust);
         return 1;
     }
-    if (Ask(s.onlineHost)) Hook_Call(s.clearPostMatchChoice);
+    if (Hook_Ask(s.onlineHost, 0)) Hook_Call(s.clearPostMatchChoice);
     Hook_Call(s.clearGameModeReturns);
     g_SceneState.titleReturnValue = 1;
     Scene_Change(kSceneTitle, listReplay && boardKind == 2 ? kEnteredTitleFromReplay : kEnteredJust);

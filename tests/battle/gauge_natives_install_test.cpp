@@ -7,11 +7,14 @@
 
 #include <string>
 
+#include "battle/impact/impact_install.h"
+#include "battle/loop/round_state.h"
 #include "battle/records/battle_info.h"
 #include "battle/records/battle_rule.h"
 #include "battle/records/mode_info.h"
 #include "battle/records/sp_gauge.h"
 #include "chara/effect_natives_fixture.h"
+#include "chara/natives/effect_family.h"
 #include "chara/natives/gauge_natives.h"
 #include "chara/state/battle_flow_state.h"
 
@@ -65,6 +68,40 @@ TEST_F(GaugeNativesInstallTest, NativesReachTheFightersSpGaugeRecord) {
         EXPECT_EQ(RunAs(caller, std::string("result <- ::BMvEff.") + c.call + ";"), c.result) << c.call;
         EXPECT_EQ(g.*c.word, c.wordAfter) << c.call;
     }
+}
+
+// The scripts' knock-out words are the round's finish: once a round is
+// decided a gauge change also drops the pending amount.
+TEST_F(GaugeNativesInstallTest, TheKnockOutWordsAreTheRoundsFinish) {
+    const EffectFamilyServices kept = EffectFamily_Services();
+    BtlImpact_InstallServices();
+    BtlSpGaugeRecord& g = g_BtlPlayerSpGauges[0];
+    struct Case {
+        int32_t finishState, fadeFrame, skip;
+        int32_t pendingAfter;
+    };
+    const Case cases[] = {
+        {kFinishFighting, 0, 0, 600},
+        {kFinishRoundEnd, 0, 1, 0},
+        {kFinishFadeOut, 12, 0, 0},
+    };
+    auto call = [&](const char* native) { return RunAs(*me, std::string("result <- ::BMvEff.") + native + ";"); };
+    for (const Case& c : cases) {
+        g_BtlRoundState = BtlRoundState{};
+        g_BtlRoundState.finishState = c.finishState;
+        g_BtlRoundState.fadeFrame = c.fadeFrame;
+        g_BtlRoundState.skipRequested = c.skip;
+        EXPECT_EQ(call("GetKOMode()"), c.finishState);
+        EXPECT_EQ(call("GetKOFadeOutTime()"), c.fadeFrame);
+        EXPECT_EQ(call("IsKOSkip()"), c.skip);
+        BtlPcGauge_ResetRound(g);
+        g.amount = 2000;
+        g.pending = 600;
+        call("SetSpGauge({ value = 500, correct = 0 })");
+        EXPECT_EQ(g.pending, c.pendingAfter) << "finish state " << c.finishState;
+    }
+    g_BtlRoundState = BtlRoundState{};
+    EffectFamily_SetServices(kept);
 }
 
 TEST_F(GaugeNativesInstallTest, LiberationRunsOnTheRecord) {

@@ -37,6 +37,13 @@ void ScoreThrow(CHARA_DATA& thrower, int32_t damage) { BtlScore_FromDamage(throw
 int32_t NoDamageSwitch() { return g_BtlRoundState.noDamage; }
 void SetNoDamageSwitch(int32_t value) { g_BtlRoundState.noDamage = value; }
 
+// The scripts' knock-out words are the round's finish: its state (0 while
+// the fighters fight), the fade's frame and a requested skip.
+BtlKoState KoState() {
+    const BtlRoundState& round = g_BtlRoundState;
+    return {round.finishState, round.fadeFrame, round.skipRequested};
+}
+
 }  // namespace
 
 void BtlImpact_InstallServices() {
@@ -53,6 +60,7 @@ void BtlImpact_InstallServices() {
     EffectFamilyServices effects = EffectFamily_Services();
     effects.noDamageFlag = NoDamageSwitch;
     effects.setNoDamageFlag = SetNoDamageSwitch;
+    effects.koState = KoState;
     EffectFamily_SetServices(effects);
 
     BtlGrabEventServices grabs;
