@@ -73,10 +73,10 @@ bool NetMenuBoot_StopBackground() {
     return g_NetMenuBoot.bgSwitcher.Update();
 }
 
-void NetMenuRes_ReleaseLevel(int32_t level, bool keepBoards) {
+void NetMenuRes_ReleaseLevel(int32_t level, bool keepBoards, bool keepMenuPattern) {
     switch (level) {
-    case 1: g_NetMenuRes.Release(kNetReleaseLarge, true); break;
-    case 2: g_NetMenuRes.Release(kNetReleaseLarge2, false); break;
+    case 1: g_NetMenuRes.Release(kNetReleaseLarge, true, keepMenuPattern); break;
+    case 2: g_NetMenuRes.Release(kNetReleaseLarge2, false, keepMenuPattern); break;
     default: g_NetMenuRes.Release(kNetReleaseAll, keepBoards); break;
     }
 }

@@ -56,5 +56,6 @@ bool NetMenuBoot_StopBackground();
 
 // What the online scene lets go of as it leaves: level 0 everything (the
 // player-match part kept with keepBoards), 1 the large part with the
-// player-match part, 2 the large part.
-void NetMenuRes_ReleaseLevel(int32_t level, bool keepBoards);
+// player-match part, 2 the large part; levels 1 and 2 keep the menu pattern
+// with keepMenuPattern (CNetworkMenuResourceData::Release).
+void NetMenuRes_ReleaseLevel(int32_t level, bool keepBoards, bool keepMenuPattern = false);

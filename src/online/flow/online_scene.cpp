@@ -81,7 +81,7 @@ void LeaveScene(bool comesBack, const NetMenuSceneRelease& release, const char* 
     if (release.level >= 0) {
         Log_Line("online menus: %s lets go of level %d%s", why, release.level,
                  release.keepBoards ? ", the player-match boards kept" : "");
-        NetMenuRes_ReleaseLevel(release.level, release.keepBoards);
+        NetMenuRes_ReleaseLevel(release.level, release.keepBoards, release.keepMenuPattern);
     }
     if (!comesBack) Network_Get().End();
 }
@@ -140,8 +140,10 @@ bool StepLeave(NetMenuSceneFlow& flow) {
 int32_t ApplyExit() {
     NetMenuSceneFlow& flow = g_NetMenuSceneFlow;
     const bool comesBack = ComesBackSignedIn(g_NetMenuTop.exitRequest);
+    const bool toTraining = g_NetMenuTop.exitRequest.kind == kNetExitTraining;
     NetMenu_ApplyExitRequest(g_NetMenuTop.exitRequest);
-    const NetMenuSceneRelease release = NetMenuScene_ReleaseOf(flow.exitResult);
+    NetMenuSceneRelease release = NetMenuScene_ReleaseOf(flow.exitResult);
+    release.keepMenuPattern = toTraining;
     char why[48];
     std::snprintf(why, sizeof why, "leaving with result %d", flow.exitResult);
     LeaveScene(comesBack, release, why);

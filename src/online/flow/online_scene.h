@@ -51,6 +51,9 @@ struct NetMenuSceneRelease {
     int32_t level = 0;
     bool keepBoards = false;
     bool failed = false;
+    // Training while waiting draws the network-mode banner with the menu
+    // pattern's icons, so a leave for it keeps that pattern.
+    bool keepMenuPattern = false;
 };
 NetMenuSceneRelease NetMenuScene_ReleaseOf(int32_t exitResult);
 

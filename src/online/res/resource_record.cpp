@@ -186,13 +186,14 @@ void CNetworkMenuResourceData::LoadAll() {
     Log_Trace("online resources: loaded the steps %s", StepListText(loadSteps).c_str());
 }
 
-void CNetworkMenuResourceData::Release(int32_t level, bool keepPlayerMatch) {
+void CNetworkMenuResourceData::Release(int32_t level, bool keepPlayerMatch, bool keepMenuPattern) {
     // A load that has ended but was not polled yet hands its part over
     // first, so that what it made is let go with the rest.
     if (!inLoad_) RunGameThreadWork();
     if (level >= kNetReleaseAll && level <= kNetReleaseLarge2) {
-        ReleaseLevels(level, keepPlayerMatch);
-        Log_Trace("online resources: released at level %d%s", level, keepPlayerMatch ? ", the player-match texts kept" : "");
+        ReleaseLevels(level, keepPlayerMatch, keepMenuPattern);
+        Log_Trace("online resources: released at level %d%s%s", level, keepPlayerMatch ? ", the player-match texts kept" : "",
+                  keepMenuPattern && level != kNetReleaseAll ? ", the menu pattern kept" : "");
     } else if (level == kNetReleaseSteps) {
         for (const int32_t code : loadSteps) ReleaseStep(code);
         Log_Trace("online resources: released the steps %s", StepListText(loadSteps).c_str());
@@ -483,7 +484,7 @@ void CNetworkMenuResourceData::ReleaseStep(int32_t code) {
     }
 }
 
-void CNetworkMenuResourceData::ReleaseLevels(int32_t level, bool keepPlayerMatch) {
+void CNetworkMenuResourceData::ReleaseLevels(int32_t level, bool keepPlayerMatch, bool keepMenuPattern) {
     const bool all = level == kNetReleaseAll;
     NetBgmList_Invalidate();
     // The card and chat-sound loaders end before what they fill goes.
@@ -503,7 +504,7 @@ void CNetworkMenuResourceData::ReleaseLevels(int32_t level, bool keepPlayerMatch
         Hook_Call(s.releaseRoomEffects);
         Hook_Call(s.releasePatternUsers);
     });
-    ReleasePattern(patMenu);
+    if (all || !keepMenuPattern) ReleasePattern(patMenu);
     ReleasePattern(patReplay);
     ReleasePattern(patCursorEffect);
     if (all) ReleasePattern(patWindow);

@@ -145,7 +145,11 @@ public:
     // The steps of loadSteps in order, on the loading thread.
     void LoadAll();
     // Game thread, or a load's own release: see NetReleaseLevel.
-    void Release(int32_t level, bool keepPlayerMatch = false);
+    // keepMenuPattern keeps the menu pattern and what is built over it (the
+    // header bands, the backgrounds, the network-mode banner's icons)
+    // through a release of level 1 or 2: training while waiting shows the
+    // banner outside the menus, which come back and load the pattern anew.
+    void Release(int32_t level, bool keepPlayerMatch = false, bool keepMenuPattern = false);
     // Runs the work now on the game thread, or, inside a load, keeps it for
     // the game thread in order: the components a load fills hand their
     // textures over this way.
@@ -195,7 +199,7 @@ private:
 
     void RunStep(int32_t code);
     void ReleaseStep(int32_t code);
-    void ReleaseLevels(int32_t level, bool keepPlayerMatch);
+    void ReleaseLevels(int32_t level, bool keepPlayerMatch, bool keepMenuPattern);
     // Every texture slot but the profile pictures.
     template <typename Visit>
     void ForEachTexture(Visit visit);

@@ -30,6 +30,7 @@
 #include "online/rooms/room_entry_process.h"
 #include "online/rooms/room_menu/room_extra_menu.h"
 #include "online/rooms/training_road.h"
+#include "online/screens/network_banner.h"
 #include "online/ui/net_header_anim.h"
 #include "rollback/online_battle.h"
 #include "run_lobby_services.h"
@@ -176,6 +177,7 @@ TEST_P(TrainingWhileWaiting, AGuestTrainsIsToldOfTheOpponentOverTrainingAndPlays
                                                           << g_NetMenuTop.state;
         for (int32_t i = 0; i < 120; ++i) game.Step();
         EXPECT_EQ(g_NetTrainWait.state, kTrainWaitSearching);
+        EXPECT_NE(NetModeBanner_Icon(true), nullptr) << "the banner's icon outlives the menus' release";
         ShootKept(game, shots, "banner_training_wait.png");
         Mark(run / "b-trains");
 
@@ -279,6 +281,7 @@ TEST(TrainingInARoom, AMemberTrainsFromTheRoomMenuStaysInTheRoomAndComesBackInto
         const NetLobbyState* lobby = NetLobby_Default();
         ASSERT_NE(lobby, nullptr) << "the member is still in the room";
         EXPECT_EQ(lobby->Slot(lobby->SelfIndex()).linked, 0) << "out of the rotation while training";
+        EXPECT_NE(NetModeBanner_Icon(true), nullptr) << "the banner's icon outlives the menus' release";
         ShootKept(game, shots, "banner_room_training.png");
         EXPECT_FALSE(menu.frame.IsOpen());
 
