@@ -58,7 +58,8 @@ set(TALVORIN_GL_TEST_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_O
 #   starting and ending its process, in the kernel and in ctest's hand-over,
 #   as in its own work: measured on two cores under the sanitizers, two of
 #   them at a time kept 1.15 cores busy and took twice as long as four, so
-#   it takes TALVORIN_SHORT_SHARE slots.
+#   it takes TALVORIN_SHORT_SHARE slots. A suite of several short tests run
+#   in one process (talvorin_test) keeps its core busy: a hundred.
 # - A PACED test runs the game at the game's own pace (recorded sound, online
 #   matches) and sleeps through most of each frame: such a game process keeps
 #   about a tenth of a core busy (a single run less, each process of an
