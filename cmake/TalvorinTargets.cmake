@@ -58,7 +58,8 @@ set(TALVORIN_GL_TEST_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_O
 #   starting and ending its process, in the kernel and in ctest's hand-over,
 #   as in its own work: measured on two cores under the sanitizers, two of
 #   them at a time kept 1.15 cores busy and took twice as long as four, so
-#   it takes TALVORIN_SHORT_SHARE slots.
+#   it takes TALVORIN_SHORT_SHARE slots. A suite of several short tests run
+#   in one process (talvorin_test) keeps its core busy: a hundred.
 # - A PACED test runs the game at the game's own pace (recorded sound, online
 #   matches) and sleeps through most of each frame: such a game process keeps
 #   about a tenth of a core busy (a single run less, each process of an
@@ -98,10 +99,36 @@ endfunction()
 # The slots of a test that keeps one core busy, for tests added with add_test.
 talvorin_test_slots(TALVORIN_TEST_ONE_CORE 1 LONG)
 
+# talvorin_claim_suite_names(program prefix suites...): notes that the test
+# program's suites are named PREFIX + suite in CTest. A short test's suite is
+# one CTest test of that name (talvorin_test), and programs of different
+# folders, or of one folder when one of them holds another fixture of the
+# same name, can have suites of one name: such a suite takes its program's
+# name before it in all of them (TALVORIN_QUALIFIED_SUITES of each program,
+# cmake/TalvorinSuiteTests.cmake), as ctest needs each name once.
+function(talvorin_claim_suite_names program prefix)
+  foreach(suite IN LISTS ARGN)
+    set(claim "TALVORIN_SUITE_PROGRAMS_${prefix}${suite}")
+    get_property(owners GLOBAL PROPERTY ${claim})
+    if(owners AND NOT program IN_LIST owners)
+      foreach(owner IN LISTS owners ITEMS ${program})
+        set_property(TARGET ${owner} APPEND PROPERTY TALVORIN_QUALIFIED_SUITES ${suite})
+      endforeach()
+    endif()
+    if(NOT program IN_LIST owners)
+      set_property(GLOBAL APPEND PROPERTY ${claim} ${program})
+    endif()
+  endforeach()
+endfunction()
+
 # talvorin_test(NAME [GL] [PACED] [TIMEOUT seconds] [PREFIX text] [PROCESSORS n]
 #               SOURCES... DEPS lib... [ENV NAME=VALUE...]):
-# GoogleTest files whose tests are each registered with CTest so the suite
-# runs in parallel (the program they are built into is described below).
+# GoogleTest files whose tests are registered with CTest so the suite runs
+# in parallel (the program they are built into is described below). Long and
+# paced tests are one CTest test each; the short ones (the default TIMEOUT,
+# not PACED) one CTest test for each of their test suites, which runs the
+# suite's tests in one process (cmake/TalvorinSuiteTests.cmake), named
+# PREFIX + suite.
 # GL marks tests that open a headless window and GL context;
 # TIMEOUT (default 120) is for tests that run the game binary for long;
 # ENV holds NAME=VALUE entries set for each test (after GL's);
@@ -118,7 +145,9 @@ talvorin_test_slots(TALVORIN_TEST_ONE_CORE 1 LONG)
 # starts last and runs on alone. SHARED_SUITES names test suites whose tests
 # look at one game run made once for the suite (SetUpTestSuite): each such
 # suite is one CTest test, run in one process, instead of one process, and
-# so one game run, per test.
+# so one game run, per test. ISOLATED_SUITES names short tests' suites whose
+# tests each need a process of their own: one of them leaves behind state
+# that a later test of the suite trips over.
 #
 # The calls of one folder that agree in all their options build one test
 # program between them: each program is linked and started once to list its
@@ -132,7 +161,7 @@ talvorin_test_slots(TALVORIN_TEST_ONE_CORE 1 LONG)
 find_package(GTest REQUIRED)
 include(GoogleTest)
 function(talvorin_test name)
-  cmake_parse_arguments(ARG "GL;PACED" "TIMEOUT;PREFIX;PROCESSORS" "SOURCES;DEPS;ENV;SHARED_SUITES" ${ARGN})
+  cmake_parse_arguments(ARG "GL;PACED" "TIMEOUT;PREFIX;PROCESSORS" "SOURCES;DEPS;ENV;SHARED_SUITES;ISOLATED_SUITES" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -190,6 +219,8 @@ function(talvorin_test name)
       set_property(DIRECTORY APPEND PROPERTY TALVORIN_TEST_SUITES_${program} ${suites})
       target_link_libraries(${program} PRIVATE ${name} ${ARG_DEPS})
       set_target_properties(${name} PROPERTIES TALVORIN_TEST_PROGRAM ${program})
+      talvorin_claim_suite_names(${program} "${ARG_PREFIX}" ${suites})
+      set_property(TARGET ${program} APPEND PROPERTY TALVORIN_ISOLATED_SUITES ${ARG_ISOLATED_SUITES})
       return()
     endif()
   endforeach()
@@ -207,14 +238,18 @@ function(talvorin_test name)
 
   add_executable(${program} $<TARGET_OBJECTS:test_main>)
   target_link_libraries(${program} PRIVATE ${name} ${ARG_DEPS} GTest::gtest GTest::gmock)
+  talvorin_claim_suite_names(${program} "${ARG_PREFIX}" ${suites})
+  set_property(TARGET ${program} APPEND PROPERTY TALVORIN_ISOLATED_SUITES ${ARG_ISOLATED_SUITES})
   set(environment ${ARG_ENV})
   if(ARG_GL)
     list(PREPEND environment ${TALVORIN_GL_TEST_ENV})
   endif()
+  set(environment_runner "")
   if(environment)
     # Discovered tests take only the first entry of a list-valued property, so
     # the environment comes from env(1) running each test instead.
-    set_target_properties(${program} PROPERTIES CROSSCOMPILING_EMULATOR "env;${environment}")
+    set(environment_runner env ${environment})
+    set_target_properties(${program} PROPERTIES CROSSCOMPILING_EMULATOR "${environment_runner}")
   endif()
   set(cost 0)
   if(ARG_TIMEOUT GREATER 120)
@@ -229,6 +264,7 @@ function(talvorin_test name)
   endif()
   talvorin_test_slots(slots ${ARG_PROCESSORS} ${kind})
   set(filter "")
+  set(shared_filter "")
   if(ARG_SHARED_SUITES)
     set(shared "")
     foreach(suite IN LISTS ARG_SHARED_SUITES)
@@ -240,7 +276,44 @@ function(talvorin_test name)
       list(APPEND shared "${suite}.*")
     endforeach()
     list(JOIN shared ":" shared)
-    set(filter TEST_FILTER "-${shared}")
+    set(shared_filter "-${shared}")
+    set(filter TEST_FILTER "${shared_filter}")
+  endif()
+  if(kind STREQUAL "SHORT")
+    # Short tests run a suite at a time, one process for each suite
+    # (cmake/TalvorinSuiteTests.cmake). Such a process keeps its core busy
+    # with tests, not with starting, unless its suite holds one test only.
+    # The ISOLATED_SUITES keep a process for each test.
+    talvorin_test_slots(suite_slots ${ARG_PROCESSORS} LONG)
+    set(tests_file "${CMAKE_CURRENT_BINARY_DIR}/${program}_suites.cmake")
+    add_custom_command(TARGET ${program} POST_BUILD
+      BYPRODUCTS "${tests_file}"
+      COMMAND "${CMAKE_COMMAND}"
+        -D "TEST_EXECUTABLE=$<TARGET_FILE:${program}>"
+        -D "TEST_EXECUTOR=${environment_runner}"
+        -D "TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}"
+        -D "TEST_PREFIX=${ARG_PREFIX}"
+        -D "TEST_PROGRAM_NAME=${program}"
+        -D "TEST_QUALIFIED_SUITES=$<TARGET_PROPERTY:${program},TALVORIN_QUALIFIED_SUITES>"
+        -D "TEST_ISOLATED_SUITES=$<TARGET_PROPERTY:${program},TALVORIN_ISOLATED_SUITES>"
+        -D "TEST_FILTER=${shared_filter}"
+        -D "TEST_TIMEOUT=${ARG_TIMEOUT}"
+        -D "TEST_PROCESSORS=${ARG_PROCESSORS}"
+        -D "TEST_ONE_TEST_SLOTS=${slots}"
+        -D "TEST_SUITE_SLOTS=${suite_slots}"
+        -D "TEST_DISCOVERY_TIMEOUT=60"
+        -D "CTEST_FILE=${tests_file}"
+        -P "${PROJECT_SOURCE_DIR}/cmake/TalvorinSuiteTests.cmake"
+      VERBATIM)
+    set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${program}_suites_include.cmake")
+    file(WRITE "${include_file}"
+      "if(EXISTS \"${tests_file}\")\n"
+      "  include(\"${tests_file}\")\n"
+      "else()\n"
+      "  add_test(${program}_NOT_BUILT ${program}_NOT_BUILT)\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+    return()
   endif()
   # A parameterised test is named by its index or by the name its suite's
   # generator gives, never by its printed parameter: a struct prints as its

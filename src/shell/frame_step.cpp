@@ -143,7 +143,10 @@ int32_t GameFrameStep() {
     // thread puts it back after the frame.
     if (g_FrameLoop.skipAlways != kSkipNone && Hook_Ask(g_FrameServices.screenshotRequested, false))
         g_FrameLoop.skipAlways = kSkipNone;
-    if (sceneRun) RunSceneBlock(g_FrameLoop.skipAlways == kSkipNone);
+    // A frame already known to skip its drawing (the online battle decides
+    // that in its network step, before the scene) neither binds nor clears
+    // the screen target: nothing of it is shown.
+    if (sceneRun) RunSceneBlock(std::max(g_FrameLoop.skipMode, g_FrameLoop.skipAlways) == kSkipNone);
 
     const int32_t skipMode = std::max(g_FrameLoop.skipMode, g_FrameLoop.skipAlways);
     const bool draws = skipMode == kSkipNone && drawingAllowed;

@@ -46,7 +46,12 @@ int App_Run(const CommandLine& commandLine, AppPlatform& platform) {
 
     g_AppOptions = new AppOptions{};
     g_AppOptions->arcadeFlag = uint8_t(commandLine.toolMode);
-    if (!platform.CreateMainWindow()) return 0;
+    if (!platform.CreateMainWindow()) {
+        // Nothing was started that a shutdown would stop: the options alone go.
+        delete g_AppOptions;
+        g_AppOptions = nullptr;
+        return 0;
+    }
 
     const bool deviceStarted = platform.StartDirect3D();
     if (deviceStarted) platform.LoadGlobalResources();

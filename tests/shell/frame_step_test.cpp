@@ -97,21 +97,24 @@ TEST_F(FrameStepTest, SceneDelaySkipsTheSceneBlockForExactlyThatManySteps) {
     }
 }
 
-TEST_F(FrameStepTest, SkipModeTwoNeitherDrawsNorPacesAndLastsOneFrame) {
+// A frame skipped before its scene runs binds (and clears) no screen target.
+TEST_F(FrameStepTest, SkipModeTwoNeitherBindsDrawsNorPacesAndLastsOneFrame) {
+    g_FrameServices.bindScreenTarget = [](bool) { g_log.push_back("bind"); };
     g_FrameLoop.skipMode = kSkipDrawAndPace;
     const int64_t before = clock.NowNs();
     GameFrameStep();
-    EXPECT_FALSE(Has("flush") || Has("present"));
+    EXPECT_TRUE(Has("scene"));
+    EXPECT_FALSE(Has("bind") || Has("flush") || Has("present"));
     EXPECT_EQ(clock.NowNs(), before);  // no sleep at all
     EXPECT_EQ(g_FrameLoop.skipMode, kSkipNone);
     g_log.clear();
     GameFrameStep();
-    EXPECT_TRUE(Has("flush") && Has("present"));
+    EXPECT_TRUE(Has("bind") && Has("flush") && Has("present"));
 }
 
 // The flush phase still runs: parts of the game step in it.
 TEST_F(FrameStepTest, SkippingAlwaysRunsEveryScenePassButBindsAndPresentsNothing) {
-    g_hooks.frame.bindScreenTarget = [](bool) { g_log.push_back("bind"); };
+    g_FrameServices.bindScreenTarget = [](bool) { g_log.push_back("bind"); };
     g_FrameLoop.skipAlways = kSkipDrawAndPace;
     const int64_t before = clock.NowNs();
     for (int step = 0; step < 3; ++step) {
