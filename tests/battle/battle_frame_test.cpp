@@ -78,6 +78,7 @@ TEST_F(BattleFrame, AHeldOrPausedWorldStillDrawsButDoesNotFight) {
         if (c.held) Slowmotion_Add({.side = 0, .frames = 5, .power = 10000}, 0);
         if (c.stopAll) g_BtlStopTimeList.entries.push_back({.pending = 0, .ownerId = kStopTimeAll, .timer = 10});
         // The timer counts whenever the round updates, stop time or not.
+        g_BtlRoundTimer = BtlRoundTimer{};
         g_BtlRoundTimer.kind = kRoundTimeKeep;
         g_BtlRoundTimer.framesLeft = 100;
         g_BtlEffectList = BtlEffectList{};

@@ -109,6 +109,7 @@ TEST(Startup, EarlyEnds) {
         platform.failing = c.failing;
         EXPECT_EQ(App_Run(Line(), platform), c.status) << c.failing;
         EXPECT_EQ(platform.calls, c.calls) << c.failing;
+        EXPECT_EQ(g_AppOptions, nullptr) << c.failing;  // an early end keeps no options
     }
 }
 
