@@ -164,6 +164,15 @@ void NetMenuExit_SetTraining(NetMenuExitRequest& request) {
     request.kind = kNetExitTraining;
 }
 
+void NetMenuExit_SetRematch(NetMenuExitRequest& request) {
+    NetMenuExit_Clear(request);
+    request.kind = kNetExitRematch;
+}
+
+bool NetMenuExit_IsTraining(const NetMenuExitRequest& request) {
+    return request.kind == kNetExitTraining || request.kind == kNetExitRematch;
+}
+
 void NetMenuExit_SetReplay(NetMenuExitRequest& request, int32_t slot) {
     NetMenuExit_Clear(request);
     request.kind = kNetExitReplay;
@@ -185,6 +194,12 @@ int32_t NetMenu_ApplyExitRequest(const NetMenuExitRequest& request) {
         NetTrainingRoad_Leaving();
         MainMenu_StartTrainingSelect(0, true);
         CharaSel_SetDefaultCharas();
+        return 0;
+    case kNetExitRematch:
+        // The same quick start, the fighters as character select last left
+        // them: those the player trained with.
+        NetTrainingRoad_Leaving();
+        MainMenu_StartTrainingSelect(0, true);
         return 0;
     case kNetExitMatchBattle: StartMatchBattle(); return 0;
     case kNetExitRoomBattle: StartRoomBattle(request); return 0;

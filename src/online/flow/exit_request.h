@@ -14,6 +14,9 @@ enum NetMenuExitKind : int32_t {
     kNetExitSelect = 1,
     // A casual or rank match found: its battle, through the VS screen.
     kNetExitMatchBattle = 4,
+    // Training while waiting once more, with the fighters the player last
+    // trained with: a pairing reached from training did not go ahead.
+    kNetExitRematch = 6,
     // A room battle of a player match: its battle, through the VS screen,
     // which comes back to the room.
     kNetExitRoomBattle = 7,
@@ -51,6 +54,9 @@ void NetMenuExit_SetSelect(NetMenuExitRequest& request, bool fromPlayerMatch);
 void NetMenuExit_SetRoomBattle(NetMenuExitRequest& request, const OnlineRoomBattle& battle,
                                const OnlineMatchSetup& setup, int32_t timeKind);
 void NetMenuExit_SetTraining(NetMenuExitRequest& request);
+void NetMenuExit_SetRematch(NetMenuExitRequest& request);
+// Kinds 6 and 12: the training battle of training while waiting.
+bool NetMenuExit_IsTraining(const NetMenuExitRequest& request);
 void NetMenuExit_SetReplay(NetMenuExitRequest& request, int32_t slot);
 void NetMenuExit_SetReplayImage(NetMenuExitRequest& request, const uint8_t* image);
 
@@ -66,5 +72,7 @@ void NetMenuExit_SetReplayImage(NetMenuExitRequest& request, const uint8_t* imag
 // players' session has no battle to start, the online menus again, back
 // into the room as after a battle); for kind 8 the replay slot's (or the
 // image's) playback through the VS screen, or the title when it cannot be
-// played; nothing for none.
+// played; for kinds 12 and 6 the training battle straight on, kind 12 with
+// the default fighters where character select has none, kind 6 with the
+// fighters it last left; nothing for none.
 int32_t NetMenu_ApplyExitRequest(const NetMenuExitRequest& request);

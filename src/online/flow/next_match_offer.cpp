@@ -11,6 +11,7 @@
 #include "online/matching/matching_dialog.h"
 #include "online/rooms/room_entry_process.h"
 #include "online/rooms/room_peer_link.h"
+#include "online/rooms/room_wait_caption.h"
 #include "platform/os/log.h"
 #include "services/game_session_requests.h"
 
@@ -214,6 +215,7 @@ void NetNextMatch_Reset() {
     }
     Flow().Reset();
     g_offer = NextMatchOffer();
+    NetRoomWaitCaption_SetPairingWait(false, kNetEntryMatchingLayer);
 }
 
 int32_t NetNextMatch_Stage() { return g_offer.stage; }
@@ -270,6 +272,11 @@ NetNextMatchSession NetNextMatch_GameSession() {
     };
     session.stepPairing = [] {
         const int32_t step = NetMenuTop_StepRoomEntry();
+        // While the room waits for the opponent, the connection caption
+        // says how it stands, over the match's screens.
+        const NetRoomProcess& room = NetMenuTop_RoomEntry().room;
+        const bool waits = room.state == kNetRoomProcConnecting || room.state == kNetRoomProcAfterAttempt;
+        NetRoomWaitCaption_SetPairingWait(step == 0 && waits && !room.PairingOpen(), kNetEntryMatchingLayer);
         if (step != 0) NetRoomEntrySteps_Get().words.active = 0;
         if (step < 0) Log_Line("next match: the room's visit ended with result %d", NetMenuTop_RoomEntry().result);
         return step;

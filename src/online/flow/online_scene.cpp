@@ -88,7 +88,7 @@ void LeaveScene(bool comesBack, const NetMenuSceneRelease& release, const char* 
 
 bool ComesBackSignedIn(const NetMenuExitRequest& request) {
     return request.kind == kNetExitMatchBattle || request.kind == kNetExitRoomBattle || request.kind == kNetExitSelect ||
-           request.kind == kNetExitTraining;
+           NetMenuExit_IsTraining(request);
 }
 
 // A leave that comes back to the menus soon (a battle, character select
@@ -140,7 +140,7 @@ bool StepLeave(NetMenuSceneFlow& flow) {
 int32_t ApplyExit() {
     NetMenuSceneFlow& flow = g_NetMenuSceneFlow;
     const bool comesBack = ComesBackSignedIn(g_NetMenuTop.exitRequest);
-    const bool toTraining = g_NetMenuTop.exitRequest.kind == kNetExitTraining;
+    const bool toTraining = NetMenuExit_IsTraining(g_NetMenuTop.exitRequest);
     NetMenu_ApplyExitRequest(g_NetMenuTop.exitRequest);
     NetMenuSceneRelease release = NetMenuScene_ReleaseOf(flow.exitResult);
     release.keepMenuPattern = toTraining;

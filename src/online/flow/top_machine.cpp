@@ -292,7 +292,7 @@ void FollowPlayerMatch(NetPlayerMatchController& visit) {
 }
 
 void BeginRoomBattle();
-void BeginTrainingLeave();
+void BeginTrainingLeave(bool rematch = false);
 
 // One frame of the player-match visit: back to the player-match root menu
 // when it ends (or into the lobby an invitation asked for meanwhile), or
@@ -401,9 +401,11 @@ void ResumeRoom() {
     Enter(kNetTopPlayerMatch);
 }
 
-// Training while waiting: the menus fade out and leave for training.
-void BeginTrainingLeave() {
-    NetMenuExit_SetTraining(T().exitRequest);
+// Training while waiting: the menus fade out and leave for training; a
+// rematch with the fighters the player last trained with.
+void BeginTrainingLeave(bool rematch) {
+    if (rematch) NetMenuExit_SetRematch(T().exitRequest);
+    else NetMenuExit_SetTraining(T().exitRequest);
     StartFade(0, 255);
     Enter(kNetTopFadeOut);
 }
@@ -415,7 +417,7 @@ void BeginRoomVisit(int32_t matchKind);
 void ResumeFromTraining(const NetTrainingReturn& back) {
     if (back.kind == kTrainingRoadRoom) return ResumeRoom();
     BeginRoomVisit(back.matchKind);
-    if (back.matched) g_RoomEntry.room.ResumeFromTraining();
+    if (back.matched) g_RoomEntry.ResumeFromTraining();
 }
 
 // A casual or rank match: the room visit, its panel first, under the
@@ -472,10 +474,12 @@ void StepCasualRoom() {
         NetSubScreen_Request(false, nullptr, nullptr, kNetSubRequestClose);
     switch (result) {
     case 3:
-    case 4:
+    case kNetEntryResultRematch:
     case 5:
         NetTrainingRoad_BeginVisit(g_RoomEntry.IsRanked() ? kNetRoomMatchRank : kNetRoomMatchCasual);
-        return BeginTrainingLeave();
+        if (result == kNetEntryResultRematch)
+            Log_Line("online menus: the pairing from training did not go ahead; training again, same fighters");
+        return BeginTrainingLeave(result == kNetEntryResultRematch);
     case 8: LeaveCasualRoom(); return BeginErrorExit(2);
     case 9: LeaveCasualRoom(); return BeginErrorExit(1);
     case 10: LeaveCasualRoom(); return BeginErrorExit(0);
@@ -991,7 +995,7 @@ int32_t NetMenuTop_Update() {
     case kNetTopFadeOut:
         if (SceneFade_Update()) return 0;
         if (t.exitRequest.kind == kNetExitMatchBattle || t.exitRequest.kind == kNetExitRoomBattle ||
-            t.exitRequest.kind == kNetExitTraining)
+            NetMenuExit_IsTraining(t.exitRequest))
             return kNetTopResultBattle;
         if (t.replaySlot >= 0) {
             NetMenuExit_SetReplay(t.exitRequest, t.replaySlot);

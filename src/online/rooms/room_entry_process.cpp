@@ -10,6 +10,7 @@ void NetRoomEntryProcess::Reset() {
     caption_ = nullptr;
     pairPanel_ = nullptr;
     nextMatch_ = false;
+    fromTraining_ = false;
 }
 
 void NetRoomEntryProcess::StartForKind(int32_t kind, NetCaption* withCaption, NetCharaPairPanel* withPairPanel,
@@ -39,6 +40,11 @@ void NetRoomEntryProcess::StartForNextMatch(int32_t side, int32_t matchKind) {
     state = kNetEntryRunning;
 }
 
+void NetRoomEntryProcess::ResumeFromTraining() {
+    room.ResumeFromTraining();
+    fromTraining_ = room.state == kNetRoomProcConnecting;
+}
+
 bool NetRoomEntryProcess::Update() {
     switch (state) {
         case kNetEntryRunning: {
@@ -58,7 +64,8 @@ bool NetRoomEntryProcess::Update() {
                 return true;
             }
             if (room.Update()) return true;
-            const int32_t mapped = NetRoomEntry_ResultFor(room.endKind, room.endSubKind);
+            int32_t mapped = NetRoomEntry_ResultFor(room.endKind, room.endSubKind);
+            if (fromTraining_ && room.endKind == kNetRoomEndAfterMessage) mapped = kNetEntryResultRematch;
             // An end this process does not know: the visit runs on.
             if (mapped == 0) return true;
             NetCommonDlg_Close();

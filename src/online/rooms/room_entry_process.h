@@ -11,6 +11,10 @@
 //
 // A visit for the next match (StartForNextMatch) starts in the room's wait
 // and ends as a left panel (6) where the room would go back to its panel.
+// A visit taken up from training straight into its pairing
+// (ResumeFromTraining) whose pairing does not go ahead (declined, or the
+// opponent lost, each after its message) ends as the rematch (4): the
+// player trains again with the same fighters while rooms are sought anew.
 //
 // States: 0 idle, 1 running, 2 winding down after a network loss, 3
 // finishing (the caption and pair panel step once more), 4 finished.
@@ -32,6 +36,7 @@ enum NetRoomEntryProcState : int32_t {
 
 constexpr int32_t kNetEntryResultRunning = 1;
 constexpr int32_t kNetEntryResultBattle = 2;
+constexpr int32_t kNetEntryResultRematch = 4;
 constexpr int32_t kNetEntryResultPanelLeft = 6;
 constexpr int32_t kNetEntryResultAfterMessage = 7;
 
@@ -53,6 +58,9 @@ public:
     // the match kind the visit's. Its messages show over the battle's
     // screens; giving up the wait ends it as a left panel would.
     void StartForNextMatch(int32_t side, int32_t matchKind);
+    // A visit begun afresh (StartForKind) that comes back from training with
+    // the player connected: the room's pairing opens at once.
+    void ResumeFromTraining();
     // One frame; false once finished (and while idle).
     bool Update();
     // The held caption is drawn by its owner; this draws the visit.
@@ -87,4 +95,6 @@ private:
     NetCharaPairPanel* pairPanel_ = nullptr;
     // A next match's visit: it never goes back to the panel.
     bool nextMatch_ = false;
+    // Taken up from training: a pairing that does not go ahead trains again.
+    bool fromTraining_ = false;
 };

@@ -17,9 +17,16 @@ int32_t StatusRow() {
     return lobby ? lobby->Upkeep().statusRow : 0;
 }
 
+struct PairingWait {
+    bool waiting = false;
+    int32_t layer = kStatusCaptionLayer;
+};
+PairingWait g_pairing;
+
 bool InRoomWait() {
     const NetLobbyState* lobby = NetLobby_Default();
-    return g_SceneState.scene == kSceneRoomWait && lobby && lobby->Phase() == kLobbyInRoom && StatusRow() != 0;
+    const bool waits = g_SceneState.scene == kSceneRoomWait || g_pairing.waiting;
+    return waits && lobby && lobby->Phase() == kLobbyInRoom && StatusRow() != 0;
 }
 
 std::unique_ptr<NetStatusCaption>& Held() {
@@ -43,8 +50,10 @@ void NetRoomWaitCaption_Update() {
         status.Init(0);
     }
     const int32_t before = status.state;
-    if (waiting && status.state == kStatusCaptionHidden)
+    if (waiting && status.state == kStatusCaptionHidden) {
+        status.layer = g_pairing.waiting ? g_pairing.layer : kStatusCaptionLayer;
         status.RequestShow();
+    }
     else if (status.state == kStatusCaptionConnection && (!waiting || status.caption.messageId != StatusRow()))
         status.RequestFinish();
     status.Update();
@@ -52,6 +61,11 @@ void NetRoomWaitCaption_Update() {
         Log_Line("room: the status caption shows message %d", status.caption.messageId);
     if (status.state == kStatusCaptionHidden && before == kStatusCaptionHiding)
         Log_Line("room: the status caption is hidden");
+}
+
+void NetRoomWaitCaption_SetPairingWait(bool waiting, int32_t layer) {
+    g_pairing.waiting = waiting;
+    g_pairing.layer = layer;
 }
 
 void NetRoomWaitCaption_Draw() {

@@ -17,7 +17,12 @@
 // (next_match_pairing.png) and they fight a second battle; after the last
 // battle A gives up the next match and B is told
 // (next_match_partner_gone.png); both come back to the top menu, signed
-// in; A opens casual match again, B leaves to the main menu. The same as a rank
+// in; A opens casual match again. On SQLite B then trains while waiting
+// (the room list's training button), A hosts, B's search finds A's room and
+// B goes on from training into the matching dialog, where B declines: B is
+// sent back into training with the same fighters (the rematch) and leaves
+// it by its own exit; A is told and is back at the top menu. B leaves to
+// the main menu. The same as a rank
 // match, where B then opens the ranking by keys and both players' rows show
 // the points the match left them. Each on SQLite, and on PostgreSQL through
 // two service processes; and once with a host whose process ends during
@@ -59,6 +64,10 @@
 #include "online/rooms/room_entry_process.h"
 #include "online/rooms/ranking_board.h"
 #include "online/rooms/root_menu_process.h"
+#include "online/rooms/training_road.h"
+#include "chara/state/battle_flow_state.h"
+#include "net/rooms/train_wait.h"
+#include "shell/play_modes.h"
 #include "net/postmatch/score_uploads.h"
 #include "shell/frame_step.h"
 #include "shell/scene_state.h"
@@ -354,6 +363,77 @@ bool OpenPanel(GameRun& game, int32_t row) {
     return game.StepUntil([] { return NetHeaderAnim::Instance().IsSettled(); }, 120);
 }
 
+bool RoomListEmpty() { return g_NetMenuTop.state == kNetTopCasualRoom && Room().list.state == kNetRoomListEmpty; }
+
+bool TrainingWhileWaiting() {
+    return g_SceneState.scene == kSceneBattle && g_BtlModeInfo.playKind == kPlayKindTraining &&
+           NetTrainingRoad_Kind() == kTrainingRoadVisit;
+}
+
+// The training battle's two fighters.
+std::pair<int32_t, int32_t> TrainingFighters() { return {g_BtlPlayerRecords[0].chara, g_BtlPlayerRecords[1].chara}; }
+
+// A, back at the top menu once B trains: hosts a casual room from the empty
+// room list; B comes from training into the pairing and declines, and A,
+// told so by its message, is back at the top menu. Empty when it went so.
+std::string HostForTheTrainingGuest(GameRun& game, const fs::path& run) {
+    if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-trains"); }, 60000)) return "B never trained";
+    if (!OpenPanel(game, kCasualRow)) return "the panel did not open for the training guest";
+    game.Press("key J");
+    if (!StepUntilPaced(game, RoomListEmpty, 3000)) return "the room list did not come up empty";
+    game.Press("key Return");
+    if (!StepUntilPaced(game, RoomWaits, 3000)) return "the room for the training guest was not made";
+    if (!StepUntilPaced(game, MatchingChoiceShown, 60000)) return "the training guest's pairing did not show";
+    if (!StepUntilPaced(game, [] { return Room().state == kNetRoomProcEndMessage; }, 3000))
+        return "the training guest's decline was not told";
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    game.Press("key J");
+    if (!StepUntilPaced(game, TopMenuShown, 1500)) return "the top menu did not come back after the decline";
+    return "";
+}
+
+// B, at the top menu: trains while waiting from the empty room list; once
+// A's room is found the notice's decide takes B into the matching dialog,
+// where B declines; after its message B trains again with the same
+// fighters (the rematch, shot), and training's own exit and the panel's
+// back lead to the top menu. Empty when it went so.
+std::string DeclineFromTrainingAndTrainAgain(GameRun& game, const fs::path& shots, const fs::path& run) {
+    if (!OpenPanel(game, kCasualRow)) return "the panel did not open to train";
+    game.Press("key J");
+    if (!StepUntilPaced(game, RoomListEmpty, 3000)) return "the room list did not come up empty";
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    game.Press("key =");
+    if (!StepUntilPaced(game, TrainingWhileWaiting, 3000)) return "the training wait did not begin";
+    const std::pair<int32_t, int32_t> fighters = TrainingFighters();
+    Mark(run / "b-trains");
+    if (!StepUntilPaced(game, [] { return g_NetTrainWait.noticeState == 1 && g_NetTrainWait.window.state == 1; },
+                        60000))
+        return "A's room was not found while training";
+    for (int32_t i = 0; i < 60; ++i) game.Step();
+    game.Press("key J");
+    if (!StepUntilPaced(game, MatchingChoiceShown, 3000)) return "the matching dialog did not show after training";
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    game.Press("key S");
+    game.Press("key J");
+    if (!StepUntilPaced(game, [] { return Room().state == kNetRoomProcEndMessage; }, 3000))
+        return "the decline's message did not show";
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    game.Press("key J");
+    if (!StepUntilPaced(game, TrainingWhileWaiting, 3000)) return "the rematch did not go back into training";
+    if (TrainingFighters() != fighters) return "the rematch trains with other fighters";
+    for (int32_t i = 0; i < 60; ++i) game.Step();
+    if (g_NetTrainWait.state != kTrainWaitSearching) return "the rematch does not search again";
+    ShootKept(game, shots, "rematch_training.png");
+    if (!OnlineSteps_FindTrainingItem(game, kTrItemCasualExit)) return "training's menu has no casual match exit";
+    game.Press("key J");
+    for (int32_t i = 0; i < 10; ++i) game.Step();
+    game.Press("key J");
+    if (!StepUntilPaced(game, PanelTakesInput, 3000)) return "training's exit did not lead to the panel";
+    game.Press("key K");
+    if (!StepUntilPaced(game, TopMenuShown, 1500)) return "the top menu did not come back from the panel";
+    return "";
+}
+
 // One player, named so, against the lobby service on SQLite, walked to the
 // top menu; then `play` with the folder the run's pictures are kept in.
 // The run's status.
@@ -493,7 +573,7 @@ TEST(RankMatchGame, APlayerSetsTheRankMatchSearchesHostsThenLeavesToTheTopMenu) 
 // Back from the battle, it opens casual match again and backs out. A rank
 // match goes the same way from its own row.
 int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quits, bool rank,
-            const std::vector<NextAnswer>& answers) {
+            const std::vector<NextAnswer>& answers, bool rematch) {
     const fs::path user = Player(run, "a", port, 1, "Casual Host");
     int failure = 0;
     const auto fail = [&](int code, const char* what) {
@@ -538,6 +618,9 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quit
         game.Press("key K");
         if (!StepUntilPaced(game, TopMenuShown, 900)) return fail(17, "the top menu did not come back");
         Mark(run / "a-back");
+        if (rematch)
+            if (const std::string problem = HostForTheTrainingGuest(game, run); !problem.empty())
+                return fail(21, problem.c_str());
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-back"); }, 60000))
             return fail(18, "B never came back from the battle");
     });
@@ -580,11 +663,12 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     // Each player's log holds this run's lines only.
     for (const char* player : {"a", "b"}) fs::remove(run / player / "talvorin.log");
     fs::remove(run / "a-points");
+    fs::remove(run / "b-trains");
     std::string error;
     bool missing = false;
     std::unique_ptr<PgCluster> cluster;
     std::vector<std::unique_ptr<LobbyServer>> services;
-    const pid_t host = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunHost(run, shots, port, hostQuits, rank, hostAnswers) : 2; },
+    const pid_t host = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunHost(run, shots, port, hostQuits, rank, hostAnswers, nextMatch) : 2; },
                                                 [&]() -> uint16_t {
         services = RunLobbyServices_Start(postgres, run, &cluster, &error, &missing);
         return services.empty() ? 0 : uint16_t(services.front()->Port());
@@ -644,6 +728,9 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
         Mark(run / "b-back");
         if (!hostQuits)
             ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-back"); }, 60000)) << "A never came back";
+        if (nextMatch)
+            ASSERT_EQ(DeclineFromTrainingAndTrainAgain(game, shots / "b", run), "")
+                << "top " << g_NetMenuTop.state << " room " << Room().state << " scene " << g_SceneState.scene;
         if (rank && !hostQuits) {
             std::pair<int32_t, int32_t> host;
             std::ifstream(run / "a-points") >> host.first >> host.second;
@@ -659,7 +746,7 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
                                                             << g_SceneState.scene;
     });
     EXPECT_EQ(status, 0);
-    for (const char* mark : {"b-joins", "b-matching", "b-back"}) Mark(run / mark);
+    for (const char* mark : {"b-joins", "b-matching", "b-back", "b-trains"}) Mark(run / mark);
     int hostStatus = 0;
     ASSERT_EQ(waitpid(host, &hostStatus, 0), host);
     ASSERT_TRUE(WIFEXITED(hostStatus));
@@ -676,7 +763,11 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     // resources only: the menus come back after it. The next match leaves
     // from the winner demo, not from the menus.
     const char* const battleRelease = "online menus: leaving with result 1 lets go of level 1";
-    EXPECT_EQ(LogLines(run / "b", battleRelease).size(), 1u);
+    // B's training and its rematch leave the menus the same way.
+    EXPECT_EQ(LogLines(run / "b", battleRelease).size(), nextMatch ? 3u : 1u);
+    if (nextMatch)
+        EXPECT_EQ(LogLines(run / "b", "online menus: the pairing from training did not go ahead; training again").size(),
+                  1u);
     if (!hostQuits) {
         EXPECT_EQ(LogLines(run / "a", battleRelease).size(), 1u);
     }

@@ -400,3 +400,21 @@ inline std::string OnlineSteps_SameConfirmedFrames(const std::filesystem::path& 
     }
     return "";
 }
+
+#include "training/training_menu.h"
+
+// Training's menu (START), its pages turned (R1) and its rows walked until
+// the cursor is on `item`; false when no page has it.
+inline bool OnlineSteps_FindTrainingItem(GameRun& game, int32_t item) {
+    game.Press("key Return");
+    if (!game.StepUntil([] { return TrainingMenu_Get() && TrainingMenu_Get()->inputActive; }, 300)) return false;
+    CBtlTrainingMenu& menu = *TrainingMenu_Get();
+    for (int32_t page = 0; page < kTrainingPageCount; ++page) {
+        for (int32_t row = 0; row <= menu.RowCount(menu.page); ++row) {
+            if (menu.CurrentItem() && menu.CurrentItem()->id == item) return true;
+            game.Press("key S");
+        }
+        game.Press("key L");
+    }
+    return false;
+}

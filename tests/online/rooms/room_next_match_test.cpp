@@ -2,7 +2,9 @@
 // scene over fake session services: the room pairs its two players again
 // without its panel or its room list, each from the side it took; the
 // pairing's answers end it with the battle or with the message, and giving
-// up the wait ends it as a left panel without opening the panel.
+// up the wait ends it as a left panel without opening the panel. A visit
+// taken up from training straight into its pairing trains again (the
+// rematch) when that pairing does not go ahead.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -140,6 +142,42 @@ TEST_F(RoomNextMatch, GivingUpTheWaitLeavesTheRoomAndEndsWithoutThePanel) {
     EXPECT_EQ(entry.result, kNetEntryResultPanelLeft);
     EXPECT_FALSE(NetCommonDlg_IsOpen()) << "the leaving message does not stay over the winner demo";
     EXPECT_EQ(entry.room.panel.host.panel.state, 0) << "the panel never opened";
+}
+
+// Back from training connected to a room's owner, the visit pairs at once:
+// both accepting lets the battle go ahead; a pairing that does not go ahead
+// (the opponent declines, or is lost) ends after its message as the
+// rematch, where any other visit ends after its message.
+TEST_F(RoomNextMatch, APairingTakenUpFromTrainingThatFailsEndsAsTheRematch) {
+    const NetRoomConnectPoll connected{kNetInMatch, 0, 0}, lost{0, 0, -1};
+    const struct {
+        const char* what;
+        int32_t peerAnswer;
+        NetRoomConnectPoll connect;
+        int32_t result;
+    } cases[] = {
+        {"both accept", kNetRoomAnswerAccepted, connected, kNetEntryResultBattle},
+        {"the opponent declines", kNetRoomAnswerDeclined, connected, kNetEntryResultRematch},
+        {"the opponent is lost", kNetRoomAnswerNone, lost, kNetEntryResultRematch},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        g_room.connect = connected;
+        entry.StartForKind(1, nullptr, nullptr);
+        entry.ResumeFromTraining();
+        const NetMatchingDialog& dialog = g_NetMatchingDialog;
+        While([&] { return dialog.state != kNetMatchingChoosing || dialog.confirm.state != 2; });
+        ASSERT_EQ(dialog.state, kNetMatchingChoosing);
+        Frame({pads.Decide()});
+        g_room.peerAnswer = c.peerAnswer;
+        g_room.connect = c.connect;
+        While([] { return true; });
+        EXPECT_EQ(entry.state, kNetEntryFinished);
+        EXPECT_EQ(entry.result, c.result);
+        EXPECT_TRUE(g_room.calls.empty() || g_room.calls.back() == "reset") << "no search, no join";
+        TearDown();
+    }
 }
 
 }  // namespace room_next_match
