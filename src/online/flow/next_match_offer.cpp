@@ -215,7 +215,7 @@ void NetNextMatch_Reset() {
     }
     Flow().Reset();
     g_offer = NextMatchOffer();
-    NetRoomWaitCaption_SetPairingWait(false, kNetEntryMatchingLayer);
+    NetRoomWaitCaption_SetPairingWait(0, kNetEntryMatchingLayer);
 }
 
 int32_t NetNextMatch_Stage() { return g_offer.stage; }
@@ -272,11 +272,12 @@ NetNextMatchSession NetNextMatch_GameSession() {
     };
     session.stepPairing = [] {
         const int32_t step = NetMenuTop_StepRoomEntry();
-        // While the room waits for the opponent, the connection caption
-        // says how it stands, over the match's screens.
-        const NetRoomProcess& room = NetMenuTop_RoomEntry().room;
-        const bool waits = room.state == kNetRoomProcConnecting || room.state == kNetRoomProcAfterAttempt;
-        NetRoomWaitCaption_SetPairingWait(step == 0 && waits && !room.PairingOpen(), kNetEntryMatchingLayer);
+        // While the room waits for the opponent its connection caption says
+        // how it stands; the online scene that draws it is gone, so the
+        // wait caption shows its line over the match's screens.
+        const NetStatusCaption& caption = NetMenuTop_RoomEntry().room.StatusCaption();
+        const bool shown = step == 0 && caption.state == kStatusCaptionConnection;
+        NetRoomWaitCaption_SetPairingWait(shown ? caption.caption.messageId : 0, kNetEntryMatchingLayer);
         if (step != 0) NetRoomEntrySteps_Get().words.active = 0;
         if (step < 0) Log_Line("next match: the room's visit ended with result %d", NetMenuTop_RoomEntry().result);
         return step;

@@ -10,23 +10,26 @@
 
 namespace {
 
-// The local member's status row as the room's upkeep last worked it out;
-// 0 before it has.
-int32_t StatusRow() {
-    const NetLobbyState* lobby = NetLobby_Default();
-    return lobby ? lobby->Upkeep().statusRow : 0;
-}
-
+// The next match's pairing while it waits: its message (0 while it does
+// not wait) and the layer it shows on.
 struct PairingWait {
-    bool waiting = false;
+    int32_t message = 0;
     int32_t layer = kStatusCaptionLayer;
 };
 PairingWait g_pairing;
 
-bool InRoomWait() {
+// The pairing's message while it waits, else the local member's status row
+// as the room's upkeep last worked it out; 0 before it has.
+int32_t StatusRow() {
+    if (g_pairing.message != 0) return g_pairing.message;
     const NetLobbyState* lobby = NetLobby_Default();
-    const bool waits = g_SceneState.scene == kSceneRoomWait || g_pairing.waiting;
-    return waits && lobby && lobby->Phase() == kLobbyInRoom && StatusRow() != 0;
+    return lobby ? lobby->Upkeep().statusRow : 0;
+}
+
+bool InRoomWait() {
+    if (g_pairing.message != 0) return true;
+    const NetLobbyState* lobby = NetLobby_Default();
+    return g_SceneState.scene == kSceneRoomWait && lobby && lobby->Phase() == kLobbyInRoom && StatusRow() != 0;
 }
 
 std::unique_ptr<NetStatusCaption>& Held() {
@@ -51,7 +54,7 @@ void NetRoomWaitCaption_Update() {
     }
     const int32_t before = status.state;
     if (waiting && status.state == kStatusCaptionHidden) {
-        status.layer = g_pairing.waiting ? g_pairing.layer : kStatusCaptionLayer;
+        status.layer = g_pairing.message != 0 ? g_pairing.layer : kStatusCaptionLayer;
         status.RequestShow();
     }
     else if (status.state == kStatusCaptionConnection && (!waiting || status.caption.messageId != StatusRow()))
@@ -63,13 +66,15 @@ void NetRoomWaitCaption_Update() {
         Log_Line("room: the status caption is hidden");
 }
 
-void NetRoomWaitCaption_SetPairingWait(bool waiting, int32_t layer) {
-    g_pairing.waiting = waiting;
+void NetRoomWaitCaption_SetPairingWait(int32_t message, int32_t layer) {
+    g_pairing.message = message;
     g_pairing.layer = layer;
 }
 
 void NetRoomWaitCaption_Draw() {
     if (Held() && Held()->state != kStatusCaptionCleared) Held()->Draw();
 }
+
+bool NetRoomWaitCaption_ShowsLine() { return Held() && Held()->state == kStatusCaptionConnection; }
 
 void NetRoomWaitCaption_Release() { Held().reset(); }

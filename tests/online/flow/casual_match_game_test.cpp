@@ -62,6 +62,7 @@
 #include "online/res/subscreen/subscreen_host.h"
 #include "online/res/status_caption.h"
 #include "online/rooms/room_entry_process.h"
+#include "online/rooms/room_wait_caption.h"
 #include "online/rooms/ranking_board.h"
 #include "online/rooms/root_menu_process.h"
 #include "online/rooms/training_road.h"
@@ -255,6 +256,14 @@ std::string AnswerTheQuestion(GameRun& game, const fs::path* shots, NextAnswer a
     if (!StepUntilPaced(game, [] { return NetNextMatch_Stage() == kNextMatchPairing; }, 3000))
         return "the room did not pair the two again (question " + std::to_string(flow.state) + ")";
     if (g_SceneState.scene != kSceneWinDemo) return "the pairing left the winner demo";
+    // While the room's owner waits for the other player, the connection
+    // caption at the foot of the screen says how it stands, over the match.
+    if (shots && g_NetSession.localSide == 0) {
+        if (!game.StepUntil([] { return NetRoomWaitCaption_ShowsLine() || Room().PairingOpen(); }, 600))
+            return "the next pairing's wait ended without its caption";
+        if (Room().PairingOpen()) return "the two were paired before the wait's caption showed";
+        ShootKept(game, *shots, "next_match_waiting.png");
+    }
     // The pairing's own dialog: both cards, the choice offered again.
     const NetMatchingDialog& dialog = g_NetMatchingDialog;
     if (!StepUntilPaced(game, [&] {
@@ -429,6 +438,8 @@ std::string DeclineFromTrainingAndTrainAgain(GameRun& game, const fs::path& shot
     for (int32_t i = 0; i < 10; ++i) game.Step();
     game.Press("key J");
     if (!StepUntilPaced(game, PanelTakesInput, 3000)) return "training's exit did not lead to the panel";
+    if (!game.StepUntil([] { return NetHeaderAnim::Instance().IsSettled(); }, 120)) return "the panel's band did not settle";
+    for (int32_t i = 0; i < 10; ++i) game.Step();
     game.Press("key K");
     if (!StepUntilPaced(game, TopMenuShown, 1500)) return "the top menu did not come back from the panel";
     return "";
@@ -756,8 +767,12 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     // room while the room waited, once a pairing, and hid while the two
     // were paired.
     const std::string visit = rank ? "rank room" : "casual room";
-    EXPECT_EQ(LogLines(run / "a", visit + ": the connection caption shows message 15").size(), battles);
-    EXPECT_EQ(LogLines(run / "a", visit + ": the connection caption is hidden").size(), battles);
+    // A's room for B's training wait too.
+    const size_t waits = battles + (nextMatch ? 1 : 0);
+    EXPECT_EQ(LogLines(run / "a", visit + ": the connection caption shows message 15").size(), waits);
+    EXPECT_EQ(LogLines(run / "a", visit + ": the connection caption is hidden").size(), waits);
+    // The next pairing's wait shows its caption over the match.
+    EXPECT_EQ(LogLines(run / "a", "room: the status caption shows message 15").size(), battles - 1);
 
     // Leaving the menus for the match's battle lets go of the large
     // resources only: the menus come back after it. The next match leaves

@@ -175,7 +175,8 @@ TEST_F(RoomNextMatch, APairingTakenUpFromTrainingThatFailsEndsAsTheRematch) {
         While([] { return true; });
         EXPECT_EQ(entry.state, kNetEntryFinished);
         EXPECT_EQ(entry.result, c.result);
-        EXPECT_TRUE(g_room.calls.empty() || g_room.calls.back() == "reset") << "no search, no join";
+        // Neither a new room nor a join: the room was joined during training.
+        for (const std::string& call : g_room.calls) EXPECT_TRUE(call == "reset" || call.rfind("told ", 0) == 0) << call;
         TearDown();
     }
 }
