@@ -40,8 +40,8 @@
 // when they do not both take it; the training wait leaves for training
 // (exit request kind 12), and a pairing taken up from training that does
 // not go ahead leaves for training again with the same fighters (kind 6);
-// any other end leads back to the top menu. Rank match runs the same room visit as a rank match, its panel
-// first. The online settings leave the menus (behind the top menu's black
+// any other end leads back to the top menu. Rank match runs the same room
+// visit as a rank match, its panel first. The online settings leave the menus (behind the top menu's black
 // cover, without the disconnect) for the online character select (exit
 // request kind 1), where the player picks the fighter and colour of their
 // online record; back from it the menus load again, the pick becomes the

@@ -13,16 +13,18 @@
 // the VS screen into the same one-round battle (the CPU plays both
 // fighters); after its result the winner demo asks both about the next
 // match (next_match_question.png, its dialog next_match_versus.png): on
-// SQLite both enter it, the room pairs them again from the winner demo
-// (next_match_pairing.png) and they fight a second battle; after the last
+// SQLite both enter it, the room pairs them again from the winner demo,
+// where the owner's wait shows its connection caption over the match
+// (next_match_waiting.png) until the pairing's dialog opens
+// (next_match_pairing.png), and they fight a second battle; after the last
 // battle A gives up the next match and B is told
 // (next_match_partner_gone.png); both come back to the top menu, signed
 // in; A opens casual match again. On SQLite B then trains while waiting
 // (the room list's training button), A hosts, B's search finds A's room and
 // B goes on from training into the matching dialog, where B declines: B is
-// sent back into training with the same fighters (the rematch) and leaves
-// it by its own exit; A is told and is back at the top menu. B leaves to
-// the main menu. The same as a rank
+// sent back into training with the same fighters (the rematch,
+// rematch_training.png) and leaves it by its own exit; A is told and is
+// back at the top menu. B leaves to the main menu. The same as a rank
 // match, where B then opens the ranking by keys and both players' rows show
 // the points the match left them. Each on SQLite, and on PostgreSQL through
 // two service processes; and once with a host whose process ends during
