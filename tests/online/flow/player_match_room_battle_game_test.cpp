@@ -1,7 +1,8 @@
 // A player-match room's battle in the running game, as two people play it,
 // each in a game process of their own against one lobby service on SQLite:
 // A from the main menu to "Online", Player Match, create, and confirms the
-// room; B searches, finds A's room and joins it. B readies itself with
+// room; B is started to join A's lobby ("+connect_lobby <A's lobby id>")
+// and lands in A's room as a guest. B readies itself with
 // decide, then A: the room battle starts on both, goes through the VS
 // screen into a one-round battle the CPU plays on both sides, with the same
 // confirmed checksums on both machines; after the winner demo both come
@@ -14,10 +15,13 @@
 // machines hear the leading count, the set's end and the places alike and
 // hold the same tallies after each battle.
 //
-// In another run A's process ends two seconds into the first battle: B is
-// told the other player was lost, comes back to the room, which is gone,
-// and is told so on the way back to its search menu. In a third, C joins
-// the room after B and watches the one battle A and B play, with A's
+// In another run B joins A's lobby the same way and A's process ends two
+// seconds into the first battle: B is told the other player was lost, comes
+// back to the room, which is gone, and is told so on the way back to its
+// player-match menu. In the other runs B searches, finds A's room and
+// joins it. In a third, C joins the room after B, sends A the second
+// player's ready (151) once both players are ready, which A drops as a
+// message C may not send, and watches the one battle A and B play, with A's
 // checksums, and comes back into the room too; the loser makes way for C,
 // and all three room screens' plates name the new pair, the set's tallies
 // cleared (pm_room_plates_swapped.png, C's). In another, C joins the
@@ -33,7 +37,8 @@
 // holds A alone.
 //
 // A runs in a child process forked before anything else starts; B in the
-// test's process. They meet through marker files in the run's folder.
+// test's process. They meet through marker files in the run's folder (A's
+// room marker holds its lobby id).
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -45,6 +50,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/records/net_session_state.h"
@@ -126,6 +132,8 @@ enum class BattleEnd { Result, OwnerQuits, OwnerLost, GuestLeaves, GuestLeft };
 enum class RoomRun { Fought, OwnerLost, Watched, LateWatcher, LeftByMenu };
 
 bool HasWatcher(RoomRun kind) { return kind == RoomRun::Watched || kind == RoomRun::LateWatcher; }
+// B is started to join A's lobby, or searches for A's room.
+bool JoinsByLobbyId(RoomRun kind) { return kind == RoomRun::Fought || kind == RoomRun::OwnerLost; }
 
 // A screenshot of the next frame kept under a name, in a stretch of drawn
 // frames.
@@ -269,16 +277,19 @@ std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = Battle
     }
     if (end == BattleEnd::OwnerLost) {
         if (!OnlineSteps_AwaitPeerLost(game, 12000)) return "the lost owner's notice did not show";
-        // Back in the room, which is gone: its message, then the search menu.
+        // Back in the room, which is gone: its message, then the menu the
+        // visit came from (the player-match menu, for a lobby joined at
+        // launch).
         const auto lostMessage = [] {
-            return g_NetMenuTop.state == kNetTopPlayerMatch && Visit().State() == kPmLeaving;
+            return g_NetMenuTop.state == kNetTopPlayerMatch && Visit().State() == kPmLeaving &&
+                   NetCommonDlg_IsShown();
         };
         if (!StepUntilPaced(game, lostMessage, 12000))
             return "the lost room's message did not show";
         for (int32_t i = 0; i < 30; ++i) game.Step();
         game.Press("key J");
-        if (!StepUntilPaced(game, [] { return Visit().State() == kPmSearchMenu; }, 1200))
-            return "the search menu did not come back after the lost room";
+        if (!StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopPlayerMatchMenu; }, 1200))
+            return "the player-match menu did not come back after the lost room";
         return "";
     }
     if (std::string back = OnlineSteps_PmBackInTheRoomAfterItsBattle(game, lobby); !back.empty()) return back;
@@ -311,7 +322,7 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, RoomRun 
             return fail(22, "the room was made with set rule " + std::to_string(g_NetRoomSetting.rule8) +
                                 " and rotation " + std::to_string(g_NetRoomSetting.rule11));
         const uint64_t lobby = GameSession_CurrentLobby();
-        Mark(run / "a-in-room");
+        std::ofstream(run / "a-in-room") << lobby << "\n";
         for (int32_t battle = 1; battle <= BattlesOf(kind); ++battle) {
             if (!StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 30000))
                 return fail(12, "B's ready mark never showed");
@@ -420,6 +431,14 @@ int RunWatcher(const fs::path& run, const fs::path& shots, uint16_t port, bool l
         g_OnlineMatchSetting.rounds = 1;
         Mark(run / "c-in-room");
         if (!late) {
+            // Once both players are ready, C says it is the second player's
+            // ready to A, which only B may send.
+            const auto bothReady = [] {
+                return NetLobby_Default() && NetRoomQueue_BothReady(NetLobby_Default()->PlayOrder());
+            };
+            if (!StepUntilPaced(game, bothReady, 30000)) return fail(40, "the players never were both ready");
+            if (!NetLobby_Default()->SendToMember(0, RoomMessage(kRoomReadyKind)))
+                return fail(41, "C's ready could not be sent");
             if (const std::string problem = PlayRoomBattle(game, lobby, BattleEnd::Result, 3); !problem.empty())
                 return fail(34, problem);
             if (const std::string problem = AwaitTheNewPair(game); !problem.empty()) return fail(39, problem);
@@ -510,14 +529,24 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
     ASSERT_NE(server->Port(), 0) << error;
 
     const fs::path user = Player(run, "b", uint16_t(server->Port()), 2, "Room Guest");
-    const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
+    const bool byId = JoinsByLobbyId(kind);
+    const uint64_t ownersLobby = byId ? OnlineSteps_AwaitLobbyId(run / "a-in-room") : 0;
+    ASSERT_TRUE(!byId || ownersLobby != 0) << "A never reached its room";
+    const std::string launch = byId ? "+connect_lobby " + std::to_string(ownersLobby) : "";
+    const int status = GameRun::Play({{}, user, "", 7, launch}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
-        ASSERT_TRUE(WalkToPlayerMatch(game, kSearchChoice, 1)) << "top " << g_NetMenuTop.state;
-        ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-in-room"); }, 30000))
-            << "A never reached its room";
-        for (int32_t i = 0; i < 20; ++i) game.Step();
-        ASSERT_TRUE(OnlineSteps_PmSearchAndJoin(game)) << "visit " << Visit().State();
+        if (byId) {
+            ASSERT_EQ(OnlineSteps_JoinTheLaunchLobby(game, 1), "");
+            EXPECT_EQ(Visit().Activity(), kPmActivityJoiningById);
+        } else {
+            ASSERT_TRUE(WalkToPlayerMatch(game, kSearchChoice, 1)) << "top " << g_NetMenuTop.state;
+            ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-in-room"); }, 30000))
+                << "A never reached its room";
+            for (int32_t i = 0; i < 20; ++i) game.Step();
+            ASSERT_TRUE(OnlineSteps_PmSearchAndJoin(game)) << "visit " << Visit().State();
+        }
         ASSERT_TRUE(StepUntilPaced(game, [] { return MembersShown() == 2; }, 3000));
+        if (byId) EXPECT_EQ(GameSession_CurrentLobby(), ownersLobby);
         const uint64_t lobby = GameSession_CurrentLobby();
         Mark(run / "b-in-room");
         if (kind == RoomRun::Watched)
@@ -581,6 +610,16 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
         EXPECT_EQ(OnlineSteps_LogLines(run / "b", "player match: the room is lost").size(), 1u);
         return;
     }
+    // B came in by A's lobby id: each room logs the other's member line
+    // with a grade.
+    if (kind == RoomRun::Fought)
+        for (const auto& [player, other] : {std::pair{"a", 1}, std::pair{"b", 0}}) {
+            const std::regex graded("member " + std::to_string(other) + ", status \\d+, grade [1-5],");
+            bool found = false;
+            for (const std::string& line : OnlineSteps_LogLines(run / player, "player match: room line "))
+                found |= std::regex_search(line, graded);
+            EXPECT_TRUE(found) << player << " logged no graded line of member " << other;
+        }
     if (kind == RoomRun::LateWatcher) {
         // C asked by the room menu; the host had A take it in, and C caught
         // up quietly, then followed the battle live with A's checksums.
@@ -612,6 +651,9 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
         return;
     }
     if (kind == RoomRun::Watched) {
+        // C's ready to A was dropped and logged once; the battle went on
+        // with the players' own handshake.
+        EXPECT_EQ(OnlineSteps_LogLines(run / "a", "lobby: member 2 sent a room message of kind 151").size(), 1u);
         // The watcher ran the players' battle: its hand-over, its facts and
         // every frame it confirmed as the first player has them.
         for (const char* what : {"online: the match hands over to the battle", "online: the fight begins",
