@@ -24,7 +24,9 @@
 // message C may not send, and watches the one battle A and B play, with A's
 // checksums, and comes back into the room too; the loser makes way for C,
 // and all three room screens' plates name the new pair, the set's tallies
-// cleared (pm_room_plates_swapped.png, C's). In another, C joins the
+// cleared (pm_room_plates_swapped.png, C's); then A's process is killed
+// in its room, and B is told the room is lost and is back at its search
+// menu. In another, C joins the
 // room while A and B fight, opens the room menu and asks to watch by its
 // watch row; the first player takes it in, it catches up and watches the
 // rest of the battle live (pm_late_watcher.png) with A's checksums, and all
@@ -41,11 +43,13 @@
 // room marker holds its lobby id).
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
@@ -254,6 +258,19 @@ std::string AwaitTheNewPair(GameRun& game) {
            std::to_string(plates[1].state) + ")";
 }
 
+// The room is lost under the player: its message shows, is answered, and
+// the menu the visit came from is back. Empty when it went so.
+std::string AnswerTheLostRoom(GameRun& game, const std::function<bool()>& backInTheMenu) {
+    const auto lostMessage = [] {
+        return g_NetMenuTop.state == kNetTopPlayerMatch && Visit().State() == kPmLeaving && NetCommonDlg_IsShown();
+    };
+    if (!StepUntilPaced(game, lostMessage, 12000)) return "the lost room's message did not show";
+    for (int32_t i = 0; i < 30; ++i) game.Step();
+    game.Press("key J");
+    if (!StepUntilPaced(game, backInTheMenu, 1200)) return "the menu did not come back after the lost room";
+    return "";
+}
+
 // Both ready: the room battle's VS screen, the battle to its winner demo,
 // and back into the same room with neither player ready. Empty when it
 // went so, else what went wrong.
@@ -280,17 +297,7 @@ std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = Battle
         // Back in the room, which is gone: its message, then the menu the
         // visit came from (the player-match menu, for a lobby joined at
         // launch).
-        const auto lostMessage = [] {
-            return g_NetMenuTop.state == kNetTopPlayerMatch && Visit().State() == kPmLeaving &&
-                   NetCommonDlg_IsShown();
-        };
-        if (!StepUntilPaced(game, lostMessage, 12000))
-            return "the lost room's message did not show";
-        for (int32_t i = 0; i < 30; ++i) game.Step();
-        game.Press("key J");
-        if (!StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopPlayerMatchMenu; }, 1200))
-            return "the player-match menu did not come back after the lost room";
-        return "";
+        return AnswerTheLostRoom(game, [] { return g_NetMenuTop.state == kNetTopPlayerMatchMenu; });
     }
     if (std::string back = OnlineSteps_PmBackInTheRoomAfterItsBattle(game, lobby); !back.empty()) return back;
     if (MembersShown() != members) return "the room does not hold every member";
@@ -347,6 +354,13 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, RoomRun 
         }
         if (HasWatcher(kind) && !StepUntilPaced(game, [&] { return fs::exists(run / "c-back-1"); }, 20000))
             return fail(21, "C never came back into the room");
+        // The watched run's owner stays in its room until the test's process
+        // kills it.
+        if (kind == RoomRun::Watched) {
+            Mark(run / "a-waits-in-room");
+            StepUntilPaced(game, [] { return false; }, 60000);
+            return fail(25, "A's process was not killed");
+        }
         // Leaving: the room's leave question (yes), the create menu, the
         // player-match menu, the top menu and its leave question.
         game.Press("key K");
@@ -574,16 +588,29 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
             ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / ("a-back-" + std::to_string(battle))); },
                                        20000));
         }
+        if (kind == RoomRun::Watched) {
+            // A's process is killed while all three wait in its room: B is
+            // told the room is lost and goes back to its search menu.
+            ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-waits-in-room"); }, 20000));
+            kill(owner, SIGKILL);
+            EXPECT_EQ(AnswerTheLostRoom(game, [] { return Visit().State() == kPmSearchMenu; }), "");
+            return;
+        }
         // A's leave reaches B's room: the room is lost and B's visit goes
         // back to its search menu with the message.
         EXPECT_TRUE(StepUntilPaced(game, [] { return Visit().State() != kPmInRoom; }, 20000));
     });
     EXPECT_EQ(status, 0);
     for (const char* mark : {"b-back-1", "b-back-2"}) Mark(run / mark);
+    if (kind == RoomRun::Watched) kill(owner, SIGKILL);
     int ownerStatus = 0;
     ASSERT_EQ(waitpid(owner, &ownerStatus, 0), owner);
-    ASSERT_TRUE(WIFEXITED(ownerStatus));
-    EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "player A's run (its reason is in the log above)";
+    if (kind == RoomRun::Watched) {
+        EXPECT_TRUE(WIFSIGNALED(ownerStatus) && WTERMSIG(ownerStatus) == SIGKILL) << "player A was not killed";
+    } else {
+        ASSERT_TRUE(WIFEXITED(ownerStatus));
+        EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "player A's run (its reason is in the log above)";
+    }
     if (watcher >= 0) {
         int watcherStatus = 0;
         ASSERT_EQ(waitpid(watcher, &watcherStatus, 0), watcher);
@@ -654,6 +681,9 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
         // C's ready to A was dropped and logged once; the battle went on
         // with the players' own handshake.
         EXPECT_EQ(OnlineSteps_LogLines(run / "a", "lobby: member 2 sent a room message of kind 151").size(), 1u);
+        // A's killed process took the room with it for both others.
+        for (const char* member : {"b", "c"})
+            EXPECT_EQ(OnlineSteps_LogLines(run / member, "player match: the room is lost").size(), 1u) << member;
         // The watcher ran the players' battle: its hand-over, its facts and
         // every frame it confirmed as the first player has them.
         for (const char* what : {"online: the match hands over to the battle", "online: the fight begins",
