@@ -19,6 +19,7 @@ using namespace lobby_machines;
 
 constexpr uint16_t kAcknowledgeKind = 7;
 constexpr uint16_t kPageKind = 143;
+constexpr uint16_t kRoomClosedKind = 4;
 
 NetRoomPad Decide(uint8_t held = 0) {
     NetRoomPad pad;
@@ -713,27 +714,31 @@ TEST(RoomWait, AMemberLeavesTheRoomWithTheOnlineMenusUnlessItKeptTheRoom) {
 
 // The room values the room questions read are this lobby's own: its phase,
 // the next match's kind, the online menus' leave flag and the room-return
-// mark. The host's leave (106) then takes a watcher whose menus are left
-// out with them, even one that kept the room, and tells its next return
-// that its place is given up; a room that keeps its members between
-// battles (kinds 2 and 3) is closed for a watcher that stays in the menus.
+// mark. The host's leave (106) or its closing of the room (4) then takes a
+// watcher whose menus are left out with them, even one that kept the room,
+// and tells its next return that its place is given up; the host's leave
+// closes a room that keeps its members between battles (kinds 2 and 3) for
+// a watcher that stays in the menus.
 TEST(RoomWait, TheHostsLeaveTakesOutAWatcherWhoseMenusAreLeftAndClosesARoomThatKeepsItsMembers) {
     struct Case {
+        uint16_t notice;  // what the host sends
         int32_t nextMatch;
         bool menusLeft, kept;
         bool leaves;  // leaves the room with its menus
         bool closed;
     };
     const Case cases[] = {
-        {0, false, false, false, false},
-        {0, true, true, true, false},
-        {2, false, false, false, true},
-        {2, true, false, true, false},
-        {3, true, true, true, false},
+        {kMsgHostLeaves, 0, false, false, false, false},
+        {kMsgHostLeaves, 0, true, true, true, false},
+        {kMsgHostLeaves, 2, false, false, false, true},
+        {kMsgHostLeaves, 2, true, false, true, false},
+        {kMsgHostLeaves, 3, true, true, true, false},
+        {kRoomClosedKind, 0, false, false, false, true},
+        {kRoomClosedKind, 0, true, true, true, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "next match " << c.nextMatch << (c.menusLeft ? ", menus left" : "")
-                                        << (c.kept ? ", room kept" : ""));
+        SCOPED_TRACE(testing::Message() << "kind " << c.notice << ", next match " << c.nextMatch
+                                        << (c.menusLeft ? ", menus left" : "") << (c.kept ? ", room kept" : ""));
         LogCapture log;
         WaitingRoom seated;
         NetLobbyState& watcher = seated.Guest(1);
@@ -753,9 +758,9 @@ TEST(RoomWait, TheHostsLeaveTakesOutAWatcherWhoseMenusAreLeftAndClosesARoomThatK
         // Without the host's leave the watcher stays.
         seated.Settle(3);
         ASSERT_EQ(watcher.Phase(), phase);
-        seated.Host().SendToOthers(RoomMessage(kMsgHostLeaves));
+        seated.Host().SendToOthers(RoomMessage(c.notice));
         seated.Settle(3);
-        EXPECT_TRUE(log.Holds("lobby: the host leaves the room"));
+        EXPECT_EQ(log.Holds("lobby: the host leaves the room"), c.notice == kMsgHostLeaves);
         EXPECT_EQ(watcher.WaitMarks().leaveRole, c.leaves);
         EXPECT_EQ(watcher.RoomClosed(), c.closed);
         if (phase == kLobbyInRoom) EXPECT_EQ(watcher.Phase(), c.leaves ? kLobbyLeaving : kLobbyInRoom);
