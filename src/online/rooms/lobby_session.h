@@ -598,9 +598,9 @@ public:
     // slot without an active member.
     bool OfferOwnerRole(uint16_t slot);
     // The room menus: the player leaves the online menus but keeps the room,
-    // so the room wait does not leave with the menus.
-    // kept false once the menus are back from a room battle, which also
-    // lets go of a leave the room's going away asked for meanwhile.
+    // so the room wait does not leave with the menus; false once the menus
+    // are back from a room battle, which also lets go of a leave that the
+    // room's going away asked for meanwhile.
     void SetRoomReturnMark(bool kept);
     NetRoomWaitMarks WaitMarks() const;
     // The room values the room questions (room_queries.h) read, as this

@@ -378,8 +378,10 @@ void NetLobbyState::SetRoomReturnMark(bool kept) {
     if (!kept) waitMarks_.leaveRole = false;
 }
 
-// A member whose menus are being left for the room's battle, or away from
-// a room that keeps its members, loses the room with them.
+// A member whose online menus are being left while it keeps the room (its
+// return mark, or a room that keeps its members between battles, kinds 2
+// and 3) has nothing left to keep once the room goes away: it leaves with
+// the menus.
 bool NetLobbyState::SettleLeaveRole() {
     if (!NetMode_HasRoleOne(RoomValues())) return false;
     waitMarks_.leaveRole = waitMarks_.leaveRoleNotice = true;
