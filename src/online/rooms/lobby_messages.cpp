@@ -203,8 +203,11 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
         case kMsgMovedOut: slots_[self].linked = 0; return;
         case kMsgRoomState: AdoptRoomState(message); return;
         case kMsgRoomClosed:
-            if (NetMode_IsKind19To27(services_.room->state)) roomClosed_ = true;
+            if (!NetMode_IsKind19To27(services_.room->state)) return;
+            roomClosed_ = true;
+            SettleLeaveRole();
             return;
+        case kMsgHostLeaves: TakeHostLeave(); return;
         case kMsgSummary:
             NetRoomProfile_StoreSummary(message, profiles_.data(),
                                         std::min<int32_t>(services_.room->member_count, kNetRoomMembers));
@@ -300,6 +303,7 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
             // Only the confirmation of the note this machine sent counts.
             if (waitMarks_.selectionSent) waitMarks_.selectionConfirmed = true;
             return;
+        case kMsgSelectionOver: waitMarks_.selectionRunning = false; return;
         default: return;
     }
 }
@@ -691,6 +695,7 @@ void NetLobbyState::AfterMessages() {
             };
             const int32_t held = NetRoomQueue_RemoveMember(order_, i, gone);
             cancelled |= held >= 0 && bothReady && NetMode_IsKind19To27(room.state);
+            if (held == 0 || held == 1) SettleLeaveRole();
             Log_Line("lobby: member %d was lost and leaves the room", i);
             EmptySlot(i);
             stateAsked_ = true;

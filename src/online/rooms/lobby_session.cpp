@@ -230,7 +230,12 @@ void NetLobbyState::EnterBattleStarted() {
     if (services_.room->state <= 0) return;
     SetPhase(kLobbyBattleLast, 0, 0);
     Log_Line("lobby: the battle has begun (phase %d)", kLobbyBattleLast);
-    if (NetRoomQueue_PositionOf(order_, services_.room->own_index) == 0) SendToHost(RoomMessage(kMsgBattleBegun));
+    // The first player's selection of the battle's players is over (134),
+    // and the host hears that the battle runs (128).
+    if (NetRoomQueue_PositionOf(order_, services_.room->own_index) == 0) {
+        SendToHost(RoomMessage(kMsgSelectionOver));
+        SendToHost(RoomMessage(kMsgBattleBegun));
+    }
 }
 
 void NetLobbyState::EnterBattleReturn(int32_t kind) {
@@ -241,6 +246,12 @@ void NetLobbyState::EnterBattleReturn(int32_t kind) {
     if (IsHost()) SendRoomState();
     subStateFrames_ = 0;
     subStateAnswer_ = -1;
+    // The room went away under this machine while its menus were left for
+    // the battle: the return says the player's place is given up.
+    if (waitMarks_.leaveRoleNotice) {
+        waitMarks_.leaveRoleNotice = false;
+        kind = kLobbyReturnRole;
+    }
     if (kind == kLobbyReturnToRoom) {
         matchSubState_ = kLobbySubToRoom;
         subStateAnswer_ = 1;
@@ -264,6 +275,7 @@ int32_t NetLobbyState::MatchSubState() const {
 // lost player, and its mark must not take the room down on the way back.
 void NetLobbyState::EnterRoomSync() {
     roomClosed_ = false;
+    waitMarks_.selectionRunning = false;
     SetPhase(kLobbyRoomSync, 0, 0);
 }
 

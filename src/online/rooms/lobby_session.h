@@ -598,9 +598,16 @@ public:
     // slot without an active member.
     bool OfferOwnerRole(uint16_t slot);
     // The room menus: the player leaves the online menus but keeps the room,
-    // so the room wait does not leave with the menus.
+    // so the room wait does not leave with the menus; false once the menus
+    // are back from a room battle, which also lets go of a leave that the
+    // room's going away asked for meanwhile.
     void SetRoomReturnMark(bool kept);
     NetRoomWaitMarks WaitMarks() const;
+    // The room values the room questions (room_queries.h) read, as this
+    // lobby keeps them: its phase, the next match's kind as the sub-kind,
+    // the online menus' leave flag as the role and the room-return mark as
+    // the flag byte.
+    NetRoomValues RoomValues() const;
 
 private:
     // The room wait's steps (room_wait.cpp): the host's room-settled
@@ -610,6 +617,12 @@ private:
     bool WebSessionLost();
     bool PlayerSelectionStep();
     void EnterLeave();
+    // The room goes away under this machine (the host leaves, kind 106; it
+    // closes the room, kind 4; a player was lost): a member whose menus are
+    // being left notes that it leaves with them (true then).
+    bool SettleLeaveRole();
+    // A guest hears that the host leaves the room (kind 106).
+    void TakeHostLeave();
     // The host's answer to the first player's selection note.
     void ConfirmSelection(int32_t from);
     NetRoomWaitMarks waitMarks_;

@@ -33,11 +33,10 @@ bool HostReadiesPlayers(int32_t kind) { return kind == 2 || kind == 3; }
 // Next-match kinds of a room whose members leave with the online menus.
 bool LeavesWithTheMenus(int32_t kind) { return kind == 0 || kind == 1; }
 // The host's room-settled notice, the first player's selection note and
-// its confirmation, and the host's notice that it leaves the room.
+// its confirmation.
 constexpr uint16_t kMsgSettled = 131;
 constexpr uint16_t kMsgSelection = 132;
 constexpr uint16_t kMsgSelectionConfirmed = 133;
-constexpr uint16_t kMsgHostLeaves = 106;
 constexpr uint16_t kMsgAskRoomState = 130;
 }  // namespace
 
@@ -88,8 +87,9 @@ void NetLobbyState::RoomWaitStep() {
     // nobody does, or whose battle ended before the answer, is dropped.
     if (watchPending_ && !NetRoomQueue_AnyInBattle(order_)) watchPending_ = false;
     const bool linked = slots_[self].linked != 0;
-    if (linked && services_.menu_leaving && services_.menu_leaving() && LeavesWithTheMenus(order_.nextMatchKind) &&
-        !waitMarks_.roomReturn) {
+    const bool menusLeft = services_.menu_leaving && services_.menu_leaving();
+    if (linked && menusLeft &&
+        (waitMarks_.leaveRole || (LeavesWithTheMenus(order_.nextMatchKind) && !waitMarks_.roomReturn))) {
         EnterLeave();
         return;
     }
@@ -350,6 +350,7 @@ bool NetLobbyState::PlayerSelectionStep() {
 // A host that went away from its own room holds no character choices the
 // battle can use: they start afresh.
 void NetLobbyState::ConfirmSelection(int32_t from) {
+    waitMarks_.selectionRunning = true;
     if (slots_[hostIndex_].away[0] == 1) charaSync_.Reset();
     SendToMember(uint16_t(from), RoomMessage(kMsgSelectionConfirmed));
 }
@@ -374,6 +375,36 @@ bool NetLobbyState::OfferOwnerRole(uint16_t slot) {
 void NetLobbyState::SetRoomReturnMark(bool kept) {
     NetRoomLockHold hold(*services_.room);
     waitMarks_.roomReturn = kept;
+    if (!kept) waitMarks_.leaveRole = false;
+}
+
+// A member whose online menus are being left while it keeps the room (its
+// return mark, or a room that keeps its members between battles, kinds 2
+// and 3) has nothing left to keep once the room goes away: it leaves with
+// the menus.
+bool NetLobbyState::SettleLeaveRole() {
+    if (!NetMode_HasRoleOne(RoomValues())) return false;
+    waitMarks_.leaveRole = waitMarks_.leaveRoleNotice = true;
+    Log_Line("lobby: the room goes away while the online menus are left; this machine leaves with them");
+    return true;
+}
+
+// A guest whose menus are left notes its leave; otherwise a room that
+// keeps its members between battles (next-match kinds 2 and 3) is closed
+// for it, unless the guest left its menus keeping the room.
+void NetLobbyState::TakeHostLeave() {
+    Log_Line("lobby: the host leaves the room");
+    if (!SettleLeaveRole() && NetMode_HasSubKindTwoThree(RoomValues())) roomClosed_ = true;
+}
+
+NetRoomValues NetLobbyState::RoomValues() const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
+    NetRoomValues values;
+    values.state = services_.room->state;
+    values.subKind = order_.nextMatchKind;
+    values.role = services_.menu_leaving && services_.menu_leaving() ? 1 : 0;
+    values.flagByte = waitMarks_.roomReturn ? 1 : 0;
+    return values;
 }
 
 NetRoomWaitMarks NetLobbyState::WaitMarks() const {

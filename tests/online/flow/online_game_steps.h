@@ -418,3 +418,38 @@ inline bool OnlineSteps_FindTrainingItem(GameRun& game, int32_t item) {
     }
     return false;
 }
+
+// A game started with "+connect_lobby <id>": past the opening movie the
+// title goes on into the online mode by itself, decide picks the pad, and
+// once signed in the player-match visit joins that lobby at once, the
+// player's online fighter `fighter` (the sign-in brings none). Empty once
+// the room's screen shows, else what went wrong.
+inline std::string OnlineSteps_JoinTheLaunchLobby(GameRun& game, int32_t fighter) {
+    game.StepUntil([&] { return game.Frames() >= 539; }, 600);
+    game.Press("key J");
+    if (!StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopPadChoice; }, 4000))
+        return "the pad choice did not show (top " + std::to_string(g_NetMenuTop.state) + ")";
+    for (int32_t i = 0; i < 30; ++i) game.Step();
+    game.Press("key J");
+    if (!StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopPlayerMatch; }, 4000))
+        return "the player-match visit did not start (top " + std::to_string(g_NetMenuTop.state) + ")";
+    g_NetOnlineLocal.selection.set = 1;
+    g_NetOnlineLocal.selection.character = fighter;
+    g_NetOnlineLocal.selection.colour = 0;
+    if (!StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 6000))
+        return "the lobby's room did not show (visit " +
+               std::to_string(NetPlayerMatchRootProcess_Get().Controller().State()) + ", failed step " +
+               std::to_string(NetLobbySteps_GetFailedStep()) + ")";
+    return "";
+}
+
+// The lobby id a room's owner leaves in its marker file once its room is
+// up, waited for (0 when it never comes).
+inline uint64_t OnlineSteps_AwaitLobbyId(const std::filesystem::path& marker) {
+    uint64_t lobby = 0;
+    for (int32_t wait = 0; wait < 12000 && lobby == 0; ++wait) {
+        std::ifstream(marker) >> lobby;
+        if (lobby == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return lobby;
+}

@@ -559,17 +559,6 @@ int RunOwner(const fs::path& run, uint16_t port, PmRoad road) {
     return failure ? failure : status;
 }
 
-// The lobby id A leaves beside its room marker once its room is up (0 when
-// A gives up first).
-uint64_t OwnersLobby(const fs::path& run) {
-    uint64_t lobby = 0;
-    for (int32_t wait = 0; wait < 12000 && lobby == 0; ++wait) {
-        std::ifstream(run / "a-in-room") >> lobby;
-        if (lobby == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return lobby;
-}
-
 // B started with "+connect_lobby <A's lobby id>": the title goes on into
 // the online mode by itself (past the opening movie's skip), B's decide
 // picks its pad, and once signed in B is in A's room as a guest.
@@ -579,24 +568,9 @@ int JoinByLobbyId(const fs::path& run, const fs::path& user, uint64_t lobby) {
     if (!LobbyId_IsLobby(lobby)) return -1;
     return GameRun::Play({{}, user, "", 7, "+connect_lobby " + std::to_string(lobby)}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
-        game.StepUntil([&] { return game.Frames() >= 539; }, 600);
-        game.Press("key J");
-        ASSERT_TRUE(StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopPadChoice; }, 4000))
-            << "top " << g_NetMenuTop.state;
-        for (int32_t i = 0; i < 30; ++i) game.Step();
-        game.Press("key J");
-        // Signed in, the visit starts at once with the join; B's last online
-        // fighter is the one the other roads' B has (the sign-in brings
-        // none here).
-        ASSERT_TRUE(StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopPlayerMatch; }, 4000))
-            << "top " << g_NetMenuTop.state;
-        g_NetOnlineLocal.selection.set = 1;
-        g_NetOnlineLocal.selection.character = 1;
-        g_NetOnlineLocal.selection.colour = 0;
-        ASSERT_TRUE(StepUntilPaced(game, RoomScreenShown, 6000))
-            << "top " << g_NetMenuTop.state << " visit " << Visit().State() << " leave reason "
-            << Visit().LeaveReason() << " failed step " << NetLobbySteps_GetFailedStep() << " error "
-            << NetLobbySteps_GetError();
+        // B's last online fighter is the one the other roads' B has.
+        ASSERT_EQ(OnlineSteps_JoinTheLaunchLobby(game, 1), "")
+            << "leave reason " << Visit().LeaveReason() << " error " << NetLobbySteps_GetError();
         EXPECT_EQ(Visit().Activity(), kPmActivityJoiningById);
         EXPECT_FALSE(NetLobby_Default()->IsHost()) << "B is a guest";
         ASSERT_TRUE(StepUntilPaced(game, [] { return MembersShown() == 2; }, 3000)) << MembersShown();
@@ -836,7 +810,7 @@ void RunBothPlayers(PmStorage storageKind, PmRoad road) {
         }
         Mark(run / "b-done");
     };
-    const uint64_t lobby = road == PmRoad::LobbyId ? OwnersLobby(run) : 0;
+    const uint64_t lobby = road == PmRoad::LobbyId ? OnlineSteps_AwaitLobbyId(run / "a-in-room") : 0;
     const int status = road == PmRoad::LobbyId ? JoinByLobbyId(run, user, lobby)
                                                : GameRun::Play({{}, user, "", 7}, searcher);
     EXPECT_EQ(status, 0);

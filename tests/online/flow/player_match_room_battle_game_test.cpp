@@ -1,7 +1,8 @@
 // A player-match room's battle in the running game, as two people play it,
 // each in a game process of their own against one lobby service on SQLite:
 // A from the main menu to "Online", Player Match, create, and confirms the
-// room; B searches, finds A's room and joins it. B readies itself with
+// room; B is started to join A's lobby ("+connect_lobby <A's lobby id>")
+// and lands in A's room as a guest. B readies itself with
 // decide, then A: the room battle starts on both, goes through the VS
 // screen into a one-round battle the CPU plays on both sides, with the same
 // confirmed checksums on both machines; after the winner demo both come
@@ -14,13 +15,18 @@
 // machines hear the leading count, the set's end and the places alike and
 // hold the same tallies after each battle.
 //
-// In another run A's process ends two seconds into the first battle: B is
-// told the other player was lost, comes back to the room, which is gone,
-// and is told so on the way back to its search menu. In a third, C joins
-// the room after B and watches the one battle A and B play, with A's
+// In another run B joins A's lobby the same way and A's process ends two
+// seconds into the first battle: B is told the other player was lost, comes
+// back to the room, which is gone, and is told so on the way back to its
+// player-match menu. In the other runs B searches, finds A's room and
+// joins it. In a third, C joins the room after B, sends A the second
+// player's ready (151) once both players are ready, which A drops as a
+// message C may not send, and watches the one battle A and B play, with A's
 // checksums, and comes back into the room too; the loser makes way for C,
 // and all three room screens' plates name the new pair, the set's tallies
-// cleared (pm_room_plates_swapped.png, C's). In another, C joins the
+// cleared (pm_room_plates_swapped.png, C's); then A's process is killed
+// in its room, and B is told the room is lost and is back at its search
+// menu. In another, C joins the
 // room while A and B fight, opens the room menu and asks to watch by its
 // watch row; the first player takes it in, it catches up and watches the
 // rest of the battle live (pm_late_watcher.png) with A's checksums, and all
@@ -33,18 +39,22 @@
 // holds A alone.
 //
 // A runs in a child process forked before anything else starts; B in the
-// test's process. They meet through marker files in the run's folder.
+// test's process. They meet through marker files in the run's folder (A's
+// room marker holds its lobby id).
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/records/net_session_state.h"
@@ -126,6 +136,8 @@ enum class BattleEnd { Result, OwnerQuits, OwnerLost, GuestLeaves, GuestLeft };
 enum class RoomRun { Fought, OwnerLost, Watched, LateWatcher, LeftByMenu };
 
 bool HasWatcher(RoomRun kind) { return kind == RoomRun::Watched || kind == RoomRun::LateWatcher; }
+// B is started to join A's lobby, or searches for A's room.
+bool JoinsByLobbyId(RoomRun kind) { return kind == RoomRun::Fought || kind == RoomRun::OwnerLost; }
 
 // A screenshot of the next frame kept under a name, in a stretch of drawn
 // frames.
@@ -246,6 +258,19 @@ std::string AwaitTheNewPair(GameRun& game) {
            std::to_string(plates[1].state) + ")";
 }
 
+// The room is lost under the player: its message shows, is answered, and
+// the menu the visit came from is back. Empty when it went so.
+std::string AnswerTheLostRoom(GameRun& game, const std::function<bool()>& backInTheMenu) {
+    const auto lostMessage = [] {
+        return g_NetMenuTop.state == kNetTopPlayerMatch && Visit().State() == kPmLeaving && NetCommonDlg_IsShown();
+    };
+    if (!StepUntilPaced(game, lostMessage, 12000)) return "the lost room's message did not show";
+    for (int32_t i = 0; i < 30; ++i) game.Step();
+    game.Press("key J");
+    if (!StepUntilPaced(game, backInTheMenu, 1200)) return "the menu did not come back after the lost room";
+    return "";
+}
+
 // Both ready: the room battle's VS screen, the battle to its winner demo,
 // and back into the same room with neither player ready. Empty when it
 // went so, else what went wrong.
@@ -269,17 +294,10 @@ std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = Battle
     }
     if (end == BattleEnd::OwnerLost) {
         if (!OnlineSteps_AwaitPeerLost(game, 12000)) return "the lost owner's notice did not show";
-        // Back in the room, which is gone: its message, then the search menu.
-        const auto lostMessage = [] {
-            return g_NetMenuTop.state == kNetTopPlayerMatch && Visit().State() == kPmLeaving;
-        };
-        if (!StepUntilPaced(game, lostMessage, 12000))
-            return "the lost room's message did not show";
-        for (int32_t i = 0; i < 30; ++i) game.Step();
-        game.Press("key J");
-        if (!StepUntilPaced(game, [] { return Visit().State() == kPmSearchMenu; }, 1200))
-            return "the search menu did not come back after the lost room";
-        return "";
+        // Back in the room, which is gone: its message, then the menu the
+        // visit came from (the player-match menu, for a lobby joined at
+        // launch).
+        return AnswerTheLostRoom(game, [] { return g_NetMenuTop.state == kNetTopPlayerMatchMenu; });
     }
     if (std::string back = OnlineSteps_PmBackInTheRoomAfterItsBattle(game, lobby); !back.empty()) return back;
     if (MembersShown() != members) return "the room does not hold every member";
@@ -311,7 +329,7 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, RoomRun 
             return fail(22, "the room was made with set rule " + std::to_string(g_NetRoomSetting.rule8) +
                                 " and rotation " + std::to_string(g_NetRoomSetting.rule11));
         const uint64_t lobby = GameSession_CurrentLobby();
-        Mark(run / "a-in-room");
+        std::ofstream(run / "a-in-room") << lobby << "\n";
         for (int32_t battle = 1; battle <= BattlesOf(kind); ++battle) {
             if (!StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 30000))
                 return fail(12, "B's ready mark never showed");
@@ -336,6 +354,13 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, RoomRun 
         }
         if (HasWatcher(kind) && !StepUntilPaced(game, [&] { return fs::exists(run / "c-back-1"); }, 20000))
             return fail(21, "C never came back into the room");
+        // The watched run's owner stays in its room until the test's process
+        // kills it.
+        if (kind == RoomRun::Watched) {
+            Mark(run / "a-waits-in-room");
+            StepUntilPaced(game, [] { return false; }, 60000);
+            return fail(25, "A's process was not killed");
+        }
         // Leaving: the room's leave question (yes), the create menu, the
         // player-match menu, the top menu and its leave question.
         game.Press("key K");
@@ -420,6 +445,14 @@ int RunWatcher(const fs::path& run, const fs::path& shots, uint16_t port, bool l
         g_OnlineMatchSetting.rounds = 1;
         Mark(run / "c-in-room");
         if (!late) {
+            // Once both players are ready, C says it is the second player's
+            // ready to A, which only B may send.
+            const auto bothReady = [] {
+                return NetLobby_Default() && NetRoomQueue_BothReady(NetLobby_Default()->PlayOrder());
+            };
+            if (!StepUntilPaced(game, bothReady, 30000)) return fail(40, "the players never were both ready");
+            if (!NetLobby_Default()->SendToMember(0, RoomMessage(kRoomReadyKind)))
+                return fail(41, "C's ready could not be sent");
             if (const std::string problem = PlayRoomBattle(game, lobby, BattleEnd::Result, 3); !problem.empty())
                 return fail(34, problem);
             if (const std::string problem = AwaitTheNewPair(game); !problem.empty()) return fail(39, problem);
@@ -510,14 +543,24 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
     ASSERT_NE(server->Port(), 0) << error;
 
     const fs::path user = Player(run, "b", uint16_t(server->Port()), 2, "Room Guest");
-    const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
+    const bool byId = JoinsByLobbyId(kind);
+    const uint64_t ownersLobby = byId ? OnlineSteps_AwaitLobbyId(run / "a-in-room") : 0;
+    ASSERT_TRUE(!byId || ownersLobby != 0) << "A never reached its room";
+    const std::string launch = byId ? "+connect_lobby " + std::to_string(ownersLobby) : "";
+    const int status = GameRun::Play({{}, user, "", 7, launch}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
-        ASSERT_TRUE(WalkToPlayerMatch(game, kSearchChoice, 1)) << "top " << g_NetMenuTop.state;
-        ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-in-room"); }, 30000))
-            << "A never reached its room";
-        for (int32_t i = 0; i < 20; ++i) game.Step();
-        ASSERT_TRUE(OnlineSteps_PmSearchAndJoin(game)) << "visit " << Visit().State();
+        if (byId) {
+            ASSERT_EQ(OnlineSteps_JoinTheLaunchLobby(game, 1), "");
+            EXPECT_EQ(Visit().Activity(), kPmActivityJoiningById);
+        } else {
+            ASSERT_TRUE(WalkToPlayerMatch(game, kSearchChoice, 1)) << "top " << g_NetMenuTop.state;
+            ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-in-room"); }, 30000))
+                << "A never reached its room";
+            for (int32_t i = 0; i < 20; ++i) game.Step();
+            ASSERT_TRUE(OnlineSteps_PmSearchAndJoin(game)) << "visit " << Visit().State();
+        }
         ASSERT_TRUE(StepUntilPaced(game, [] { return MembersShown() == 2; }, 3000));
+        if (byId) EXPECT_EQ(GameSession_CurrentLobby(), ownersLobby);
         const uint64_t lobby = GameSession_CurrentLobby();
         Mark(run / "b-in-room");
         if (kind == RoomRun::Watched)
@@ -545,16 +588,29 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
             ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / ("a-back-" + std::to_string(battle))); },
                                        20000));
         }
+        if (kind == RoomRun::Watched) {
+            // A's process is killed while all three wait in its room: B is
+            // told the room is lost and goes back to its search menu.
+            ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-waits-in-room"); }, 20000));
+            kill(owner, SIGKILL);
+            EXPECT_EQ(AnswerTheLostRoom(game, [] { return Visit().State() == kPmSearchMenu; }), "");
+            return;
+        }
         // A's leave reaches B's room: the room is lost and B's visit goes
         // back to its search menu with the message.
         EXPECT_TRUE(StepUntilPaced(game, [] { return Visit().State() != kPmInRoom; }, 20000));
     });
     EXPECT_EQ(status, 0);
     for (const char* mark : {"b-back-1", "b-back-2"}) Mark(run / mark);
+    if (kind == RoomRun::Watched) kill(owner, SIGKILL);
     int ownerStatus = 0;
     ASSERT_EQ(waitpid(owner, &ownerStatus, 0), owner);
-    ASSERT_TRUE(WIFEXITED(ownerStatus));
-    EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "player A's run (its reason is in the log above)";
+    if (kind == RoomRun::Watched) {
+        EXPECT_TRUE(WIFSIGNALED(ownerStatus) && WTERMSIG(ownerStatus) == SIGKILL) << "player A was not killed";
+    } else {
+        ASSERT_TRUE(WIFEXITED(ownerStatus));
+        EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "player A's run (its reason is in the log above)";
+    }
     if (watcher >= 0) {
         int watcherStatus = 0;
         ASSERT_EQ(waitpid(watcher, &watcherStatus, 0), watcher);
@@ -581,6 +637,16 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
         EXPECT_EQ(OnlineSteps_LogLines(run / "b", "player match: the room is lost").size(), 1u);
         return;
     }
+    // B came in by A's lobby id: each room logs the other's member line
+    // with a grade.
+    if (kind == RoomRun::Fought)
+        for (const auto& [player, other] : {std::pair{"a", 1}, std::pair{"b", 0}}) {
+            const std::regex graded("member " + std::to_string(other) + ", status \\d+, grade [1-5],");
+            bool found = false;
+            for (const std::string& line : OnlineSteps_LogLines(run / player, "player match: room line "))
+                found |= std::regex_search(line, graded);
+            EXPECT_TRUE(found) << player << " logged no graded line of member " << other;
+        }
     if (kind == RoomRun::LateWatcher) {
         // C asked by the room menu; the host had A take it in, and C caught
         // up quietly, then followed the battle live with A's checksums.
@@ -612,6 +678,12 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
         return;
     }
     if (kind == RoomRun::Watched) {
+        // C's ready to A was dropped and logged once; the battle went on
+        // with the players' own handshake.
+        EXPECT_EQ(OnlineSteps_LogLines(run / "a", "lobby: member 2 sent a room message of kind 151").size(), 1u);
+        // A's killed process took the room with it for both others.
+        for (const char* member : {"b", "c"})
+            EXPECT_EQ(OnlineSteps_LogLines(run / member, "player match: the room is lost").size(), 1u) << member;
         // The watcher ran the players' battle: its hand-over, its facts and
         // every frame it confirmed as the first player has them.
         for (const char* what : {"online: the match hands over to the battle", "online: the fight begins",

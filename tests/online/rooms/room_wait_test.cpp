@@ -19,6 +19,7 @@ using namespace lobby_machines;
 
 constexpr uint16_t kAcknowledgeKind = 7;
 constexpr uint16_t kPageKind = 143;
+constexpr uint16_t kRoomClosedKind = 4;
 
 NetRoomPad Decide(uint8_t held = 0) {
     NetRoomPad pad;
@@ -709,4 +710,110 @@ TEST(RoomWait, AMemberLeavesTheRoomWithTheOnlineMenusUnlessItKeptTheRoom) {
         EXPECT_EQ(std::count(toSpectator.begin(), toSpectator.end(), 106), c.machine == 0 ? 1 : 0);
         EXPECT_EQ(seated.Guest(1).Phase(), kLobbyInRoom);
     }
+}
+
+// The room values the room questions read are this lobby's own: its phase,
+// the next match's kind, the online menus' leave flag and the room-return
+// mark. The host's leave (106) or its closing of the room (4) then takes a
+// watcher whose menus are left out with them, even one that kept the room,
+// and tells its next return that its place is given up; the host's leave
+// closes a room that keeps its members between battles (kinds 2 and 3) for
+// a watcher that stays in the menus.
+TEST(RoomWait, TheHostsLeaveTakesOutAWatcherWhoseMenusAreLeftAndClosesARoomThatKeepsItsMembers) {
+    struct Case {
+        uint16_t notice;  // what the host sends
+        int32_t nextMatch;
+        bool menusLeft, kept;
+        bool leaves;  // leaves the room with its menus
+        bool closed;
+    };
+    const Case cases[] = {
+        {kMsgHostLeaves, 0, false, false, false, false},
+        {kMsgHostLeaves, 0, true, true, true, false},
+        {kMsgHostLeaves, 2, false, false, false, true},
+        {kMsgHostLeaves, 2, true, false, true, false},
+        {kMsgHostLeaves, 3, true, true, true, false},
+        {kRoomClosedKind, 0, false, false, false, true},
+        {kRoomClosedKind, 0, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.notice << ", next match " << c.nextMatch
+                                        << (c.menusLeft ? ", menus left" : "") << (c.kept ? ", room kept" : ""));
+        LogCapture log;
+        WaitingRoom seated;
+        NetLobbyState& watcher = seated.Guest(1);
+        if (c.nextMatch != 0) {
+            const int32_t rules[6] = {1, 1, 1, 1, 1, 1};
+            watcher.SendNextMatch(c.nextMatch, rules);
+            seated.Settle(20);
+        }
+        watcher.SetRoomReturnMark(c.kept);
+        seated.menusLeft[2] = c.menusLeft;
+        const int32_t phase = watcher.Phase();
+        const NetRoomValues values = watcher.RoomValues();
+        EXPECT_EQ(values.state, phase);
+        EXPECT_EQ(values.subKind, c.nextMatch);
+        EXPECT_EQ(values.role, c.menusLeft ? 1 : 0);
+        EXPECT_EQ(values.flagByte, c.kept ? 1 : 0);
+        // Without the host's leave the watcher stays.
+        seated.Settle(3);
+        ASSERT_EQ(watcher.Phase(), phase);
+        seated.Host().SendToOthers(RoomMessage(c.notice));
+        seated.Settle(3);
+        EXPECT_EQ(log.Holds("lobby: the host leaves the room"), c.notice == kMsgHostLeaves);
+        EXPECT_EQ(watcher.WaitMarks().leaveRole, c.leaves);
+        EXPECT_EQ(watcher.RoomClosed(), c.closed);
+        if (phase == kLobbyInRoom) EXPECT_EQ(watcher.Phase(), c.leaves ? kLobbyLeaving : kLobbyInRoom);
+        watcher.EnterBattleReturn(kLobbyReturnToRoom);
+        EXPECT_EQ(watcher.MatchSubState(), c.leaves ? kLobbySubRole : kLobbySubToRoom);
+        EXPECT_FALSE(watcher.WaitMarks().leaveRoleNotice);
+        // Back from a battle the menus let the leave go.
+        watcher.SetRoomReturnMark(false);
+        EXPECT_FALSE(watcher.WaitMarks().leaveRole);
+    }
+}
+
+// A host that left its menus keeping the room loses a player: the room
+// goes away under it, so it leaves with the menus after all, telling the
+// others (106); a 106 from a guest is dropped by the receipt.
+TEST(RoomWait, AHostWhoseMenusAreLeftLeavesWithThemOnceAPlayerIsLost) {
+    LogCapture log;
+    WaitingRoom seated;
+    std::vector<uint16_t> toWatcher;
+    seated.Watch(kHost, kGuests[1], &toWatcher);
+    seated.Guest(0).SendToMember(2, RoomMessage(kMsgHostLeaves));
+    seated.Host().SetRoomReturnMark(true);
+    seated.menusLeft[0] = true;
+    seated.Settle(3);
+    EXPECT_TRUE(log.Holds("lobby: member 1 sent a room message of kind 106 that it may not send"));
+    EXPECT_FALSE(log.Holds("lobby: the host leaves the room"));
+    ASSERT_EQ(seated.Host().Phase(), kLobbyInRoom) << "the room is kept";
+    seated.room.Host().members.Remove(kGuests[0]);
+    seated.room.RunUntil([&] { return seated.Host().Phase() == kLobbyLeaving; }, 600);
+    EXPECT_EQ(seated.Host().Phase(), kLobbyLeaving);
+    EXPECT_TRUE(seated.Host().WaitMarks().leaveRole);
+    EXPECT_EQ(std::count(toWatcher.begin(), toWatcher.end(), kMsgHostLeaves), 1);
+}
+
+// The host knows that the first player's selection of a battle's players
+// runs from its note (132) until the first player's battle begins (134);
+// the waiting member's 134 is dropped.
+TEST(RoomWait, TheHostKnowsWhileTheFirstPlayersSelectionRuns) {
+    LogCapture log;
+    WaitingRoom seated;
+    seated.Press(1, Decide(4));
+    seated.Settle();
+    ASSERT_EQ(Order(seated.Host())[0], 1);
+    EXPECT_FALSE(seated.Host().WaitMarks().selectionRunning);
+    seated.Press(0, Decide());
+    seated.Press(1, Decide());
+    ASSERT_GT(seated.room.RunUntil([&] { return seated.AllInPhase(kLobbyBattleFirst); }, 300), 0);
+    EXPECT_TRUE(seated.Host().WaitMarks().selectionRunning);
+    seated.Guest(1).SendToHost(RoomMessage(kMsgSelectionOver));
+    seated.Settle(3);
+    EXPECT_TRUE(log.Holds("lobby: member 2 sent a room message of kind 134 that it may not send"));
+    EXPECT_TRUE(seated.Host().WaitMarks().selectionRunning);
+    seated.Guest(0).EnterBattleStarted();
+    seated.Settle(3);
+    EXPECT_FALSE(seated.Host().WaitMarks().selectionRunning);
 }
