@@ -3,11 +3,15 @@
 #include "battle/loop/pause_pre_step.h"
 #include "flow/scene_fade.h"
 #include "net/net_online_data.h"
+#include "net/net_service.h"
+#include "net/online_link.h"
 #include "net/rooms/train_wait.h"
 #include "online/res/resource_record.h"
 #include "online/res/online_csv.h"
 #include "online/rooms/room_join_check.h"
 #include "platform/os/log.h"
+#include "services/online_status.h"
+#include "services/webapi_request.h"
 #include "shell/scene_state.h"
 #include "sound/sound_effect_manager.h"
 #include "training/training_menu.h"
@@ -63,9 +67,47 @@ void LeaveRoom(NetTrainingSeek& seek, const NetRoomProcessServices& services) {
     seek.frames = 0;
 }
 
+void HostWaits(NetTrainingSeek& seek, const NetRoomProcessServices& services) {
+    if (services.beginConnect) services.beginConnect(0);
+    seek.state = kSeekHostWaiting;
+    seek.frames = 0;
+}
+
+// The connect step of a guest joining a room (connecting) or of a host's
+// room waiting (host waiting); connected, either side goes on. A guest's
+// setting up that ends in anything else (the owner gone, no answer, a
+// refusal) leaves that room; a host's room waits again when nobody came or
+// the opponent went, and is left and made anew when the connection failed.
+bool StepConnect(NetTrainingSeek& seek, const NetRoomProcessServices& services) {
+    const NetRoomConnectPoll poll = services.pollConnect ? services.pollConnect() : NetRoomConnectPoll();
+    NetRoomConnection connection;
+    NetRoomConnection_Poll(connection, poll.phase, poll.subResult, poll.errorCode, !seek.host);
+    if (connection.state == kNetConnectConnected) {
+        if (seek.state != kSeekConnected) Log_Line("training wait: connected to the %s", seek.host ? "opponent" : "room's owner");
+        seek.state = kSeekConnected;
+        return true;
+    }
+    if (connection.state == kNetConnectWaiting && seek.state != kSeekConnected) return false;
+    Log_Line("training wait: the room's connection ended (state %d); %s", connection.state,
+             seek.host ? "the room waits again" : "looking again");
+    if (seek.host && connection.state != kNetConnectFailed) {
+        seek.state = kSeekHostSettling;
+        seek.frames = 0;
+        return false;
+    }
+    LeaveRoom(seek, services);
+    return false;
+}
+
 // The wait's answer to its poll: a match is ready once the player, told of
-// the opponent, went on.
+// the opponent, went on. A network loss the wait's link check found ends
+// training first.
 int32_t PollMatch() {
+    if (g_NetAbortCode != 0) {
+        Log_Line("training wait: the network was lost (%d); back to the online menus", g_NetAbortCode);
+        NetTrainingRoad_LeaveTraining();
+        return 0;
+    }
     if (!NetTrainingSeek_Step(g_road.seek, g_road.services)) {
         // A connection lost under the notice takes it away.
         if (g_NetTrainWait.noticeState != 0) {
@@ -85,8 +127,21 @@ const char* NoticeText(int32_t index) {
     return g_NetMenuRes.Text(kNetRankMatchText, kNoticeRow);
 }
 
+// The link as the wait's check reads it: 3 the service faulted, 1 the link
+// lost, 2 signed out of the service; 0 while it stands. Without an open
+// link, the process's status flags that the link's service reads.
+int32_t LinkState() {
+    if (const NetService* service = NetLink_Service()) return service->GetLinkState();
+    const NetOnlineStatus& status = NetOnlineStatus_Get();
+    if (status.serviceFault || status.serviceFault2) return 3;
+    if (status.linkStatus & kNetStatusLost) return 1;
+    if (NetServiceStatus_Word() & kNetStatusLost) return 2;
+    return 0;
+}
+
 void InstallWait() {
     NetTrainWaitServices wait = NetTrainWait_Services();
+    wait.linkState = LinkState;
     wait.pollMatch = PollMatch;
     wait.text = NoticeText;
     wait.playSe = [](int32_t cue) { SoundEffect_GetManager().PlayNormalSe(cue); };
@@ -137,6 +192,12 @@ void NetTrainingSeek_Begin(NetTrainingSeek& seek) {
     seek.state = kSeekSearching;
 }
 
+void NetTrainingSeek_BeginHost(NetTrainingSeek& seek) {
+    seek = NetTrainingSeek();
+    seek.host = true;
+    seek.state = kSeekHostWaiting;
+}
+
 bool NetTrainingSeek_Step(NetTrainingSeek& seek, const NetRoomProcessServices& services) {
     const NetRoomListServices& list = services.list;
     switch (seek.state) {
@@ -159,7 +220,12 @@ bool NetTrainingSeek_Step(NetTrainingSeek& seek, const NetRoomProcessServices& s
     }
     case kSeekPausing:
         if (++seek.frames < kSeekPauseFrames) return false;
-        NetTrainingSeek_Begin(seek);
+        if (!seek.host) {
+            NetTrainingSeek_Begin(seek);
+            return false;
+        }
+        seek.state = kSeekHosting;
+        seek.frames = 0;
         return false;
     case kSeekJoining: {
         const int32_t status = services.stepOperation ? services.stepOperation() : kNetRoomOpDone;
@@ -173,25 +239,30 @@ bool NetTrainingSeek_Step(NetTrainingSeek& seek, const NetRoomProcessServices& s
         return false;
     }
     case kSeekConnecting:
-    case kSeekConnected: {
-        const NetRoomConnectPoll poll = services.pollConnect ? services.pollConnect() : NetRoomConnectPoll();
-        NetRoomConnection connection;
-        NetRoomConnection_Poll(connection, poll.phase, poll.subResult, poll.errorCode, true);
-        if (connection.state == kNetConnectConnected) {
-            if (seek.state != kSeekConnected) Log_Line("training wait: connected to the room's owner");
-            seek.state = kSeekConnected;
-            return true;
-        }
-        // Still setting up; anything else (the owner gone, no answer, a
-        // refusal) leaves that room and looks for another.
-        if (connection.state == kNetConnectWaiting && seek.state == kSeekConnecting) return false;
-        Log_Line("training wait: the room's connection ended (state %d); looking again", connection.state);
-        LeaveRoom(seek, services);
-        return false;
-    }
+    case kSeekConnected:
+    case kSeekHostWaiting: return StepConnect(seek, services);
     case kSeekLeaving:
         if (services.sessionIdle && !services.sessionIdle()) return false;
         Pause(seek);
+        return false;
+    case kSeekHosting: {
+        if (seek.frames++ == 0) {
+            if (services.beginHosting) services.beginHosting();
+            Log_Line("training wait: the host's room is made again");
+            return false;
+        }
+        const int32_t status = services.stepOperation ? services.stepOperation() : kNetRoomOpDone;
+        if (status == kNetRoomOpRunning) return false;
+        if (status != kNetRoomOpDone) {
+            LeaveRoom(seek, services);
+            return false;
+        }
+        HostWaits(seek, services);
+        return false;
+    }
+    case kSeekHostSettling:
+        if (services.sessionIdle && !services.sessionIdle()) return false;
+        HostWaits(seek, services);
         return false;
     default: return false;
     }
@@ -202,8 +273,10 @@ void NetTrainingRoad_BeginVisit(int32_t matchKind) {
     g_road.kind = kTrainingRoadVisit;
     g_road.matchKind = matchKind == kNetRoomMatchRank ? kNetRoomMatchRank : kNetRoomMatchCasual;
     g_road.leaveAsked = true;
+    g_road.seek.host = NetRoomVisit_TrainingSide() == 0;
     g_road.services = NetRoomProcess_GameServices();
-    Log_Line("training wait: a %s visit's guest leaves for training", matchKind == kNetRoomMatchRank ? "rank" : "casual");
+    Log_Line("training wait: a %s visit's %s leaves for training", matchKind == kNetRoomMatchRank ? "rank" : "casual",
+             g_road.seek.host ? "host" : "guest");
 }
 
 void NetTrainingRoad_BeginRoom() {
@@ -225,9 +298,13 @@ void NetTrainingRoad_Leaving() {
     }
     if (g_road.kind != kTrainingRoadVisit) return;
     InstallWait();
+    g_NetAbortCode = 0;
     NetTrainWait_Start();
     NetTrainWait_BeginSearching();
-    NetTrainingSeek_Begin(g_road.seek);
+    if (g_road.seek.host)
+        NetTrainingSeek_BeginHost(g_road.seek);
+    else
+        NetTrainingSeek_Begin(g_road.seek);
 }
 
 int32_t NetTrainingRoad_Kind() { return g_road.training ? g_road.kind : kTrainingRoadOff; }
@@ -243,6 +320,8 @@ void NetTrainingRoad_LeaveTraining() {
         g_road.seek = NetTrainingSeek();
         NetTrainWait_Reset();
     }
+    // A lost network's code has been acted on: the menus take it up.
+    g_NetAbortCode = 0;
     Log_Line("training wait: training is left for the online menus%s", g_road.matched ? " and the match" : "");
     BtlPause_LeaveFor(kSceneOnlineMenu, kEnteredJust);
 }
@@ -261,7 +340,8 @@ void NetTrainingRoad_FillBanner(NetModeBannerInputs& in) {
     if (!g_road.training) return;
     if (g_road.kind == kTrainingRoadVisit) {
         in.trainingWait = true;
-        in.networkMode = 1;
+        // The banner names the host's wait apart from the guest's.
+        in.networkMode = g_road.seek.host ? 2 : 1;
         // The search runs while the link does.
         in.trainingConnection = 2;
     } else {

@@ -1,14 +1,18 @@
 // Training while waiting for a casual match, in the running game by keys
 // against the lobby service: B opens casual match, finds no room in the
-// room list and presses the training button; B trains, with the banner at
-// the top of the screen; A hosts a room; B's search finds it in the
+// room list and presses the training button; B trains, with the guest's
+// banner at the top of the screen. A hosts a room and, while it waits for
+// an opponent, presses the training button too: A trains under the host's
+// banner while its room waits on. B's search finds A's room in the
 // background, joins and connects, and the wait's notice slides in over
-// training; B's decide fades training out and brings B back to the online
-// menus, straight into the matching dialog, where both accept; the battle
-// is fought (the CPU plays both fighters) and both come back to the top
-// menu. On SQLite, and on PostgreSQL through two service processes. Alone,
-// a guest who trains and leaves by training's own "casual match menu" is
-// back at the casual match panel.
+// training on both; each one's decide fades training out and brings it back
+// to the online menus, straight into the matching dialog (A as the host),
+// where both accept; the battle is fought (the CPU plays both fighters) and
+// both come back to the top menu. On SQLite, and on PostgreSQL through two
+// service processes. Alone, a guest who trains and leaves by training's own
+// "casual match menu" is back at the casual match panel; training again,
+// the lobby service goes away and the error exit tells of the lost
+// connection.
 // A player-match room's member trains from the room menu's training row,
 // stays in the room meanwhile (the room's banner at the top), and comes
 // back into the room by training's own "back to the room".
@@ -23,6 +27,7 @@
 #include "battle/records/net_session_state.h"
 #include "chara/state/battle_flow_state.h"
 #include "lobby_service/lobby_server.h"
+#include "net/dialog/net_common_dialog.h"
 #include "net/rooms/train_wait.h"
 #include "online/flow/top_machine.h"
 #include "online/matching/matching_dialog.h"
@@ -93,13 +98,20 @@ std::string AcceptAndPlay(GameRun& game) {
     return "";
 }
 
+// The training wait's notice has slid in over training.
+bool NoticeShown() {
+    return g_NetTrainWait.noticeState == 1 && g_NetTrainWait.window.state == 1 && g_NetTrainWait.window.slide == 0;
+}
+
 // Player A, in a child process: hosts from the empty room list once B
-// trains, a room of one-round battles, and plays the match.
-int RunHost(const fs::path& run, uint16_t port) {
+// trains, a room of one-round battles, and trains while the room waits;
+// told of B over training, goes on and plays the match.
+int RunHost(const fs::path& run, const fs::path& shots, uint16_t port) {
     const fs::path user = OnlineSteps_Player(run, "a", port, 1, "Casual Host");
     int failure = 0;
     const auto fail = [&](int code, const std::string& what) {
-        std::fprintf(stderr, "player A: %s (top %d, room %d)\n", what.c_str(), g_NetMenuTop.state, Room().state);
+        std::fprintf(stderr, "player A: %s (top %d, room %d, scene %d)\n", what.c_str(), g_NetMenuTop.state,
+                     Room().state, g_SceneState.scene);
         failure = code;
     };
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
@@ -115,6 +127,20 @@ int RunHost(const fs::path& run, uint16_t port) {
         game.Press("key Return");
         if (!StepUntilPaced(game, [] { return Room().state == kNetRoomProcConnecting; }, 3000))
             return fail(13, "the room was not made");
+        // The room waits for an opponent: the host trains meanwhile.
+        game.Press("key =");
+        if (!StepUntilPaced(game, Training, 3000)) return fail(17, "the host did not train");
+        for (int32_t i = 0; i < 60; ++i) game.Step();
+        NetModeBannerInputs in = NetModeBanner_InputSource()();
+        if (NetModeBanner_KindDue(in) != kBannerTrainingHost) return fail(18, "the host's banner is not due");
+        if (NetTrainingRoad_Seek().state != kSeekHostWaiting && NetTrainingRoad_Seek().state != kSeekConnected)
+            return fail(19, "the host's room does not wait on");
+        ShootKept(game, shots, "banner_training_host.png");
+        if (!StepUntilPaced(game, NoticeShown, 60000)) return fail(20, "the notice never showed over training");
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        game.Press("key J");
+        if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneOnlineMenu; }, 600))
+            return fail(21, "training did not end for the match");
         if (const std::string problem = AcceptAndPlay(game); !problem.empty()) return fail(14, problem);
         Mark(run / "a-back");
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-back"); }, 60000)) return fail(15, "B never came back");
@@ -150,7 +176,7 @@ struct TwoPlayerRun {
 
 class TrainingWhileWaiting : public testing::TestWithParam<bool> {};
 
-TEST_P(TrainingWhileWaiting, AGuestTrainsIsToldOfTheOpponentOverTrainingAndPlaysTheMatch) {
+TEST_P(TrainingWhileWaiting, AGuestAndAHostTrainAreToldOfEachOtherOverTrainingAndPlayTheMatch) {
     const bool postgres = GetParam();
     setenv("talvorin.test.online.cpu", "1", 1);
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / (postgres ? "postgres" : "sqlite");
@@ -158,7 +184,7 @@ TEST_P(TrainingWhileWaiting, AGuestTrainsIsToldOfTheOpponentOverTrainingAndPlays
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     for (const char* player : {"a", "b"}) fs::remove(run / player / "talvorin.log");
     for (const char* mark : {"b-trains", "a-back", "b-back"}) fs::remove(run / mark);
-    TwoPlayerRun players(postgres, run, [&](uint16_t port) { return RunHost(run, port); });
+    TwoPlayerRun players(postgres, run, [&](uint16_t port) { return RunHost(run, shots, port); });
     if (!players.Started()) {
         players.OtherStatus();
         if (players.missing) GTEST_SKIP() << "skipped: " << players.error;
@@ -181,12 +207,10 @@ TEST_P(TrainingWhileWaiting, AGuestTrainsIsToldOfTheOpponentOverTrainingAndPlays
         ShootKept(game, shots, "banner_training_wait.png");
         Mark(run / "b-trains");
 
-        // A hosts: found, joined and connected while B trains; the notice
-        // slides in over training and stays until B goes on.
-        ASSERT_TRUE(StepUntilPaced(game, [] {
-            return g_NetTrainWait.noticeState == 1 && g_NetTrainWait.window.state == 1 &&
-                   g_NetTrainWait.window.slide == 0;
-        }, 60000)) << "seek " << NetTrainingRoad_Seek().state;
+        // A hosts and trains: its room is found, joined and connected while
+        // both train; the notice slides in over training and stays until B
+        // goes on.
+        ASSERT_TRUE(StepUntilPaced(game, NoticeShown, 60000)) << "seek " << NetTrainingRoad_Seek().state;
         for (int32_t i = 0; i < 60; ++i) game.Step();
         EXPECT_TRUE(Training()) << "training goes on under the notice";
         ShootKept(game, shots, "training_wait_notice.png");
@@ -203,10 +227,14 @@ TEST_P(TrainingWhileWaiting, AGuestTrainsIsToldOfTheOpponentOverTrainingAndPlays
     EXPECT_EQ(status, 0);
     for (const char* mark : {"b-trains", "b-back"}) Mark(run / mark);
     EXPECT_EQ(players.OtherStatus(), 0) << "player A's run (its reason is in the log above)";
-    // B's visit ended with the training wait and came back into the
-    // matching dialog; the same battle on both machines.
+    // Both visits ended with the training wait (B seeking, A hosting) and
+    // came back into the matching dialog; the same battle on both machines.
     EXPECT_EQ(OnlineSteps_LogLines(run / "b", "casual room: the player trains while waiting").size(), 1u);
-    EXPECT_EQ(OnlineSteps_LogLines(run / "b", "casual room: back from training to the matching dialog").size(), 1u);
+    EXPECT_EQ(OnlineSteps_LogLines(run / "a", "casual room: the host trains while waiting").size(), 1u);
+    for (const char* player : {"a", "b"})
+        EXPECT_EQ(OnlineSteps_LogLines(run / player, "casual room: back from training to the matching dialog").size(), 1u)
+            << player;
+    EXPECT_EQ(OnlineSteps_LogLines(run / "a", "casual room: connected; the matching dialog opens as side 0").size(), 1u);
     const char* const handOver = "online: the match hands over to the battle";
     EXPECT_EQ(OnlineSteps_LogLines(run / "a", handOver).size(), 1u);
     EXPECT_EQ(OnlineSteps_LogLines(run / "a", handOver), OnlineSteps_LogLines(run / "b", handOver));
@@ -302,7 +330,7 @@ TEST(TrainingInARoom, AMemberTrainsFromTheRoomMenuStaysInTheRoomAndComesBackInto
     EXPECT_EQ(players.OtherStatus(), 0) << "player A's run (its reason is in the log above)";
 }
 
-TEST(TrainingWhileWaitingAlone, TrainingsExitGoesBackToTheCasualMatchPanel) {
+TEST(TrainingWhileWaitingAlone, TrainingsExitGoesBackToTheCasualMatchPanelAndALostServiceEndsTraining) {
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / "alone";
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
@@ -314,6 +342,7 @@ TEST(TrainingWhileWaitingAlone, TrainingsExitGoesBackToTheCasualMatchPanel) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         ASSERT_TRUE(WalkToOnlineTopMenu(game));
         ASSERT_TRUE(OpenEmptyRoomList(game));
+        ShootKept(game, shots, "room_list_guide.png");
         game.Press("key =");
         ASSERT_TRUE(StepUntilPaced(game, Training, 3000)) << "scene " << g_SceneState.scene;
         for (int32_t i = 0; i < 60; ++i) game.Step();
@@ -321,15 +350,39 @@ TEST(TrainingWhileWaitingAlone, TrainingsExitGoesBackToTheCasualMatchPanel) {
         game.Press("key J");
         for (int32_t i = 0; i < 10; ++i) game.Step();
         game.Press("key J");
-        ASSERT_TRUE(StepUntilPaced(game, [] {
+        const auto panelShown = [] {
             return g_NetMenuTop.state == kNetTopCasualRoom && Room().state == kNetRoomProcPanel &&
                    Room().panel.host.panel.state == 4;
-        }, 3000)) << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state << " room " << Room().state;
+        };
+        ASSERT_TRUE(StepUntilPaced(game, panelShown, 3000))
+            << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state << " room " << Room().state;
         EXPECT_EQ(NetTrainingRoad_Kind(), kTrainingRoadOff);
         EXPECT_EQ(g_NetTrainWait.state, kTrainWaitOff);
         EXPECT_FALSE(NetLobby_IsBusyCore()) << "no room is held";
+
+        // Training again from the room list; the lobby service goes away
+        // meanwhile: training ends and the error exit names the loss.
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, RoomListEmpty, 3000)) << "room " << Room().state;
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        game.Press("key =");
+        ASSERT_TRUE(StepUntilPaced(game, Training, 3000)) << "scene " << g_SceneState.scene;
+        for (int32_t i = 0; i < 60; ++i) game.Step();
+        server.Stop();
+        ASSERT_TRUE(StepUntilPaced(game, [] {
+            return g_NetMenuTop.state == kNetTopErrorMessage && NetCommonDlg_IsShown();
+        }, 3000)) << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state << " wait " << g_NetTrainWait.state;
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowConnectionLost);
+        EXPECT_EQ(NetTrainingRoad_Kind(), kTrainingRoadOff);
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        ShootKept(game, shots, "training_wait_link_lost.png");
+        game.Press("key J");
+        EXPECT_TRUE(StepUntilPaced(game, [] { return g_SceneState.scene == kSceneMainMenu; }, 1500))
+            << "top " << g_NetMenuTop.state << " scene " << g_SceneState.scene;
     });
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(OnlineSteps_LogLines(run / "a", "training wait: the network was lost").size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TrainingWhileWaiting, ::testing::Values(false, true),
