@@ -8,6 +8,7 @@
 #include "net/rooms/train_wait.h"
 #include "online/res/resource_record.h"
 #include "online/res/online_csv.h"
+#include "online/rooms/lobby_session.h"
 #include "online/rooms/room_join_check.h"
 #include "platform/os/log.h"
 #include "services/online_status.h"
@@ -99,15 +100,19 @@ bool StepConnect(NetTrainingSeek& seek, const NetRoomProcessServices& services) 
     return false;
 }
 
-// The wait's answer to its poll: a match is ready once the player, told of
-// the opponent, went on. A network loss the wait's link check found ends
-// training first.
+// A network loss the wait's link check found ends training: true once it
+// did.
+bool LeftForLostNetwork() {
+    if (g_NetAbortCode == 0) return false;
+    Log_Line("training wait: the network was lost (%d); back to the online menus", g_NetAbortCode);
+    NetTrainingRoad_LeaveTraining();
+    return true;
+}
+
+// The visit's wait: a match is ready once the player, told of the
+// opponent, went on.
 int32_t PollMatch() {
-    if (g_NetAbortCode != 0) {
-        Log_Line("training wait: the network was lost (%d); back to the online menus", g_NetAbortCode);
-        NetTrainingRoad_LeaveTraining();
-        return 0;
-    }
+    if (LeftForLostNetwork()) return 0;
     if (!NetTrainingSeek_Step(g_road.seek, g_road.services)) {
         // A connection lost under the notice takes it away.
         if (g_NetTrainWait.noticeState != 0) {
@@ -119,6 +124,21 @@ int32_t PollMatch() {
     if (!NetTrainWait_Notice()) return 0;
     Log_Line("training wait: the player goes on to the match");
     g_road.matched = true;
+    return 1;
+}
+
+// The room member's wait: the member is needed for the room's battle once
+// it holds a fighter's place in the room's order of play and the other
+// fighter is ready; training then fades out and the member goes back into
+// the room.
+int32_t PollRoomBattle() {
+    if (LeftForLostNetwork()) return 0;
+    const NetLobbyState* lobby = NetLobby_Default();
+    if (!lobby) return 0;
+    const NetRoomBattleRecord order = lobby->PlayOrder();
+    const int32_t at = NetRoomQueue_PositionOf(order, lobby->SelfIndex());
+    if ((at != 0 && at != 1) || order.ready[1 - at] != 1) return 0;
+    Log_Line("training wait: the room's battle needs this member; back into the room");
     return 1;
 }
 
@@ -139,10 +159,10 @@ int32_t LinkState() {
     return 0;
 }
 
-void InstallWait() {
+void InstallWait(int32_t (*poll)()) {
     NetTrainWaitServices wait = NetTrainWait_Services();
     wait.linkState = LinkState;
-    wait.pollMatch = PollMatch;
+    wait.pollMatch = poll;
     wait.text = NoticeText;
     wait.playSe = [](int32_t cue) { SoundEffect_GetManager().PlayNormalSe(cue); };
     wait.startFade = [](int32_t frames) {
@@ -296,11 +316,11 @@ void NetTrainingRoad_Leaving() {
         g_bannerSource = NetModeBanner_InputSource();
         NetModeBanner_SetInputSource(BannerInputs);
     }
-    if (g_road.kind != kTrainingRoadVisit) return;
-    InstallWait();
+    InstallWait(g_road.kind == kTrainingRoadVisit ? PollMatch : PollRoomBattle);
     g_NetAbortCode = 0;
     NetTrainWait_Start();
     NetTrainWait_BeginSearching();
+    if (g_road.kind != kTrainingRoadVisit) return;
     if (g_road.seek.host)
         NetTrainingSeek_BeginHost(g_road.seek);
     else
@@ -313,13 +333,12 @@ void NetTrainingRoad_LeaveTraining() {
     if (!g_road.training) return;
     g_road.training = false;
     g_road.returning = true;
-    if (g_road.kind == kTrainingRoadVisit) {
-        // Left by its exit: the room found meanwhile is left.
-        if (!g_road.matched && g_road.seek.state != kSeekOff && g_road.services.resetSession)
-            g_road.services.resetSession();
-        g_road.seek = NetTrainingSeek();
-        NetTrainWait_Reset();
-    }
+    // Left by its exit: the visit's room found meanwhile is left.
+    if (g_road.kind == kTrainingRoadVisit && !g_road.matched && g_road.seek.state != kSeekOff &&
+        g_road.services.resetSession)
+        g_road.services.resetSession();
+    g_road.seek = NetTrainingSeek();
+    NetTrainWait_Reset();
     // A lost network's code has been acted on: the menus take it up.
     g_NetAbortCode = 0;
     Log_Line("training wait: training is left for the online menus%s", g_road.matched ? " and the match" : "");

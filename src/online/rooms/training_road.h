@@ -14,7 +14,9 @@
 //     host's side of the matching dialog);
 //   - a player-match room's member (the room menu's training row): the
 //     member stays in the room while training and comes back into it when
-//     training is left.
+//     training is left, or when the room's battle needs it (it holds a
+//     fighter's place and the other fighter is ready): training then fades
+//     out by itself.
 // Training's own exit (its menu's "back" item) goes back to the online
 // menus too: the visit's room is left first, a player-match room is kept.
 //

@@ -15,7 +15,10 @@
 // connection.
 // A player-match room's member trains from the room menu's training row,
 // stays in the room meanwhile (the room's banner at the top), and comes
-// back into the room by training's own "back to the room".
+// back into the room by training's own "back to the room", or, as here,
+// when the owner readies: the room's battle needs the member, whose
+// training fades out by itself, and the member is back in the room's
+// rotation.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -240,8 +243,8 @@ TEST_P(TrainingWhileWaiting, AGuestAndAHostTrainAreToldOfEachOtherOverTrainingAn
     EXPECT_EQ(OnlineSteps_LogLines(run / "a", handOver), OnlineSteps_LogLines(run / "b", handOver));
 }
 
-// Player A, in a child process: creates a player-match room and stays in it
-// until B is back from training.
+// Player A, in a child process: creates a player-match room, readies once
+// B trains, and stays until B is back.
 int RunRoomOwner(const fs::path& run, uint16_t port) {
     OnlineSteps_Player(run, "a", port, 1, "Room Owner");
     int failure = 0;
@@ -256,7 +259,9 @@ int RunRoomOwner(const fs::path& run, uint16_t port) {
         game.Press("key J");
         if (!StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 1500)) return fail(12, "the room did not open");
         Mark(run / "a-in-room");
-        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-back"); }, 60000)) return fail(13, "B never came back");
+        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-trains"); }, 60000)) return fail(13, "B never trained");
+        game.Press("key J");
+        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-back"); }, 60000)) return fail(14, "B never came back");
     });
     return failure ? failure : status;
 }
@@ -277,12 +282,29 @@ bool FindTrainingItem(GameRun& game, int32_t item) {
     return false;
 }
 
-TEST(TrainingInARoom, AMemberTrainsFromTheRoomMenuStaysInTheRoomAndComesBackIntoIt) {
+// The room menu's training row, opened while the room waits, picked.
+::testing::AssertionResult TrainFromTheRoomMenu(GameRun& game) {
+    game.Press("key Return");
+    PlayerMatchExtraMenu& menu = PlayerMatchExtraMenu_Get();
+    if (!StepUntilPaced(game, [&] { return menu.frame.IsOpen(); }, 300))
+        return ::testing::AssertionFailure() << "the room menu did not open";
+    if (!StepUntilPaced(game, [&] { return !menu.RowGrey(kRowTraining); }, 300))
+        return ::testing::AssertionFailure() << "the row does not read the room's waiting phase (phase "
+                                             << (NetLobby_Default() ? NetLobby_Default()->Phase() : -1) << ", sub-state "
+                                             << (NetLobby_Default() ? NetLobby_Default()->MatchSubState() : -1) << ")";
+    while (menu.cursor.top + menu.cursor.row != kRowTraining) game.Press("key S");
+    game.Press("key J");
+    if (!StepUntilPaced(game, [] { return TrainingOf(kTrainingRoadRoom); }, 3000))
+        return ::testing::AssertionFailure() << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state;
+    return ::testing::AssertionSuccess();
+}
+
+TEST(TrainingInARoom, AMemberTrainsFromTheRoomMenuStaysInTheRoomAndIsCalledBackWhenTheOwnerReadies) {
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / "room";
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     for (const char* player : {"a", "b"}) fs::remove(run / player / "talvorin.log");
-    for (const char* mark : {"a-in-room", "b-back"}) fs::remove(run / mark);
+    for (const char* mark : {"a-in-room", "b-trains", "b-back"}) fs::remove(run / mark);
     TwoPlayerRun players(false, run, [&](uint16_t port) { return RunRoomOwner(run, port); });
     ASSERT_TRUE(players.Started()) << players.error;
     OnlineSteps_Player(run, "b", players.Port(), 2, "Room Member");
@@ -296,15 +318,8 @@ TEST(TrainingInARoom, AMemberTrainsFromTheRoomMenuStaysInTheRoomAndComesBackInto
         for (int32_t i = 0; i < 60; ++i) game.Step();
 
         // The room menu's training row, open while the room waits.
-        game.Press("key Return");
+        ASSERT_TRUE(TrainFromTheRoomMenu(game));
         PlayerMatchExtraMenu& menu = PlayerMatchExtraMenu_Get();
-        ASSERT_TRUE(StepUntilPaced(game, [&] { return menu.frame.IsOpen(); }, 300));
-        EXPECT_TRUE(StepUntilPaced(game, [&] { return !menu.RowGrey(kRowTraining); }, 300))
-            << "the row reads the room's waiting phase";
-        while (menu.cursor.top + menu.cursor.row != kRowTraining) game.Press("key S");
-        game.Press("key J");
-        ASSERT_TRUE(StepUntilPaced(game, [] { return TrainingOf(kTrainingRoadRoom); }, 3000))
-            << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state;
         for (int32_t i = 0; i < 120; ++i) game.Step();
         const NetLobbyState* lobby = NetLobby_Default();
         ASSERT_NE(lobby, nullptr) << "the member is still in the room";
@@ -313,21 +328,33 @@ TEST(TrainingInARoom, AMemberTrainsFromTheRoomMenuStaysInTheRoomAndComesBackInto
         ShootKept(game, shots, "banner_room_training.png");
         EXPECT_FALSE(menu.frame.IsOpen());
 
-        // Training's "back to the room": into the room again. START opens
-        // training's menu only.
+        // START opens training's menu only, which offers "back to the
+        // room"; closed again.
         ASSERT_TRUE(FindTrainingItem(game, kTrItemPlayerMatchExit));
         EXPECT_FALSE(menu.frame.IsOpen()) << "the room's menu stays shut under training's";
-        game.Press("key J");
-        for (int32_t i = 0; i < 10; ++i) game.Step();
-        game.Press("key J");
+        game.Press("key Return");
+        ASSERT_TRUE(game.StepUntil([] { return !TrainingMenu_Get() || !TrainingMenu_Get()->inputActive; }, 300));
+
+        // A readies: the room's battle needs B, whose training fades out by
+        // itself into the room, where B is back in the rotation.
+        Mark(run / "b-trains");
+        ASSERT_TRUE(StepUntilPaced(game, [] { return g_NetTrainWait.state == kTrainWaitFading; }, 6000))
+            << "the call-back did not come (wait " << g_NetTrainWait.state << ")";
+        EXPECT_TRUE(TrainingOf(kTrainingRoadRoom)) << "training fades out";
         ASSERT_TRUE(StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 3000))
             << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state;
+        EXPECT_EQ(NetTrainingRoad_Kind(), kTrainingRoadOff);
+        EXPECT_TRUE(StepUntilPaced(game, [] {
+            const NetLobbyState* room = NetLobby_Default();
+            return room && room->Slot(room->SelfIndex()).linked == 1;
+        }, 600)) << "back in the rotation";
         EXPECT_EQ(OnlineSteps_PmMembersShown(), 2);
         Mark(run / "b-back");
     });
     EXPECT_EQ(status, 0);
     Mark(run / "b-back");
     EXPECT_EQ(players.OtherStatus(), 0) << "player A's run (its reason is in the log above)";
+    EXPECT_EQ(OnlineSteps_LogLines(run / "b", "training wait: the room's battle needs this member").size(), 1u);
 }
 
 TEST(TrainingWhileWaitingAlone, TrainingsExitGoesBackToTheCasualMatchPanelAndALostServiceEndsTraining) {
@@ -342,7 +369,6 @@ TEST(TrainingWhileWaitingAlone, TrainingsExitGoesBackToTheCasualMatchPanelAndALo
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         ASSERT_TRUE(WalkToOnlineTopMenu(game));
         ASSERT_TRUE(OpenEmptyRoomList(game));
-        ShootKept(game, shots, "room_list_guide.png");
         game.Press("key =");
         ASSERT_TRUE(StepUntilPaced(game, Training, 3000)) << "scene " << g_SceneState.scene;
         for (int32_t i = 0; i < 60; ++i) game.Step();
