@@ -552,7 +552,8 @@ void NetRoomProcess::StartTrainingWait(int32_t trainingSide) {
 
 // The host's training button while its room waits for an opponent.
 bool NetRoomProcess::HostTrainingPressed() {
-    if (side != 0 || mode != kNetRoomModeHost || !services_.trainingPressed || !services_.trainingPressed()) return false;
+    if (side != 0 || mode != kNetRoomModeHost) return false;
+    if (!services_.trainingPressed || !services_.trainingPressed()) return false;
     StartTrainingWait(0);
     return true;
 }

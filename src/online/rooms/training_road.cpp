@@ -84,7 +84,8 @@ bool StepConnect(NetTrainingSeek& seek, const NetRoomProcessServices& services) 
     NetRoomConnection connection;
     NetRoomConnection_Poll(connection, poll.phase, poll.subResult, poll.errorCode, !seek.host);
     if (connection.state == kNetConnectConnected) {
-        if (seek.state != kSeekConnected) Log_Line("training wait: connected to the %s", seek.host ? "opponent" : "room's owner");
+        if (seek.state != kSeekConnected)
+            Log_Line("training wait: connected to the %s", seek.host ? "opponent" : "room's owner");
         seek.state = kSeekConnected;
         return true;
     }

@@ -234,10 +234,11 @@ TEST_P(TrainingWhileWaiting, AGuestAndAHostTrainAreToldOfEachOtherOverTrainingAn
     // came back into the matching dialog; the same battle on both machines.
     EXPECT_EQ(OnlineSteps_LogLines(run / "b", "casual room: the player trains while waiting").size(), 1u);
     EXPECT_EQ(OnlineSteps_LogLines(run / "a", "casual room: the host trains while waiting").size(), 1u);
+    const char* const backIntoTheDialog = "casual room: back from training to the matching dialog";
     for (const char* player : {"a", "b"})
-        EXPECT_EQ(OnlineSteps_LogLines(run / player, "casual room: back from training to the matching dialog").size(), 1u)
-            << player;
-    EXPECT_EQ(OnlineSteps_LogLines(run / "a", "casual room: connected; the matching dialog opens as side 0").size(), 1u);
+        EXPECT_EQ(OnlineSteps_LogLines(run / player, backIntoTheDialog).size(), 1u) << player;
+    const char* const asTheHost = "casual room: connected; the matching dialog opens as side 0";
+    EXPECT_EQ(OnlineSteps_LogLines(run / "a", asTheHost).size(), 1u);
     const char* const handOver = "online: the match hands over to the battle";
     EXPECT_EQ(OnlineSteps_LogLines(run / "a", handOver).size(), 1u);
     EXPECT_EQ(OnlineSteps_LogLines(run / "a", handOver), OnlineSteps_LogLines(run / "b", handOver));
@@ -259,9 +260,11 @@ int RunRoomOwner(const fs::path& run, uint16_t port) {
         game.Press("key J");
         if (!StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 1500)) return fail(12, "the room did not open");
         Mark(run / "a-in-room");
-        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-trains"); }, 60000)) return fail(13, "B never trained");
+        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-trains"); }, 60000))
+            return fail(13, "B never trained");
         game.Press("key J");
-        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-back"); }, 60000)) return fail(14, "B never came back");
+        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-back"); }, 60000))
+            return fail(14, "B never came back");
     });
     return failure ? failure : status;
 }
@@ -289,9 +292,7 @@ bool FindTrainingItem(GameRun& game, int32_t item) {
     if (!StepUntilPaced(game, [&] { return menu.frame.IsOpen(); }, 300))
         return ::testing::AssertionFailure() << "the room menu did not open";
     if (!StepUntilPaced(game, [&] { return !menu.RowGrey(kRowTraining); }, 300))
-        return ::testing::AssertionFailure() << "the row does not read the room's waiting phase (phase "
-                                             << (NetLobby_Default() ? NetLobby_Default()->Phase() : -1) << ", sub-state "
-                                             << (NetLobby_Default() ? NetLobby_Default()->MatchSubState() : -1) << ")";
+        return ::testing::AssertionFailure() << "the row does not read the room's waiting phase";
     while (menu.cursor.top + menu.cursor.row != kRowTraining) game.Press("key S");
     game.Press("key J");
     if (!StepUntilPaced(game, [] { return TrainingOf(kTrainingRoadRoom); }, 3000))
@@ -398,7 +399,8 @@ TEST(TrainingWhileWaitingAlone, TrainingsExitGoesBackToTheCasualMatchPanelAndALo
         server.Stop();
         ASSERT_TRUE(StepUntilPaced(game, [] {
             return g_NetMenuTop.state == kNetTopErrorMessage && NetCommonDlg_IsShown();
-        }, 3000)) << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state << " wait " << g_NetTrainWait.state;
+        }, 3000)) << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state
+                  << " wait " << g_NetTrainWait.state;
         EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowConnectionLost);
         EXPECT_EQ(NetTrainingRoad_Kind(), kTrainingRoadOff);
         for (int32_t i = 0; i < 30; ++i) game.Step();
