@@ -49,6 +49,9 @@ bool g_VisitRanked = false;
 
 const char* VisitName() { return g_VisitRanked ? "rank room" : "casual room"; }
 
+// The side that left for training last (the road back reads it).
+int32_t g_TrainingSide = 1;
+
 bool MenuCancelPressed() {
     PadState view;
     PadState_GetPad(view, NetMenuInput_OwnerPad(), 0);
@@ -77,6 +80,12 @@ int32_t StepRoomSearch() {
 
 const GameSessionRecord* FoundRoom(int32_t index) {
     return index < 0 ? nullptr : NetSessionManagers_Get().SearchResult(size_t(index));
+}
+
+bool TrainingPressed() {
+    PadState view;
+    PadState_GetPad(view, NetMenuInput_OwnerPad(), 0);
+    return (view.buttons[kNetRoomTrainingButton] & kPadPressed) != 0;
 }
 
 NetRoomListServices ListServices() {
@@ -110,11 +119,7 @@ NetRoomListServices ListServices() {
         PadState_GetPad(view, NetMenuInput_OwnerPad(), 0);
         return (view.buttons[kNetListAltButton] & kPadPressed) != 0;
     };
-    services.trainingPressed = [] {
-        PadState view;
-        PadState_GetPad(view, NetMenuInput_OwnerPad(), 0);
-        return (view.buttons[kNetRoomTrainingButton] & kPadPressed) != 0;
-    };
+    services.trainingPressed = TrainingPressed;
     services.cue = PlayCue;
     return services;
 }
@@ -160,6 +165,8 @@ NetRoomConnectPoll PollManager() {
 }  // namespace
 
 bool NetRoomVisit_IsRanked() { return g_VisitRanked; }
+
+int32_t NetRoomVisit_TrainingSide() { return g_TrainingSide; }
 
 NetRoomProcessServices NetRoomProcess_GameServices() {
     NetRoomProcessServices services;
@@ -258,6 +265,7 @@ NetRoomProcessServices NetRoomProcess_GameServices() {
         return NetMenu_ConnectionMessageId(upkeep, lobby->PlayOrder(), lobby->SelfIndex(), false);
     };
     services.cancelPressed = MenuCancelPressed;
+    services.trainingPressed = TrainingPressed;
     services.cue = PlayCue;
     services.list = ListServices();
     services.joinWaiting = LaunchLobby_IsRequested;
@@ -411,7 +419,7 @@ void NetRoomProcess::StepList() {
             // The player hosts instead: the host's messages from now on.
             side = 0;
             return StartHosting();
-        case kNetRoomListEndTraining: return StartTrainingWait();
+        case kNetRoomListEndTraining: return StartTrainingWait(1);
         default: return Leave();
     }
 }
@@ -447,8 +455,9 @@ void NetRoomProcess::StepConnection() {
     NetCommonDlg_Update();
     if (connection.state == kNetConnectWaiting) {
         frameCounter = (frameCounter + 1) % kWrapFrames;
-        // The player may give up waiting: the room is left.
-        if (CancelPressed()) return;
+        // The player may give up waiting: the room is left; or, hosting,
+        // train meanwhile.
+        if (CancelPressed() || HostTrainingPressed()) return;
         const NetRoomConnectPoll poll = PollConnect();
         NetRoomConnection_Poll(connection, poll.phase, poll.subResult, poll.errorCode, TrainingWait());
         return;
@@ -473,7 +482,7 @@ void NetRoomProcess::AfterAttempt() {
 void NetRoomProcess::StepAfterAttempt() {
     frameCounter = (frameCounter + 1) % kWrapFrames;
     NetCommonDlg_Update();
-    if (mode == kNetRoomModeHost && CancelPressed()) return;
+    if (mode == kNetRoomModeHost && (CancelPressed() || HostTrainingPressed())) return;
     if (!SessionIdle()) return;
     BeginConnection();
 }
@@ -528,22 +537,33 @@ void NetRoomProcess::StepLeaving() {
     state = kNetRoomProcPanel;
 }
 
-// The player trains while the rooms are sought: the visit ends with the
-// training wait, which the online menus carry on in training.
-void NetRoomProcess::StartTrainingWait() {
+// The player trains while waiting: the visit ends with the training wait,
+// which the online menus carry on in training. A guest's rooms are sought
+// meanwhile; a host's room and its connect step are kept (sub-kind 1).
+void NetRoomProcess::StartTrainingWait(int32_t trainingSide) {
     mode = kNetRoomModeTraining;
     Cue(kNetRoomCueTraining);
     NetCommonDlg_Close();
-    Log_Line("%s: the player trains while waiting", VisitName());
-    endSubKind = 0;
+    g_TrainingSide = trainingSide == 0 ? 0 : 1;
+    Log_Line("%s: the %s trains while waiting", VisitName(), g_TrainingSide == 0 ? "host" : "player");
+    endSubKind = g_TrainingSide == 0 ? 1 : 0;
     Finish(kNetRoomEndTraining);
+}
+
+// The host's training button while its room waits for an opponent.
+bool NetRoomProcess::HostTrainingPressed() {
+    if (side != 0 || mode != kNetRoomModeHost) return false;
+    if (!services_.trainingPressed || !services_.trainingPressed()) return false;
+    StartTrainingWait(0);
+    return true;
 }
 
 void NetRoomProcess::ResumeFromTraining() {
     if (state != kNetRoomProcLoading) return;
     g_NowLoading.Update();
-    mode = kNetRoomModeTraining;
-    side = 1;
+    // A host goes on as a host once back (its later waits are the host's).
+    side = g_TrainingSide;
+    mode = side == 0 ? kNetRoomModeHost : kNetRoomModeTraining;
     connection = NetRoomConnection();
     connection.state = kNetConnectConnected;
     pairingOpen_ = answerTold_ = false;

@@ -15,7 +15,10 @@
 // wait (end kind 2): the online menus leave for training while the rooms
 // are sought (online/rooms/training_road.h), and once the player was
 // connected and went on, the visit comes back from training straight into
-// the room's pairing (ResumeFromTraining). The panel's second
+// the room's pairing (ResumeFromTraining). A host whose room waits for an
+// opponent may train too (the same button): the room and its connect step
+// are kept while the host trains (end kind 2, sub-kind 1), and the host
+// comes back into the pairing as the host. The panel's second
 // exit, an abort and a lobby join asked through the store end the visit
 // quietly (end kind 0); a panel that reports its abort by itself ends it
 // with reason 1 and its message. The side picks the messages' rows.
@@ -82,6 +85,9 @@ enum NetRoomMatchKind : int32_t { kNetRoomMatchCasual = 0, kNetRoomMatchRank = 1
 
 // Whether the room visit that runs (or ran last) is a rank match.
 bool NetRoomVisit_IsRanked();
+// The side of the visit that last left for training: 0 the host, whose room
+// waits on while it trains, 1 a guest, who seeks rooms meanwhile.
+int32_t NetRoomVisit_TrainingSide();
 
 // The room panel's outcome (online/res/rank_settings/rank_setting_panel.h).
 using NetRoomPanelAnswers = std::array<int32_t, kNetRoomPanelOutcome>;
@@ -151,6 +157,9 @@ struct NetRoomProcessServices {
     // The player waits for a match while training (empty: no); its match
     // ends the visit without a message.
     std::function<bool()> trainingWait;
+    // The training button this frame (empty: never): the host's room wait
+    // leaves for training and the room waits on.
+    std::function<bool()> trainingPressed;
     // The pairing once connected: the two players' cards in the matching
     // dialog (side 0 the host's), the line to the opponent it shows, and
     // the answers crossing: this player's told to the opponent (1 accepted,
@@ -188,8 +197,9 @@ public:
     bool Update();
     void Draw();
     // A visit begun afresh (still loading) that comes back from training
-    // with the player connected to a room's owner: the room's pairing
-    // opens at once, as the guest's. Any other state: nothing.
+    // with the player connected to an opponent: the room's pairing opens at
+    // once, on the side that left for training (NetRoomVisit_TrainingSide).
+    // Any other state: nothing.
     void ResumeFromTraining();
     // Both close requests (a lost network): the panel is aborted.
     void RequestClose() { closeRequests[0] = closeRequests[1] = 1; }
@@ -245,7 +255,8 @@ private:
     void EndWithReason(int32_t reason);
     void Leave();
     void Finish(int32_t kind);
-    void StartTrainingWait();
+    void StartTrainingWait(int32_t trainingSide);
+    bool HostTrainingPressed();
     bool CancelPressed();
     bool SessionIdle() const { return !services_.sessionIdle || services_.sessionIdle(); }
     bool TrainingWait() const { return services_.trainingWait && services_.trainingWait(); }

@@ -8,15 +8,28 @@
 //     connected the wait's notice slides in over training, and the player's
 //     decide fades training out and takes the player back to the visit's
 //     matching dialog;
+//   - a casual or rank visit's host (the same button while its room waits):
+//     the room and its connect step wait on for an opponent while the host
+//     trains, and once one is connected it goes on as for the guest (the
+//     host's side of the matching dialog);
 //   - a player-match room's member (the room menu's training row): the
 //     member stays in the room while training and comes back into it when
-//     training is left.
+//     training is left, or when the room's battle needs it (it holds a
+//     fighter's place and the other fighter is ready): training then fades
+//     out by itself.
 // Training's own exit (its menu's "back" item) goes back to the online
 // menus too: the visit's room is left first, a player-match room is kept.
 //
 // The seek's states (a casual or rank visit):
 //   0 off   1 searching   2 pausing before the next search   3 joining
 //   4 connecting   5 connected (the notice shows)   6 leaving a room
+//   and the host's: 7 making its room again (after a connection that
+//   failed left it)   8 the room waits for an opponent   9 the room settles
+//   before it waits again
+//
+// A network loss while training (the link or the lobby service gone, as
+// the wait's link check finds it) ends training: the online menus come
+// back and take their error exit, whose message names the loss.
 //
 // Game thread only.
 #pragma once
@@ -39,6 +52,9 @@ enum NetTrainingSeekState : int32_t {
     kSeekConnecting = 4,
     kSeekConnected = 5,
     kSeekLeaving = 6,
+    kSeekHosting = 7,
+    kSeekHostWaiting = 8,
+    kSeekHostSettling = 9,
 };
 
 // Frames between two searches that found no room to join.
@@ -50,24 +66,30 @@ struct NetTrainingSeek {
     int32_t state = kSeekOff;
     int32_t frames = 0;
     int32_t joinIndex = -1;
+    // The seek waits in its own room (the host's) instead of searching.
+    bool host = false;
 };
 
 // One frame of the seek over the visit's services. Answers true once the
-// player is connected to a room's owner; a connection lost before the
-// player went on leaves the room and searches again.
+// player is connected to an opponent. Before the player went on, a guest's
+// lost connection leaves the room and searches again; a host's room waits
+// again, or is made anew when its connection failed.
 bool NetTrainingSeek_Step(NetTrainingSeek& seek, const NetRoomProcessServices& services);
 void NetTrainingSeek_Begin(NetTrainingSeek& seek);
+// The host's seek: its room was made and its connect step begun.
+void NetTrainingSeek_BeginHost(NetTrainingSeek& seek);
 
 // What the online menus find when they come back from training.
 struct NetTrainingReturn {
     int32_t kind = kTrainingRoadOff;
     int32_t matchKind = kNetRoomMatchCasual;
-    // The visit's guest is connected and goes on to the matching dialog.
+    // The visit's player is connected and goes on to the matching dialog.
     bool matched = false;
 };
 
-// A casual or rank visit's guest leaves for training (the room list asked
-// for it); the menus then leave with the training exit.
+// A casual or rank visit's player leaves for training (the room list, or
+// the host's room wait, asked for it: NetRoomVisit_TrainingSide says which);
+// the menus then leave with the training exit.
 void NetTrainingRoad_BeginVisit(int32_t matchKind);
 // A player-match room's member leaves for training (its room menu asked).
 void NetTrainingRoad_BeginRoom();

@@ -1,17 +1,24 @@
 // Training while waiting for a casual match, in the running game by keys
 // against the lobby service: B opens casual match, finds no room in the
-// room list and presses the training button; B trains, with the banner at
-// the top of the screen; A hosts a room; B's search finds it in the
+// room list and presses the training button; B trains, with the guest's
+// banner at the top of the screen. A hosts a room and, while it waits for
+// an opponent, presses the training button too: A trains under the host's
+// banner while its room waits on. B's search finds A's room in the
 // background, joins and connects, and the wait's notice slides in over
-// training; B's decide fades training out and brings B back to the online
-// menus, straight into the matching dialog, where both accept; the battle
-// is fought (the CPU plays both fighters) and both come back to the top
-// menu. On SQLite, and on PostgreSQL through two service processes. Alone,
-// a guest who trains and leaves by training's own "casual match menu" is
-// back at the casual match panel.
+// training on both; each one's decide fades training out and brings it back
+// to the online menus, straight into the matching dialog (A as the host),
+// where both accept; the battle is fought (the CPU plays both fighters) and
+// both come back to the top menu. On SQLite, and on PostgreSQL through two
+// service processes. Alone, a guest who trains and leaves by training's own
+// "casual match menu" is back at the casual match panel; training again,
+// the lobby service goes away and the error exit tells of the lost
+// connection.
 // A player-match room's member trains from the room menu's training row,
 // stays in the room meanwhile (the room's banner at the top), and comes
-// back into the room by training's own "back to the room".
+// back into the room by training's own "back to the room", or, as here,
+// when the owner readies: the room's battle needs the member, whose
+// training fades out by itself, and the member is back in the room's
+// rotation.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,6 +30,7 @@
 #include "battle/records/net_session_state.h"
 #include "chara/state/battle_flow_state.h"
 #include "lobby_service/lobby_server.h"
+#include "net/dialog/net_common_dialog.h"
 #include "net/rooms/train_wait.h"
 #include "online/flow/top_machine.h"
 #include "online/matching/matching_dialog.h"
@@ -93,13 +101,20 @@ std::string AcceptAndPlay(GameRun& game) {
     return "";
 }
 
+// The training wait's notice has slid in over training.
+bool NoticeShown() {
+    return g_NetTrainWait.noticeState == 1 && g_NetTrainWait.window.state == 1 && g_NetTrainWait.window.slide == 0;
+}
+
 // Player A, in a child process: hosts from the empty room list once B
-// trains, a room of one-round battles, and plays the match.
-int RunHost(const fs::path& run, uint16_t port) {
+// trains, a room of one-round battles, and trains while the room waits;
+// told of B over training, goes on and plays the match.
+int RunHost(const fs::path& run, const fs::path& shots, uint16_t port) {
     const fs::path user = OnlineSteps_Player(run, "a", port, 1, "Casual Host");
     int failure = 0;
     const auto fail = [&](int code, const std::string& what) {
-        std::fprintf(stderr, "player A: %s (top %d, room %d)\n", what.c_str(), g_NetMenuTop.state, Room().state);
+        std::fprintf(stderr, "player A: %s (top %d, room %d, scene %d)\n", what.c_str(), g_NetMenuTop.state,
+                     Room().state, g_SceneState.scene);
         failure = code;
     };
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
@@ -115,6 +130,20 @@ int RunHost(const fs::path& run, uint16_t port) {
         game.Press("key Return");
         if (!StepUntilPaced(game, [] { return Room().state == kNetRoomProcConnecting; }, 3000))
             return fail(13, "the room was not made");
+        // The room waits for an opponent: the host trains meanwhile.
+        game.Press("key =");
+        if (!StepUntilPaced(game, Training, 3000)) return fail(17, "the host did not train");
+        for (int32_t i = 0; i < 60; ++i) game.Step();
+        NetModeBannerInputs in = NetModeBanner_InputSource()();
+        if (NetModeBanner_KindDue(in) != kBannerTrainingHost) return fail(18, "the host's banner is not due");
+        if (NetTrainingRoad_Seek().state != kSeekHostWaiting && NetTrainingRoad_Seek().state != kSeekConnected)
+            return fail(19, "the host's room does not wait on");
+        ShootKept(game, shots, "banner_training_host.png");
+        if (!StepUntilPaced(game, NoticeShown, 60000)) return fail(20, "the notice never showed over training");
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        game.Press("key J");
+        if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneOnlineMenu; }, 600))
+            return fail(21, "training did not end for the match");
         if (const std::string problem = AcceptAndPlay(game); !problem.empty()) return fail(14, problem);
         Mark(run / "a-back");
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-back"); }, 60000)) return fail(15, "B never came back");
@@ -150,7 +179,7 @@ struct TwoPlayerRun {
 
 class TrainingWhileWaiting : public testing::TestWithParam<bool> {};
 
-TEST_P(TrainingWhileWaiting, AGuestTrainsIsToldOfTheOpponentOverTrainingAndPlaysTheMatch) {
+TEST_P(TrainingWhileWaiting, AGuestAndAHostTrainAreToldOfEachOtherOverTrainingAndPlayTheMatch) {
     const bool postgres = GetParam();
     setenv("talvorin.test.online.cpu", "1", 1);
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / (postgres ? "postgres" : "sqlite");
@@ -158,7 +187,7 @@ TEST_P(TrainingWhileWaiting, AGuestTrainsIsToldOfTheOpponentOverTrainingAndPlays
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     for (const char* player : {"a", "b"}) fs::remove(run / player / "talvorin.log");
     for (const char* mark : {"b-trains", "a-back", "b-back"}) fs::remove(run / mark);
-    TwoPlayerRun players(postgres, run, [&](uint16_t port) { return RunHost(run, port); });
+    TwoPlayerRun players(postgres, run, [&](uint16_t port) { return RunHost(run, shots, port); });
     if (!players.Started()) {
         players.OtherStatus();
         if (players.missing) GTEST_SKIP() << "skipped: " << players.error;
@@ -181,12 +210,10 @@ TEST_P(TrainingWhileWaiting, AGuestTrainsIsToldOfTheOpponentOverTrainingAndPlays
         ShootKept(game, shots, "banner_training_wait.png");
         Mark(run / "b-trains");
 
-        // A hosts: found, joined and connected while B trains; the notice
-        // slides in over training and stays until B goes on.
-        ASSERT_TRUE(StepUntilPaced(game, [] {
-            return g_NetTrainWait.noticeState == 1 && g_NetTrainWait.window.state == 1 &&
-                   g_NetTrainWait.window.slide == 0;
-        }, 60000)) << "seek " << NetTrainingRoad_Seek().state;
+        // A hosts and trains: its room is found, joined and connected while
+        // both train; the notice slides in over training and stays until B
+        // goes on.
+        ASSERT_TRUE(StepUntilPaced(game, NoticeShown, 60000)) << "seek " << NetTrainingRoad_Seek().state;
         for (int32_t i = 0; i < 60; ++i) game.Step();
         EXPECT_TRUE(Training()) << "training goes on under the notice";
         ShootKept(game, shots, "training_wait_notice.png");
@@ -203,17 +230,22 @@ TEST_P(TrainingWhileWaiting, AGuestTrainsIsToldOfTheOpponentOverTrainingAndPlays
     EXPECT_EQ(status, 0);
     for (const char* mark : {"b-trains", "b-back"}) Mark(run / mark);
     EXPECT_EQ(players.OtherStatus(), 0) << "player A's run (its reason is in the log above)";
-    // B's visit ended with the training wait and came back into the
-    // matching dialog; the same battle on both machines.
+    // Both visits ended with the training wait (B seeking, A hosting) and
+    // came back into the matching dialog; the same battle on both machines.
     EXPECT_EQ(OnlineSteps_LogLines(run / "b", "casual room: the player trains while waiting").size(), 1u);
-    EXPECT_EQ(OnlineSteps_LogLines(run / "b", "casual room: back from training to the matching dialog").size(), 1u);
+    EXPECT_EQ(OnlineSteps_LogLines(run / "a", "casual room: the host trains while waiting").size(), 1u);
+    const char* const backIntoTheDialog = "casual room: back from training to the matching dialog";
+    for (const char* player : {"a", "b"})
+        EXPECT_EQ(OnlineSteps_LogLines(run / player, backIntoTheDialog).size(), 1u) << player;
+    const char* const asTheHost = "casual room: connected; the matching dialog opens as side 0";
+    EXPECT_EQ(OnlineSteps_LogLines(run / "a", asTheHost).size(), 1u);
     const char* const handOver = "online: the match hands over to the battle";
     EXPECT_EQ(OnlineSteps_LogLines(run / "a", handOver).size(), 1u);
     EXPECT_EQ(OnlineSteps_LogLines(run / "a", handOver), OnlineSteps_LogLines(run / "b", handOver));
 }
 
-// Player A, in a child process: creates a player-match room and stays in it
-// until B is back from training.
+// Player A, in a child process: creates a player-match room, readies once
+// B trains, and stays until B is back.
 int RunRoomOwner(const fs::path& run, uint16_t port) {
     OnlineSteps_Player(run, "a", port, 1, "Room Owner");
     int failure = 0;
@@ -228,7 +260,11 @@ int RunRoomOwner(const fs::path& run, uint16_t port) {
         game.Press("key J");
         if (!StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 1500)) return fail(12, "the room did not open");
         Mark(run / "a-in-room");
-        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-back"); }, 60000)) return fail(13, "B never came back");
+        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-trains"); }, 60000))
+            return fail(13, "B never trained");
+        game.Press("key J");
+        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-back"); }, 60000))
+            return fail(14, "B never came back");
     });
     return failure ? failure : status;
 }
@@ -249,12 +285,27 @@ bool FindTrainingItem(GameRun& game, int32_t item) {
     return false;
 }
 
-TEST(TrainingInARoom, AMemberTrainsFromTheRoomMenuStaysInTheRoomAndComesBackIntoIt) {
+// The room menu's training row, opened while the room waits, picked.
+::testing::AssertionResult TrainFromTheRoomMenu(GameRun& game) {
+    game.Press("key Return");
+    PlayerMatchExtraMenu& menu = PlayerMatchExtraMenu_Get();
+    if (!StepUntilPaced(game, [&] { return menu.frame.IsOpen(); }, 300))
+        return ::testing::AssertionFailure() << "the room menu did not open";
+    if (!StepUntilPaced(game, [&] { return !menu.RowGrey(kRowTraining); }, 300))
+        return ::testing::AssertionFailure() << "the row does not read the room's waiting phase";
+    while (menu.cursor.top + menu.cursor.row != kRowTraining) game.Press("key S");
+    game.Press("key J");
+    if (!StepUntilPaced(game, [] { return TrainingOf(kTrainingRoadRoom); }, 3000))
+        return ::testing::AssertionFailure() << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state;
+    return ::testing::AssertionSuccess();
+}
+
+TEST(TrainingInARoom, AMemberTrainsFromTheRoomMenuStaysInTheRoomAndIsCalledBackWhenTheOwnerReadies) {
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / "room";
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     for (const char* player : {"a", "b"}) fs::remove(run / player / "talvorin.log");
-    for (const char* mark : {"a-in-room", "b-back"}) fs::remove(run / mark);
+    for (const char* mark : {"a-in-room", "b-trains", "b-back"}) fs::remove(run / mark);
     TwoPlayerRun players(false, run, [&](uint16_t port) { return RunRoomOwner(run, port); });
     ASSERT_TRUE(players.Started()) << players.error;
     OnlineSteps_Player(run, "b", players.Port(), 2, "Room Member");
@@ -268,15 +319,8 @@ TEST(TrainingInARoom, AMemberTrainsFromTheRoomMenuStaysInTheRoomAndComesBackInto
         for (int32_t i = 0; i < 60; ++i) game.Step();
 
         // The room menu's training row, open while the room waits.
-        game.Press("key Return");
+        ASSERT_TRUE(TrainFromTheRoomMenu(game));
         PlayerMatchExtraMenu& menu = PlayerMatchExtraMenu_Get();
-        ASSERT_TRUE(StepUntilPaced(game, [&] { return menu.frame.IsOpen(); }, 300));
-        EXPECT_TRUE(StepUntilPaced(game, [&] { return !menu.RowGrey(kRowTraining); }, 300))
-            << "the row reads the room's waiting phase";
-        while (menu.cursor.top + menu.cursor.row != kRowTraining) game.Press("key S");
-        game.Press("key J");
-        ASSERT_TRUE(StepUntilPaced(game, [] { return TrainingOf(kTrainingRoadRoom); }, 3000))
-            << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state;
         for (int32_t i = 0; i < 120; ++i) game.Step();
         const NetLobbyState* lobby = NetLobby_Default();
         ASSERT_NE(lobby, nullptr) << "the member is still in the room";
@@ -285,24 +329,36 @@ TEST(TrainingInARoom, AMemberTrainsFromTheRoomMenuStaysInTheRoomAndComesBackInto
         ShootKept(game, shots, "banner_room_training.png");
         EXPECT_FALSE(menu.frame.IsOpen());
 
-        // Training's "back to the room": into the room again. START opens
-        // training's menu only.
+        // START opens training's menu only, which offers "back to the
+        // room"; closed again.
         ASSERT_TRUE(FindTrainingItem(game, kTrItemPlayerMatchExit));
         EXPECT_FALSE(menu.frame.IsOpen()) << "the room's menu stays shut under training's";
-        game.Press("key J");
-        for (int32_t i = 0; i < 10; ++i) game.Step();
-        game.Press("key J");
+        game.Press("key Return");
+        ASSERT_TRUE(game.StepUntil([] { return !TrainingMenu_Get() || !TrainingMenu_Get()->inputActive; }, 300));
+
+        // A readies: the room's battle needs B, whose training fades out by
+        // itself into the room, where B is back in the rotation.
+        Mark(run / "b-trains");
+        ASSERT_TRUE(StepUntilPaced(game, [] { return g_NetTrainWait.state == kTrainWaitFading; }, 6000))
+            << "the call-back did not come (wait " << g_NetTrainWait.state << ")";
+        EXPECT_TRUE(TrainingOf(kTrainingRoadRoom)) << "training fades out";
         ASSERT_TRUE(StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 3000))
             << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state;
+        EXPECT_EQ(NetTrainingRoad_Kind(), kTrainingRoadOff);
+        EXPECT_TRUE(StepUntilPaced(game, [] {
+            const NetLobbyState* room = NetLobby_Default();
+            return room && room->Slot(room->SelfIndex()).linked == 1;
+        }, 600)) << "back in the rotation";
         EXPECT_EQ(OnlineSteps_PmMembersShown(), 2);
         Mark(run / "b-back");
     });
     EXPECT_EQ(status, 0);
     Mark(run / "b-back");
     EXPECT_EQ(players.OtherStatus(), 0) << "player A's run (its reason is in the log above)";
+    EXPECT_EQ(OnlineSteps_LogLines(run / "b", "training wait: the room's battle needs this member").size(), 1u);
 }
 
-TEST(TrainingWhileWaitingAlone, TrainingsExitGoesBackToTheCasualMatchPanel) {
+TEST(TrainingWhileWaitingAlone, TrainingsExitGoesBackToTheCasualMatchPanelAndALostServiceEndsTraining) {
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / "alone";
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
@@ -321,15 +377,40 @@ TEST(TrainingWhileWaitingAlone, TrainingsExitGoesBackToTheCasualMatchPanel) {
         game.Press("key J");
         for (int32_t i = 0; i < 10; ++i) game.Step();
         game.Press("key J");
-        ASSERT_TRUE(StepUntilPaced(game, [] {
+        const auto panelShown = [] {
             return g_NetMenuTop.state == kNetTopCasualRoom && Room().state == kNetRoomProcPanel &&
                    Room().panel.host.panel.state == 4;
-        }, 3000)) << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state << " room " << Room().state;
+        };
+        ASSERT_TRUE(StepUntilPaced(game, panelShown, 3000))
+            << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state << " room " << Room().state;
         EXPECT_EQ(NetTrainingRoad_Kind(), kTrainingRoadOff);
         EXPECT_EQ(g_NetTrainWait.state, kTrainWaitOff);
         EXPECT_FALSE(NetLobby_IsBusyCore()) << "no room is held";
+
+        // Training again from the room list; the lobby service goes away
+        // meanwhile: training ends and the error exit names the loss.
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, RoomListEmpty, 3000)) << "room " << Room().state;
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        game.Press("key =");
+        ASSERT_TRUE(StepUntilPaced(game, Training, 3000)) << "scene " << g_SceneState.scene;
+        for (int32_t i = 0; i < 60; ++i) game.Step();
+        server.Stop();
+        ASSERT_TRUE(StepUntilPaced(game, [] {
+            return g_NetMenuTop.state == kNetTopErrorMessage && NetCommonDlg_IsShown();
+        }, 3000)) << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state
+                  << " wait " << g_NetTrainWait.state;
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowConnectionLost);
+        EXPECT_EQ(NetTrainingRoad_Kind(), kTrainingRoadOff);
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        ShootKept(game, shots, "training_wait_link_lost.png");
+        game.Press("key J");
+        EXPECT_TRUE(StepUntilPaced(game, [] { return g_SceneState.scene == kSceneMainMenu; }, 1500))
+            << "top " << g_NetMenuTop.state << " scene " << g_SceneState.scene;
     });
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(OnlineSteps_LogLines(run / "a", "training wait: the network was lost").size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TrainingWhileWaiting, ::testing::Values(false, true),

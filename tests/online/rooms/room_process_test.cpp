@@ -126,6 +126,7 @@ NetRoomProcessServices FakeServices() {
         return false;
     };
     services.cancelPressed = [] { return g_session.cancel; };
+    services.trainingPressed = [] { return g_session.training; };
     services.cue = [](int32_t cue) { g_session.cues.push_back(cue); };
     services.player = [](int32_t side) {
         NetMatchingPlayer player;
@@ -335,6 +336,46 @@ TEST_F(CasualRoomVisit, NobodyCameAndTheRoomWaitsAgain) {
     Frame();
     EXPECT_EQ(entry.room.state, kNetRoomProcConnecting);
     EXPECT_EQ(g_session.calls, (std::vector<std::string>{"host", "connect 0", "connect 0"}));
+}
+
+// The host's training button while its room waits (in the connect step,
+// or after nobody came): the visit ends with the host's training wait
+// (result 4), the room kept and no message; back from training connected,
+// the pairing opens on the host's side.
+TEST_F(CasualRoomVisit, AHostTrainsWhileItsRoomWaitsAndPairsAsTheHostOnceBack) {
+    for (const bool afterNobody : {false, true}) {
+        SCOPED_TRACE(afterNobody ? "after nobody came" : "in the connect step");
+        SetUp();
+        entry.StartForKind(0, nullptr, nullptr);
+        UntilWaiting();
+        if (afterNobody) {
+            g_session.connect = {kNetEnded, 0, 0};
+            Frame();
+            Frame();
+            ASSERT_EQ(entry.room.state, kNetRoomProcAfterAttempt);
+            g_session.busyFrames = 5;
+        }
+        g_session.training = true;
+        Frame();
+        g_session.training = false;
+        EXPECT_EQ(UntilFinished(), 4);
+        EXPECT_EQ(entry.room.endKind, kNetRoomEndTraining);
+        EXPECT_EQ(entry.room.endSubKind, 1);
+        EXPECT_EQ(NetRoomVisit_TrainingSide(), 0);
+        EXPECT_FALSE(entry.HasEndReason());
+        EXPECT_EQ(g_session.calls, (std::vector<std::string>{"host", "connect 0"})) << "the room is kept";
+        EXPECT_EQ(g_session.cues, std::vector<int32_t>{kNetRoomCueTraining});
+    }
+
+    entry.StartForKind(1, nullptr, nullptr);
+    entry.room.ResumeFromTraining();
+    EXPECT_EQ(entry.room.side, 0);
+    EXPECT_EQ(entry.room.mode, kNetRoomModeHost);
+    UntilMatchingChoice();
+    EXPECT_EQ(g_NetMatchingDialog.localSide, 0);
+    Frame({pads.Decide()});
+    g_session.peerAnswer = kNetRoomAnswerAccepted;
+    EXPECT_EQ(UntilFinished(), kNetEntryResultBattle);
 }
 
 TEST_F(CasualRoomVisit, AHostsCancelLeavesTheRoomAndOpensThePanelAgain) {
@@ -658,6 +699,10 @@ TEST_F(CasualRoomList, ARoomPickedIsJoinedAndTheRoomWaitsForItsOwner) {
     for (int32_t frame = 0; frame < 10 && entry.room.state != kNetRoomProcConnecting; ++frame) Frame();
     EXPECT_EQ(entry.room.state, kNetRoomProcConnecting);
     EXPECT_EQ(g_session.calls, (std::vector<std::string>{"search", "join 0", "connect 1"}));
+    // Only a host trains while its room waits.
+    g_session.training = true;
+    Frame();
+    EXPECT_EQ(entry.room.state, kNetRoomProcConnecting);
 }
 
 TEST_F(CasualRoomList, AFailedJoinEndsWithItsMessage) {

@@ -1,8 +1,9 @@
 // Training while waiting for a casual or rank match: the seek for a room
-// that runs while the guest trains, over scripted search, join and connect
-// answers, as a table of what each step meets and where the seek goes; and
-// the banner the road asks for (the guest's training wait, a room member's
-// room, none once training is left).
+// that runs while the guest trains, and the host's room that waits on while
+// the host trains, over scripted search, join, hosting and connect answers,
+// as tables of what each step meets and where the seek goes; the banner the
+// road asks for (the guest's or the host's training wait, a room member's
+// room, none once training is left); and a lost link ending training.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "net/rooms/train_wait.h"
 #include "online/rooms/training_road.h"
 #include "online/screens/network_banner.h"
+#include "services/online_status.h"
 
 namespace {
 
@@ -44,6 +46,7 @@ NetRoomProcessServices ScriptedServices() {
     services.list.rules = [](int32_t index) { return g_script.rooms[size_t(index)].rules; };
     services.list.ownAccount = [] { return kOwnAccount; };
     services.beginJoin = [](int32_t index) { g_script.calls.push_back("join " + std::to_string(index)); };
+    services.beginHosting = [] { g_script.calls.push_back("host"); };
     services.stepOperation = [] { return g_script.joinStatus; };
     services.beginConnect = [](int32_t side) { g_script.calls.push_back("connect " + std::to_string(side)); };
     services.pollConnect = [] { return g_script.connect; };
@@ -125,6 +128,52 @@ TEST(TrainingSeek, AnOwnerLostAfterConnectingIsLeftAndTheSeekGoesOn) {
     EXPECT_EQ(seek.state, kSeekSearching);
 }
 
+// The host's room waits on while the host trains: connected it goes on;
+// nobody came, and the room waits again once the session settled; a failed
+// connection (an opponent lost on the way too) leaves the room, which is
+// made anew after a pause.
+TEST(TrainingSeek, TheHostsRoomWaitsAgainOrIsMadeAnew) {
+    const NetRoomConnectPoll connected{kNetInMatch, 0, 0};
+    const NetRoomConnectPoll nobodyCame{kNetEnded, 0, 0};
+    const NetRoomConnectPoll failed{kNetFailed, 0, -5};
+    const struct {
+        const char* what;
+        NetRoomConnectPoll connect;
+        int32_t frames;
+        int32_t state;
+        bool matched;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"still waiting", NetRoomConnectPoll{kNetIdle, 0, 0}, 5, kSeekHostWaiting, false, {}},
+        {"connected: the match is ready", connected, 1, kSeekConnected, true, {}},
+        {"nobody came: the room settles", nobodyCame, 1, kSeekHostSettling, false, {}},
+        {"settled: it waits again", nobodyCame, 2, kSeekHostWaiting, false, {"connect 0"}},
+        {"a failed connection leaves the room", failed, 1, kSeekLeaving, false, {"reset"}},
+        {"left and settled: a pause", failed, 5, kSeekPausing, false, {"reset"}},
+        {"the pause ends with the room made anew", failed, 5 + kSeekPauseFrames, kSeekHosting, false,
+         {"reset", "host"}},
+        {"made anew: it waits", failed, 5 + kSeekPauseFrames + 1, kSeekHostWaiting, false,
+         {"reset", "host", "connect 0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_script = Script{};
+        g_script.connect = c.connect;
+        const NetRoomProcessServices services = ScriptedServices();
+        NetTrainingSeek seek;
+        NetTrainingSeek_BeginHost(seek);
+        bool matched = false;
+        for (int32_t frame = 0; frame < c.frames; ++frame) {
+            matched = NetTrainingSeek_Step(seek, services);
+            // A room made anew waits for nobody yet.
+            if (seek.state == kSeekHosting) g_script.connect = NetRoomConnectPoll{kNetIdle, 0, 0};
+        }
+        EXPECT_EQ(seek.state, c.state);
+        EXPECT_EQ(matched, c.matched);
+        EXPECT_EQ(g_script.calls, c.calls);
+    }
+}
+
 // The banner while training: a visit's guest shows the guest's training
 // wait, a room's member the room; none outside training, and none over an
 // online battle.
@@ -153,6 +202,25 @@ TEST(TrainingRoad, TheBannerFollowsTheRoadWhileTrainingRuns) {
     NetTrainingRoad_Leaving();
     EXPECT_EQ(kindDue(), kBannerTrainingGuest);
     EXPECT_EQ(g_NetTrainWait.state, kTrainWaitSearching) << "the wait searches from its start";
+    NetTrainingRoad_Reset();
+}
+
+// The wait's link check finds the link lost while the player trains:
+// training ends and the online menus come back (their room visit then
+// takes the error exit); the loss's code does not outlive the road.
+TEST(TrainingRoad, ALostLinkEndsTrainingForTheOnlineMenus) {
+    NetTrainingRoad_Reset();
+    NetTrainingRoad_BeginVisit(kNetRoomMatchCasual);
+    NetTrainingRoad_Leaving();
+    NetOnlineStatus_Get().linkStatus |= kNetStatusLost;
+    NetTrainWait_Step();
+    NetOnlineStatus_Get().linkStatus &= ~kNetStatusLost;
+    EXPECT_EQ(NetTrainingRoad_Kind(), kTrainingRoadOff);
+    EXPECT_EQ(g_NetTrainWait.state, kTrainWaitOff);
+    EXPECT_EQ(g_NetAbortCode, 0);
+    const NetTrainingReturn back = NetTrainingRoad_TakeReturn();
+    EXPECT_EQ(back.kind, kTrainingRoadVisit);
+    EXPECT_FALSE(back.matched);
     NetTrainingRoad_Reset();
 }
 
