@@ -269,22 +269,6 @@ int RunRoomOwner(const fs::path& run, uint16_t port) {
     return failure ? failure : status;
 }
 
-// Training's menu (START), its pages turned (R1) and its rows walked until
-// the cursor is on `item`; false when no page has it.
-bool FindTrainingItem(GameRun& game, int32_t item) {
-    game.Press("key Return");
-    if (!game.StepUntil([] { return TrainingMenu_Get() && TrainingMenu_Get()->inputActive; }, 300)) return false;
-    CBtlTrainingMenu& menu = *TrainingMenu_Get();
-    for (int32_t page = 0; page < kTrainingPageCount; ++page) {
-        for (int32_t row = 0; row <= menu.RowCount(menu.page); ++row) {
-            if (menu.CurrentItem() && menu.CurrentItem()->id == item) return true;
-            game.Press("key S");
-        }
-        game.Press("key L");
-    }
-    return false;
-}
-
 // The room menu's training row, opened while the room waits, picked.
 ::testing::AssertionResult TrainFromTheRoomMenu(GameRun& game) {
     game.Press("key Return");
@@ -331,7 +315,7 @@ TEST(TrainingInARoom, AMemberTrainsFromTheRoomMenuStaysInTheRoomAndIsCalledBackW
 
         // START opens training's menu only, which offers "back to the
         // room"; closed again.
-        ASSERT_TRUE(FindTrainingItem(game, kTrItemPlayerMatchExit));
+        ASSERT_TRUE(OnlineSteps_FindTrainingItem(game, kTrItemPlayerMatchExit));
         EXPECT_FALSE(menu.frame.IsOpen()) << "the room's menu stays shut under training's";
         game.Press("key Return");
         ASSERT_TRUE(game.StepUntil([] { return !TrainingMenu_Get() || !TrainingMenu_Get()->inputActive; }, 300));
@@ -373,7 +357,7 @@ TEST(TrainingWhileWaitingAlone, TrainingsExitGoesBackToTheCasualMatchPanelAndALo
         game.Press("key =");
         ASSERT_TRUE(StepUntilPaced(game, Training, 3000)) << "scene " << g_SceneState.scene;
         for (int32_t i = 0; i < 60; ++i) game.Step();
-        ASSERT_TRUE(FindTrainingItem(game, kTrItemCasualExit));
+        ASSERT_TRUE(OnlineSteps_FindTrainingItem(game, kTrItemCasualExit));
         game.Press("key J");
         for (int32_t i = 0; i < 10; ++i) game.Step();
         game.Press("key J");
