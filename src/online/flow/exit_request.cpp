@@ -197,9 +197,12 @@ int32_t NetMenu_ApplyExitRequest(const NetMenuExitRequest& request) {
         return 0;
     case kNetExitRematch:
         // The same quick start, the fighters as character select last left
-        // them: those the player trained with.
+        // them: those the player trained with. A host that trains while its
+        // room waits may never have been through a select: its empty sides
+        // take the defaults (a side already chosen keeps its fighter).
         NetTrainingRoad_Leaving();
         MainMenu_StartTrainingSelect(0, true);
+        CharaSel_SetDefaultCharas();
         return 0;
     case kNetExitMatchBattle: StartMatchBattle(); return 0;
     case kNetExitRoomBattle: StartRoomBattle(request); return 0;

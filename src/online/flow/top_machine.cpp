@@ -477,7 +477,8 @@ void StepCasualRoom() {
     case kNetEntryResultRematch:
     case 5:
         NetTrainingRoad_BeginVisit(g_RoomEntry.IsRanked() ? kNetRoomMatchRank : kNetRoomMatchCasual);
-        if (result == kNetEntryResultRematch)
+        // Result 4 is also a host's room that waits while it trains.
+        if (result == kNetEntryResultRematch && !NetTrainingRoad_Seek().host)
             Log_Line("online menus: the pairing from training did not go ahead; training again, same fighters");
         return BeginTrainingLeave(result == kNetEntryResultRematch);
     case 8: LeaveCasualRoom(); return BeginErrorExit(2);
