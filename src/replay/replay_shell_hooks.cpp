@@ -28,6 +28,7 @@
 #include "shell/scene_state.h"
 #include "shell/settings_file.h"
 #include "training/battle_input_display.h"
+#include "training/training_battle_facts.h"
 #include "training/dummy_recorder.h"
 #include "training/training_mode.h"
 #include "training/training_settings.h"
@@ -154,6 +155,9 @@ void InstallServices() {
     BtlFrameServices frame = BtlFrame_Services();
     frame.trainingOverlays = TrainingMode_Overlay;
     BtlFrame_SetServices(frame);
+    // The training settings this subsystem loads and saves reach the
+    // fighters' scripts and input through the battle's queries.
+    TrainingFacts_Install();
     InstallReplayController();
     ReplayList_RegisterScene();
     ReplayMenu_RegisterScene();

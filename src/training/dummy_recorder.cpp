@@ -21,6 +21,7 @@ DummyRecorderHooks g_recorderHooks;
 DummySlotStorage g_slotStorage;
 BtlDummyRecording g_dummyTracks;
 int32_t g_recorderSlot = 0;  // the slot recorded or played last
+int32_t g_padSide = -1;      // the side the player's pad drives; -1 before a battle sets it
 
 constexpr int32_t kRecEdgeBlocked = -1;
 constexpr int32_t kRecEdgeUp = 0;
@@ -202,14 +203,17 @@ void DummyRec_Detach() {
     if (DummyTrack().state == kDummyRecording) Hook_Call(g_slotStorage.setLength, g_recorderSlot, uint32_t(DummyTrack().recordedLength));
     DummyTrack().state = kDummyOff;
     if (g_BtlDummyRecording == &g_dummyTracks) g_BtlDummyRecording = nullptr;
+    g_padSide = -1;
 }
 
 int32_t DummyRec_State() { return DummyTrack().state; }
 int32_t DummyRec_Frame() { return DummyTrack().frame; }
 int32_t DummyRec_Slot() { return g_recorderSlot; }
+int32_t DummyRec_PadSide() { return g_padSide; }
 int32_t DummyRec_Length() { return DummyTrack().playbackLength / kDummyFrameBytes; }
 
 void DummyRec_SetDummyControl(int32_t side, int32_t padSide) {
+    g_padSide = padSide;
     Hook_Call(g_recorderHooks.setPadDriven, padSide, true);
     Hook_Call(g_recorderHooks.setPadDriven, 1 - padSide, false);
     const int32_t status = RecSetting(kSetEnemyStatus);

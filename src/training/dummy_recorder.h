@@ -117,6 +117,8 @@ int32_t DummyRec_Length();  // frames of the slot being played
 // ENEMYSTATUS 4, or 5 while pad_side differs from side, makes the other side
 // pad-driven too. (p, !p) hands the player's pad to the dummy.
 void DummyRec_SetDummyControl(int32_t side, int32_t padSide);
+// The pad side the last call gave; -1 once the tracks are taken back.
+int32_t DummyRec_PadSide();
 void DummyRec_StartRecording(int32_t slot);
 void DummyRec_StartPlayback(int32_t slot, int32_t keep);
 void DummyRec_Stop();
