@@ -220,7 +220,7 @@ void ExpectEndsAsTheHost(const SideRun& run, const SideRun& host) {
     for (int fighter = 0; fighter < 2; ++fighter) EXPECT_EQ(run.lifeLeft[fighter], host.lifeLeft[fighter]);
 }
 
-constexpr const char* kWatchFaults = "TALVORIN_PEER_FAULTS=delay=60,seed=11";
+constexpr const char* kWatchFaults = "TALVORIN_PEER_FAULTS=delay=60,jitter=10,seed=11";
 // Two won rounds, so the battle lasts past frame 1502, where a watcher that
 // did not catch up lost the match; the last shot comes well before the
 // earliest end.
@@ -232,14 +232,15 @@ constexpr int kWatchedShots[] = {300, 700, 1100, 1600};
 // some state as the save before it left it, so this also fails when the
 // watcher does not save after every frame as the players' session does) and
 // ends in the state side 0 ended in. The two players play the match as over
-// any other line (NetplayMatch): every press reaches the other side four
+// any other line (NetplayMatch): every press reaches the other side some four
 // frames late, which makes hundreds of rollbacks over the two rounds.
 TEST(NetplayWatch, AWatcherTakingScreenshotsRunsTheHostsMatchToItsEnd) {
     TempFolder folder("talvorin-netplay-watch");
     std::string shots;
     for (int frame : kWatchedShots) shots += (shots.empty() ? "" : ",") + std::to_string(frame);
-    // Its every datagram 60 ms late, side 1 slowed; the watcher draws the
-    // battle frames it takes screenshots of, which makes those frames slow too.
+    // Its every datagram 60 ms late and up to 10 ms more, as a real line
+    // between two homes is, side 1 slowed; the watcher draws the battle
+    // frames it takes screenshots of, which makes those frames slow too.
     const WatchedMatch match = PlayWatchedMatch(
         folder, {kTwoWinsPeopleMatch, kWatchFaults, kStalls, "", "--no-draw --battle-screenshots " + shots});
     const SideRun* runs = match.runs;

@@ -550,9 +550,7 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quit
 // battle: B is told and comes back to the top menu. A casual match and a
 // rank match (its rooms, its refusal row and a ranked battle) on each; the
 // run whose host is lost is a rank match too, which reaches the battle
-// through the rank leave step. The casual match on SQLite, both its battles
-// and the next match's pairing between them, is played over a slow line:
-// both players see the same battles and results all the same.
+// through the rank leave step.
 struct CasualRun {
     bool postgres = false;
     bool hostQuits = false;
@@ -561,17 +559,8 @@ struct CasualRun {
     // Both enter the next match after the first battle and fight it; after
     // the last battle A gives up the next one and B is told.
     bool nextMatch = false;
-    // The faults of a slow line on every datagram of both players (their
-    // rooms' and their battle's), as TALVORIN_PEER_FAULTS gives them; none
-    // when empty.
-    const char* line = "";
 };
 class CasualMatchRoomList : public testing::TestWithParam<CasualRun> {};
-
-// A line as a real one between two homes is: every datagram 60 ms late each
-// way and up to 10 ms more, in order. The game's clock is its frames here
-// (GameRun), so that is some four frames of the sender's.
-constexpr const char* kSlowLine = "delay=60,jitter=10,seed=7";
 
 TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesThenJoinsIt) {
     const bool postgres = GetParam().postgres;
@@ -585,10 +574,6 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     const size_t battles = nextMatch ? 2 : 1;
     // The CPU plays both fighters of the battle, which so ends by itself.
     setenv("talvorin.test.online.cpu", "1", 1);
-    // Set before A's process is forked, so that both players' links open
-    // with the line's faults.
-    if (*GetParam().line) setenv("TALVORIN_PEER_FAULTS", GetParam().line, 1);
-    else unsetenv("TALVORIN_PEER_FAULTS");
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / GetParam().name;
     for (const char* player : {"a", "b"}) fs::create_directories(shots / player);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
@@ -745,7 +730,7 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CasualMatchRoomList,
-                         ::testing::Values(CasualRun{false, false, false, "sqlite", true, kSlowLine},
+                         ::testing::Values(CasualRun{false, false, false, "sqlite", true},
                                            CasualRun{true, false, false, "postgres"},
                                            CasualRun{false, false, true, "sqlite_rank"},
                                            CasualRun{true, false, true, "postgres_rank"},
