@@ -4,12 +4,13 @@
 // machine predicted wrong changes the battle it runs again. Side 1 is
 // slowed as a machine busy with other work is (its frames stall now and
 // then), and the line's faults touch every datagram of both processes:
-// none, a constant delay, jitter, loss or reordering, each alone. Whatever
-// arrives late, the match must end the same on both machines: the same
-// checksum for every 60th frame both confirmed, the same knock-out frame,
-// the same end frame and state the battle ended in, the same lives, winner
-// and counted result, and the finish notices exchanged both ways; each
-// player's name, from its own machine, on both machines' plates. Without
+// none, a delay as a real line's (the watched match's), jitter, loss or
+// reordering, each alone. Whatever arrives late, the match must end the
+// same on both machines: the same checksum for every 60th frame both
+// confirmed, the same knock-out frame, the same end frame and state the
+// battle ended in, the same lives, winner and counted result, and the finish
+// notices exchanged both ways; each player's name, from its own machine, on
+// both machines' plates. Without
 // faults the screenshot of one battle frame is the same on both but for the
 // connection grade each machine rates on its own. A third machine may watch
 // the first, taking screenshots, and must run the same frames to the same
