@@ -129,16 +129,20 @@ size_t GameLoad(const uint8_t* in, size_t size) {
 void GameBegin() {
     if (g_SceneEntered != 0) BtlProc_Create();
 }
+// A local pass clears the object numbers' frame lists before every frame it
+// runs; online the draw pass that clears them comes once a displayed frame,
+// so each simulated frame clears them itself, and a re-run frame starts from
+// the same lists as its first run. A frame the battle stands still in does
+// too: it would otherwise save the lists the frame before it left, cleared
+// or not as the machine drew or ran frames again, and the two machines end
+// the battle in such a frame.
+void ClearFrameMarks() { Hook_Call(BtlProc_Services().clearObjectNumberMarks); }
 void GameStep() {
     // The recorded match keeps its state hashes as the battle loop's pass
     // takes them, before a frame that sets no round up; taken here too, a
     // frame run again replaces the hash of the prediction it corrects.
     if (g_SceneEntered == 0) Hook_Call(BtlProc_Services().replaySimulatedFrameStart);
-    // A local pass clears the object numbers' frame lists before every
-    // frame it runs; online the draw pass that clears them comes once a
-    // displayed frame, so each simulated frame clears them itself, and a
-    // re-run frame starts from the same lists as its first run.
-    Hook_Call(BtlProc_Services().clearObjectNumberMarks);
+    ClearFrameMarks();
     BtlProc_Step(1, 0, 0);
 }
 
@@ -159,7 +163,8 @@ uint32_t GameFacts() {
 }
 
 NetRollbackBattle GameBattle() {
-    return {GameBegin, GameSave, GameLoad, GameStep, BtlState_SharedChecksum, GameExitHeld, GameServeExit, GameFacts};
+    return {GameBegin,    GameSave,      GameLoad,        GameStep, BtlState_SharedChecksum,
+            GameExitHeld, GameServeExit, ClearFrameMarks, GameFacts};
 }
 
 int32_t ExitHeld() { return g_glue.battle.exitHeld ? g_glue.battle.exitHeld() : kNetRollbackExitNone; }
@@ -183,8 +188,10 @@ void StepBattle() {
     const int32_t held = ExitHeld();
     if (held != kNetRollbackExitNone && g_glue.exitFrame >= 0 && frame < g_glue.exitFrame + kNetRollbackExitDelay) {
         // held still: the inputs of these frames change nothing
+        if (g_glue.battle.standStill) g_glue.battle.standStill();
     } else if (held == kNetRollbackExitLeave) {
         Log_Line("rollback: the battle is left in frame %d, asked for in frame %d", frame, g_glue.exitFrame);
+        if (g_glue.battle.standStill) g_glue.battle.standStill();
         if (g_glue.battle.serveExit) g_glue.battle.serveExit();
         g_glue.halted = true;
     } else {
@@ -851,6 +858,7 @@ void NetRollback_SetBattle(const NetRollbackBattle& battle) {
     const bool ownStep = battle.step != nullptr;
     g_glue.battle.exitHeld = battle.exitHeld ? battle.exitHeld : ownStep ? nullptr : game.exitHeld;
     g_glue.battle.serveExit = battle.serveExit ? battle.serveExit : ownStep ? nullptr : game.serveExit;
+    g_glue.battle.standStill = battle.standStill ? battle.standStill : ownStep ? nullptr : game.standStill;
     g_glue.battle.facts = battle.facts ? battle.facts : ownStep ? nullptr : game.facts;
 }
 

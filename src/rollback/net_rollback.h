@@ -186,6 +186,11 @@ struct NetRollbackBattle {
     int32_t (*exitHeld)() = nullptr;
     // Serves the exit that leaves the battle (the scene changes).
     void (*serveExit)() = nullptr;
+    // Starts a frame the battle stands still in (its exit held, or served)
+    // as step starts a frame it runs: what step clears before it runs is
+    // cleared here too, so the frame saves the same state whether a drawn
+    // frame or a frame run again came before it.
+    void (*standStill)() = nullptr;
     // Facts of the state a frame ended in (NetRollbackFact bits), reported
     // once that frame is confirmed.
     uint32_t (*facts)() = nullptr;

@@ -4,12 +4,13 @@
 // machine predicted wrong changes the battle it runs again. Side 1 is
 // slowed as a machine busy with other work is (its frames stall now and
 // then), and the line's faults touch every datagram of both processes:
-// none, a constant delay, jitter, loss or reordering, each alone. Whatever
-// arrives late, the match must end the same on both machines: the same
-// checksum for every 60th frame both confirmed, the same knock-out frame,
-// the same end frame and state the battle ended in, the same lives, winner
-// and counted result, and the finish notices exchanged both ways; each
-// player's name, from its own machine, on both machines' plates. Without
+// none, a delay as a real line's (the watched match's), jitter, loss or
+// reordering, each alone. Whatever arrives late, the match must end the
+// same on both machines: the same checksum for every 60th frame both
+// confirmed, the same knock-out frame, the same end frame and state the
+// battle ended in, the same lives, winner and counted result, and the finish
+// notices exchanged both ways; each player's name, from its own machine, on
+// both machines' plates. Without
 // faults the screenshot of one battle frame is the same on both but for the
 // connection grade each machine rates on its own. A third machine may watch
 // the first, taking screenshots, and must run the same frames to the same
@@ -52,11 +53,10 @@ struct Row {
 constexpr const char* kTwoWinsPeopleMatch =
     "chara=0/1,color=0/1,control=human/human,stage=0,rounds=2,seed=20261215";
 
+// The constant delay's match is the watched one below (NetplayWatch): the
+// same two rounds over the same line, with a third machine beside them.
 const Row kRows[] = {
     {"Plain", "", 0, false, true},
-    // Every press reaches the other side four frames late: hundreds of
-    // rollbacks over the two rounds.
-    {"Delay60ms", "TALVORIN_PEER_FAULTS=delay=60,seed=3", 200, false, false, kTwoWinsPeopleMatch},
     {"Jitter", "TALVORIN_PEER_FAULTS=delay=20,jitter=60,seed=5", 1},
     {"Loss10Percent", "TALVORIN_PEER_FAULTS=loss=10,seed=9", 0, true},
     {"Reordering", "TALVORIN_PEER_FAULTS=delay=10,reorder=20,hold=60,seed=3", 1},
@@ -64,6 +64,43 @@ const Row kRows[] = {
 
 // The names each side's user folder gives its player.
 constexpr const char* kPlayerNames[] = {"Alice", "Bob"};
+
+// A player's user folder: its pad's script and its profile's name.
+std::filesystem::path MakePlayerFolder(const TempFolder& folder, int side) {
+    const std::filesystem::path user = folder.Path() / ("side" + std::to_string(side));
+    std::filesystem::create_directories(user);
+    std::ofstream(user / "pad.txt") << PadScript(side);
+    std::ofstream(user / "store_user.txt") << "name=" << kPlayerNames[side] << "\n";
+    return user;
+}
+
+// Both players' machines played the match of `match` to its end and ended
+// it alike (ExpectSameEnd), with `rollbacksAtLeast` between them: the fight
+// began and the fighters were hit, the finish notices went both ways, the
+// match was kept as a replay (the run ends before the post-match menu,
+// which would keep it otherwise), and both machines' plates name each
+// player as its own machine does.
+void ExpectBothPlayedTheMatch(const SideRun (&runs)[2], const char* match, int rollbacksAtLeast) {
+    for (int side = 0; side < 2; ++side) {
+        SCOPED_TRACE("side " + std::to_string(side));
+        ASSERT_EQ(runs[side].status, 0) << LogExcerpt(runs[side].log);
+        EXPECT_NE(runs[side].log.find("online: the fight begins at battle frame"), std::string::npos);
+        EXPECT_NE(runs[side].log.find(std::string("online: the session's battle: ") + match), std::string::npos);
+        ASSERT_FALSE(runs[side].ending.empty()) << "no end line\n" << LogExcerpt(runs[side].log);
+        for (int fighter = 0; fighter < 2; ++fighter)
+            EXPECT_LT(runs[side].lifeLeft[fighter], runs[side].lifeMax[fighter]) << "fighter " << fighter << " was hit";
+        EXPECT_NE(runs[side].log.find("online: the match is over"), std::string::npos);
+        EXPECT_EQ(runs[side].finish, "the peer's came, ours accepted") << LogExcerpt(runs[side].log);
+        EXPECT_NE(runs[side].log.find("replay: saved as Replay/"), std::string::npos);
+        for (int named = 0; named < 2; ++named)
+            EXPECT_NE(runs[side].log.find("profile: side " + std::to_string(named + 1) + " plays online as \"" +
+                                          kPlayerNames[named] + "\""),
+                      std::string::npos)
+                << named;
+    }
+    ExpectSameEnd(runs);
+    EXPECT_GE(runs[0].rollbacks + runs[1].rollbacks, rollbacksAtLeast);
+}
 
 class NetplayMatch : public testing::TestWithParam<Row> {};
 
@@ -74,10 +111,7 @@ TEST_P(NetplayMatch, BothSidesEndTheMatchAlike) {
     SideRun runs[2];
     GameProcess sides[2];
     for (int side = 0; side < 2; ++side) {
-        const std::filesystem::path user = folder.Path() / ("side" + std::to_string(side));
-        std::filesystem::create_directories(user);
-        std::ofstream(user / "pad.txt") << PadScript(side);
-        std::ofstream(user / "store_user.txt") << "name=" << kPlayerNames[side] << "\n";
+        const std::filesystem::path user = MakePlayerFolder(folder, side);
         sides[side].Start(user, std::string(row.faults) + (side == 1 ? std::string(" ") + kStalls : ""),
                           "--no-draw --input '" +
                               (user / "pad.txt").string() + "' --online-side " + std::to_string(side) +
@@ -92,28 +126,7 @@ TEST_P(NetplayMatch, BothSidesEndTheMatchAlike) {
     }
     for (SideRun& run : runs) ReadLog(run);
 
-    for (int side = 0; side < 2; ++side) {
-        SCOPED_TRACE("side " + std::to_string(side));
-        ASSERT_EQ(runs[side].status, 0) << LogExcerpt(runs[side].log);
-        EXPECT_NE(runs[side].log.find("online: the fight begins at battle frame"), std::string::npos);
-        EXPECT_NE(runs[side].log.find(std::string("online: the session's battle: ") + row.match), std::string::npos);
-        ASSERT_FALSE(runs[side].ending.empty()) << "no end line\n" << LogExcerpt(runs[side].log);
-        for (int fighter = 0; fighter < 2; ++fighter)
-            EXPECT_LT(runs[side].lifeLeft[fighter], runs[side].lifeMax[fighter]) << "fighter " << fighter << " was hit";
-        EXPECT_NE(runs[side].log.find("online: the match is over"), std::string::npos);
-        EXPECT_EQ(runs[side].finish, "the peer's came, ours accepted") << LogExcerpt(runs[side].log);
-        // The run ends before the post-match menu, so the match is kept as
-        // a replay on its own.
-        EXPECT_NE(runs[side].log.find("replay: saved as Replay/"), std::string::npos);
-        // Both machines' plates name each player as its own machine does.
-        for (int named = 0; named < 2; ++named)
-            EXPECT_NE(runs[side].log.find("profile: side " + std::to_string(named + 1) + " plays online as \"" +
-                                          kPlayerNames[named] + "\""),
-                      std::string::npos)
-                << named;
-    }
-    ExpectSameEnd(runs);
-    EXPECT_GE(runs[0].rollbacks + runs[1].rollbacks, row.rollbacksAtLeast);
+    ExpectBothPlayedTheMatch(runs, row.match, row.rollbacksAtLeast);
     if (!row.screenshots) return;
 
     // Each machine shows the grade of the line as it measures it and the
@@ -177,9 +190,7 @@ WatchedMatch PlayWatchedMatch(const TempFolder& folder, const WatchSetup& setup)
     auto at = [&](int i) { return "@127.0.0.1:" + std::to_string(ports[i]); };
     GameProcess machines[3];
     for (int side = 0; side < 2; ++side) {
-        const std::filesystem::path user = folder.Path() / ("side" + std::to_string(side));
-        std::filesystem::create_directories(user);
-        std::ofstream(user / "pad.txt") << PadScript(side);
+        const std::filesystem::path user = MakePlayerFolder(folder, side);
         std::string options = "--no-draw --input '" + (user / "pad.txt").string() + "' --online-side " +
                               std::to_string(side) + " --local-port " + std::to_string(ports[side]) + " --peer " +
                               std::to_string(2 - side) + at(1 - side) + " --match " + setup.match;
@@ -210,7 +221,7 @@ void ExpectEndsAsTheHost(const SideRun& run, const SideRun& host) {
     for (int fighter = 0; fighter < 2; ++fighter) EXPECT_EQ(run.lifeLeft[fighter], host.lifeLeft[fighter]);
 }
 
-constexpr const char* kWatchFaults = "TALVORIN_PEER_FAULTS=delay=60,seed=11";
+constexpr const char* kWatchFaults = "TALVORIN_PEER_FAULTS=delay=60,jitter=10,seed=11";
 // Two won rounds, so the battle lasts past frame 1502, where a watcher that
 // did not catch up lost the match; the last shot comes well before the
 // earliest end.
@@ -221,13 +232,16 @@ constexpr int kWatchedShots[] = {300, 700, 1100, 1600};
 // each screenshot, has side 0's state every 60th frame (a snapshot holds
 // some state as the save before it left it, so this also fails when the
 // watcher does not save after every frame as the players' session does) and
-// ends in the state side 0 ended in.
+// ends in the state side 0 ended in. The two players play the match as over
+// any other line (NetplayMatch): every press reaches the other side some four
+// frames late, which makes hundreds of rollbacks over the two rounds.
 TEST(NetplayWatch, AWatcherTakingScreenshotsRunsTheHostsMatchToItsEnd) {
     TempFolder folder("talvorin-netplay-watch");
     std::string shots;
     for (int frame : kWatchedShots) shots += (shots.empty() ? "" : ",") + std::to_string(frame);
-    // Its every datagram 60 ms late, side 1 slowed; the watcher draws the
-    // battle frames it takes screenshots of, which makes those frames slow too.
+    // Its every datagram 60 ms late and up to 10 ms more, as a real line
+    // between two homes is, side 1 slowed; the watcher draws the battle
+    // frames it takes screenshots of, which makes those frames slow too.
     const WatchedMatch match = PlayWatchedMatch(
         folder, {kTwoWinsPeopleMatch, kWatchFaults, kStalls, "", "--no-draw --battle-screenshots " + shots});
     const SideRun* runs = match.runs;
@@ -253,6 +267,8 @@ TEST(NetplayWatch, AWatcherTakingScreenshotsRunsTheHostsMatchToItsEnd) {
         SCOPED_TRACE("machine " + std::to_string(i));
         ExpectEndsAsTheHost(runs[i], runs[0]);
     }
+    const SideRun players[2] = {runs[0], runs[1]};
+    ExpectBothPlayedTheMatch(players, kTwoWinsPeopleMatch, 200);
 }
 
 // A watcher whose frames are slow (a busy machine) is hundreds of frames

@@ -44,10 +44,11 @@ const Row kRows[] = {
 
 class NetplayReplay : public testing::TestWithParam<Row> {};
 
-// Side 0 of a ranked match takes a screenshot every 100th battle frame, so
-// at least one falls in the 180 frames of the ranked result whose scores
-// count up.
-constexpr int kRankedShotEvery = 100;
+// Side 0 of a ranked match takes a screenshot every 180th battle frame: any
+// 180 frames in a row hold one of them, so one falls in the 180 frames of
+// the ranked result whose scores count up. Each shot is a drawn frame the
+// match waits on, so there are no more of them than that.
+constexpr int kRankedShotEvery = 180;
 constexpr int kRankedShotLast = 16000;
 // The ranked result's stages from its start: the fade in and the hold
 // before the count, then the count and the hold after it.
