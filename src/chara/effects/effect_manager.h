@@ -45,13 +45,13 @@ void BtlEffectList_ResetAll(BtlEffectList& list);
 // effects' object numbers (kind 1) are released.
 void BtlObj_ResetAll();
 
-// Battle-state block: the live list, the saved list (each a 32-bit count,
-// count 32-bit pool handles, then per non-empty entry its in-use byte, its
-// unique byte and its object block), the standalone fighter's object block,
-// the creation cursor, and the reuse serials of all effect objects in pool
-// order (16 bits each; object_refs.h), then the object-number manager with
-// the object serial counter (object_numbers.h). After writing, the saved list takes
-// the live list's entries. The reader resets every object either list holds
-// now and refuses handles that name no effect object.
+// Battle-state block: the live list (a 32-bit count, count 32-bit pool
+// indices, then per non-empty entry its in-use byte, its unique byte and its
+// object block), the standalone fighter's object block, the creation cursor,
+// and the reuse serials of all effect objects in pool order (16 bits each;
+// object_refs.h). The saved list is the live list as the save leaves it, so
+// it is not written: the writer and the reader both make it a copy of the
+// live list. The reader resets every object either list holds now and
+// refuses indices that name no effect object.
 size_t BtlEffectLists_Save(uint8_t* out, size_t room);
 size_t BtlEffectLists_Load(const uint8_t* in, size_t size);
