@@ -170,7 +170,7 @@ TEST_F(EffectManagerTest, UniqueEffectFinishesTheOlderOneOfItsMove) {
     EXPECT_EQ(newer->unique, 1);
 }
 
-TEST_F(EffectManagerTest, SnapshotRoundTripsBothListsAndRefusesShortBuffers) {
+TEST_F(EffectManagerTest, SnapshotRoundTripsTheListsAndRefusesShortBuffers) {
     PL_EFFECT* first = Spawn(Record(1, 1, 0, 0));
     PL_EFFECT* second = Spawn(Record(1, 2, 4, 0));
     ASSERT_TRUE(first && second);
@@ -244,43 +244,40 @@ TEST_F(EffectManagerTest, ALoadGivesEverySlotItsReuseSerialBackAndTheTableFollow
     EXPECT_EQ(BtlEffectPool_ReuseSerials()[takenSlot], 0);
 }
 
-// An effect in both lists is written once and copied; a load reads the later
-// block only when its bytes differ from the earlier one, as they can only in
-// a snapshot put together from two saves, and then the later block wins as it
-// does when every block is read.
-TEST_F(EffectManagerTest, AnEffectInBothListsHasOneBlockAndTheLaterBlockWins) {
+// The saved list is the live list as the save leaves it, so the block holds
+// the live list alone, each effect once; a load makes the saved list the
+// live list again, whatever either list held before.
+TEST_F(EffectManagerTest, TheBlockHoldsEachLiveEffectOnceAndALoadMakesTheSavedListTheLiveList) {
     PL_EFFECT* first = Spawn(Record(1, 1, 0, 0));
     PL_EFFECT* second = Spawn(Record(1, 2, 4, 0));
     ASSERT_TRUE(first && second);
-    std::vector<uint8_t> warm(1 << 20);
-    ASSERT_GT(BtlEffectLists_Save(warm.data(), warm.size()), 0u);  // both lists hold first and second
+    std::vector<uint8_t> bytes(1 << 20);
+    bytes.resize(BtlEffectLists_Save(bytes.data(), bytes.size()));
+    ASSERT_FALSE(bytes.empty());
 
-    // One list's bytes: its count, its two pool indices, then per effect its
-    // in-use and unique bytes and its object block.
-    std::vector<uint8_t> object(1 << 16);
-    const size_t listBytes = 4 + 2 * 4 + 2 * 2 + CharaData_SaveBase(*first, object.data(), object.size()) +
-                             CharaData_SaveBase(*second, object.data(), object.size());
-    auto save = [](std::vector<uint8_t>& bytes) {
-        bytes.assign(1 << 20, 0);
-        bytes.resize(BtlEffectLists_Save(bytes.data(), bytes.size()));
-        ASSERT_GT(bytes.size(), 0u);
-    };
-    std::vector<uint8_t> near, far;
-    first->posX = 5;
-    save(near);
-    first->posX = 9;
-    save(far);
-    ASSERT_EQ(near.size(), far.size());
-    ASSERT_GT(near.size(), 2 * listBytes);
-    EXPECT_TRUE(std::equal(near.begin(), near.begin() + long(listBytes), near.begin() + long(listBytes)));
+    // The live list's count, its two pool indices, per effect its in-use and
+    // unique bytes and its object block; the standalone object, the cursor
+    // and the reuse serials.
+    std::vector<uint8_t> part(1 << 16);
+    const size_t expected = 4 + 2 * 4 + 2 * 2 + CharaData_SaveBase(*first, part.data(), part.size()) +
+                            CharaData_SaveBase(*second, part.data(), part.size()) +
+                            CharaData_SaveBase(g_BtlStandalonePlayer, part.data(), part.size()) +
+                            BtlEffectCursor_Save(part.data(), part.size()) + size_t(kBtlEffectCount) * 2;
+    EXPECT_EQ(bytes.size(), expected);
 
-    ASSERT_EQ(BtlEffectLists_Load(near.data(), near.size()), near.size());
-    EXPECT_EQ(first->posX, 5);
-    std::vector<uint8_t> spliced = near;  // the live list of one save, the saved list of the other
-    std::copy(far.begin() + long(listBytes), far.begin() + long(2 * listBytes), spliced.begin() + long(listBytes));
-    ASSERT_EQ(BtlEffectLists_Load(spliced.data(), spliced.size()), spliced.size());
-    EXPECT_EQ(first->posX, 9);
+    BtlChara_Release(*first);
+    PL_EFFECT* third = Spawn(Record(1, 3, 9, 9));
+    ASSERT_NE(third, nullptr);
+    g_BtlEffectListSaved.count = 1;
+    g_BtlEffectListSaved.entries[0] = third;
+    ASSERT_EQ(BtlEffectLists_Load(bytes.data(), bytes.size()), bytes.size());
+    ASSERT_EQ(g_BtlEffectList.count, 2);
+    EXPECT_EQ(g_BtlEffectList.entries[0], first);
     EXPECT_EQ(g_BtlEffectList.entries[1], second);
+    EXPECT_EQ(first->inUse, 1);
+    if (third != first && third != second) EXPECT_EQ(third->inUse, 0) << "an effect the save did not hold is freed";
+    ASSERT_EQ(g_BtlEffectListSaved.count, 2);
+    EXPECT_TRUE(std::equal(g_BtlEffectList.entries, g_BtlEffectList.entries + 2, g_BtlEffectListSaved.entries));
 }
 
 TEST_F(EffectManagerTest, ResetAllFreesEveryEffectAndEmptiesTheLists) {
