@@ -8,36 +8,16 @@
 #include <cstring>
 #include <vector>
 
-#include "chara/effects/effect_create.h"
 #include "chara/effects/effect_manager.h"
-#include "chara/motion/chara_animation.h"
 #include "rollback/btl_state.h"
 #include "support/battle_harness.h"
+#include "support/spirit_orbs.h"
 
 namespace {
 
 constexpr int32_t kFightFrames = 240;
-// The spirit orb's pattern in the second sample fighter's data.
-constexpr int32_t kOrbPattern = 6;
 constexpr int32_t kOrbs = 48;
 constexpr int32_t kFramesPlayedOn = 45;
-
-// Orbs of side 1's fighter spread along the stage in front of it, in flight.
-bool ThrowOrbs(int32_t count) {
-    PLAYER_DATA& thrower = BattleHarness::Fighter(1);
-    for (int32_t i = 0; i < count; ++i) {
-        BtlEffectCreateRequest request;
-        request.owner = &thrower;
-        request.x = 40 + 12 * i;
-        request.y = -60 - 3 * (i % 32);
-        request.flags = kEffCreatePixels;
-        request.moveName = "Mv_Shot";
-        CHARA_DATA* orb = BtlEffect_Create(request);
-        if (!orb) return false;
-        Chara_SetActionFrame(*orb, kOrbPattern, -1);
-    }
-    return true;
-}
 
 // The pool slots of the live effects, in list order.
 std::vector<int32_t> LiveSlots() {
@@ -68,7 +48,7 @@ TEST(BtlStateWithEffects, ALoadGivesBackTheWholeStateByteForByteAndPlaysOnAlike)
     BattleHarness battle(options);
     ASSERT_TRUE(battle.Ready()) << battle.Error();
     ASSERT_TRUE(battle.StepIntoFight(kFightFrames));
-    ASSERT_TRUE(ThrowOrbs(kOrbs));
+    ASSERT_TRUE(SpiritOrbs_Throw(kOrbs));
     battle.Step();
     const std::vector<int32_t> slotsAtSave = LiveSlots();
     ASSERT_GE(slotsAtSave.size(), size_t(kOrbs));
