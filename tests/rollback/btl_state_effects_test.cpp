@@ -5,7 +5,7 @@
 // first time, through either load.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <string>
 #include <vector>
 
 #include "chara/effects/effect_manager.h"
@@ -27,12 +27,12 @@ std::vector<int32_t> LiveSlots() {
     return slots;
 }
 
-// Where two snapshots first differ, by block.
-::testing::AssertionResult SameBytes(const std::vector<uint8_t>& want, const std::vector<uint8_t>& got) {
+// Where two snapshots of one form first differ, by block.
+::testing::AssertionResult SameBytes(bool rollback, const std::vector<uint8_t>& want, const std::vector<uint8_t>& got) {
     if (want == got) return ::testing::AssertionSuccess();
     std::vector<BtlStateBlockSize> sizes;
     std::vector<uint8_t> scratch(kBtlStateBufferBytes);
-    BtlState_SaveBlocks(true, scratch.data(), scratch.size(), sizes);
+    BtlState_SaveBlocks(rollback, scratch.data(), scratch.size(), sizes);
     size_t at = 0;
     while (at < want.size() && at < got.size() && want[at] == got[at]) ++at;
     for (const BtlStateBlockSize& block : sizes)
@@ -42,6 +42,16 @@ std::vector<int32_t> LiveSlots() {
     return ::testing::AssertionFailure() << "the snapshots differ at byte " << at;
 }
 
+std::vector<uint8_t> Save(bool rollback) {
+    std::vector<uint8_t> bytes(kBtlStateBufferBytes);
+    bytes.resize(BtlState_Save(rollback, bytes.data(), bytes.size()));
+    EXPECT_FALSE(bytes.empty());
+    return bytes;
+}
+
+// Both forms (the rollback session's and the one replays hash), each through
+// both loads: the one that keeps the live state to put back, and the
+// rollback session's over the save of the battle as it stands.
 TEST(BtlStateWithEffects, ALoadGivesBackTheWholeStateByteForByteAndPlaysOnAlike) {
     BattleHarnessOptions options;
     options.chara[1] = 1;
@@ -52,33 +62,30 @@ TEST(BtlStateWithEffects, ALoadGivesBackTheWholeStateByteForByteAndPlaysOnAlike)
     battle.Step();
     const std::vector<int32_t> slotsAtSave = LiveSlots();
     ASSERT_GE(slotsAtSave.size(), size_t(kOrbs));
+    std::vector<uint8_t> start;
+    ASSERT_TRUE(battle.Save(start));
 
-    std::vector<uint8_t> saved;
-    ASSERT_TRUE(battle.Save(saved));
-    std::vector<uint8_t> live(kBtlStateBufferBytes);
-    for (int32_t frame = 0; frame < kFramesPlayedOn; ++frame) battle.Step();
-    // The effects moved on: some ended and others took slots since.
-    ASSERT_NE(LiveSlots(), slotsAtSave);
-    std::vector<uint8_t> playedOn;
-    ASSERT_TRUE(battle.Save(playedOn));
-    ASSERT_FALSE(SameBytes(saved, playedOn));
+    for (const bool rollback : {true, false}) {
+        for (const bool overLive : {false, true}) {
+            SCOPED_TRACE(std::string(rollback ? "rollback form, " : "kept form, ") +
+                         (overLive ? "loaded over the live save" : "loaded keeping the live state"));
+            ASSERT_TRUE(battle.Load(start));
+            const std::vector<uint8_t> saved = Save(rollback);
+            for (int32_t frame = 0; frame < kFramesPlayedOn; ++frame) battle.Step();
+            // The effects moved on: some ended and others took slots since.
+            ASSERT_NE(LiveSlots(), slotsAtSave);
+            const std::vector<uint8_t> playedOn = Save(rollback);
+            ASSERT_FALSE(SameBytes(rollback, saved, playedOn));
 
-    // Both loads: the one that keeps the live state to put back, and the
-    // rollback session's over the save of the battle as it stands.
-    for (const bool overLive : {false, true}) {
-        SCOPED_TRACE(overLive ? "loaded over the live save" : "loaded keeping the live state");
-        const size_t liveSize = BtlState_Save(true, live.data(), live.size());
-        ASSERT_GT(liveSize, 0u);
-        const size_t loaded = overLive ? BtlState_LoadOver(true, saved.data(), saved.size(), live.data(), liveSize)
-                                       : BtlState_Load(true, saved.data(), saved.size());
-        ASSERT_EQ(loaded, saved.size());
-        EXPECT_EQ(LiveSlots(), slotsAtSave);
-        std::vector<uint8_t> again;
-        ASSERT_TRUE(battle.Save(again));
-        EXPECT_TRUE(SameBytes(saved, again));
-        for (int32_t frame = 0; frame < kFramesPlayedOn; ++frame) battle.Step();
-        ASSERT_TRUE(battle.Save(again));
-        EXPECT_TRUE(SameBytes(playedOn, again));
+            const size_t loaded = overLive ? BtlState_LoadOver(rollback, saved.data(), saved.size(), playedOn.data(),
+                                                               playedOn.size())
+                                           : BtlState_Load(rollback, saved.data(), saved.size());
+            ASSERT_EQ(loaded, saved.size());
+            EXPECT_EQ(LiveSlots(), slotsAtSave);
+            EXPECT_TRUE(SameBytes(rollback, saved, Save(rollback)));
+            for (int32_t frame = 0; frame < kFramesPlayedOn; ++frame) battle.Step();
+            EXPECT_TRUE(SameBytes(rollback, playedOn, Save(rollback)));
+        }
     }
 }
 

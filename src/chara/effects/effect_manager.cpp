@@ -201,14 +201,22 @@ void BtlObj_ResetAll() {
     g_BtlObjNumManager.ResetKind1();
 }
 
-size_t BtlEffectLists_Save(uint8_t* out, size_t room) {
-    // The saved-copy list becomes the live list, so the block depends on the
-    // live state alone and not on when the last save ran: a machine that
-    // saves every frame and one that saves every sixtieth write the same
-    // bytes for the same battle. Being the live list, it is not written.
+namespace {
+
+// The lists, then the rest of the block. The saved-copy list becomes the
+// live list, so the block depends on the live state alone and not on when
+// the last save ran: a machine that saves every frame and one that saves
+// every sixtieth write the same bytes for the same battle. In the kept form
+// the saved list follows the live one, which makes it the same bytes again.
+size_t SaveBlock(uint8_t* out, size_t room, bool keptForm) {
     CopyList(g_BtlEffectListSaved, g_BtlEffectList);
     size_t used = SaveList(g_BtlEffectList, out, room);
     if (used == 0) return 0;
+    if (keptForm) {
+        if (used > room - used) return 0;
+        std::memcpy(out + used, out, used);
+        used *= 2;
+    }
     const size_t standalone = CharaData_SaveBase(g_BtlStandalonePlayer, out + used, room - used);
     if (standalone == 0) return 0;
     used += standalone;
@@ -220,10 +228,15 @@ size_t BtlEffectLists_Save(uint8_t* out, size_t room) {
     return used + serials;
 }
 
-size_t BtlEffectLists_Load(const uint8_t* in, size_t size) {
+// A kept-form saved list other than the live list's bytes is no save's.
+size_t LoadBlock(const uint8_t* in, size_t size, bool keptForm) {
     ResetListedEffectsOnce();
     size_t used = LoadList(g_BtlEffectList, in, size);
     if (used == 0) return 0;
+    if (keptForm) {
+        if (used > size - used || std::memcmp(in + used, in, used) != 0) return 0;
+        used *= 2;
+    }
     const size_t standalone = CharaData_LoadBase(g_BtlStandalonePlayer, in + used, size - used);
     if (standalone == 0) return 0;
     used += standalone;
@@ -237,3 +250,10 @@ size_t BtlEffectLists_Load(const uint8_t* in, size_t size) {
     CopyList(g_BtlEffectListSaved, g_BtlEffectList);
     return used + serials;
 }
+
+}  // namespace
+
+size_t BtlEffectLists_Save(uint8_t* out, size_t room) { return SaveBlock(out, room, true); }
+size_t BtlEffectLists_Load(const uint8_t* in, size_t size) { return LoadBlock(in, size, true); }
+size_t BtlEffectLists_SaveLive(uint8_t* out, size_t room) { return SaveBlock(out, room, false); }
+size_t BtlEffectLists_LoadLive(const uint8_t* in, size_t size) { return LoadBlock(in, size, false); }
