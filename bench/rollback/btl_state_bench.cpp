@@ -21,18 +21,15 @@
 #include <cstdio>
 #include <vector>
 
-#include "chara/effects/effect_create.h"
 #include "chara/effects/effect_manager.h"
-#include "chara/motion/chara_animation.h"
 #include "rollback/btl_state.h"
 #include "support/battle_harness.h"
 #include "support/bench_reference.h"
+#include "support/spirit_orbs.h"
 
 namespace {
 
 constexpr int32_t kFightFrames = 240;
-// The spirit orb's pattern in the second sample fighter's data.
-constexpr int32_t kOrbPattern = 6;
 // The battle goes back to the snapshot's frame this often, so that every
 // measured frame is one of the same stretch of fighting.
 constexpr int64_t kStretchFrames = 600;
@@ -106,23 +103,8 @@ void BM_SnapshotChecksum(benchmark::State& state) {
 }
 BENCHMARK(BM_SnapshotChecksum)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Adds `count` spirit orbs of side 1's fighter, spread along the stage in
-// front of it and in flight, and saves the fight again as its start.
-bool AddLiveEffects(Fight& fight, int32_t count) {
-    PLAYER_DATA& thrower = BattleHarness::Fighter(1);
-    for (int32_t i = 0; i < count; ++i) {
-        BtlEffectCreateRequest request;
-        request.owner = &thrower;
-        request.x = 40 + 12 * i;
-        request.y = -60 - 3 * (i % 32);
-        request.flags = kEffCreatePixels;
-        request.moveName = "Mv_Shot";
-        CHARA_DATA* orb = BtlEffect_Create(request);
-        if (!orb) return false;
-        Chara_SetActionFrame(*orb, kOrbPattern, -1);
-    }
-    return fight.battle.Save(fight.start);
-}
+// Adds `count` spirit orbs in flight and saves the fight again as its start.
+bool AddLiveEffects(Fight& fight, int32_t count) { return SpiritOrbs_Throw(count) && fight.battle.Save(fight.start); }
 
 // Arguments: frames rolled back, live effects added to the fight. Beside it
 // in the same iterations, as "every_frame_hashed": the same rollback with

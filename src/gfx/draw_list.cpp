@@ -5,6 +5,8 @@
 #include "gfx/dx_prim.h"
 #include "platform/gpu/gpu_objects.h"
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <new>
 
@@ -28,6 +30,7 @@ constexpr int32_t kBarOutlineLayer = 1025;
 constexpr int32_t kLineLayer = 100;
 
 DxDrawList* ListOr(DxDrawList* list) { return list ? list : &g_defaultList; }
+const DxDrawList* ListOr(const DxDrawList* list) { return list ? list : &g_defaultList; }
 
 bool HoldsTexture(uint8_t kind) { return kind >= 1 && kind <= 7; }
 
@@ -122,6 +125,14 @@ void HandleCommand(DxDrawCommand* command) {
     case kDrawCmdTransform:
         DxPrim_EndBatch();
         DxDevice_SetTransform(command->transform.state, command->transform.matrix);
+        break;
+    case kDrawCmdScissor:
+        DxPrim_EndBatch();
+        if (command->scissor.on)
+            DxDevice_SetScissorRect(command->scissor.x, command->scissor.y, command->scissor.width,
+                                    command->scissor.height);
+        else
+            DxDevice_LiftScissorRect();
         break;
     case kDrawCmdCallback: {
         DxPrim_EndBatch();
@@ -574,6 +585,64 @@ int DrawList_AddCallback(DrawCallback function, void* userData, int32_t layer) {
     return 1;
 }
 
+namespace {
+
+int QueueScissor(DxDrawList* list, int32_t x, int32_t y, int32_t width, int32_t height, bool on, int32_t layer) {
+    DxDrawCommand* command = DrawList_AllocCommand(list);
+    if (!command) return 0;
+    command->kind = kDrawCmdScissor;
+    command->next = nullptr;
+    command->linked = false;
+    command->scissor = {x, y, width, height, on};
+    return DrawList_LinkCommand(list, layer, command);
+}
+
+}  // namespace
+
+int DrawList_AddScissor(DxDrawList* list, int32_t x, int32_t y, int32_t width, int32_t height, int32_t layer) {
+    return QueueScissor(list, x, y, width, height, true, layer);
+}
+
+int DrawList_AddScissorLift(DxDrawList* list, int32_t layer) { return QueueScissor(list, 0, 0, 0, 0, false, layer); }
+
+bool DrawList_ScreenBounds(const DxDrawList* list, int32_t bounds[4]) {
+    list = ListOr(list);
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool any = false;
+    const auto take = [&](const DxScreenVertex* v, int32_t count) {
+        for (int32_t i = 0; i < count; ++i) {
+            if (!any) {
+                left = right = v[i].x;
+                top = bottom = v[i].y;
+                any = true;
+            }
+            left = std::min(left, v[i].x);
+            right = std::max(right, v[i].x);
+            top = std::min(top, v[i].y);
+            bottom = std::max(bottom, v[i].y);
+        }
+    };
+    // Every command taken since the reset, linked or not: one the walk will
+    // not meet only widens the rectangle.
+    for (int32_t i = 0; i < list->nextFree; ++i) {
+        const DxDrawCommand* command = list->pool[size_t(i)];
+        switch (command->kind) {
+        case kDrawCmdQuad: take(command->quad.v, 4); break;
+        case kDrawCmdLine: take(command->line.v, 2); break;
+        case kDrawCmdWorldQuad:
+        case kDrawCmdWorldLine:
+        case kDrawCmdCallback: return false;
+        default: break;
+        }
+    }
+    // A pixel is covered when its centre (on whole coordinates) lies inside.
+    bounds[0] = any ? int32_t(std::floor(left)) : 0;
+    bounds[1] = any ? int32_t(std::floor(top)) : 0;
+    bounds[2] = any ? int32_t(std::ceil(right)) + 1 : 0;
+    bounds[3] = any ? int32_t(std::ceil(bottom)) + 1 : 0;
+    return true;
+}
+
 int DrawList_AddBlackScreen(int32_t layer) {
     return DrawList_AddSolidRect(nullptr, 0, 0, 1280, 720, 0xFF000000u, layer, 0);
 }
@@ -603,9 +672,14 @@ int DrawList_Flush(DxDrawList* list) {
 void DrawList_DrawWalk(DxDrawLayerHead* first) {
     if (!first || first->drawn != 0) return;
     DxPrim_BeginWalk();
-    for (DrawNode* node = first; node; node = node->next)
-        if (node->kind != kDrawCmdHead) HandleCommand(static_cast<DxDrawCommand*>(node));
+    bool scissored = false;
+    for (DrawNode* node = first; node; node = node->next) {
+        if (node->kind == kDrawCmdHead) continue;
+        scissored = scissored || node->kind == kDrawCmdScissor;
+        HandleCommand(static_cast<DxDrawCommand*>(node));
+    }
     DxPrim_FlushBatch();
+    if (scissored) DxDevice_LiftScissorRect();
 }
 
 void DrawList_ReleaseWalk(DxDrawLayerHead* first) {

@@ -41,6 +41,7 @@ enum DrawCmdKind : uint8_t {
     kDrawCmdRenderState = 13,
     kDrawCmdTransform = 14,
     kDrawCmdCallback = 15,
+    kDrawCmdScissor = 16,
 };
 
 // Stamped from the current drawing state when a vertex command is made.
@@ -100,6 +101,11 @@ struct DxDrawCommand : DrawNode {
             DrawCallback function;
             void* userData;
         } callback;
+        // The device's scissor rectangle, or (on false) lifting it.
+        struct {
+            int32_t x, y, width, height;
+            bool on;
+        } scissor;
     };
     DxDrawCommand() : quad{} {}
 };
@@ -208,6 +214,17 @@ int DrawList_AddGradientLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uin
 int DrawList_AddBarOutline(int32_t ignored, int32_t right, uint32_t colour);
 int DrawList_AddAlphaTestState(DxDrawList* list, uint32_t value, int32_t layer);
 int DrawList_AddCallback(DrawCallback function, void* userData, int32_t layer);
+// The draws the walk meets after it, up to a lift or the walk's end, are
+// limited to the rectangle (DxDevice_SetScissorRect); a walk never leaves a
+// scissor behind. Inside a layer the walk meets the newest command first:
+// queue the lift, the draws, then the rectangle.
+int DrawList_AddScissor(DxDrawList* list, int32_t x, int32_t y, int32_t width, int32_t height, int32_t layer);
+int DrawList_AddScissorLift(DxDrawList* list, int32_t layer);
+// The screen rectangle every screen-space quad and line queued since the
+// last reset lies in, as whole pixels {left, top, right, bottom} (right and
+// bottom past the last pixel; all 0 for an empty list). False when that
+// cannot be told: a world-space draw or a callback, which draw anywhere.
+bool DrawList_ScreenBounds(const DxDrawList* list, int32_t bounds[4]);
 // Thin wrappers of the default list.
 int DrawList_AddBlackScreen(int32_t layer);
 int DrawList_AddTexRectUnscaled(DxDrawList* list, DxTexHandle texture, int32_t x, int32_t y, int32_t w, int32_t h,

@@ -161,6 +161,11 @@ GpuSurface* DxDevice_GetDepthStencil();
 int DxDevice_SetDepthStencil(GpuSurface* surface);
 GpuSurface* DxDevice_GetRenderTarget(int32_t index);
 int DxDevice_SetRenderTarget(int32_t index, GpuSurface* surface);
+// Limits the draws that follow to a rectangle of target 0 (in its pixels,
+// top row first) until it is lifted or target 0 changes; clears and copies
+// always cover the whole target. A rectangle of no area draws nothing.
+int DxDevice_SetScissorRect(int32_t x, int32_t y, int32_t width, int32_t height);
+int DxDevice_LiftScissorRect();
 // Target 0 becomes the texture's top level, or the back buffer for null.
 // The first form answers the call's success, the second always 1.
 int DxDevice_SetRenderTargetTexture(DxTexCell* texture);

@@ -4,6 +4,7 @@
 #include "gfx/dx_prim.h"
 #include "platform/gpu/gpu_backend.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -126,6 +127,7 @@ struct DeviceState {
     DxMatrix view = DxMatrix_Identity();
     DxMatrix projection = DxMatrix_Identity();
     uint32_t fvf = 0;
+    GpuScissor scissor;
 
     // What the backend holds now. The depth surface is attached only while
     // the depth test is on or a clear asks for it: a target drawn flat never
@@ -141,6 +143,8 @@ struct DeviceState {
     GpuSamplerState sampler[kStages] = {};
     bool cullValid = false;
     GpuCull cull = GpuCull::None;
+    bool scissorValid = false;
+    GpuScissor appliedScissor;
     GpuTexture* boundTextures[kStages] = {};
     bool texturesValid = false;
     DxProgramSlot* boundSlot = nullptr;
@@ -337,6 +341,11 @@ bool Commit(GpuBackend& gpu, bool world) {
         g_state.cull = cull;
         g_state.cullValid = true;
     }
+    if (!g_state.scissorValid || !(g_state.scissor == g_state.appliedScissor)) {
+        gpu.SetScissor(g_state.scissor);
+        g_state.appliedScissor = g_state.scissor;
+        g_state.scissorValid = true;
+    }
     for (int32_t stage = 0; stage < kStages; ++stage) {
         const GpuSamplerState sampler = SamplerFromStates(stage);
         if (!g_state.samplerValid[stage] || !(sampler == g_state.sampler[stage])) {
@@ -395,6 +404,7 @@ void ForgetApplied() {
     g_state.depthValid = false;
     g_state.samplerValid[0] = g_state.samplerValid[1] = false;
     g_state.cullValid = false;
+    g_state.scissorValid = false;
     g_state.texturesValid = false;
     g_state.boundSlot = nullptr;
     for (DxProgramSlot* fixed : g_state.fixed)
@@ -453,6 +463,7 @@ void DxDevice_BindProgramSlot(DxProgramSlot* slot) {
 
 void DxDeviceState_ApplyDefaultStates(bool multisample) {
     ForgetApplied();
+    g_state.scissor = GpuScissor{};
     Dx_SetCurrentBlendMode(1);
     Dx_SetCurrentFilterMode(1);
     DxDevice_SetDepthStencil(nullptr);
@@ -596,6 +607,20 @@ int DxDevice_SetRenderTarget(int32_t index, GpuSurface* surface) {
     if (surface && GpuFormat_IsDepth(surface->Format())) return 0;
     Hold(g_state.targets[index], surface);
     g_state.targetsDirty = true;
+    // A rectangle of one target means nothing on another.
+    if (index == 0) g_state.scissor = GpuScissor{};
+    return 1;
+}
+
+int DxDevice_SetScissorRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (!DxDevice_Exists()) return 0;
+    g_state.scissor = GpuScissor{true, x, y, std::max(width, 0), std::max(height, 0)};
+    return 1;
+}
+
+int DxDevice_LiftScissorRect() {
+    if (!DxDevice_Exists()) return 0;
+    g_state.scissor = GpuScissor{};
     return 1;
 }
 

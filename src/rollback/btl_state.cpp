@@ -72,6 +72,12 @@ struct BtlStateBlock {
     // Or only the block's first bytes are this machine's own (the local
     // player's online record, ahead of both sides' shared ones).
     size_t machineLocalPrefix = 0;
+    // In a rollback snapshot, when given: the block in a shorter form of the
+    // same state, which leaves out bytes that repeat others. Only this
+    // process reads a rollback snapshot back; the other snapshots keep the
+    // form whose hashes replays hold.
+    size_t (*rollbackSave)(uint8_t* out, size_t room) = nullptr;
+    size_t (*rollbackLoad)(const uint8_t* in, size_t size) = nullptr;
 };
 
 size_t BtlStopTimes_Save(uint8_t* out, size_t room) { return BtlStopTimeList_SaveRecord(g_BtlStopTimeList, out, room); }
@@ -102,7 +108,9 @@ constexpr BtlStateBlock kBlocks[] = {
     {"SpGauges", BtlSpGauges_Save, BtlSpGauges_Load, false},  // the pooled fighters' SP gauges, in pool order
     {"UpdateList", BtlCharaUpdateList_Save, BtlCharaUpdateList_Load, false},  // the update list: its objects and their flags
     {"Camera", BtlCamera_Save, BtlCamera_Load, false},  // the battle camera
-    {"EffectLists", BtlEffectLists_Save, BtlEffectLists_Load, false},  // the effect lists, the standalone object, the creation cursor
+    {.name = "EffectLists", .save = BtlEffectLists_Save, .load = BtlEffectLists_Load, .rollbackOnly = false,
+     .rollbackSave = BtlEffectLists_SaveLive,
+     .rollbackLoad = BtlEffectLists_LoadLive},  // the effect lists, the standalone object, the creation cursor
     {"DirectionTables", DirectionTables_Save, DirectionTables_Load, false},  // the direction digits' mirror and reversal
     {"RoundFlow", BtlRoundFlow_Save, BtlRoundFlow_Load, false},  // the round's opening phases
     {"RoundRepeat", BtlRoundRepeat_Save, BtlRoundRepeat_Load, false},  // the start-frames word and repeat-frame flag
@@ -183,7 +191,8 @@ size_t SaveBlocks(bool rollback, uint8_t* out, size_t room, std::vector<BtlState
     size_t used = 0;
     for (const BtlStateBlock& block : kBlocks) {
         if (!Present(block, rollback)) continue;
-        const size_t n = block.save(out + used, room - used);
+        const auto save = rollback && block.rollbackSave ? block.rollbackSave : block.save;
+        const size_t n = save(out + used, room - used);
         if (n == 0) return 0;
         if (sizes) sizes->push_back({block.name, used, n});
         if (local && HasMachineLocalBytes(block))
@@ -197,7 +206,8 @@ size_t LoadBlocks(bool rollback, const uint8_t* in, size_t size) {
     size_t used = 0;
     for (const BtlStateBlock& block : kBlocks) {
         if (!Present(block, rollback)) continue;
-        const size_t n = block.load(in + used, size - used);
+        const auto load = rollback && block.rollbackLoad ? block.rollbackLoad : block.load;
+        const size_t n = load(in + used, size - used);
         if (n == 0) return 0;
         used += n;
     }

@@ -19,7 +19,9 @@ constexpr size_t kBtlStateBufferBytes = size_t(1) << 20;
 
 // Writes the snapshot into out; returns its length, or 0 when it does not fit
 // in room (the buffer's contents are then unspecified). rollback adds the
-// blocks only the rollback session needs.
+// blocks only the rollback session needs and writes some blocks in a
+// shorter form; the other form's bytes are what replays hash, so they stay
+// as they are.
 size_t BtlState_Save(bool rollback, uint8_t* out, size_t room);
 
 // Restores the battle from a snapshot that BtlState_Save wrote with the same

@@ -244,43 +244,56 @@ TEST_F(EffectManagerTest, ALoadGivesEverySlotItsReuseSerialBackAndTheTableFollow
     EXPECT_EQ(BtlEffectPool_ReuseSerials()[takenSlot], 0);
 }
 
-// An effect in both lists is written once and copied; a load reads the later
-// block only when its bytes differ from the earlier one, as they can only in
-// a snapshot put together from two saves, and then the later block wins as it
-// does when every block is read.
-TEST_F(EffectManagerTest, AnEffectInBothListsHasOneBlockAndTheLaterBlockWins) {
+// A save makes the saved list a copy of the live list: the kept form
+// writes the live list's bytes a second time for it, the live form leaves
+// them out, and either load makes the saved list the live list again. A
+// kept-form snapshot whose saved list differs from its live one (spliced
+// from two saves) is no save's and is refused.
+TEST_F(EffectManagerTest, TheKeptFormRepeatsTheLiveListAsTheSavedOneAndTheLiveFormLeavesItOut) {
     PL_EFFECT* first = Spawn(Record(1, 1, 0, 0));
     PL_EFFECT* second = Spawn(Record(1, 2, 4, 0));
     ASSERT_TRUE(first && second);
-    std::vector<uint8_t> warm(1 << 20);
-    ASSERT_GT(BtlEffectLists_Save(warm.data(), warm.size()), 0u);  // both lists hold first and second
-
+    auto save = [](size_t (*writer)(uint8_t*, size_t)) {
+        std::vector<uint8_t> bytes(1 << 20);
+        bytes.resize(writer(bytes.data(), bytes.size()));
+        EXPECT_FALSE(bytes.empty());
+        return bytes;
+    };
     // One list's bytes: its count, its two pool indices, then per effect its
     // in-use and unique bytes and its object block.
     std::vector<uint8_t> object(1 << 16);
-    const size_t listBytes = 4 + 2 * 4 + 2 * 2 + CharaData_SaveBase(*first, object.data(), object.size()) +
-                             CharaData_SaveBase(*second, object.data(), object.size());
-    auto save = [](std::vector<uint8_t>& bytes) {
-        bytes.assign(1 << 20, 0);
-        bytes.resize(BtlEffectLists_Save(bytes.data(), bytes.size()));
-        ASSERT_GT(bytes.size(), 0u);
-    };
-    std::vector<uint8_t> near, far;
+    const long listBytes = long(4 + 2 * 4 + 2 * 2 + CharaData_SaveBase(*first, object.data(), object.size()) +
+                                CharaData_SaveBase(*second, object.data(), object.size()));
     first->posX = 5;
-    save(near);
+    const std::vector<uint8_t> near = save(BtlEffectLists_Save);
+    const std::vector<uint8_t> live = save(BtlEffectLists_SaveLive);
     first->posX = 9;
-    save(far);
-    ASSERT_EQ(near.size(), far.size());
-    ASSERT_GT(near.size(), 2 * listBytes);
-    EXPECT_TRUE(std::equal(near.begin(), near.begin() + long(listBytes), near.begin() + long(listBytes)));
+    const std::vector<uint8_t> far = save(BtlEffectLists_Save);
+    ASSERT_EQ(near.size(), live.size() + size_t(listBytes));
+    EXPECT_TRUE(std::equal(near.begin(), near.begin() + listBytes, near.begin() + listBytes));
+    EXPECT_TRUE(std::equal(live.begin(), live.begin() + listBytes, near.begin()));
+    EXPECT_TRUE(std::equal(live.begin() + listBytes, live.end(), near.begin() + 2 * listBytes));
 
+    std::vector<uint8_t> spliced = near;  // the live list of one save, the saved list of the other
+    std::copy(far.begin() + listBytes, far.begin() + 2 * listBytes, spliced.begin() + listBytes);
+    EXPECT_EQ(BtlEffectLists_Load(spliced.data(), spliced.size()), 0u);
     ASSERT_EQ(BtlEffectLists_Load(near.data(), near.size()), near.size());
     EXPECT_EQ(first->posX, 5);
-    std::vector<uint8_t> spliced = near;  // the live list of one save, the saved list of the other
-    std::copy(far.begin() + long(listBytes), far.begin() + long(2 * listBytes), spliced.begin() + long(listBytes));
-    ASSERT_EQ(BtlEffectLists_Load(spliced.data(), spliced.size()), spliced.size());
-    EXPECT_EQ(first->posX, 9);
+
+    BtlChara_Release(*first);
+    PL_EFFECT* third = Spawn(Record(1, 3, 9, 9));
+    ASSERT_NE(third, nullptr);
+    g_BtlEffectListSaved.count = 1;
+    g_BtlEffectListSaved.entries[0] = third;
+    ASSERT_EQ(BtlEffectLists_LoadLive(live.data(), live.size()), live.size());
+    ASSERT_EQ(g_BtlEffectList.count, 2);
+    EXPECT_EQ(g_BtlEffectList.entries[0], first);
     EXPECT_EQ(g_BtlEffectList.entries[1], second);
+    EXPECT_EQ(first->inUse, 1);
+    EXPECT_EQ(first->posX, 5);
+    if (third != first && third != second) EXPECT_EQ(third->inUse, 0) << "an effect the save did not hold is freed";
+    ASSERT_EQ(g_BtlEffectListSaved.count, 2);
+    EXPECT_TRUE(std::equal(g_BtlEffectList.entries, g_BtlEffectList.entries + 2, g_BtlEffectListSaved.entries));
 }
 
 TEST_F(EffectManagerTest, ResetAllFreesEveryEffectAndEmptiesTheLists) {

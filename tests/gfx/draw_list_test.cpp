@@ -152,6 +152,57 @@ TEST_F(DrawListTest, ClippingCutsRectangleAndSourceAlike) {
     DrawList_FreeDefault();
 }
 
+// A draw between a scissor and its lift reaches the backend with the
+// rectangle; one after the lift, and the next walk, without.
+TEST_F(DrawListTest, TheScissorReachesTheBackendWithTheDrawsUpToItsLift) {
+    DrawList_AddScissorLift(&list, 2);
+    DrawList_AddSolidRect(&list, 0, 0, 8, 8, 0xFFFFFFFF, 2, 0);
+    DrawList_AddScissor(&list, 3, 4, 5, 6, 2);
+    DrawList_AddSolidRect(&list, 0, 0, 8, 8, 0xFF00FF00, 3, 0);
+    ASSERT_EQ(DrawList_Flush(&list), 1);
+    DrawList_Reset(&list);
+    DrawList_AddScissor(&list, 1, 1, 1, 1, 2);
+    DrawList_AddSolidRect(&list, 0, 0, 8, 8, 0xFFFFFFFF, 3, 0);
+    ASSERT_EQ(DrawList_Flush(&list), 1);
+    DrawList_Reset(&list);
+    DrawList_AddSolidRect(&list, 0, 0, 8, 8, 0xFFFFFFFF, 3, 0);
+    ASSERT_EQ(DrawList_Flush(&list), 1);
+    const std::vector<GpuEvent> draws = gpu.Draws();
+    ASSERT_EQ(draws.size(), 4u);
+    EXPECT_EQ(draws[0].scissor, (GpuScissor{true, 3, 4, 5, 6}));
+    EXPECT_FALSE(draws[1].scissor.on);
+    EXPECT_EQ(draws[2].scissor, (GpuScissor{true, 1, 1, 1, 1})) << "a scissor never lifted holds to the walk's end";
+    EXPECT_FALSE(draws[3].scissor.on) << "and no further";
+}
+
+// The rectangle of the screen-space draws queued since the reset, in whole
+// pixels; none can be told once a draw may land anywhere.
+TEST_F(DrawListTest, ScreenBoundsHoldEveryScreenDrawAndNoneWithAWorldDrawOrACallback) {
+    int32_t bounds[4] = {-1, -1, -1, -1};
+    ASSERT_TRUE(DrawList_ScreenBounds(&list, bounds));
+    EXPECT_EQ(std::vector<int32_t>(bounds, bounds + 4), (std::vector<int32_t>{0, 0, 0, 0})) << "empty";
+    DrawList_AddSolidRect(&list, 100, 200, 30, 40, 0xFFFFFFFF, 1, 0);
+    DrawList_AddSolidRect(&list, 300, 250, 10, 10, 0xFFFFFFFF, 2, 0);
+    ASSERT_TRUE(DrawList_ScreenBounds(&list, bounds));
+    EXPECT_TRUE(bounds[0] <= 100 && bounds[0] >= 99 && bounds[1] <= 200 && bounds[1] >= 199);
+    EXPECT_TRUE(bounds[2] >= 310 && bounds[2] <= 312 && bounds[3] >= 260 && bounds[3] <= 262);
+    DrawList_Reset(&list);
+    DrawList_AddSolidRect(&list, 5, 5, 2, 2, 0xFFFFFFFF, 1, 0);
+    ASSERT_TRUE(DrawList_ScreenBounds(&list, bounds));
+    EXPECT_LE(bounds[2], 8) << "a reset forgets the earlier draws";
+
+    DxDrawCommand world;
+    DrawCmd_InitWorldQuad(&world);
+    DrawList_AddWorldQuad(&list, world, 1);
+    EXPECT_FALSE(DrawList_ScreenBounds(&list, bounds));
+    CallLog log;
+    DrawList_Init(nullptr, 16, 8);
+    DrawList_Reset(nullptr);
+    DrawList_AddCallback(LogPhase, &log, 1);
+    EXPECT_FALSE(DrawList_ScreenBounds(nullptr, bounds)) << "the default list holds the callback";
+    DrawList_FreeDefault();
+}
+
 TEST(MatrixHelpers, RotationsFollowRowVectors) {
     DxMatrix m;
     Matrix44_SetIdentity(m);

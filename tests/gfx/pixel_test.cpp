@@ -110,6 +110,43 @@ TEST_F(PixelTest, AlphaTestStateCommandsSwitchTheTestBetweenDraws) {
     EXPECT_TRUE(Near(Pixel(12, 4) | 0xFF000000u, kGreen));
 }
 
+// The draws the walk meets between a scissor and its lift keep to its
+// rectangle (rows counted from the top, as ReadPixels counts them); those
+// after the lift, later walks and clears cover the whole target.
+TEST_F(PixelTest, AScissorLimitsTheDrawsUpToItsLiftAndNeverAClear) {
+    // Walked from the newest: the rectangle, the green square, the lift.
+    DrawList_AddScissorLift(&list, 3);
+    DrawList_AddSolidRect(&list, 0, 0, kSize, kSize, kGreen, 3, 0);
+    DrawList_AddScissor(&list, 4, 2, 6, 8, 3);
+    DrawList_AddSolidRect(&list, 12, 12, 4, 4, kRed, 4, 0);
+    ASSERT_EQ(DrawList_Flush(&list), 1);
+    DrawList_Reset(&list);
+    struct Case {
+        int32_t x, y;
+        uint32_t colour;
+    };
+    const Case cases[] = {{4, 2, kGreen},  {9, 9, kGreen},       {3, 5, 0xFF000000u},  {10, 5, 0xFF000000u},
+                          {6, 1, 0xFF000000u}, {6, 10, 0xFF000000u}, {13, 13, kRed}};
+    for (const Case& c : cases) EXPECT_TRUE(Near(Pixel(c.x, c.y), c.colour)) << c.x << ", " << c.y;
+
+    // A scissor left set: the walk lifts it at its end.
+    DrawList_AddSolidRect(&list, 0, 0, 2, 2, kBlue, 3, 0);
+    DrawList_AddScissor(&list, 0, 0, 1, 1, 3);
+    ASSERT_EQ(DrawList_Flush(&list), 1);
+    DrawList_Reset(&list);
+    EXPECT_TRUE(Near(Pixel(0, 0), kBlue));
+    EXPECT_TRUE(Near(Pixel(1, 1), 0xFF000000u)) << "outside the rectangle of the second walk";
+    DrawList_AddSolidRect(&list, 14, 0, 2, 2, kBlue, 3, 0);
+    ASSERT_EQ(DrawList_Flush(&list), 1);
+    DrawList_Reset(&list);
+    EXPECT_TRUE(Near(Pixel(15, 1), kBlue)) << "a later walk draws everywhere";
+
+    ASSERT_EQ(DxDevice_SetScissorRect(0, 0, 1, 1), 1);
+    DxDevice_Clear(kDxClearTarget, kRed);
+    EXPECT_TRUE(Near(Pixel(8, 8), kRed)) << "a clear covers the whole target";
+    DxDevice_LiftScissorRect();
+}
+
 TEST_F(PixelTest, WorldQuadsPlaceClipSpaceAsDirect3DDoes) {
     // Identity transforms: the left half (x -1..0) and upper half (y 0..1)
     // of clip space is exactly the top-left quarter of the target.

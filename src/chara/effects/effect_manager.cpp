@@ -34,75 +34,31 @@ void EmptyList(BtlEffectList& list) {
 // room, since every save and load makes such a copy.
 void CopyList(BtlEffectList& to, const BtlEffectList& from) { to.count = BtlEffectList_CopyEntries(from, to.entries); }
 
-// Where one effect's block (its in-use and unique bytes, then its object
-// block) lies in the snapshot, counted from the start of the lists.
-struct EffectBlock {
-    const PL_EFFECT* effect;
-    size_t at;
-    size_t bytes;
-};
-
-// The blocks of the live list, for the saved list: an effect in both lists
-// has the same block in both, since nothing changes between the two. Both
-// lists keep spawn order, so the search starts after the last block found.
-class EffectBlocks {
-public:
-    void Add(const PL_EFFECT* effect, size_t at, size_t bytes) { blocks_[count_++] = {effect, at, bytes}; }
-    const EffectBlock* Find(const PL_EFFECT* effect) {
-        for (int32_t step = 0; step < count_; ++step) {
-            const int32_t i = (next_ + step) % count_;
-            if (blocks_[i].effect != effect) continue;
-            next_ = (i + 1) % count_;
-            return &blocks_[i];
-        }
-        return nullptr;
-    }
-
-private:
-    EffectBlock blocks_[kBtlEffectCount];
-    int32_t count_ = 0;
-    int32_t next_ = 0;
-};
-
-// The list's count and pool indices, then each listed effect's block. `live`
-// collects the blocks written (the live list) or gives those to copy (the
-// saved list). `start` is where the lists begin in `out`.
-size_t SaveList(const BtlEffectList& list, uint8_t* start, size_t at, size_t room, EffectBlocks& blocks,
-                bool live) {
-    ByteWriter writer(start + at, room - at);
+// The list's count and pool indices, then each listed effect's in-use and
+// unique bytes and its object block.
+size_t SaveList(const BtlEffectList& list, uint8_t* out, size_t room) {
+    ByteWriter writer(out, room);
     writer.BeI32(list.count);
     for (int32_t i = 0; i < list.count; ++i) writer.BeI32(EffectPoolIndex(list.entries[i]));
     if (writer.Failed()) return 0;
-    size_t used = at + writer.Size();
+    size_t used = writer.Size();
     for (int32_t i = 0; i < list.count; ++i) {
         const PL_EFFECT* effect = list.entries[i];
         if (!effect) continue;
-        if (const EffectBlock* same = live ? nullptr : blocks.Find(effect)) {
-            if (same->bytes > room - used) return 0;
-            std::memcpy(start + used, start + same->at, same->bytes);
-            used += same->bytes;
-            continue;
-        }
-        const size_t blockAt = used;
-        ByteWriter bytes(start + used, room - used);
+        ByteWriter bytes(out + used, room - used);
         bytes.U8(effect->inUse);
         bytes.U8(effect->unique);
         if (bytes.Failed()) return 0;
         used += bytes.Size();
-        const size_t block = CharaData_SaveBase(*effect, start + used, room - used);
+        const size_t block = CharaData_SaveBase(*effect, out + used, room - used);
         if (block == 0) return 0;
         used += block;
-        if (live) blocks.Add(effect, blockAt, used - blockAt);
     }
-    return used - at;
+    return used;
 }
 
-// As SaveList: an effect of the saved list whose block holds the very bytes
-// it was loaded from in the live list is left as that load made it, which
-// is what reading the same bytes again gives.
-size_t LoadList(BtlEffectList& list, const uint8_t* start, size_t at, size_t size, EffectBlocks& blocks,
-                bool live) {
-    ByteReader reader(start + at, size - at);
+size_t LoadList(BtlEffectList& list, const uint8_t* in, size_t size) {
+    ByteReader reader(in, size);
     const int32_t count = reader.BeI32();
     if (reader.Failed() || count < 0 || count > kBtlEffectCount) return 0;
     for (int32_t i = 0; i < count; ++i) {
@@ -111,30 +67,22 @@ size_t LoadList(BtlEffectList& list, const uint8_t* start, size_t at, size_t siz
         list.entries[i] = index == kNoEffectIndex ? nullptr : &g_BtlEffectPool[index];
     }
     list.count = count;
-    size_t used = at + reader.Position();
+    size_t used = reader.Position();
     for (int32_t i = 0; i < count; ++i) {
         PL_EFFECT* effect = list.entries[i];
         if (!effect) continue;
-        if (const EffectBlock* same = live ? nullptr : blocks.Find(effect)) {
-            if (same->bytes <= size - used && std::memcmp(start + used, start + same->at, same->bytes) == 0) {
-                used += same->bytes;
-                continue;
-            }
-        }
-        const size_t blockAt = used;
-        ByteReader bytes(start + used, size - used);
+        ByteReader bytes(in + used, size - used);
         const uint8_t inUse = bytes.U8();
         const uint8_t unique = bytes.U8();
         if (bytes.Failed() || inUse > 1 || unique > 1) return 0;
         used += bytes.Position();
-        const size_t block = CharaData_LoadBase(*effect, start + used, size - used);
+        const size_t block = CharaData_LoadBase(*effect, in + used, size - used);
         if (block == 0) return 0;
         effect->inUse = inUse;
         effect->unique = unique;
         used += block;
-        if (live) blocks.Add(effect, blockAt, used - blockAt);
     }
-    return used - at;
+    return used;
 }
 
 // Every effect object's reuse serial, in pool order, free ones too: taking a
@@ -253,18 +201,21 @@ void BtlObj_ResetAll() {
     g_BtlObjNumManager.ResetKind1();
 }
 
-size_t BtlEffectLists_Save(uint8_t* out, size_t room) {
-    // The saved-copy list is written as this save leaves it, the live list,
-    // so the block depends on the live state alone and not on when the last
-    // save ran: a machine that saves every frame and one that saves every
-    // sixtieth write the same bytes for the same battle.
+namespace {
+
+// The lists, then the rest of the block. The saved-copy list becomes the
+// live list, so the block depends on the live state alone and not on when
+// the last save ran: a machine that saves every frame and one that saves
+// every sixtieth write the same bytes for the same battle. In the kept form
+// the saved list follows the live one, which makes it the same bytes again.
+size_t SaveBlock(uint8_t* out, size_t room, bool keptForm) {
     CopyList(g_BtlEffectListSaved, g_BtlEffectList);
-    EffectBlocks blocks;
-    size_t used = 0;
-    for (const BtlEffectList* list : {&g_BtlEffectList, &g_BtlEffectListSaved}) {
-        const size_t n = SaveList(*list, out, used, room, blocks, list == &g_BtlEffectList);
-        if (n == 0) return 0;
-        used += n;
+    size_t used = SaveList(g_BtlEffectList, out, room);
+    if (used == 0) return 0;
+    if (keptForm) {
+        if (used > room - used) return 0;
+        std::memcpy(out + used, out, used);
+        used *= 2;
     }
     const size_t standalone = CharaData_SaveBase(g_BtlStandalonePlayer, out + used, room - used);
     if (standalone == 0) return 0;
@@ -277,14 +228,14 @@ size_t BtlEffectLists_Save(uint8_t* out, size_t room) {
     return used + serials;
 }
 
-size_t BtlEffectLists_Load(const uint8_t* in, size_t size) {
+// A kept-form saved list other than the live list's bytes is no save's.
+size_t LoadBlock(const uint8_t* in, size_t size, bool keptForm) {
     ResetListedEffectsOnce();
-    EffectBlocks blocks;
-    size_t used = 0;
-    for (BtlEffectList* list : {&g_BtlEffectList, &g_BtlEffectListSaved}) {
-        const size_t n = LoadList(*list, in, used, size, blocks, list == &g_BtlEffectList);
-        if (n == 0) return 0;
-        used += n;
+    size_t used = LoadList(g_BtlEffectList, in, size);
+    if (used == 0) return 0;
+    if (keptForm) {
+        if (used > size - used || std::memcmp(in + used, in, used) != 0) return 0;
+        used *= 2;
     }
     const size_t standalone = CharaData_LoadBase(g_BtlStandalonePlayer, in + used, size - used);
     if (standalone == 0) return 0;
@@ -294,8 +245,15 @@ size_t BtlEffectLists_Load(const uint8_t* in, size_t size) {
     used += cursor;
     const size_t serials = LoadReuseSerials(in + used, size - used);
     if (serials == 0) return 0;
-    // The save took the live list as its saved list once it was written, so
-    // the battle goes on from a load exactly as it went on from the save.
+    // The save made the saved list a copy of the live list, so the battle
+    // goes on from a load exactly as it went on from the save.
     CopyList(g_BtlEffectListSaved, g_BtlEffectList);
     return used + serials;
 }
+
+}  // namespace
+
+size_t BtlEffectLists_Save(uint8_t* out, size_t room) { return SaveBlock(out, room, true); }
+size_t BtlEffectLists_Load(const uint8_t* in, size_t size) { return LoadBlock(in, size, true); }
+size_t BtlEffectLists_SaveLive(uint8_t* out, size_t room) { return SaveBlock(out, room, false); }
+size_t BtlEffectLists_LoadLive(const uint8_t* in, size_t size) { return LoadBlock(in, size, false); }

@@ -45,13 +45,19 @@ void BtlEffectList_ResetAll(BtlEffectList& list);
 // effects' object numbers (kind 1) are released.
 void BtlObj_ResetAll();
 
-// Battle-state block: the live list, the saved list (each a 32-bit count,
-// count 32-bit pool handles, then per non-empty entry its in-use byte, its
-// unique byte and its object block), the standalone fighter's object block,
-// the creation cursor, and the reuse serials of all effect objects in pool
-// order (16 bits each; object_refs.h), then the object-number manager with
-// the object serial counter (object_numbers.h). After writing, the saved list takes
-// the live list's entries. The reader resets every object either list holds
-// now and refuses handles that name no effect object.
+// Battle-state block: the live list (a 32-bit count, count 32-bit pool
+// indices, then per non-empty entry its in-use byte, its unique byte and its
+// object block), the saved list, the standalone fighter's object block, the
+// creation cursor, and the reuse serials of all effect objects in pool order
+// (16 bits each; object_refs.h). A save makes the saved list a copy of the
+// live list, so the saved list's bytes are the live list's again: the kept
+// form writes them (replays hold hashes of snapshots in that form), the live
+// form leaves them out (the rollback session's snapshots, which only this
+// process reads). The reader resets every object either list holds now,
+// refuses indices that name no effect object and, in the kept form, a saved
+// list other than the live one; it leaves the saved list a copy of the live
+// list.
 size_t BtlEffectLists_Save(uint8_t* out, size_t room);
 size_t BtlEffectLists_Load(const uint8_t* in, size_t size);
+size_t BtlEffectLists_SaveLive(uint8_t* out, size_t room);
+size_t BtlEffectLists_LoadLive(const uint8_t* in, size_t size);

@@ -8,6 +8,7 @@
 #include <GL/glcorearb.h>
 #undef GL_GLEXT_PROTOTYPES
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -154,6 +155,7 @@ public:
         RequireDrawingThread(__func__);
         glViewport(x, y, width, height);
     }
+    void SetScissor(const GpuScissor& scissor) override;
     void Clear(uint32_t flags, uint32_t argb, float depth, uint32_t stencil) override;
 
     void WriteBuffer(GpuBuffer* buffer, uint32_t offset, const void* data, uint32_t bytes, bool discard) override;
@@ -184,6 +186,22 @@ private:
     GLuint BufferName(GpuBuffer* buffer);
     GLuint FramebufferFor(GpuSurface* const colors[3], GpuSurface* depth);
     void AttachVertexLayout(GpuVertexLayout layout, uint32_t offset);
+    // GL's clears and blits obey the scissor test; ours cover the whole
+    // target, so the test is off around them.
+    class ScissorLifted {
+    public:
+        explicit ScissorLifted(const GlBackend& gl) : on_(gl.scissor_.on) {
+            if (on_) glDisable(GL_SCISSOR_TEST);
+        }
+        ~ScissorLifted() {
+            if (on_) glEnable(GL_SCISSOR_TEST);
+        }
+        ScissorLifted(const ScissorLifted&) = delete;
+        ScissorLifted& operator=(const ScissorLifted&) = delete;
+
+    private:
+        bool on_;
+    };
     // Framebuffers that used a texture or renderbuffer go with it.
     void DropFramebuffersUsing(GpuObjectKind kind, uint32_t name);
 
@@ -195,6 +213,7 @@ private:
     // One sampler object per filter and addressing pair (SamplerIndex).
     GLuint samplers_[8] = {};
     GLuint userBuffer_ = 0;
+    GpuScissor scissor_;
     // Framebuffers by their attachments (colour 0-2 and depth, tagged by kind).
     std::map<std::array<uint64_t, 4>, GLuint> framebuffers_;
 };
@@ -518,8 +537,21 @@ void GlBackend::SetRenderTargets(GpuSurface* const colors[3], GpuSurface* depth)
     glDrawBuffers(count, buffers);
 }
 
+void GlBackend::SetScissor(const GpuScissor& scissor) {
+    RequireDrawingThread(__func__);
+    // Both count rows from the target's first, as the viewport does.
+    if (scissor.on) {
+        glScissor(scissor.x, scissor.y, std::max(scissor.width, 0), std::max(scissor.height, 0));
+        glEnable(GL_SCISSOR_TEST);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    scissor_ = scissor;
+}
+
 void GlBackend::Clear(uint32_t flags, uint32_t argb, float depth, uint32_t stencil) {
     RequireDrawingThread(__func__);
+    const ScissorLifted whole(*this);
     GLbitfield mask = 0;
     if (flags & kGpuClearColor) {
         glClearColor(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
@@ -629,6 +661,7 @@ void GlBackend::CopySurface(GpuSurface* from, GpuSurface* to) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    const ScissorLifted whole(*this);
     // Both keep their top row first, so rows copy straight across.
     glBlitFramebuffer(0, 0, from->Width(), from->Height(), 0, 0, to->Width(), to->Height(), GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
@@ -651,6 +684,7 @@ void GlBackend::Present(GpuSurface* backBuffer) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, FramebufferFor(colors, nullptr));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDrawBuffer(GL_BACK);
+    const ScissorLifted whole(*this);
     // Our targets keep their top row first; the window's first row is its bottom.
     glBlitFramebuffer(0, 0, backBuffer->Width(), backBuffer->Height(), 0, height, width, 0, GL_COLOR_BUFFER_BIT,
                       GL_LINEAR);

@@ -83,6 +83,15 @@ struct GpuUniformInfo {
     int32_t count = 1;
 };
 
+// The rectangle draws are limited to, in target pixels with the top row
+// first (as the viewport and ReadPixels count them). Off: the whole target.
+// Clears and surface copies always cover the whole target.
+struct GpuScissor {
+    bool on = false;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const GpuScissor&) const = default;
+};
+
 enum GpuClearFlags : uint32_t { kGpuClearColor = 1, kGpuClearDepth = 2, kGpuClearStencil = 4 };
 
 // What the driver says of itself; empty texts and zero limits when it cannot
@@ -137,6 +146,7 @@ public:
     // Colour targets 0-2 (null unbinds; target 0 must be given) and depth.
     virtual void SetRenderTargets(GpuSurface* const colors[3], GpuSurface* depth) = 0;
     virtual void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) = 0;
+    virtual void SetScissor(const GpuScissor& scissor) = 0;
     virtual void Clear(uint32_t flags, uint32_t argb, float depth, uint32_t stencil) = 0;
 
     // Writes into a stream buffer; discard lets the backend drop what the

@@ -29,6 +29,7 @@ GpuEvent GpuRecordingBackend::Stamp(GpuEventKind kind) const {
     event.sampler = sampler_;
     event.cull = cull_;
     event.texture = texture_;
+    event.scissor = scissor_;
     return event;
 }
 
@@ -48,6 +49,7 @@ void GpuRecordingBackend::Record(const GpuEvent& event) {
     case GpuEventKind::SetCull:
     case GpuEventKind::BindTexture:
     case GpuEventKind::SetRenderTargets:
+    case GpuEventKind::SetScissor:
         ++stateChanges;
         break;
     default:
@@ -100,6 +102,11 @@ void GpuRecordingBackend::SetRenderTargets(GpuSurface* const*, GpuSurface*) {
 }
 
 void GpuRecordingBackend::SetViewport(int32_t, int32_t, int32_t, int32_t) { Record(Stamp(GpuEventKind::SetViewport)); }
+
+void GpuRecordingBackend::SetScissor(const GpuScissor& scissor) {
+    scissor_ = scissor;
+    Record(Stamp(GpuEventKind::SetScissor));
+}
 
 void GpuRecordingBackend::Clear(uint32_t flags, uint32_t argb, float, uint32_t) {
     GpuEvent event = Stamp(GpuEventKind::Clear);

@@ -24,6 +24,7 @@ enum class GpuEventKind : uint8_t {
     DrawUser,
     CopySurface,
     Present,
+    SetScissor,
 };
 
 // One recorded call. Draw calls carry the state they drew with.
@@ -36,6 +37,8 @@ struct GpuEvent {
     GpuCull cull = GpuCull::None;
     // Texture id on unit 0 (0 for none).
     uint32_t texture = 0;
+    // The scissor set (SetScissor) or drawn with (draws).
+    GpuScissor scissor;
     GpuPrimitive primitive = GpuPrimitive::TriangleList;
     GpuVertexLayout layout = GpuVertexLayout::Screen;
     // WriteBuffer: offset, bytes, discard, index buffer. Draws: vertex offset,
@@ -71,6 +74,7 @@ public:
     void UploadTexture(GpuTexture* texture) override { texture->TakeDirty(); }
     void SetRenderTargets(GpuSurface* const colors[3], GpuSurface* depth) override;
     void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    void SetScissor(const GpuScissor& scissor) override;
     void Clear(uint32_t flags, uint32_t argb, float depth, uint32_t stencil) override;
 
     void WriteBuffer(GpuBuffer* buffer, uint32_t offset, const void* data, uint32_t bytes, bool discard) override;
@@ -110,4 +114,5 @@ private:
     GpuSamplerState sampler_;
     GpuCull cull_ = GpuCull::None;
     uint32_t texture_ = 0;
+    GpuScissor scissor_;
 };

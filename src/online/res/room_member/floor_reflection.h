@@ -18,6 +18,11 @@
 // frame. The texture is a render target of the lost-resource registry, so a
 // device reset brings it back (empty until the next painting).
 //
+// Outside what was painted the capture is clear (alpha 0), which the
+// drawing back leaves as it was: the drawing back is limited to the screen
+// rows and columns the painted part lands on, or not queued at all when
+// nothing was painted.
+//
 // Game thread only.
 #pragma once
 #include <cstdint>
@@ -43,6 +48,10 @@ struct NetFloorReflection {
     int32_t height = 720;
     // The targets bound around the painting, kept so a frame allocates nothing.
     CDxTargetArray saved;
+    // The capture's pixels the last painting drew on {left, top, right,
+    // bottom}, when its draws could tell (not: the whole capture).
+    bool paintedKnown = false;
+    int32_t painted[4] = {};
 };
 extern NetFloorReflection g_NetFloorReflection;
 
@@ -60,6 +69,10 @@ void NetFloorReflection_Render();
 // Queues the texture on the default list: from y = floorY + floorY / 2 up
 // by half the height, flipped, white at alpha 120, layer 39.
 void NetFloorReflection_Draw();
+// The screen rectangle {x, y, width, height} the drawing back is limited to
+// for capture pixels {left, top, right, bottom}: where they land, with a
+// margin for the texture filter; empty (width or height 0) for none.
+void NetFloorReflection_ScreenRect(const int32_t painted[4], int32_t out[4]);
 // The rectangle Draw queues: top y and (negative) height.
 int32_t NetFloorReflection_DrawY(int32_t floorY);
 int32_t NetFloorReflection_DrawHeight(int32_t height);
