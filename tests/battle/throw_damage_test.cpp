@@ -2,8 +2,7 @@
 // under no control, and the held one loses the damage of the thrower's
 // throw once, while it is still held; a throw that takes the last life
 // knocks the held one out and ends the round by KO, a special finish as the
-// sample finish list has it. The release puts the thrown fighter straight
-// into its reaction and after its thrower in the update list.
+// sample finish list has it.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -11,9 +10,7 @@
 #include "battle/loop/round_intro.h"
 #include "battle/loop/round_state.h"
 #include "battle/records/finish_list.h"
-#include "chara/loop/loop_services.h"
 #include "chara/moves/move_change.h"
-#include "chara/objects/update_list.h"
 #include "support/battle_harness.h"
 
 namespace {
@@ -44,8 +41,8 @@ struct ThrowBattle {
     }
 
     // Steps through the round's intro, then sets the fighters face to face
-    // and starts the throw of side `side`.
-    bool StartThrow(int32_t side = 0) {
+    // and starts the throw.
+    bool StartThrow() {
         if (!battle.Ready()) return false;
         int32_t frames = 0;
         for (; g_BtlRoundIntroState == 0 && frames < kStartLimit; ++frames) battle.Step();
@@ -53,7 +50,7 @@ struct ThrowBattle {
         if (frames >= kStartLimit) return false;
         BattleHarness::Fighter(0).posX = -kApart;
         BattleHarness::Fighter(1).posX = kApart;
-        Chara_RequestMove(BattleHarness::Fighter(side), "Mv_Throw", 0);
+        Chara_RequestMove(BattleHarness::Fighter(0), "Mv_Throw", 0);
         return true;
     }
 
@@ -99,44 +96,6 @@ TEST(ThrowDamageTest, AThrowThatTakesTheLastLifeKnocksOut) {
         // finish.
         EXPECT_EQ(CBtlFinishList_KoKind(g_BtlFinishList, kFinishByThrow), kKoSpecialFinish);
         EXPECT_EQ(g_BtlRoundState.finishKind, kKoSpecialFinish);
-    }
-}
-
-int32_t g_loopGuards = 0;
-
-int32_t ListIndex(const CHARA_DATA& object) {
-    for (int32_t i = 0; i < g_BtlCharaUpdateList.count; ++i)
-        if (g_BtlCharaUpdateList.entries[i].object == &object) return i;
-    return -1;
-}
-
-// Side 1 throws side 0, which the list holds first: at the release the held
-// fighter is already in its reaction, so it never lands in the pose it was
-// held in (a landing no motion takes, which the object loop cut off after
-// 32 passes), and it has gone behind its thrower in the update list.
-TEST(ThrowDamageTest, TheReleaseStartsTheReactionAndListsTheThrownFighterAfterItsThrower) {
-    for (const ThrowCase& c : kThrows) {
-        SCOPED_TRACE(c.thrower);
-        ThrowBattle fight{1 - c.thrower};
-        g_loopGuards = 0;
-        const auto guard = g_BtlLoopServices.debugMessage;
-        g_BtlLoopServices.debugMessage = [](const char*) { ++g_loopGuards; };
-        ASSERT_TRUE(fight.StartThrow(1)) << fight.battle.Error();
-        PLAYER_DATA& thrower = BattleHarness::Fighter(1);
-        PLAYER_DATA& held = BattleHarness::Fighter(0);
-        EXPECT_LT(ListIndex(held), ListIndex(thrower));
-        bool released = false;
-        for (int32_t i = 0; i < kThrowFrames && !released; ++i) {
-            const bool wasHeld = thrower.captureLink == &held;
-            fight.battle.Step();
-            released = wasHeld && thrower.captureLink == nullptr;
-        }
-        ASSERT_TRUE(released);
-        EXPECT_NE(held.boundPending.kind, kReactionNone) << "the reaction began with the release";
-        EXPECT_GT(ListIndex(held), ListIndex(thrower));
-        for (int32_t i = 0; i < kThrowFrames; ++i) fight.battle.Step();
-        EXPECT_EQ(g_loopGuards, 0);
-        g_BtlLoopServices.debugMessage = guard;
     }
 }
 

@@ -9,7 +9,6 @@
 #include "chara/effects/effect_drop_record.h"
 #include "chara/effects/effect_manager.h"
 #include "chara/effects/grab_events.h"
-#include "chara/hits/grab_release.h"
 #include "chara/hits/hit_services.h"
 #include "chara/loop/loop_services.h"
 #include "chara/natives/effect_family.h"
@@ -62,9 +61,6 @@ void BtlImpact_InstallServices() {
     effects.noDamageFlag = NoDamageSwitch;
     effects.setNoDamageFlag = SetNoDamageSwitch;
     effects.koState = KoState;
-    effects.throwRelease = [](CHARA_DATA& held, CHARA_DATA& thrower, const BtlThrowReleaseRecord&, int32_t posCheck) {
-        Chara_ThrowRelease(held, thrower, posCheck);
-    };
     EffectFamily_SetServices(effects);
 
     BtlGrabEventServices grabs;
