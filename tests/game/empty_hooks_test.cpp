@@ -108,7 +108,9 @@ struct ModeRoad {
 };
 
 const ModeRoad kRoads[] = {
-    {"arcade", 2000, "BattleProc Create"},
+    // The arcade road reaches its VS screen about 200 frames before 2000,
+    // and the screen stands while the fight loads, longer on a busy machine.
+    {"arcade", 3000, "BattleProc Create"},
     {"versus", 1500, "BattleProc Create"},
     // Long enough for the CPUs to throw.
     {"cvc", 6000, "BattleProc Create"},
