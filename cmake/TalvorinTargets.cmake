@@ -356,23 +356,18 @@ endfunction()
 
 # Run once at the end of each folder that has tests (deferred by its first
 # talvorin_test call) in a unity build: the files of the calls that go into
-# one program and are compiled alike (the same compile definitions, options,
-# include folders and precompiled headers, as the folder's CMakeLists.txt
-# left them) are compiled as one object library, the first call's, in
-# batches of TALVORIN_UNITY_BATCH. Two in three of the calls have one file,
-# and a unit of one test file spent most of its time on the headers every
-# test file reads: batching them took about half the test files' compile
-# time. The other calls keep their names (for add_dependencies and
-# if(TARGET)), their dependencies and their place in the program's link,
-# with no file to compile. The object library that compiles them reads the
-# headers of all their DEPS, which are the game's folders under src/ and
-# the libraries behind them. A call whose files' file-local names clash
-# with another call's (the same helper or constant in an anonymous
-# namespace) is left out, with TALVORIN_OWN_BATCH set on it.
-set(TALVORIN_UNITY_BATCH 16)
+# one program and have the same compile definitions, options and
+# precompiled headers (as the folder's CMakeLists.txt left them) are
+# compiled by one object library, the first call's, in the tree's unity
+# batches, with the include folders and DEPS of all of them. Two in three
+# of the calls had a file of their own, and such a unit spent most of its
+# time on the headers every test file reads. The other calls keep their
+# names (for add_dependencies and if(TARGET)), their dependencies and their
+# place in the program's link, with no file to compile. A call whose files'
+# file-local names clash with another call's (the same helper or constant
+# in an anonymous namespace) is left out, with TALVORIN_OWN_BATCH set on it.
 function(talvorin_merge_test_objects)
   get_property(calls DIRECTORY PROPERTY TALVORIN_TEST_CALLS)
-  set(hosts "")
   foreach(call IN LISTS calls)
     get_target_property(alone ${call} TALVORIN_OWN_BATCH)
     if(alone)
@@ -387,7 +382,6 @@ function(talvorin_merge_test_objects)
     string(SHA1 key "${key}")
     if(NOT DEFINED host_${key})
       set(host_${key} ${call})
-      list(APPEND hosts ${call})
       continue()
     endif()
     set(host ${host_${key}})
@@ -404,9 +398,6 @@ function(talvorin_merge_test_objects)
     # (A library needs a source; the folder's CMakeLists.txt is not compiled.)
     set_property(TARGET ${call} PROPERTY SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/CMakeLists.txt)
     set_target_properties(${call} PROPERTIES LINKER_LANGUAGE CXX)
-  endforeach()
-  foreach(host IN LISTS hosts)
-    set_target_properties(${host} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TALVORIN_UNITY_BATCH})
   endforeach()
 endfunction()
 
