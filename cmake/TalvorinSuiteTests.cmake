@@ -10,7 +10,9 @@
 # output ("[  FAILED  ] SUITE.TEST").
 #
 # Variables (-D): TEST_EXECUTABLE, TEST_EXECUTOR (a list run before it, or
-# empty), TEST_WORKING_DIR, TEST_PREFIX, TEST_PROGRAM_NAME and
+# empty), TEST_WORKING_DIR, TEST_SUITE_PREFIXES ("SUITE=PREFIX" entries:
+# the PREFIX of each suite's name, from the talvorin_test call whose files
+# hold it), TEST_PROGRAM_NAME and
 # TEST_QUALIFIED_SUITES (suites whose name another program's suite has too:
 # their CTest names take the program's name, PREFIX + "PROGRAM.SUITE", without
 # its "tests_"), TEST_ISOLATED_SUITES (suites registered a test at a time,
@@ -75,6 +77,41 @@ function(add_suite_test name filter skipped timeout cost slots)
     " COST ${cost} RESOURCE_GROUPS [==[${slots}]==])\n")
   set(script "${script}" PARENT_SCOPE)
 endfunction()
+# The PREFIX of a suite listed as PARTS (its name split at the slashes): the
+# entry of the part that names a suite of the program's files, else that of
+# files whose suites were not found by name, when the program has one, else
+# the program's only prefix.
+set(default_prefixes "")
+set(all_prefixes "")
+foreach(entry IN LISTS TEST_SUITE_PREFIXES)
+  if(entry MATCHES "^([A-Za-z0-9_]*)=(.*)$")
+    list(APPEND all_prefixes "${CMAKE_MATCH_2}")
+    if(CMAKE_MATCH_1 STREQUAL "")
+      list(APPEND default_prefixes "${CMAKE_MATCH_2}")
+    else()
+      set("prefix_of_${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}")
+    endif()
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES default_prefixes)
+list(REMOVE_DUPLICATES all_prefixes)
+if(NOT default_prefixes)
+  set(default_prefixes "${all_prefixes}")
+endif()
+function(suite_prefix out parts)
+  foreach(part IN LISTS parts)
+    if(DEFINED "prefix_of_${part}")
+      set(${out} "${prefix_of_${part}}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  list(LENGTH default_prefixes count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "${TEST_EXECUTABLE}: no test file of the program names the suite ${parts}")
+  endif()
+  set(${out} "${default_prefixes}" PARENT_SCOPE)
+endfunction()
+
 foreach(suite IN LISTS suites)
   set(count ${count_${suite}})
   if(count EQUAL 0)
@@ -88,12 +125,13 @@ foreach(suite IN LISTS suites)
   endif()
   # A typed or parameterised suite is listed with its instance's name and
   # its type's number around the suite's own name.
-  set(name "${TEST_PREFIX}${suite}")
   string(REPLACE "/" ";" parts "${suite}")
+  suite_prefix(prefix "${parts}")
+  set(name "${prefix}${suite}")
   foreach(part IN LISTS parts)
     if(part IN_LIST TEST_QUALIFIED_SUITES)
       string(REGEX REPLACE "^tests_" "" program "${TEST_PROGRAM_NAME}")
-      set(name "${TEST_PREFIX}${program}.${suite}")
+      set(name "${prefix}${program}.${suite}")
       break()
     endif()
   endforeach()

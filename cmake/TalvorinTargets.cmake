@@ -121,6 +121,21 @@ function(talvorin_claim_suite_names program prefix)
   endforeach()
 endfunction()
 
+# talvorin_note_suite_prefixes(program prefix suites...): notes that the
+# test program's suites take PREFIX before their CTest names, as
+# "SUITE=PREFIX" entries of its TALVORIN_SUITE_PREFIXES
+# (cmake/TalvorinSuiteTests.cmake reads them).
+function(talvorin_note_suite_prefixes program prefix)
+  foreach(suite IN LISTS ARGN)
+    set_property(TARGET ${program} APPEND PROPERTY TALVORIN_SUITE_PREFIXES "${suite}=${prefix}")
+  endforeach()
+  if(NOT ARGN)
+    # A call whose files name no suite the scan finds (suites made by a
+    # macro): its prefix is the program's default.
+    set_property(TARGET ${program} APPEND PROPERTY TALVORIN_SUITE_PREFIXES "=${prefix}")
+  endif()
+endfunction()
+
 # talvorin_test(NAME [GL] [PACED] [TIMEOUT seconds] [PREFIX text] [PROCESSORS n]
 #               SOURCES... DEPS lib... [ENV NAME=VALUE...]):
 # GoogleTest files whose tests are registered with CTest so the suite runs
@@ -173,6 +188,12 @@ function(talvorin_test name)
   endif()
   add_library(${name} OBJECT ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+  set_property(DIRECTORY APPEND PROPERTY TALVORIN_TEST_CALLS ${name})
+  get_property(merging DIRECTORY PROPERTY TALVORIN_TEST_MERGE_DEFERRED)
+  if(TALVORIN_UNITY AND NOT merging)
+    set_property(DIRECTORY PROPERTY TALVORIN_TEST_MERGE_DEFERRED TRUE)
+    cmake_language(DEFER CALL talvorin_merge_test_objects)
+  endif()
   # The headers every test file reads first (tests/CMakeLists.txt).
   if(TALVORIN_TEST_PCH)
     target_precompile_headers(${name} REUSE_FROM test_main)
@@ -204,7 +225,14 @@ function(talvorin_test name)
     endif()
   endforeach()
   list(REMOVE_DUPLICATES suites)
-  string(SHA1 key "${ARG_GL};${ARG_PACED};${ARG_TIMEOUT};${ARG_PREFIX};${ARG_PROCESSORS};${ARG_ENV};${ARG_SHARED_SUITES};${alone}")
+  # Short tests are registered a suite at a time after the link, each suite
+  # under its own call's PREFIX, so calls of different prefixes share a
+  # program; the others are registered for the whole program at once.
+  set(prefix_key "${ARG_PREFIX}")
+  if(NOT ARG_PACED AND NOT ARG_TIMEOUT GREATER 120 AND NOT ARG_SHARED_SUITES)
+    set(prefix_key "")
+  endif()
+  string(SHA1 key "${ARG_GL};${ARG_PACED};${ARG_TIMEOUT};${prefix_key};${ARG_PROCESSORS};${ARG_ENV};${ARG_SHARED_SUITES};${alone}")
   get_property(programs DIRECTORY PROPERTY TALVORIN_TEST_PROGRAMS_${key})
   foreach(program IN LISTS programs)
     get_property(taken DIRECTORY PROPERTY TALVORIN_TEST_SUITES_${program})
@@ -220,6 +248,7 @@ function(talvorin_test name)
       target_link_libraries(${program} PRIVATE ${name} ${ARG_DEPS})
       set_target_properties(${name} PROPERTIES TALVORIN_TEST_PROGRAM ${program})
       talvorin_claim_suite_names(${program} "${ARG_PREFIX}" ${suites})
+      talvorin_note_suite_prefixes(${program} "${ARG_PREFIX}" ${suites})
       set_property(TARGET ${program} APPEND PROPERTY TALVORIN_ISOLATED_SUITES ${ARG_ISOLATED_SUITES})
       return()
     endif()
@@ -239,6 +268,7 @@ function(talvorin_test name)
   add_executable(${program} $<TARGET_OBJECTS:test_main>)
   target_link_libraries(${program} PRIVATE ${name} ${ARG_DEPS} GTest::gtest GTest::gmock)
   talvorin_claim_suite_names(${program} "${ARG_PREFIX}" ${suites})
+  talvorin_note_suite_prefixes(${program} "${ARG_PREFIX}" ${suites})
   set_property(TARGET ${program} APPEND PROPERTY TALVORIN_ISOLATED_SUITES ${ARG_ISOLATED_SUITES})
   set(environment ${ARG_ENV})
   if(ARG_GL)
@@ -292,7 +322,7 @@ function(talvorin_test name)
         -D "TEST_EXECUTABLE=$<TARGET_FILE:${program}>"
         -D "TEST_EXECUTOR=${environment_runner}"
         -D "TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}"
-        -D "TEST_PREFIX=${ARG_PREFIX}"
+        -D "TEST_SUITE_PREFIXES=$<TARGET_PROPERTY:${program},TALVORIN_SUITE_PREFIXES>"
         -D "TEST_PROGRAM_NAME=${program}"
         -D "TEST_QUALIFIED_SUITES=$<TARGET_PROPERTY:${program},TALVORIN_QUALIFIED_SUITES>"
         -D "TEST_ISOLATED_SUITES=$<TARGET_PROPERTY:${program},TALVORIN_ISOLATED_SUITES>"
@@ -322,6 +352,53 @@ function(talvorin_test name)
   # it again. (The value still shows in the test's own output.)
   gtest_discover_tests(${program} TEST_PREFIX "${ARG_PREFIX}" DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES ${filter}
     PROPERTIES TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS} COST ${cost} RESOURCE_GROUPS ${slots})
+endfunction()
+
+# Run once at the end of each folder that has tests (deferred by its first
+# talvorin_test call) in a unity build: the files of the calls that go into
+# one program and have the same compile definitions, options and
+# precompiled headers (as the folder's CMakeLists.txt left them) are
+# compiled by one object library, the first call's, in the tree's unity
+# batches, with the include folders and DEPS of all of them. Two in three
+# of the calls had a file of their own, and such a unit spent most of its
+# time on the headers every test file reads. The other calls keep their
+# names (for add_dependencies and if(TARGET)), their dependencies and their
+# place in the program's link, with no file to compile. A call whose files'
+# file-local names clash with another call's (the same helper or constant
+# in an anonymous namespace) is left out, with TALVORIN_OWN_BATCH set on it.
+function(talvorin_merge_test_objects)
+  get_property(calls DIRECTORY PROPERTY TALVORIN_TEST_CALLS)
+  foreach(call IN LISTS calls)
+    get_target_property(alone ${call} TALVORIN_OWN_BATCH)
+    if(alone)
+      continue()
+    endif()
+    get_target_property(program ${call} TALVORIN_TEST_PROGRAM)
+    set(key "${program}")
+    foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS PRECOMPILE_HEADERS_REUSE_FROM)
+      get_target_property(value ${call} ${property})
+      string(APPEND key ";${property}=${value}")
+    endforeach()
+    string(SHA1 key "${key}")
+    if(NOT DEFINED host_${key})
+      set(host_${key} ${call})
+      continue()
+    endif()
+    set(host ${host_${key}})
+    get_target_property(sources ${call} SOURCES)
+    get_target_property(deps ${call} LINK_LIBRARIES)
+    get_target_property(order ${call} MANUALLY_ADDED_DEPENDENCIES)
+    get_target_property(folders ${call} INCLUDE_DIRECTORIES)
+    target_sources(${host} PRIVATE ${sources})
+    target_link_libraries(${host} PRIVATE ${deps})
+    target_include_directories(${host} PRIVATE ${folders})
+    if(order)
+      add_dependencies(${host} ${order})
+    endif()
+    # (A library needs a source; the folder's CMakeLists.txt is not compiled.)
+    set_property(TARGET ${call} PROPERTY SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/CMakeLists.txt)
+    set_target_properties(${call} PROPERTIES LINKER_LANGUAGE CXX)
+  endforeach()
 endfunction()
 
 # talvorin_bench(NAME SOURCES... DEPS lib...): one Google Benchmark binary.
