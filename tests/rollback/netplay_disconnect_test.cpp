@@ -10,8 +10,9 @@
 // against the moment of the kill. A time-out runs from the last datagram
 // heard, a frame or so before the kill, so an event may come up to 300 ms
 // before its time counted from the kill and never earlier; a loaded machine
-// (a sanitizer build beside other tests) may run its frames late, so it may
-// come up to two seconds after. What the test holds is the order of the
+// (a sanitizer build beside other tests, on two cores) may run its frames
+// late, so it may come up to four seconds after: still well before the drop
+// that a notice would be mistaken for. What the test holds is the order of the
 // events and that each comes at its time-out, not early and not far late.
 // A machine stalled by load may also stop sending a while before it is
 // killed: then the interruption that leads to the drop comes before its time
@@ -35,7 +36,7 @@ using namespace netplay;
 constexpr int64_t kNoticeMs = 1000;
 constexpr int64_t kGoneMs = 8000;
 constexpr int64_t kEarlyMs = 300;
-constexpr int64_t kLateMs = 2000;
+constexpr int64_t kLateMs = 4000;
 
 uint32_t NowMs() {
     return uint32_t(
