@@ -556,11 +556,12 @@ bool NetLobbyState::FindPage(uint32_t battleId, NetMatchEntry (&entries)[2]) con
 void NetLobbyState::MemberBack(int32_t from, bool linked) {
     NetLobbySlot& member = slots_[size_t(from)];
     member.away[0] = member.away[1] = 0;
+    // Linked again, the member is out of the link no longer: its battle
+    // start and the fighters' pages wait for it and reach it.
+    member.away[2] = linked ? 0 : 1;
     if (linked) {
         member.linked = 1;
         if (from != hostIndex_) SendToMember(uint16_t(from), RoomMessage(kMsgLinked));
-    } else {
-        member.away[2] = 1;
     }
     NetRoomQueue_SetPresence(order_, from, false, false, false);
     stateAsked_ = true;
@@ -599,7 +600,12 @@ void NetLobbyState::SendEntryAnswer(uint16_t answer) {
     // to train) left an entry the host sets aside: its way back brings its
     // current entry first, or the host waits for one at the next battle
     // start until the start's time runs out.
-    if (answer == kEntryAnswerBack && std::exchange(waitMarks_.movedOut, false)) SendBattleEntry();
+    if (answer == kEntryAnswerBack && std::exchange(waitMarks_.movedOut, false)) {
+        SendBattleEntry();
+        const NetMatchEntry& entry = profiles_[self].entry;
+        Log_Line("lobby: back in the battle's link with its entry (fighter %d%s)", entry.character,
+                 entry.set ? "" : ", none chosen");
+    }
     PrepareEntry();
     SendToHost(RoomMessage(kMsgEntryAnswer, {answer}));
 }

@@ -257,7 +257,7 @@ int RunRoomOwner(const fs::path& run, uint16_t port) {
     };
     const int status = GameRun::Play({{}, run / "a", "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
-        if (!WalkToOnlineTopMenu(game)) return fail(10, "the top menu did not open");
+        if (!WalkToOnlineTopMenu(game, 0)) return fail(10, "the top menu did not open");
         if (!OnlineSteps_OpenPlayerMatchMenu(game, true)) return fail(11, "the create menu did not open");
         game.Press("key J");
         if (!StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 1500)) return fail(12, "the room did not open");
@@ -321,7 +321,7 @@ TEST(TrainingInARoom, AMemberBackFromTrainingByItsExitOrTheCallBackReadiesAndPla
     OnlineSteps_Player(run, "b", players.Port(), 2, "Room Member");
     const int status = GameRun::Play({{}, run / "b", "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
-        ASSERT_TRUE(WalkToOnlineTopMenu(game));
+        ASSERT_TRUE(WalkToOnlineTopMenu(game, 1));
         ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-in-room"); }, 60000)) << "A never made its room";
         ASSERT_TRUE(OnlineSteps_OpenPlayerMatchMenu(game, false));
         ASSERT_TRUE(OnlineSteps_PmSearchAndJoin(game)) << "top " << g_NetMenuTop.state;

@@ -332,7 +332,10 @@ TEST(RoomWait, APlayerBackFromTrainingReadiesAndTheBattleStartsWithItsCurrentFig
         seated.Press(1, Decide());
         ASSERT_GT(seated.room.RunUntil([&] { return seated.AllInPhase(kLobbyBattleFirst); }, 600), 0)
             << "host " << seated.Host().Phase() << " error " << seated.Host().ErrorCode();
-        for (int m = 0; m < 3; ++m) EXPECT_EQ(seated.At(m).LinkStart().entries[1].character, 21) << m;
+        for (int m = 0; m < 3; ++m) {
+            EXPECT_EQ(seated.At(m).LinkStart().playerSlots[1], 1) << m;
+            EXPECT_EQ(seated.At(m).LinkStart().entries[1].character, 21) << m;
+        }
     }
 }
 
