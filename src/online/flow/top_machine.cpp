@@ -387,14 +387,16 @@ void StepRoomBattleLink() {
     LeaveRoomForMenu(why.c_str());
 }
 
-// Back from the room's battle: the room waits again, and the visit goes on
-// in it under the player-match band.
-void ResumeRoom() {
-    NetRoomBattle_Over();
+// Back from the room's battle, or from training while the room waited: the
+// room waits again, and the visit goes on in it under the player-match band.
+// Training played no battle of the room's: its lobby never left the room's
+// wait, so it takes no battle's return (a barrier the host does not join).
+void ResumeRoom(bool afterBattle) {
+    if (afterBattle) NetRoomBattle_Over();
     // The menus that kept the room are back: a later leave of theirs takes
     // the room with them.
     if (NetLobbyState* lobby = NetLobby_Default()) lobby->SetRoomReturnMark(false);
-    Log_Line("online menus: back from the room's battle; into the room again");
+    Log_Line("online menus: back from the room's %s; into the room again", afterBattle ? "battle" : "training");
     g_PmScreens = PlayerMatchScreens();
     NetHeaderAnim::Instance().Open(NetHeader::PlayerMatchBg);
     NetPlayerMatchRootProcess_Get().ResumeInRoom();
@@ -415,7 +417,7 @@ void BeginRoomVisit(int32_t matchKind);
 // Back from training: a room's member into its room; a visit's guest
 // connected meanwhile into the visit's matching dialog, else to its panel.
 void ResumeFromTraining(const NetTrainingReturn& back) {
-    if (back.kind == kTrainingRoadRoom) return ResumeRoom();
+    if (back.kind == kTrainingRoadRoom) return ResumeRoom(false);
     BeginRoomVisit(back.matchKind);
     if (back.matched) g_RoomEntry.ResumeFromTraining();
 }
@@ -534,7 +536,7 @@ void RouteEntry() {
         // casual or rank match comes back to the top menu, a room's battle
         // into its room.
         if (NetManager* manager = NetManager_Current()) manager->Reset();
-        if (t.entryKind == kNetTopEntryRoomReturn) return ResumeRoom();
+        if (t.entryKind == kNetTopEntryRoomReturn) return ResumeRoom(true);
         Log_Line("online menus: back from the match; the top menu again");
         return BeginRootMenu();
     }

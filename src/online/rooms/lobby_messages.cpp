@@ -53,6 +53,8 @@ constexpr int32_t kSettingChangedText = 46;
 constexpr uint16_t kMsgOwnInfo = 11;
 constexpr uint16_t kMsgMemberInfo = 12;
 constexpr uint16_t kMsgEntryAnswer = 121;
+// A member's answer to kind 121 that it is back in the room (0 declines).
+constexpr uint64_t kEntryAnswerBack = 1;
 constexpr uint16_t kMsgBackWithEntry = 122;
 constexpr uint16_t kMsgAskRoomState = 130;
 constexpr uint16_t kMsgGreetingProfile = 140;
@@ -197,10 +199,14 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
             NetRoomQueue_SetPresence(order_, from, false, true, quit);
             if (quit) profiles_[size_t(from)].entryStale = 1;
             if (from != self) SendToMember(uint16_t(from), RoomMessage(kMsgMovedOut));
+            else waitMarks_.movedOut = true;
             stateAsked_ = true;
             return;
         }
-        case kMsgMovedOut: slots_[self].linked = 0; return;
+        case kMsgMovedOut:
+            slots_[self].linked = 0;
+            waitMarks_.movedOut = true;
+            return;
         case kMsgRoomState: AdoptRoomState(message); return;
         case kMsgRoomClosed:
             if (!NetMode_IsKind19To27(services_.room->state)) return;
@@ -213,7 +219,7 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
                                         std::min<int32_t>(services_.room->member_count, kNetRoomMembers));
             return;
         case kMsgEntryAnswer:
-            MemberBack(from, message.values[0] == 1);
+            MemberBack(from, message.values[0] == kEntryAnswerBack);
             return;
         case kMsgOwnInfo:
             StoreProfile(from, message, true);
@@ -550,11 +556,12 @@ bool NetLobbyState::FindPage(uint32_t battleId, NetMatchEntry (&entries)[2]) con
 void NetLobbyState::MemberBack(int32_t from, bool linked) {
     NetLobbySlot& member = slots_[size_t(from)];
     member.away[0] = member.away[1] = 0;
+    // Linked again, the member is out of the link no longer: its battle
+    // start and the fighters' pages wait for it and reach it.
+    member.away[2] = linked ? 0 : 1;
     if (linked) {
         member.linked = 1;
         if (from != hostIndex_) SendToMember(uint16_t(from), RoomMessage(kMsgLinked));
-    } else {
-        member.away[2] = 1;
     }
     NetRoomQueue_SetPresence(order_, from, false, false, false);
     stateAsked_ = true;
@@ -587,7 +594,18 @@ void NetLobbyState::SendBattleEntry() {
 
 void NetLobbyState::SendEntryAnswer(uint16_t answer) {
     NetRoomLockHold hold(*services_.room);
-    if (services_.room->own_index >= kNetRoomMembers) return;
+    const uint16_t self = services_.room->own_index;
+    if (self >= kNetRoomMembers) return;
+    // A member the host moved out of the battle's link (it left the rotation
+    // to train) left an entry the host sets aside: its way back brings its
+    // current entry first, or the host waits for one at the next battle
+    // start until the start's time runs out.
+    if (answer == kEntryAnswerBack && std::exchange(waitMarks_.movedOut, false)) {
+        SendBattleEntry();
+        const NetMatchEntry& entry = profiles_[self].entry;
+        Log_Line("lobby: back in the battle's link with its entry (fighter %d%s)", entry.character,
+                 entry.set ? "" : ", none chosen");
+    }
     PrepareEntry();
     SendToHost(RoomMessage(kMsgEntryAnswer, {answer}));
 }

@@ -566,6 +566,9 @@ private:
     int32_t battleStartFrames_ = 0;
     int32_t ackWaitFrames_ = 0;
     bool battleStarting_ = false;
+    // What the battle start waits for this frame, named when its time runs
+    // out.
+    const char* battleStartWait_ = "";
     NetReadyHandshakeSync roomReady_{kReadyFormRoom};
     // This machine holds a player position while both are taken: its turn
     // was announced.

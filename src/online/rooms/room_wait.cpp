@@ -208,6 +208,7 @@ void NetLobbyState::Cue(int32_t cue) const {
 // whole start has its time limit.
 void NetLobbyState::BattleStartStep() {
     if (++battleStartFrames_ >= kLobbyBattleStartFrames) {
+        Log_Line("lobby: the battle start ran out of time waiting for %s", battleStartWait_);
         SetError(kLobbyErrorTimeOut);
         return;
     }
@@ -226,23 +227,28 @@ void NetLobbyState::BattleStartStep() {
         waitMarks_.selectionAsked = true;
         waitMarks_.selectionSent = waitMarks_.selectionConfirmed = false;
     }
+    const auto waits = [this](const char* what) {
+        battleStartWait_ = what;
+        return true;
+    };
     if (self == hostIndex_) {
         for (int32_t at = 0; at < 2; ++at) {
-            if (order_.queue[at] < 0) return;
+            if (order_.queue[at] < 0 && waits("a player")) return;
             const NetLobbySlot& player = slots_[size_t(order_.queue[at])];
-            if (!player.linked || player.away[0] == 1 || player.away[2] == 1) return;
+            if ((!player.linked || player.away[0] == 1 || player.away[2] == 1) && waits("a player in the room"))
+                return;
         }
     }
-    if (order_.nextMatchKind < 0 || order_.nextMatchKind > 3) return;
+    if ((order_.nextMatchKind < 0 || order_.nextMatchKind > 3) && waits("the next match's kind")) return;
     // Every member plays the battle by the host's setting.
-    if (settingCheck_ != kSettingCheckDone) return;
-    if (selectSync_.Step(*this, order_.battleId)) return;
-    if (PlayerSelectionStep()) return;
-    if (RoomReadyStep()) return;
+    if (settingCheck_ != kSettingCheckDone && waits("the host's setting")) return;
+    if (selectSync_.Step(*this, order_.battleId) && waits("the fighters' entries")) return;
+    if (PlayerSelectionStep() && waits("the host's confirmation of the selection")) return;
+    if (RoomReadyStep() && waits("the players' ready handshake")) return;
     const int32_t at = NetRoomQueue_PositionOf(order_, self);
     for (int32_t i = 0; i < kNetRoomMembers; ++i) slots_[size_t(i)].isFirstPlayer = 0;
     if (at == 0) slots_[self].isFirstPlayer = 1;
-    if (!SyncStep(kLobbyBattleStep)) return;
+    if (!SyncStep(kLobbyBattleStep) && waits("every member at the battle's barrier")) return;
     matchSubState_ = kLobbySubNone;
     EnterLinkStart();
 }

@@ -47,5 +47,9 @@ struct NetRoomWaitMarks {
     // battle that returns first tells the player its place is given up.
     bool leaveRole = false;
     bool leaveRoleNotice = false;
+    // The host moved this machine out of the battle's link (kinds 118 and
+    // 119, answered with 120): the host set its entry aside, so its answer
+    // that it is back (121) brings its current entry first (122).
+    bool movedOut = false;
 };
 

@@ -15,10 +15,11 @@
 // connection.
 // A player-match room's member trains from the room menu's training row,
 // stays in the room meanwhile (the room's banner at the top), and comes
-// back into the room by training's own "back to the room", or, as here,
-// when the owner readies: the room's battle needs the member, whose
-// training fades out by itself, and the member is back in the room's
-// rotation.
+// back into the room by training's own "back to the room"; it trains again
+// and, when the owner readies, the room's battle needs the member, whose
+// training fades out by itself. Back in the room's rotation it readies and
+// both play the room's battle (the same confirmed frames on both) and are
+// back in the room.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -245,7 +246,8 @@ TEST_P(TrainingWhileWaiting, AGuestAndAHostTrainAreToldOfEachOtherOverTrainingAn
 }
 
 // Player A, in a child process: creates a player-match room, readies once
-// B trains, and stays until B is back.
+// B trains the second time, plays the room's battle against B and is back
+// in its room.
 int RunRoomOwner(const fs::path& run, uint16_t port) {
     OnlineSteps_Player(run, "a", port, 1, "Room Owner");
     int failure = 0;
@@ -255,14 +257,19 @@ int RunRoomOwner(const fs::path& run, uint16_t port) {
     };
     const int status = GameRun::Play({{}, run / "a", "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
-        if (!WalkToOnlineTopMenu(game)) return fail(10, "the top menu did not open");
+        if (!WalkToOnlineTopMenu(game, 0)) return fail(10, "the top menu did not open");
         if (!OnlineSteps_OpenPlayerMatchMenu(game, true)) return fail(11, "the create menu did not open");
         game.Press("key J");
         if (!StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 1500)) return fail(12, "the room did not open");
+        const uint64_t lobby = GameSession_CurrentLobby();
         Mark(run / "a-in-room");
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-trains"); }, 60000))
             return fail(13, "B never trained");
+        g_OnlineMatchSetting.rounds = 1;
         game.Press("key J");
+        if (const std::string problem = OnlineSteps_PmBackInTheRoomAfterItsBattle(game, lobby); !problem.empty())
+            return fail(15, problem);
+        Mark(run / "a-back");
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-back"); }, 60000))
             return fail(14, "B never came back");
     });
@@ -284,62 +291,101 @@ int RunRoomOwner(const fs::path& run, uint16_t port) {
     return ::testing::AssertionSuccess();
 }
 
-TEST(TrainingInARoom, AMemberTrainsFromTheRoomMenuStaysInTheRoomAndIsCalledBackWhenTheOwnerReadies) {
+// Back on the room's screen, in the room's wait and in the battle's link
+// again.
+::testing::AssertionResult BackInTheRoom(GameRun& game) {
+    if (!StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 3000))
+        return ::testing::AssertionFailure() << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state;
+    if (NetTrainingRoad_Kind() != kTrainingRoadOff) return ::testing::AssertionFailure() << "training still runs";
+    if (!StepUntilPaced(game, [] {
+            const NetLobbyState* room = NetLobby_Default();
+            return room && room->Phase() == kLobbyInRoom && room->Slot(room->SelfIndex()).linked == 1;
+        }, 600))
+        return ::testing::AssertionFailure() << "not back in the room's wait and rotation";
+    if (OnlineSteps_PmMembersShown() != 2) return ::testing::AssertionFailure() << "the room does not show both";
+    return ::testing::AssertionSuccess();
+}
+
+// B trains from the room menu and comes back by training's "back to the
+// room"; trains again and is called back when A readies; readies itself,
+// and both play the room's battle and are back in the room.
+TEST(TrainingInARoom, AMemberBackFromTrainingByItsExitOrTheCallBackReadiesAndPlaysTheRoomsBattle) {
+    setenv("talvorin.test.online.cpu", "1", 1);
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / "room";
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     for (const char* player : {"a", "b"}) fs::remove(run / player / "talvorin.log");
-    for (const char* mark : {"a-in-room", "b-trains", "b-back"}) fs::remove(run / mark);
+    for (const char* mark : {"a-in-room", "b-trains", "a-back", "b-back"}) fs::remove(run / mark);
     TwoPlayerRun players(false, run, [&](uint16_t port) { return RunRoomOwner(run, port); });
     ASSERT_TRUE(players.Started()) << players.error;
     OnlineSteps_Player(run, "b", players.Port(), 2, "Room Member");
     const int status = GameRun::Play({{}, run / "b", "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
-        ASSERT_TRUE(WalkToOnlineTopMenu(game));
+        ASSERT_TRUE(WalkToOnlineTopMenu(game, 1));
         ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-in-room"); }, 60000)) << "A never made its room";
         ASSERT_TRUE(OnlineSteps_OpenPlayerMatchMenu(game, false));
         ASSERT_TRUE(OnlineSteps_PmSearchAndJoin(game)) << "top " << g_NetMenuTop.state;
         ASSERT_TRUE(StepUntilPaced(game, [] { return OnlineSteps_PmMembersShown() == 2; }, 3000));
+        const uint64_t lobby = GameSession_CurrentLobby();
         for (int32_t i = 0; i < 60; ++i) game.Step();
 
         // The room menu's training row, open while the room waits.
         ASSERT_TRUE(TrainFromTheRoomMenu(game));
         PlayerMatchExtraMenu& menu = PlayerMatchExtraMenu_Get();
         for (int32_t i = 0; i < 120; ++i) game.Step();
-        const NetLobbyState* lobby = NetLobby_Default();
-        ASSERT_NE(lobby, nullptr) << "the member is still in the room";
-        EXPECT_EQ(lobby->Slot(lobby->SelfIndex()).linked, 0) << "out of the rotation while training";
+        const NetLobbyState* room = NetLobby_Default();
+        ASSERT_NE(room, nullptr) << "the member is still in the room";
+        EXPECT_EQ(room->Slot(room->SelfIndex()).linked, 0) << "out of the rotation while training";
         EXPECT_NE(NetModeBanner_Icon(true), nullptr) << "the banner's icon outlives the menus' release";
         ShootKept(game, shots, "banner_room_training.png");
         EXPECT_FALSE(menu.frame.IsOpen());
 
-        // START opens training's menu only, which offers "back to the
-        // room"; closed again.
+        // START opens training's menu only; its "back to the room", yes.
         ASSERT_TRUE(OnlineSteps_FindTrainingItem(game, kTrItemPlayerMatchExit));
         EXPECT_FALSE(menu.frame.IsOpen()) << "the room's menu stays shut under training's";
-        game.Press("key Return");
-        ASSERT_TRUE(game.StepUntil([] { return !TrainingMenu_Get() || !TrainingMenu_Get()->inputActive; }, 300));
+        game.Press("key J");
+        for (int32_t i = 0; i < 10; ++i) game.Step();
+        game.Press("key J");
+        ASSERT_TRUE(BackInTheRoom(game)) << "by training's exit";
+        for (int32_t i = 0; i < 60; ++i) game.Step();
 
-        // A readies: the room's battle needs B, whose training fades out by
-        // itself into the room, where B is back in the rotation.
+        // Training again: A readies, the room's battle needs B, whose
+        // training fades out by itself into the room.
+        ASSERT_TRUE(TrainFromTheRoomMenu(game)) << "the second training";
+        for (int32_t i = 0; i < 60; ++i) game.Step();
         Mark(run / "b-trains");
         ASSERT_TRUE(StepUntilPaced(game, [] { return g_NetTrainWait.state == kTrainWaitFading; }, 6000))
             << "the call-back did not come (wait " << g_NetTrainWait.state << ")";
         EXPECT_TRUE(TrainingOf(kTrainingRoadRoom)) << "training fades out";
-        ASSERT_TRUE(StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 3000))
-            << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state;
-        EXPECT_EQ(NetTrainingRoad_Kind(), kTrainingRoadOff);
-        EXPECT_TRUE(StepUntilPaced(game, [] {
+        ASSERT_TRUE(BackInTheRoom(game)) << "by the call-back";
+
+        // B readies; the battle is fought and both are back in the room.
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        g_OnlineMatchSetting.rounds = 1;
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [] {
             const NetLobbyState* room = NetLobby_Default();
-            return room && room->Slot(room->SelfIndex()).linked == 1;
-        }, 600)) << "back in the rotation";
+            return room && NetRoomQueue_BothReady(room->PlayOrder());
+        }, 600)) << "B's ready did not reach the room";
+        ASSERT_EQ(OnlineSteps_PmBackInTheRoomAfterItsBattle(game, lobby), "")
+            << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state << " error "
+            << (NetLobby_Default() ? NetLobby_Default()->ErrorCode() : 0);
         EXPECT_EQ(OnlineSteps_PmMembersShown(), 2);
         Mark(run / "b-back");
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-back"); }, 60000)) << "A never came back";
     });
     EXPECT_EQ(status, 0);
     Mark(run / "b-back");
     EXPECT_EQ(players.OtherStatus(), 0) << "player A's run (its reason is in the log above)";
     EXPECT_EQ(OnlineSteps_LogLines(run / "b", "training wait: the room's battle needs this member").size(), 1u);
+    EXPECT_EQ(OnlineSteps_LogLines(run / "b", "online menus: back from the room's training; into the room again").size(),
+              2u);
+    for (const char* player : {"a", "b"})
+        EXPECT_EQ(OnlineSteps_LogLines(run / player, "online menus: back from the room's battle; into the room again")
+                      .size(),
+                  1u)
+            << player;
+    EXPECT_EQ(OnlineSteps_SameConfirmedFrames(run / "a", run / "b", 1), "");
 }
 
 TEST(TrainingWhileWaitingAlone, TrainingsExitGoesBackToTheCasualMatchPanelAndALostServiceEndsTraining) {

@@ -313,6 +313,32 @@ TEST(RoomWait, AStartWithoutPagesOrAWaitWithoutAnAcknowledgementFailsWith987) {
     EXPECT_EQ(seated.Guest(0).ErrorCode(), kLobbyErrorTimeOut);
 }
 
+// A player leaves the rotation to train (118, or 119 that sets its entry
+// aside) and comes back into the room (121 with 1): it readies again and
+// the battle starts on every machine with the fighter it came back with,
+// not on a start that waits for a fresh entry until its time runs out.
+TEST(RoomWait, APlayerBackFromTrainingReadiesAndTheBattleStartsWithItsCurrentFighter) {
+    for (const uint16_t away : {uint16_t(118), uint16_t(119)}) {
+        SCOPED_TRACE(testing::Message() << "left with " << away);
+        WaitingRoom seated;
+        seated.Guest(0).SendToHost(RoomMessage(away));
+        seated.Settle();
+        ASSERT_EQ(seated.Guest(0).Slot(1).linked, 0) << "moved out of the battle's link";
+        seated.characters[1] = 21;
+        seated.Guest(0).SendEntryAnswer(1);
+        seated.Settle();
+        ASSERT_EQ(seated.Guest(0).Slot(1).linked, 1) << "linked again";
+        seated.Press(0, Decide());
+        seated.Press(1, Decide());
+        ASSERT_GT(seated.room.RunUntil([&] { return seated.AllInPhase(kLobbyBattleFirst); }, 600), 0)
+            << "host " << seated.Host().Phase() << " error " << seated.Host().ErrorCode();
+        for (int m = 0; m < 3; ++m) {
+            EXPECT_EQ(seated.At(m).LinkStart().playerSlots[1], 1) << m;
+            EXPECT_EQ(seated.At(m).LinkStart().entries[1].character, 21) << m;
+        }
+    }
+}
+
 // In the battle's select every member shows the players' choices as they
 // make them; a choice reported undecided after a decided one keeps the
 // select's decided flag.

@@ -288,6 +288,8 @@ void PlayerMatchExtraMenu::Update() {
         // and stays in the room.
         if (trainingWait.succeeded) NetTrainingRoad_BeginRoom();
         else Log_Line("room menu: the room did not answer the training request");
+        // The answer spends the request: the next training sends its own.
+        if (room_.setRequestSent) room_.setRequestSent(false);
         trainingWait.Reset();
         trainingPending = false;
         return;
