@@ -399,7 +399,7 @@ void ResumeRoom(bool afterBattle) {
     Log_Line("online menus: back from the room's %s; into the room again", afterBattle ? "battle" : "training");
     g_PmScreens = PlayerMatchScreens();
     NetHeaderAnim::Instance().Open(NetHeader::PlayerMatchBg);
-    NetPlayerMatchRootProcess_Get().ResumeInRoom();
+    NetPlayerMatchRootProcess_Get().ResumeInRoom(nullptr, nullptr, afterBattle);
     Enter(kNetTopPlayerMatch);
 }
 

@@ -164,7 +164,7 @@ void NetPlayerMatchRootProcess::Start(int32_t request, int32_t rootChoice, bool 
     BeginRunning(caption, panel);
 }
 
-void NetPlayerMatchRootProcess::ResumeInRoom(NetCaption* caption, NetCharaPairPanel* panel) {
+void NetPlayerMatchRootProcess::ResumeInRoom(NetCaption* caption, NetCharaPairPanel* panel, bool afterBattle) {
     controller_.ResumeInRoom(roomActivity_, roomRootChoice_);
     // The rows an accepted watch ask hid belonged to the battle just
     // watched: back in the room, the room menu shows every row again.
@@ -174,6 +174,9 @@ void NetPlayerMatchRootProcess::ResumeInRoom(NetCaption* caption, NetCharaPairPa
         // own notice it reads from its own queue).
         lobby->SendEntryAnswer(kPmBackInRoom);
         Log_Line("player match: the room's host is told this machine is back in the room");
+        // Back from training no battle was played: the room keeps the
+        // result of its last one.
+        if (!afterBattle) return BeginRunning(caption, panel);
         // The battle just played, by its two fighters' member slots: the
         // room shows who won it.
         const BtlRoundState& round = g_BtlRoundState;

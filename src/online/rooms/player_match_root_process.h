@@ -75,11 +75,12 @@ public:
     // request: NetPmRequest; rootChoice: NetPmRootChoice.
     void Start(int32_t request, int32_t rootChoice, bool tournament = false, NetCaption* caption = nullptr,
                NetCharaPairPanel* panel = nullptr);
-    // Back from the room battle the visit ended with: the room's host is
-    // told this machine is back, and the visit runs again in its room
-    // (NetPlayerMatchController::ResumeInRoom), the room's members still
-    // the link's peers.
-    void ResumeInRoom(NetCaption* caption = nullptr, NetCharaPairPanel* panel = nullptr);
+    // Back from the room battle the visit ended with (or from training while
+    // the room waited, `afterBattle` false: no result to record): the room's
+    // host is told this machine is back, and the visit runs again in its
+    // room (NetPlayerMatchController::ResumeInRoom), the room's members
+    // still the link's peers.
+    void ResumeInRoom(NetCaption* caption = nullptr, NetCharaPairPanel* panel = nullptr, bool afterBattle = true);
     bool Update();
     // Away at the room's battle the visit is not stepped, but members who
     // come into the room meanwhile still become the link's peers: their
