@@ -300,7 +300,10 @@ std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = Battle
         return AnswerTheLostRoom(game, [] { return g_NetMenuTop.state == kNetTopPlayerMatchMenu; });
     }
     if (std::string back = OnlineSteps_PmBackInTheRoomAfterItsBattle(game, lobby); !back.empty()) return back;
-    if (MembersShown() != members) return "the room does not hold every member";
+    // A watcher comes back from its watch on its own time: the room lists
+    // every member once each is back.
+    if (!StepUntilPaced(game, [&] { return MembersShown() == members; }, 3000))
+        return "the room does not hold every member";
     if (Visit().InRoom().ReadyMarks()[0] != 0 || Visit().InRoom().ReadyMarks()[1] != 0)
         return "a player is still ready after the battle";
     if (g_NetSession.onlineBattle != 0) return "the battle's session words were not let go";
@@ -469,7 +472,8 @@ int RunWatcher(const fs::path& run, const fs::path& shots, uint16_t port, bool l
             g_FrameLoop.skipAlways = kSkipDrawAndPace;
             if (std::string back = OnlineSteps_PmBackInTheRoomAfterItsBattle(game, lobby); !back.empty())
                 return fail(37, back);
-            if (MembersShown() != 3) return fail(38, "the room does not hold every member after the watch");
+            if (!StepUntilPaced(game, [] { return MembersShown() == 3; }, 3000))
+                return fail(38, "the room does not hold every member after the watch");
         }
         Mark(run / "c-back-1");
         StepUntilPaced(game, [] { return Visit().State() != kPmInRoom; }, 30000);
