@@ -19,7 +19,6 @@
 #include "sound/sound_effect_manager.h"
 
 namespace {
-constexpr int32_t kMainMenuIdleSe = 280;
 constexpr int32_t kWinDemoScoreCounter = 8;
 constexpr int32_t kTutorialResultBattle = 1;
 constexpr int32_t kTutorialResultTitle = 2;

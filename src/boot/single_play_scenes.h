@@ -25,5 +25,7 @@ int32_t SceneProc_ArcadeCreditSetupScene();
 
 // The colour of the tutorial start's screen outside its loading phases.
 constexpr uint32_t kTutorialStartColour = 0xFF008C40u;
-// The main menu plays its idle sound once its counter passed this.
+// The main menu plays its idle sound, element 280 of "normal_se", once its
+// counter passed this: 601 frames after the menu's entry, then every 602.
 constexpr int32_t kMainMenuIdleFrames = 600;
+constexpr int32_t kMainMenuIdleSe = 280;

@@ -911,6 +911,11 @@ bool MainMenu_NoticeOpen() { return g_mainMenu.work && g_mainMenu.state == kMain
 const MainMenuTable* MainMenu_LoadedTable() {
     return g_mainMenu.work && g_mainMenu.work->loaded ? &g_mainMenu.work->table : nullptr;
 }
+int32_t MainMenu_SpeakingEntry() {
+    const MainMenuWork* w = g_mainMenu.work.get();
+    if (!w || w->currentVoice < 0 || !w->voices[w->currentVoice]) return -1;
+    return w->voices[w->currentVoice]->IsPlaying() ? w->currentVoice : -1;
+}
 
 void MainMenu_InstallServices() {
     BootServices boot = g_BootServices;

@@ -97,6 +97,8 @@ int32_t MainMenu_Level();
 bool MainMenu_NoticeOpen();
 // The table the menu loaded (null before it loaded).
 const MainMenuTable* MainMenu_LoadedTable();
+// The entry whose voice spoke last while it still speaks, else -1.
+int32_t MainMenu_SpeakingEntry();
 
 // Fills the boot's scene-5 services and the targets this build provides.
 void MainMenu_InstallServices();
