@@ -211,6 +211,7 @@ TEST_P(TrainingWhileWaiting, AGuestAndAHostTrainAreToldOfEachOtherOverTrainingAn
                                                           << g_NetMenuTop.state;
         for (int32_t i = 0; i < 120; ++i) game.Step();
         EXPECT_EQ(g_NetTrainWait.state, kTrainWaitSearching);
+        EXPECT_EQ(NetModeBanner_KindDue(NetModeBanner_InputSource()()), kBannerTrainingGuest);
         EXPECT_NE(NetModeBanner_Icon(true), nullptr) << "the banner's icon outlives the menus' release";
         ShootKept(game, shots, "banner_training_wait.png");
         Mark(run / "b-trains");
@@ -340,6 +341,7 @@ TEST(TrainingInARoom, AMemberBackFromTrainingByItsExitOrTheCallBackReadiesAndPla
         const NetLobbyState* room = NetLobby_Default();
         ASSERT_NE(room, nullptr) << "the member is still in the room";
         EXPECT_EQ(room->Slot(room->SelfIndex()).linked, 0) << "out of the rotation while training";
+        EXPECT_EQ(NetModeBanner_KindDue(NetModeBanner_InputSource()()), kBannerRoom);
         EXPECT_NE(NetModeBanner_Icon(true), nullptr) << "the banner's icon outlives the menus' release";
         ShootKept(game, shots, "banner_room_training.png");
         EXPECT_FALSE(menu.frame.IsOpen());
