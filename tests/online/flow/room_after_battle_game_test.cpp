@@ -11,7 +11,8 @@
 // START), the matching dialog shows both fighters (postmatch_versus.png) and
 // both accept: both fade out back into the room, which readies them, and the
 // next battle starts by itself. After that one both decline (down, decide):
-// both come back into the room, neither ready.
+// both come back into the room, neither ready. Neither battle shows the
+// room's banner, though both players still belong to the room.
 //
 // Then A, the room's owner, offers B its role: B's offer window shows
 // (owner_offer.png), closes by its keys, and the answer dialog follows
@@ -64,6 +65,7 @@
 #include "online/rooms/postmatch/replay_upload.h"
 #include "online/rooms/player_match_controller.h"
 #include "online/rooms/ranking_board.h"
+#include "online/screens/network_banner.h"
 #include "online/screens/root_menu_window.h"
 #include "services/game_session_requests.h"
 #include "shell/frame_step.h"
@@ -171,6 +173,11 @@ std::string AnswerReplayPrompt(GameRun& game, ReplayAnswer answer, const fs::pat
 std::string FightAndAnswer(GameRun& game, uint64_t lobby, ReplayAnswer replay, bool enter, const fs::path* shots) {
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneVsScreen; }, 3000))
         return "the room battle's VS screen did not show";
+    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle && g_NetSession.onlineBattle != 0; }, 3000))
+        return "the room battle did not begin";
+    // The player still belongs to the room, but the online battle itself
+    // shows no banner.
+    if (NetModeBanner_KindDue(NetModeBanner_InputSource()()) >= 0) return "the online battle shows a banner";
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 12000))
         return "the room battle did not end";
     if (std::string problem = AnswerReplayPrompt(game, replay, shots); !problem.empty()) return problem;

@@ -19,7 +19,9 @@
 // and, when the owner readies, the room's battle needs the member, whose
 // training fades out by itself. Back in the room's rotation it readies and
 // both play the room's battle (the same confirmed frames on both) and are
-// back in the room.
+// back in the room. Training a third time, the lobby service goes away:
+// training ends and the visit leaves the room with the lost connection's
+// message.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,6 +38,7 @@
 #include "online/flow/top_machine.h"
 #include "online/matching/matching_dialog.h"
 #include "online/rooms/lobby_session.h"
+#include "online/rooms/player_match_root_process.h"
 #include "online/rooms/room_entry_process.h"
 #include "online/rooms/room_menu/room_extra_menu.h"
 #include "online/rooms/training_road.h"
@@ -56,6 +59,7 @@ namespace fs = std::filesystem;
 namespace {
 
 NetRoomProcess& Room() { return NetMenuTop_RoomEntry().room; }
+NetPlayerMatchController& Visit() { return NetPlayerMatchRootProcess_Get().Controller(); }
 
 void Mark(const fs::path& file) { std::ofstream(file) << "1\n"; }
 
@@ -207,6 +211,7 @@ TEST_P(TrainingWhileWaiting, AGuestAndAHostTrainAreToldOfEachOtherOverTrainingAn
                                                           << g_NetMenuTop.state;
         for (int32_t i = 0; i < 120; ++i) game.Step();
         EXPECT_EQ(g_NetTrainWait.state, kTrainWaitSearching);
+        EXPECT_EQ(NetModeBanner_KindDue(NetModeBanner_InputSource()()), kBannerTrainingGuest);
         EXPECT_NE(NetModeBanner_Icon(true), nullptr) << "the banner's icon outlives the menus' release";
         ShootKept(game, shots, "banner_training_wait.png");
         Mark(run / "b-trains");
@@ -336,6 +341,7 @@ TEST(TrainingInARoom, AMemberBackFromTrainingByItsExitOrTheCallBackReadiesAndPla
         const NetLobbyState* room = NetLobby_Default();
         ASSERT_NE(room, nullptr) << "the member is still in the room";
         EXPECT_EQ(room->Slot(room->SelfIndex()).linked, 0) << "out of the rotation while training";
+        EXPECT_EQ(NetModeBanner_KindDue(NetModeBanner_InputSource()()), kBannerRoom);
         EXPECT_NE(NetModeBanner_Icon(true), nullptr) << "the banner's icon outlives the menus' release";
         ShootKept(game, shots, "banner_room_training.png");
         EXPECT_FALSE(menu.frame.IsOpen());
@@ -371,15 +377,35 @@ TEST(TrainingInARoom, AMemberBackFromTrainingByItsExitOrTheCallBackReadiesAndPla
             << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state << " error "
             << (NetLobby_Default() ? NetLobby_Default()->ErrorCode() : 0);
         EXPECT_EQ(OnlineSteps_PmMembersShown(), 2);
-        Mark(run / "b-back");
         ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-back"); }, 60000)) << "A never came back";
+
+        // Training once more while A waits in its room; the lobby service
+        // goes away meanwhile: training ends and, as on a casual visit's
+        // road, the online menus take their error exit, whose message
+        // names the lost connection, and its answer leads to the main menu.
+        for (int32_t i = 0; i < 60; ++i) game.Step();
+        ASSERT_TRUE(TrainFromTheRoomMenu(game)) << "the third training";
+        for (int32_t i = 0; i < 60; ++i) game.Step();
+        for (const std::unique_ptr<LobbyServer>& service : players.services) service->Stop();
+        ASSERT_TRUE(StepUntilPaced(game, [] {
+            return g_NetMenuTop.state == kNetTopErrorMessage && NetCommonDlg_IsShown();
+        }, 3000)) << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state << " wait " << g_NetTrainWait.state;
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowConnectionLost);
+        EXPECT_EQ(NetTrainingRoad_Kind(), kTrainingRoadOff);
+        EXPECT_EQ(Visit().State(), 0) << "the visit is over";
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        game.Press("key J");
+        EXPECT_TRUE(StepUntilPaced(game, [] { return g_SceneState.scene == kSceneMainMenu; }, 1500))
+            << "top " << g_NetMenuTop.state << " scene " << g_SceneState.scene;
+        Mark(run / "b-back");
     });
     EXPECT_EQ(status, 0);
     Mark(run / "b-back");
     EXPECT_EQ(players.OtherStatus(), 0) << "player A's run (its reason is in the log above)";
+    EXPECT_EQ(OnlineSteps_LogLines(run / "b", "training wait: the network was lost").size(), 1u);
     EXPECT_EQ(OnlineSteps_LogLines(run / "b", "training wait: the room's battle needs this member").size(), 1u);
     EXPECT_EQ(OnlineSteps_LogLines(run / "b", "online menus: back from the room's training; into the room again").size(),
-              2u);
+              3u);
     for (const char* player : {"a", "b"})
         EXPECT_EQ(OnlineSteps_LogLines(run / player, "online menus: back from the room's battle; into the room again")
                       .size(),
