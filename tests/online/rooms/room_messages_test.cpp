@@ -365,6 +365,7 @@ TEST(RoomMessages, TheFightersPagesReachEveryMemberThatStayedAndOnlyTheFirstPlay
 
 TEST(RoomMessages, TheFightersExchangeGivesEveryMemberTheHostsTwoEntries) {
     SeatedRoom seated;
+    LogCapture log;
     NetSelectSync syncs[3];
     NetLobbyState* lobbies[3] = {&seated.Host(), &seated.Guest(0), &seated.Guest(1)};
     // Only the guests wait: with no host stepping, no page ever comes.
@@ -393,6 +394,10 @@ TEST(RoomMessages, TheFightersExchangeGivesEveryMemberTheHostsTwoEntries) {
         EXPECT_EQ(syncs[i].Current(0).character, 10) << i;
         EXPECT_EQ(syncs[i].Current(1).character, 11) << i;
     }
+    // Only the first player has a note to send: the second player and the
+    // waiting member sent the host none (it would have dropped and logged
+    // it).
+    EXPECT_FALSE(log.Holds("sent a room message of kind 144"));
 }
 
 // A player that left the rotation (119) holds the host's send of the
