@@ -230,7 +230,8 @@ void NetLobbyState::EnterBattleStarted() {
     if (services_.room->state <= 0) return;
     SetPhase(kLobbyBattleLast, 0, 0);
     Log_Line("lobby: the battle has begun (phase %d)", kLobbyBattleLast);
-    // The first player's selection of the battle's players is over (134),
+    // The first player's selection of the battle's players is over (134:
+    // no screen stands between the link and the battle, see the header),
     // and the host hears that the battle runs (128).
     if (NetRoomQueue_PositionOf(order_, services_.room->own_index) == 0) {
         SendToHost(RoomMessage(kMsgSelectionOver));
@@ -246,8 +247,10 @@ void NetLobbyState::EnterBattleReturn(int32_t kind) {
     if (IsHost()) SendRoomState();
     subStateFrames_ = 0;
     subStateAnswer_ = -1;
-    // The room went away under this machine while its menus were left for
-    // the battle: the return says the player's place is given up.
+    // The room went away under this machine while its menus were being
+    // left: the return says the player's place is given up. The notice is
+    // the one the room's going away left; the role test is not taken again
+    // here (see the header).
     if (waitMarks_.leaveRoleNotice) {
         waitMarks_.leaveRoleNotice = false;
         kind = kLobbyReturnRole;

@@ -290,8 +290,12 @@ public:
     NetRoomServices ReceiveServices();
 
     // The battle has begun: phase 25, a battle phase, until the session
-    // goes back to the room or ends. The first player asks the host for
-    // the decision who plays next (kind 128).
+    // goes back to the room or ends. The first player tells the host that
+    // its selection of the battle's players is over (kind 134) and asks for
+    // the decision who plays next (kind 128). The room's battles start
+    // from the link (phase 20) without a screen of their own in between, so
+    // the battle's beginning is where the selection ends: the host holds
+    // the selection running from its confirmation (kind 133) until then.
     void EnterBattleStarted();
     // The first player reports how the battle ended (kind 125): the side
     // that won, or -1 for a draw. The host applies it once it was asked
@@ -312,7 +316,12 @@ public:
 
     // The battle is over: phase 7 with the sub-state of the kind. The
     // players' ready bytes were spent on it: the next battle waits for
-    // both to be ready again.
+    // both to be ready again. Whether the player gives up its place comes
+    // from the leave notice the room left when it went away while the
+    // online menus were being left (SettleLeaveRole); the return does not
+    // take the role test again: the online menus leave for a battle keeping
+    // the room, so while it runs they are not being left and the test holds
+    // for nobody, and taking it here would drop that notice.
     void EnterBattleReturn(int32_t kind);
     // The room screens' answer to phase 7's sub-state (1: go on).
     void AnswerSubState(int32_t answer);

@@ -129,13 +129,13 @@ void NetPlayerMatchController::Open(int32_t request, int32_t rootChoice, bool to
     state_ = kPmOpen;
 }
 
-void NetPlayerMatchController::ResumeInRoom(int32_t activity, int32_t rootChoice) {
+void NetPlayerMatchController::ResumeInRoom(int32_t activity, int32_t rootChoice, bool afterBattle) {
     Reset();
     NetCommonDlg_Close();
     activity_ = activity;
     rootChoice_ = rootChoice;
     g_NetSession.modeKind = kNetModeRoom;
-    Log_Line("player match: back in the room after its battle");
+    Log_Line("player match: back in the room %s", afterBattle ? "after its battle" : "from training while it waited");
     state_ = kPmEntering;
 }
 
@@ -758,7 +758,15 @@ void NetPlayerMatchController::StepInRoom() {
         return;
     }
     if (roomLeave_.markEntryFailed && chosenEntry_ >= 0) roomList_.MarkFailed(chosenEntry_);
-    Log_Line("player match: the room is lost (reason %d)", roomLeave_.leave.reason);
+    // The visit's reason chooses the message; the room session's own reason
+    // (its host gone silent, a player lost) says what happened to the room.
+    const NetLobbyState* session = NetLobby_Default();
+    const int32_t loss = session ? session->LinkLossReason() : 0;
+    if (loss != 0)
+        Log_Line("player match: the room is lost (reason %d), the room session's reason %d", roomLeave_.leave.reason,
+                 loss);
+    else
+        Log_Line("player match: the room is lost (reason %d)", roomLeave_.leave.reason);
     Leave(roomLeave_.leave);
 }
 

@@ -25,10 +25,11 @@
 // Exit codes (state 26): 1 back (cancelled or nothing to do), 2 leave to the
 // online top menu after a message, 7 a room battle starts (NetPmExitCode).
 //
-// Back from the room battle, ResumeInRoom goes on in the same room. Two
-// more entries start the visit elsewhere: StartHostFromRecord makes the
-// room again from its players' records and enters it, ReportJoinFailure
-// leaves with the message of a join that failed before the visit.
+// Back from the room battle or from training, ResumeInRoom goes on in the
+// same room. Two more entries start the visit elsewhere: StartHostFromRecord
+// makes the room again from its players' records and enters it,
+// ReportJoinFailure leaves with the message of a join that failed before
+// the visit.
 //
 // In the room (state 18) the in-room view keeps the member lines, the
 // fighters' ready cues and the VS pair current every frame, and the room's
@@ -186,11 +187,12 @@ public:
 
     void Reset();
     void Open(int32_t request, int32_t rootChoice, bool tournament = false);
-    // Back from the room's battle: the visit is still a member of its room
-    // and goes on in it (state 18) without joining again, with the activity
-    // and the root choice it had there, so that leaving the room leads back
-    // to the menu it came from.
-    void ResumeInRoom(int32_t activity, int32_t rootChoice);
+    // Back from the room's battle (or, `afterBattle` false, from training
+    // while the room waited): the visit is still a member of its room and
+    // goes on in it (state 18) without joining again, with the activity and
+    // the root choice it had there, so that leaving the room leads back to
+    // the menu it came from.
+    void ResumeInRoom(int32_t activity, int32_t rootChoice, bool afterBattle = true);
     // The room made again after a match from the players' records: the
     // room's setting from the first player's record for its host (the
     // creation's activity) or the second's for a guest (the search's), the

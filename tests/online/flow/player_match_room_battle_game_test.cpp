@@ -13,7 +13,10 @@
 // is gone with it. A made the room for sets of two wins in which nobody
 // makes way: the player who wins both battles ends the set, and both
 // machines hear the leading count, the set's end and the places alike and
-// hold the same tallies after each battle.
+// hold the same tallies after each battle. The same run again on
+// PostgreSQL behind two service processes (A signed in to the first, B to
+// the second) plays the first of the two battles, draws no frame and keeps
+// no screenshot.
 //
 // In another run B joins A's lobby the same way and A's process ends two
 // seconds into the first battle: B is told the other player was lost, comes
@@ -80,6 +83,7 @@
 #include "support/game_run.h"
 #include "support/kept_screenshots.h"
 #include "online_game_steps.h"
+#include "run_lobby_services.h"
 
 namespace fs = std::filesystem;
 
@@ -135,6 +139,13 @@ enum class BattleEnd { Result, OwnerQuits, OwnerLost, GuestLeaves, GuestLeft };
 // the room's menu.
 enum class RoomRun { Fought, OwnerLost, Watched, LateWatcher, LeftByMenu };
 
+// A run and the lobby storage behind it: one service process on SQLite, or
+// two sharing a PostgreSQL cluster.
+struct RoomRunForm {
+    RoomRun kind = RoomRun::Fought;
+    bool postgres = false;
+};
+
 bool HasWatcher(RoomRun kind) { return kind == RoomRun::Watched || kind == RoomRun::LateWatcher; }
 // B is started to join A's lobby, or searches for A's room.
 bool JoinsByLobbyId(RoomRun kind) { return kind == RoomRun::Fought || kind == RoomRun::OwnerLost; }
@@ -183,7 +194,9 @@ std::string LeaveByTheRoomMenu(GameRun& game, const fs::path& shots) {
     return "";
 }
 
-int32_t BattlesOf(RoomRun kind) { return kind == RoomRun::Fought ? 2 : 1; }
+// The two-battle run's second battle is not played again on PostgreSQL:
+// the storage shows in the meeting, the join and the first battle.
+int32_t BattlesOf(const RoomRunForm& form) { return form.kind == RoomRun::Fought && !form.postgres ? 2 : 1; }
 
 // The two-battle run's room plays sets of two wins and keeps its two
 // players whatever the standing: the creation menu's play-order row (8)
@@ -312,8 +325,10 @@ std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = Battle
 }
 
 // Player A: creates the room, readies once B is ready, plays the battle,
-// comes back into the room, then leaves to the main menu.
-int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, RoomRun kind) {
+// comes back into the room, then leaves to the main menu. Its room screen
+// after the first battle is kept below `shots` unless that is empty.
+int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, const RoomRunForm& form) {
+    const RoomRun kind = form.kind;
     const fs::path user = Player(run, "a", port, 1, "Room Owner");
     int failure = 0;
     const auto fail = [&](int code, const std::string& what) {
@@ -333,7 +348,7 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, RoomRun 
                                 " and rotation " + std::to_string(g_NetRoomSetting.rule11));
         const uint64_t lobby = GameSession_CurrentLobby();
         std::ofstream(run / "a-in-room") << lobby << "\n";
-        for (int32_t battle = 1; battle <= BattlesOf(kind); ++battle) {
+        for (int32_t battle = 1; battle <= BattlesOf(form); ++battle) {
             if (!StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 30000))
                 return fail(12, "B's ready mark never showed");
             for (int32_t i = 0; i < 20; ++i) game.Step();
@@ -345,7 +360,8 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, RoomRun 
             if (const std::string problem = PlayRoomBattle(game, lobby, end, members); !problem.empty())
                 return fail(13, problem);
             for (int32_t i = 0; i < 60; ++i) game.Step();
-            if (battle == 1 && kind == RoomRun::Fought) ShootKept(game, shots, "pm_room_after_battle.png");
+            if (battle == 1 && kind == RoomRun::Fought && !shots.empty())
+                ShootKept(game, shots, "pm_room_after_battle.png");
             if (kind == RoomRun::Fought)
                 if (const std::string problem = AwaitSetTallies(game, battle); !problem.empty()) return fail(23, problem);
             if (kind == RoomRun::Watched)
@@ -512,10 +528,11 @@ std::vector<std::string> GuestReadyLines(const fs::path& user) {
     return lines;
 }
 
-class PlayerMatchRoomBattleGame : public testing::TestWithParam<RoomRun> {};
+class PlayerMatchRoomBattleGame : public testing::TestWithParam<RoomRunForm> {};
 
 TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackIntoTheRoom) {
-    const RoomRun kind = GetParam();
+    const RoomRunForm form = GetParam();
+    const RoomRun kind = form.kind;
     const bool ownerQuits = kind == RoomRun::OwnerLost;
     setenv("talvorin.test.online.cpu", "1", 1);
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
@@ -523,30 +540,38 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     for (const char* player : {"a", "b", "c"}) fs::remove(run / player / "talvorin.log");
     std::string error;
-    std::unique_ptr<LobbyServer> server;
-    const auto ownerRun = [&](uint16_t port) { return port ? RunOwner(run, shots, port, kind) : 2; };
-    pid_t watcher = -1;
-    const auto startService = [&]() -> uint16_t {
-        // The watcher is forked before the service starts too.
-        if (HasWatcher(kind))
-            watcher = ForkPlayerBesideServices(
-                [&](uint16_t port) { return port ? RunWatcher(run, shots, port, kind == RoomRun::LateWatcher) : 2; },
-                                               [&]() -> uint16_t {
-                                                   server = std::make_unique<LobbyServer>();
-                                                   const LobbyServerConfig config{"127.0.0.1", 0,
-                                                                                  (run / "lobby.db").string()};
-                                                   return server->Start(config, &error) ? uint16_t(server->Port()) : 0;
-                                               });
-        if (HasWatcher(kind)) return server ? uint16_t(server->Port()) : 0;
-        server = std::make_unique<LobbyServer>();
-        if (!server->Start(LobbyServerConfig{"127.0.0.1", 0, (run / "lobby.db").string()}, &error)) return 0;
-        return uint16_t(server->Port());
+    bool missing = false;
+    std::unique_ptr<PgCluster> cluster;
+    std::vector<std::unique_ptr<LobbyServer>> services;
+    // A signs in to the first service, B (and C) to the last.
+    const auto startServices = [&]() -> uint16_t {
+        services = RunLobbyServices_Start(form.postgres, run, &cluster, &error, &missing);
+        return services.empty() ? 0 : uint16_t(services.front()->Port());
     };
-    const pid_t owner = ForkPlayerBesideServices(ownerRun, startService);
+    const fs::path ownerShots = form.postgres ? fs::path() : shots;
+    const auto ownerRun = [&](uint16_t port) { return port ? RunOwner(run, ownerShots, port, form) : 2; };
+    pid_t watcher = -1;
+    const auto startWatcherAndServices = [&]() -> uint16_t {
+        // The watcher is forked before the services start too.
+        if (!HasWatcher(kind)) return startServices();
+        watcher = ForkPlayerBesideServices(
+            [&](uint16_t port) { return port ? RunWatcher(run, shots, port, kind == RoomRun::LateWatcher) : 2; },
+            [&]() -> uint16_t {
+                startServices();
+                return services.empty() ? 0 : uint16_t(services.back()->Port());
+            });
+        return services.empty() ? 0 : uint16_t(services.front()->Port());
+    };
+    const pid_t owner = ForkPlayerBesideServices(ownerRun, startWatcherAndServices);
     ASSERT_GE(owner, 0);
-    ASSERT_NE(server->Port(), 0) << error;
+    if (services.empty()) {
+        waitpid(owner, nullptr, 0);
+        if (watcher > 0) waitpid(watcher, nullptr, 0);
+        if (missing) GTEST_SKIP() << "skipped: " << error;
+        FAIL() << error;
+    }
 
-    const fs::path user = Player(run, "b", uint16_t(server->Port()), 2, "Room Guest");
+    const fs::path user = Player(run, "b", uint16_t(services.back()->Port()), 2, "Room Guest");
     const bool byId = JoinsByLobbyId(kind);
     const uint64_t ownersLobby = byId ? OnlineSteps_AwaitLobbyId(run / "a-in-room") : 0;
     ASSERT_TRUE(!byId || ownersLobby != 0) << "A never reached its room";
@@ -570,7 +595,7 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
         if (kind == RoomRun::Watched)
             ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "c-in-room"); }, 30000))
                 << "C never came into the room";
-        for (int32_t battle = 1; battle <= BattlesOf(kind); ++battle) {
+        for (int32_t battle = 1; battle <= BattlesOf(form); ++battle) {
             for (int32_t i = 0; i < 60; ++i) game.Step();
             ReadyForOneRound(game);
             ASSERT_TRUE(StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 600));
@@ -685,9 +710,18 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
         // C's ready to A was dropped and logged once; the battle went on
         // with the players' own handshake.
         EXPECT_EQ(OnlineSteps_LogLines(run / "a", "lobby: member 2 sent a room message of kind 151").size(), 1u);
-        // A's killed process took the room with it for both others.
+        // A's killed process took the room with it for both others: their
+        // room sessions heard nothing more from the host (17), and each
+        // visit left with its message of a lost room (13).
         for (const char* member : {"b", "c"})
             EXPECT_EQ(OnlineSteps_LogLines(run / member, "player match: the room is lost").size(), 1u) << member;
+        for (const char* member : {"b", "c"})
+            EXPECT_EQ(OnlineSteps_LogLines(run / member, "player match: the room is lost (reason 13), the room "
+                                                         "session's reason " +
+                                                             std::to_string(kLobbyReasonHostSilent))
+                          .size(),
+                      1u)
+                << member;
         // The watcher ran the players' battle: its hand-over, its facts and
         // every frame it confirmed as the first player has them.
         for (const char* what : {"online: the match hands over to the battle", "online: the fight begins",
@@ -717,13 +751,14 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
     }
     // The same battles on both: their hand-overs, the frames their facts
     // showed at and how they ended.
+    const int32_t battles = BattlesOf(form);
     const std::string ended = "online: the battle ended after";
     const std::vector<std::string> facts = {"online: the match hands over to the battle", ended,
                                             "online: the fight begins", "online: a fighter is down"};
     for (const std::string& what : facts) {
         std::vector<std::string> lines[2] = {OnlineSteps_LogLines(run / "a", what),
                                              OnlineSteps_LogLines(run / "b", what)};
-        ASSERT_EQ(lines[0].size(), 2u) << what;
+        ASSERT_EQ(lines[0].size(), size_t(battles)) << what;
         // The end line closes on how often this machine rolled back; its
         // state checksum is compared with the confirmed frames' below.
         if (what == ended)
@@ -738,38 +773,39 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
     // battle's snapshot holds side records the first one's result changed on
     // each machine: both machines build them from the member data they
     // exchanged again, never from their own records.
-    EXPECT_EQ(OnlineSteps_SameConfirmedFrames(run / "a", run / "b", 2), "");
+    EXPECT_EQ(OnlineSteps_SameConfirmedFrames(run / "a", run / "b", battles), "");
     for (const char* player : {"a", "b"}) {
         // Each battle's plates name both players as the lobby service does,
         // from the first battle on.
         for (const char* line : {"profile: side 1 plays online as \"Room Owner\"",
                                  "profile: side 2 plays online as \"Room Guest\""})
-            EXPECT_EQ(OnlineSteps_LogLines(run / player, line).size(), 4u) << player << ": " << line;
+            EXPECT_EQ(OnlineSteps_LogLines(run / player, line).size(), size_t(2 * battles)) << player << ": " << line;
         for (const char* line : {"player match: the room battle starts",
                                  "online menus: back from the room's battle; into the room again",
                                  "player match: back in the room after its battle"})
-            EXPECT_EQ(OnlineSteps_LogLines(run / player, line).size(), 2u) << player << ": " << line;
+            EXPECT_EQ(OnlineSteps_LogLines(run / player, line).size(), size_t(battles)) << player << ": " << line;
     }
     // The room plays sets of two wins and keeps its players: the host
     // counts each battle's result, nobody makes way and the tallies are
-    // never cleared, so the player who won both battles ends the set. The
-    // leading count, the set's end and the places reach both machines
-    // alike, in the order the host sent them.
+    // never cleared, so the player who won both battles ends the set (a
+    // run of one battle has its leader). The leading count, the set's end
+    // and the places reach both machines alike, in the order the host sent
+    // them.
     const std::vector<std::string> counted = OnlineSteps_LogLines(run / "a", "lobby: the battle's result counts");
-    ASSERT_EQ(counted.size(), 2u);
+    ASSERT_EQ(counted.size(), size_t(battles));
     for (const std::string& line : counted) EXPECT_NE(line.find("both players stay"), std::string::npos) << line;
     EXPECT_TRUE(OnlineSteps_LogLines(run / "a", "lobby: the players change").empty());
-    ASSERT_NE(counted[1].find("leading with 2"), std::string::npos) << "the battles were split: " << counted[1];
-    const int32_t winner = counted[1].find("standing 1") != std::string::npos ? 0 : 1;
+    const std::string& last = counted.back();
+    ASSERT_NE(last.find("leading with " + std::to_string(battles)), std::string::npos)
+        << "the battles were split: " << last;
+    const int32_t winner = last.find("standing 1") != std::string::npos ? 0 : 1;
     const std::string first = "lobby: member " + std::to_string(winner) + " stands in place 1";
     const std::string second = "lobby: member " + std::to_string(1 - winner) + " stands in place 2";
-    const std::vector<std::string> score = {"lobby: the leading player has 1 set wins",
-                                            first,
-                                            second,
-                                            "lobby: the leading player has 2 set wins",
-                                            "lobby: the set is over (standing " + std::to_string(winner + 1) + ")",
-                                            first,
-                                            second};
+    std::vector<std::string> score = {"lobby: the leading player has 1 set wins", first, second};
+    if (battles == 2)
+        score.insert(score.end(), {"lobby: the leading player has 2 set wins",
+                                   "lobby: the set is over (standing " + std::to_string(winner + 1) + ")", first,
+                                   second});
     for (const char* player : {"a", "b"}) EXPECT_EQ(ScoreLines(run / player), score) << player;
     // B readied by keys before each battle: each time its mark showed on A,
     // A's room played the ready cue (151) with it.
@@ -780,18 +816,21 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
         ++marks;
         EXPECT_TRUE(i > 0 && ready[i - 1] == "player match: the room's ready cue 151") << "mark " << marks;
     }
-    EXPECT_GE(marks, 2) << "a mark before each battle";
+    EXPECT_GE(marks, battles) << "a mark before each battle";
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, PlayerMatchRoomBattleGame,
-                         testing::Values(RoomRun::Fought, RoomRun::OwnerLost, RoomRun::Watched, RoomRun::LateWatcher,
-                                         RoomRun::LeftByMenu),
-                         [](const testing::TestParamInfo<RoomRun>& info) {
-                             return info.param == RoomRun::Fought      ? "Fought"
-                                    : info.param == RoomRun::OwnerLost ? "OwnerLost"
-                                    : info.param == RoomRun::Watched   ? "Watched"
-                                    : info.param == RoomRun::LateWatcher ? "LateWatcher"
-                                                                       : "LeftByMenu";
+                         testing::Values(RoomRunForm{RoomRun::Fought}, RoomRunForm{RoomRun::Fought, true},
+                                         RoomRunForm{RoomRun::OwnerLost}, RoomRunForm{RoomRun::Watched},
+                                         RoomRunForm{RoomRun::LateWatcher}, RoomRunForm{RoomRun::LeftByMenu}),
+                         [](const testing::TestParamInfo<RoomRunForm>& info) {
+                             const RoomRun kind = info.param.kind;
+                             const std::string name = kind == RoomRun::Fought        ? "Fought"
+                                                      : kind == RoomRun::OwnerLost   ? "OwnerLost"
+                                                      : kind == RoomRun::Watched     ? "Watched"
+                                                      : kind == RoomRun::LateWatcher ? "LateWatcher"
+                                                                                     : "LeftByMenu";
+                             return info.param.postgres ? name + "OnPostgres" : name;
                          });
 
 }  // namespace

@@ -6,8 +6,8 @@
 // join and the ways a lobby given from outside cannot be joined, a state
 // the controller never uses, and the room left by its menu over a room
 // session of its own, the room's notices after a battle there, a lobby
-// asked for from outside during the visit, and the room left with the
-// online menus.
+// asked for from outside during the visit, the room left with the online
+// menus, and the way back into the room after its battle or training.
 #include "online/rooms/player_match_controller.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +36,7 @@
 #include "found_room.h"
 #include "scripted_managers.h"
 #include "services/store_sdk.h"
+#include "support/log_capture.h"
 #include "support/menu_pads.h"
 
 namespace {
@@ -582,6 +583,22 @@ TEST_F(PlayerMatchController, TheProcesssRoomLeavesWithTheOnlineMenusUnlessItIsK
     frames();
     NetLobby_SetMenusLeaving(false);
     EXPECT_EQ(lobby->Phase(), kLobbyLeaving);
+}
+
+// Back in its room the visit says where it comes from: the room's battle,
+// or training while the room waited (no battle of the room's was played),
+// and takes up the room again with the activity and root choice it had.
+TEST_F(PlayerMatchController, BackInTheRoomTheVisitSaysWhetherItComesFromTheBattleOrFromTraining) {
+    for (const bool afterBattle : {true, false}) {
+        SCOPED_TRACE(afterBattle ? "after the battle" : "from training");
+        LogCapture log;
+        controller.ResumeInRoom(kPmActivitySearching, kPmRootSearch, afterBattle);
+        EXPECT_EQ(controller.State(), kPmEntering);
+        EXPECT_EQ(controller.Activity(), kPmActivitySearching);
+        EXPECT_EQ(controller.RootChoice(), kPmRootSearch);
+        EXPECT_EQ(log.Holds("player match: back in the room after its battle"), afterBattle);
+        EXPECT_EQ(log.Holds("player match: back in the room from training while it waited"), !afterBattle);
+    }
 }
 
 // Each room sub-kind's notice row: none for the leave question, the return

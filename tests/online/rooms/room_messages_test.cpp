@@ -301,6 +301,26 @@ TEST(RoomMessages, ThePlayersCharacterChoicesReachEveryMemberAndAnotherSidesDoNo
     for (auto& machine : seated.room.machines) EXPECT_EQ(machine->Lobby().CharaChoices().side[1].value2, 20);
 }
 
+// A player's character choice that is not decided yet waits out a channel
+// to the host more than a quarter full (a later one says it again); a
+// decided choice always goes.
+TEST(RoomMessages, AnUndecidedChoiceIsDroppedWhileTheChannelToTheHostIsCrowdedAndADecidedOneNever) {
+    SeatedRoom seated;
+    seated.room.filter = [](uint64_t, uint64_t, const NetRecvDatagram&) { return false; };
+    NetLobbyState& player = seated.Guest(0);
+    const NetChannel& toHost = seated.room.Guest(0).channels.members[0];
+    // 33 pending is a fill of 25 %, 34 one of 26 %.
+    while (toHost.PendingCount() < 33) player.SendToHost(RoomMessage(2));
+    player.SendCharaSide(1, 6, 7, false);
+    EXPECT_EQ(toHost.PendingCount(), 34) << "a quarter full still takes it";
+    player.SendCharaSide(1, 6, 8, false);
+    player.SendCharaShared(3, 4, false);
+    EXPECT_EQ(toHost.PendingCount(), 34) << "dropped past a quarter";
+    player.SendCharaSide(1, 6, 8, true);
+    player.SendCharaShared(3, 4, true);
+    EXPECT_EQ(toHost.PendingCount(), 36);
+}
+
 TEST(RoomMessages, TheFightersPagesReachEveryMemberThatStayedAndOnlyTheFirstPlayerAsksForThem) {
     SeatedRoom seated;
     const auto settle = [&] { seated.room.RunUntil([] { return false; }, 10); };
@@ -345,6 +365,7 @@ TEST(RoomMessages, TheFightersPagesReachEveryMemberThatStayedAndOnlyTheFirstPlay
 
 TEST(RoomMessages, TheFightersExchangeGivesEveryMemberTheHostsTwoEntries) {
     SeatedRoom seated;
+    LogCapture log;
     NetSelectSync syncs[3];
     NetLobbyState* lobbies[3] = {&seated.Host(), &seated.Guest(0), &seated.Guest(1)};
     // Only the guests wait: with no host stepping, no page ever comes.
@@ -373,6 +394,10 @@ TEST(RoomMessages, TheFightersExchangeGivesEveryMemberTheHostsTwoEntries) {
         EXPECT_EQ(syncs[i].Current(0).character, 10) << i;
         EXPECT_EQ(syncs[i].Current(1).character, 11) << i;
     }
+    // Only the first player has a note to send: the second player and the
+    // waiting member sent the host none (it would have dropped and logged
+    // it).
+    EXPECT_FALSE(log.Holds("sent a room message of kind 144"));
 }
 
 // A player that left the rotation (119) holds the host's send of the
