@@ -383,13 +383,13 @@ void NetLobbyState::SendNextMatch(int32_t matchKind, const int32_t (&rules)[6]) 
     SendToHost(message);
 }
 
-void NetLobbyState::AskToWatch() {
+bool NetLobbyState::AskToWatch() {
     NetRoomLockHold hold(*services_.room);
     const uint16_t self = services_.room->own_index;
-    if (self >= kNetRoomMembers || services_.room->state != kLobbyInRoom) return;
-    if (const int32_t at = NetRoomQueue_PositionOf(order_, self); at == 0 || at == 1) return;
-    watchPending_ = true;
+    if (self >= kNetRoomMembers || services_.room->state != kLobbyInRoom) return false;
+    if (const int32_t at = NetRoomQueue_PositionOf(order_, self); at != 0 && at != 1) watchPending_ = true;
     SendToHost(RoomMessage(kMsgWatchAsk));
+    return true;
 }
 
 bool NetLobbyState::WatchPending() const {

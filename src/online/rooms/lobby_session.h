@@ -429,10 +429,11 @@ public:
     // fight (kind 155 to the host, which has the first player add it); the
     // request stays pending until the host's answer (kind 156), which
     // starts this machine's watch of that battle (phase 20, a late link
-    // start). Nothing for a player of the order of play, or outside the
-    // room's wait; asked again, it is sent again. The request is dropped
-    // once the room's order shows nobody fighting.
-    void AskToWatch();
+    // start). A player of the order of play asks too: the host logs the ask
+    // and drops it, and nothing waits for an answer. Outside the room's wait
+    // nothing is sent; asked again, it is sent again. The request is dropped
+    // once the room's order shows nobody fighting. True when it was sent.
+    bool AskToWatch();
     bool WatchPending() const;
     // The frames the battle start has taken since both players were ready.
     int32_t BattleStartFrames() const;

@@ -165,7 +165,7 @@ void NetPlayerMatchRootProcess::Start(int32_t request, int32_t rootChoice, bool 
 }
 
 void NetPlayerMatchRootProcess::ResumeInRoom(NetCaption* caption, NetCharaPairPanel* panel, bool afterBattle) {
-    controller_.ResumeInRoom(roomActivity_, roomRootChoice_);
+    controller_.ResumeInRoom(roomActivity_, roomRootChoice_, afterBattle);
     // The rows an accepted watch ask hid belonged to the battle just
     // watched: back in the room, the room menu shows every row again.
     NetOverlayMenu_ShowAllRows();

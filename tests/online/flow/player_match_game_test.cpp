@@ -825,6 +825,11 @@ void RunBothPlayers(PmStorage storageKind, PmRoad road) {
         const std::string guestLog = ReadFileBytes(run / "b" / "talvorin.log");
         const std::string ownerLog = ReadFileBytes(run / "a" / "talvorin.log");
         EXPECT_NE(ownerLog.find("room menu: the owner's role offered to member 1 (sent)"), std::string::npos);
+        // B's row 10 reached the owner, which logs a fighter's ask to watch
+        // the battle it plays and drops it.
+        EXPECT_NE(guestLog.find("room menu: asked the owner to watch the battle (sent)"), std::string::npos);
+        EXPECT_NE(ownerLog.find("lobby: member 1 asks to watch the battle it plays; the ask is dropped"),
+                  std::string::npos);
         EXPECT_NE(guestLog.find("owner grant: the room's owner (member 0) offers this member its role"),
                   std::string::npos);
         EXPECT_TRUE(std::regex_search(guestLog, std::regex("owner grant: the offer of member 0 is answered yes")));

@@ -406,6 +406,8 @@ TEST(TrainingInARoom, AMemberBackFromTrainingByItsExitOrTheCallBackReadiesAndPla
     EXPECT_EQ(OnlineSteps_LogLines(run / "b", "training wait: the room's battle needs this member").size(), 1u);
     EXPECT_EQ(OnlineSteps_LogLines(run / "b", "online menus: back from the room's training; into the room again").size(),
               3u);
+    EXPECT_EQ(OnlineSteps_LogLines(run / "b", "player match: back in the room from training while it waited").size(), 3u);
+    EXPECT_EQ(OnlineSteps_LogLines(run / "b", "player match: back in the room after its battle").size(), 1u);
     for (const char* player : {"a", "b"})
         EXPECT_EQ(OnlineSteps_LogLines(run / player, "online menus: back from the room's battle; into the room again")
                       .size(),

@@ -115,12 +115,11 @@ NetRoomMenuRoom NetRoomMenuRoom_FromLobby() {
         NetLobbyState* lobby = NetLobby_Default();
         return lobby && lobby->SendRoomSetting(setting);
     };
-    // The room's own request: a waiting member asks, a fighter does not.
+    // The room's own request: the host takes a waiting member's ask and
+    // drops a fighter's.
     room.sendWatchRequest = [] {
         NetLobbyState* lobby = NetLobby_Default();
-        if (!lobby) return false;
-        lobby->AskToWatch();
-        return lobby->WatchPending();
+        return lobby && lobby->AskToWatch();
     };
     room.removeMember = [](const NetRoomMenuMember& member) {
         const JoinedRoomMemberList members = SessionManager_Get().JoinedRoom().Members();
