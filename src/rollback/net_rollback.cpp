@@ -319,7 +319,10 @@ void SaveWatchedFrame() {
 void ReportConfirmedFrames() {
     auto* p2p = dynamic_cast<Peer2PeerBackend*>(ggpo_session);
     if (!p2p || !g_glue.sink) return;
-    const int32_t confirmed = p2p->LastConfirmedFrame();
+    // Both players' inputs can be in for frames this machine has not run
+    // yet (its own are queued its frame delay ahead): only a frame it has
+    // run has a checksum to report.
+    const int32_t confirmed = std::min(p2p->LastConfirmedFrame(), g_glue.confirmedFrame);
     for (int32_t frame = g_glue.lastReported + kNetRollbackChecksumInterval; frame <= confirmed;
          frame += kNetRollbackChecksumInterval) {
         const SavedChecksum& saved = g_glue.saved[frame % kChecksumRing];

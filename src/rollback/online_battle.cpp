@@ -343,6 +343,7 @@ void StartSession() {
     const int32_t spectatorCount =
         Watching() ? 0 : int32_t(std::min<size_t>(g_online.request.watchers.size(), kNetRollbackMaxSpectators));
     if (g_online.peers.Rebuild(StartInputs()) != GGPO_OK) Refuse("the rollback session did not start");
+    Log_Line("online: the rollback session holds this machine's inputs back by %d frames", g_online.request.frameDelay);
     BtlProcServices proc = BtlProc_Services();
     proc.endSessionOnTimeout = SessionTimedOut;
     BtlProc_SetServices(proc);
@@ -843,6 +844,7 @@ void OnlineBattle_StartFromMenus(const OnlineMenusMatch& match) {
     request.peer.id = match.peer;
     request.setup = match.setup;
     request.menus = true;
+    request.frameDelay = match.frameDelay;
     if (match.roomBattle) request.watchers = match.watchers;
     if (const LobbyClient* lobby = StoreSdk_Lobby()) request.localId = lobby->UserId();
     OnlineBattle_Request(request);

@@ -138,6 +138,9 @@ struct OnlineMenusMatch {
     // plates show.
     std::string names[2];
     bool roomBattle = false;
+    // The frames this machine's inputs are held back by: the online level
+    // of the game settings (0-4).
+    int32_t frameDelay = 2;
 };
 // The battle's records and the VS screen are the menus' hand-over's
 // (online/flow/match_handover.h); the rollback session starts here, and the

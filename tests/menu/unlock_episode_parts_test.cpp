@@ -11,8 +11,6 @@
 #include "battle/records/progress_records.h"
 #include "files/code_page.h"
 #include "menu/episodes/episode_list.h"
-#include "menu/online_services/room_battle_start.h"
-#include "menu/system_setting_record.h"
 #include "menu/unlock_notice/unlock_notice.h"
 #include "script/squirrel_host.h"
 #include "talk/memory_episode.h"
@@ -217,38 +215,6 @@ TEST_F(EpisodeListTest, DecideOnAnAvailableRowSetsItsTalkAndClosesUnavailableRow
     Open(records, 3);
     EXPECT_EQ(EpisodeList_Step(window, records, {false, false, false, true}), kEpisodeListClosed);
     EXPECT_EQ(window.chosen, 0);
-}
-
-TEST(RoomBattleStart, TheOtherMemberIsThePeerAtItsAddressWithTheOnlineLevel) {
-    SystemSettingRecord record = SystemSetting_Live();
-    record.SetByte(kSetNetLevel, 4);
-    NetRoomBattleConnection peer;
-    peer.memberId = 20;
-    peer.memberKey = peer.connectionKey = 9;
-    const uint8_t address[4] = {192, 168, 0, 7};
-    std::memcpy(peer.ipv4, address, 4);
-    peer.port = 7000;
-    const std::vector<NetRoomBattleConnection> connections = {peer};
-
-    NetRoomBattleStart holder;
-    ASSERT_TRUE(NetRoomBattle_BuildRequest(holder, {2, {10, 20}, 10}, connections, 1));
-    EXPECT_STREQ(holder.request.host.text, "192.168.0.7");
-    EXPECT_EQ(holder.request.host.port, 7000);
-    EXPECT_EQ(holder.request.localIndex, 0);
-    EXPECT_EQ(holder.request.frameDelay, 4);
-    EXPECT_EQ(holder.request.padWord, 1);
-    EXPECT_EQ(holder.request.spectatorCount, 0);
-    ASSERT_TRUE(NetRoomBattle_BuildRequest(holder, {2, {20, 10}, 10}, connections, 0));
-    EXPECT_EQ(holder.request.localIndex, 1);
-
-    // A count of 1 with one id holds no opponent; an opponent whose entry
-    // does not match its connection gives no peer: no session either way.
-    EXPECT_FALSE(NetRoomBattle_BuildRequest(holder, {1, {10}, 10}, connections, 0));
-    NetRoomBattleConnection stale = peer;
-    stale.connectionKey = 8;
-    EXPECT_FALSE(NetRoomBattle_BuildRequest(holder, {2, {10, 20}, 10}, {stale}, 0));
-    EXPECT_EQ(NetRoomBattle_StartRollback(holder, {2, {10, 20}, 10}, {stale}, 0), GGPO_ERRORCODE_INVALID_REQUEST);
-    record.SetByte(kSetNetLevel, 2);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "charaselect/select_records.h"
 #include "flow/app_credit.h"
 #include "menu/main_menu.h"
+#include "menu/system_setting_record.h"
 #include "net/net_online_data.h"
 #include "net/net_manager.h"
 #include "online/flow/match_handover.h"
@@ -52,6 +53,7 @@ void StartMatchBattle() {
     // match after it (online/flow/next_match_offer.h), as a player-match
     // room asks its fighters: the battle runs its post-match step.
     match.roomBattle = true;
+    match.frameDelay = SystemSetting_Live().Byte(kSetNetLevel);
     OnlineBattle_StartFromMenus(match);
 }
 

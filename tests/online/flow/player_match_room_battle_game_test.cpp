@@ -774,6 +774,14 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
     // each machine: both machines build them from the member data they
     // exchanged again, never from their own records.
     EXPECT_EQ(OnlineSteps_SameConfirmedFrames(run / "a", run / "b", battles), "");
+    // Each machine holds its inputs back by its online level setting (2
+    // unless the player changed it).
+    for (const char* player : {"a", "b"})
+        EXPECT_EQ(
+            OnlineSteps_LogLines(run / player, "online: the rollback session holds this machine's inputs back by 2 frames")
+                .size(),
+            size_t(battles))
+            << player;
     for (const char* player : {"a", "b"}) {
         // Each battle's plates name both players as the lobby service does,
         // from the first battle on.
