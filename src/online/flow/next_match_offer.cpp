@@ -15,6 +15,10 @@
 #include "platform/os/log.h"
 #include "services/game_session_requests.h"
 
+// The question and the next pairing are drawn over the winner demo.
+static_assert(kPostMatchLayer > kWinDemoTextLayer && kNetEntryMatchingLayer > kWinDemoTextLayer,
+              "the next match stands over the winner demo");
+
 namespace {
 
 struct NextMatchOffer {
@@ -268,7 +272,9 @@ NetNextMatchSession NetNextMatch_GameSession() {
         entry.networkState = NetMenuTop_NetworkState;
         entry.room.SetServices(NetRoomProcess_GameServices());
         NetMenuTop_ResetRoomEntryForNextMatch();
-        entry.StartForNextMatch(side, NetRoomVisit_IsRanked() ? kNetRoomMatchRank : kNetRoomMatchCasual);
+        // Its messages stand with the wait's caption over the winner demo.
+        entry.StartForNextMatch(side, NetRoomVisit_IsRanked() ? kNetRoomMatchRank : kNetRoomMatchCasual,
+                                kNetEntryMatchingLayer);
     };
     session.stepPairing = [] {
         const int32_t step = NetMenuTop_StepRoomEntry();
