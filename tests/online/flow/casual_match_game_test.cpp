@@ -264,12 +264,15 @@ std::string AnswerTheQuestion(GameRun& game, const fs::path* shots, NextAnswer a
     // an opponent" window stands over the winner demo, and the connection
     // caption at the foot of the screen says how it stands.
     if (shots && g_NetSession.localSide == 0) {
-        if (!game.StepUntil([] { return NetRoomWaitCaption_ShowsLine() || Room().PairingOpen(); }, 600))
-            return "the next pairing's wait ended without its caption";
-        if (Room().PairingOpen()) return "the two were paired before the wait's caption showed";
+        if (!game.StepUntil([] {
+                return (NetRoomWaitCaption_ShowsLine() && NetCommonDlg_IsShown()) || Room().PairingOpen();
+            }, 600))
+            return "the next pairing's wait showed neither its caption nor its window";
+        if (Room().PairingOpen()) return "the two were paired before the wait's caption and window showed";
         const CSceneMessageDlg* looking = NetCommonDlg_Scene();
-        if (!NetCommonDlg_IsShown() || NetCommonDlg_CurrentRow() != kNetRoomRowLooking || !looking)
-            return "the next pairing's wait shows no looking-for-an-opponent window";
+        if (NetCommonDlg_CurrentRow() != kNetRoomRowLooking || !looking)
+            return "the next pairing's wait shows another window (row " + std::to_string(NetCommonDlg_CurrentRow()) +
+                   ")";
         if (looking->layer <= kWinDemoTextLayer || looking->textLayer <= kWinDemoTextLayer)
             return "the looking-for-an-opponent window lies under the winner demo (layer " +
                    std::to_string(looking->layer) + ")";
