@@ -29,6 +29,10 @@ struct NextMatchOffer {
     bool entered = false;
     int32_t told = 0;
     int32_t loggedState = kPostMatchIdle;
+    // The other player's answer and this player's last answer's arrival, as
+    // last logged.
+    int32_t loggedPeerAnswer = -1;
+    bool loggedArrival = false;
 };
 NextMatchOffer g_offer;
 
@@ -76,6 +80,14 @@ NetMatchingPlayer CardOf(int32_t side) {
 }
 
 void LogProgress(const NetPostMatchEntry& flow) {
+    if (const int32_t answer = PeerAnswer(); answer != g_offer.loggedPeerAnswer) {
+        g_offer.loggedPeerAnswer = answer;
+        Log_Line("next match: the other player's answer is %d", answer);
+    }
+    if (const bool arrived = g_offer.told != 0 && AnswerArrived(); arrived != g_offer.loggedArrival) {
+        g_offer.loggedArrival = arrived;
+        if (arrived) Log_Line("next match: this player's answer %d has arrived", g_offer.told);
+    }
     if (flow.state == g_offer.loggedState) return;
     const int32_t was = g_offer.loggedState;
     g_offer.loggedState = flow.state;
