@@ -261,7 +261,7 @@ NetNextMatchSession NetNextMatch_GameSession() {
         if (!manager) return;
         std::lock_guard hold(manager->SessionMutex());
         manager->match_value_ack = false;
-        manager->SendMatchValue(answer);
+        if (!manager->SendMatchValue(answer)) Log_Line("next match: the answer %d could not be sent", answer);
     };
     // The match session still runs, and the other player is still in the
     // room the match was found in.
