@@ -10,8 +10,8 @@
 //   8 the network unavailable         9 the link lost     10 signed out
 //
 // The training wait's three: 3 a player who trains from the room list
-// while rooms are sought for it, 4 a host who trains while its room waits,
-// 5 never. A panel that offered training among its choices would end in 3
+// while rooms are sought for it, 4 a host who trains while its room waits
+// (and the rematch below), 5 never. A panel that offered training among its choices would end in 3
 // (then character select before training) or, with its default-fighters
 // answer, in 5; this game's panel (the rank setting panel) has only its
 // start row and its settings, so training is reached from the room list
