@@ -28,6 +28,8 @@ struct NextMatchOffer {
     // answer sent (0 none).
     bool entered = false;
     int32_t told = 0;
+    // The answer told that the session could not take yet (0 none).
+    int32_t unsent = 0;
     int32_t loggedState = kPostMatchIdle;
     // The other player's answer and this player's last answer's arrival, as
     // last logged.
@@ -63,9 +65,18 @@ bool PeerGone() {
     return answer == kNextMatchAnswerGiveUp || answer == kNextMatchAnswerWithdraw || !Ask(Session().peerThere, false);
 }
 
+// An answer the session cannot take (its channel's queue full while the
+// line falters) would be lost, and both players would wait for it for good:
+// it is sent again each frame until taken.
+void SendAnswer(int32_t answer) {
+    const bool sent = !Session().tell || Session().tell(answer);
+    if (!sent && g_offer.unsent != answer) Log_Line("next match: the answer %d could not be sent yet", answer);
+    g_offer.unsent = sent ? 0 : answer;
+}
+
 void TellPeer(int32_t answer) {
     g_offer.told = answer;
-    if (Session().tell) Session().tell(answer);
+    SendAnswer(answer);
     Log_Line("next match: this player answers %d", answer);
 }
 
@@ -119,6 +130,7 @@ NetPostMatchHold StepAsking() {
         g_offer.loggedState = kPostMatchIdle;
         flow.Begin();
     }
+    if (g_offer.unsent != 0) SendAnswer(g_offer.unsent);
     const bool running = flow.Update();
     LogProgress(flow);
     // Each waits for its own entry to have arrived: the match's report
@@ -258,10 +270,10 @@ NetNextMatchSession NetNextMatch_GameSession() {
     // The acknowledgement is awaited anew for each answer.
     session.tell = [](int32_t answer) {
         NetManager* manager = Manager();
-        if (!manager) return;
+        if (!manager) return false;
         std::lock_guard hold(manager->SessionMutex());
         manager->match_value_ack = false;
-        if (!manager->SendMatchValue(answer)) Log_Line("next match: the answer %d could not be sent", answer);
+        return manager->SendMatchValue(answer);
     };
     // The match session still runs, and the other player is still in the
     // room the match was found in.
