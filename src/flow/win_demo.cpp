@@ -35,8 +35,6 @@ int32_t PostMatchChoiceKind = kPostMatchNone;
 GalleryDemoRequest g_GalleryDemoRequest;
 
 namespace {
-constexpr int32_t kWinBackLayer = 690;
-constexpr int32_t kWinTextLayer = 760;
 constexpr int32_t kWinPanelX = 120;
 constexpr int32_t kWinPanelY = 140;
 constexpr int32_t kWinMenuX = 820;
@@ -266,28 +264,29 @@ void CScene_WinDemo::Draw() {
         return;
     }
     DrawList_AddColorRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, 0xFF182038u, 0xFF182038u, 0xFF06080Eu,
-                          0xFF06080Eu, kWinBackLayer, 0);
+                          0xFF06080Eu, kWinDemoBackLayer, 0);
     if (fromGallery) {
         panel_.Draw(kWinPanelX, kWinPanelY, 0);
         if (g_GalleryDemoRequest.name)
-            SysWin_DrawFont3Text(kWinMenuX, kWinPanelY + 40, g_GalleryDemoRequest.name, kFlowWhite, kWinTextLayer, 0);
+            SysWin_DrawFont3Text(kWinMenuX, kWinPanelY + 40, g_GalleryDemoRequest.name, kFlowWhite,
+                                 kWinDemoTextLayer, 0);
         return;
     }
     if (winner >= 0) panel_.Draw(kWinPanelX, kWinPanelY, winner);
     const char* result = winner < 0 ? "DRAW" : winner == 0 ? "1P WINS" : "2P WINS";
     const uint32_t colour = winner < 0 ? kFlowWhite : kFlowSideColours[winner];
-    SysWin_DrawFont3Text(kWinMenuX, kWinPanelY + 40, result, colour, kWinTextLayer, 0);
+    SysWin_DrawFont3Text(kWinMenuX, kWinPanelY + 40, result, colour, kWinDemoTextLayer, 0);
     char rounds[48];
     std::snprintf(rounds, sizeof rounds, "Rounds  %d - %d", g_BtlRoundState.wins[0], g_BtlRoundState.wins[1]);
-    SysWin_DrawFont3Text(kWinMenuX, kWinPanelY + 100, rounds, kFlowWhite, kWinTextLayer, 0);
+    SysWin_DrawFont3Text(kWinMenuX, kWinPanelY + 100, rounds, kFlowWhite, kWinDemoTextLayer, 0);
     Hook_Call(FlowOnline_Services().bannerFrame);
     if (phase != kWinDemoMenu) return;
     for (int32_t entry = 0; entry < entries; ++entry) {
         const int32_t y = kWinMenuY + entry * kWinMenuStep;
         const bool current = entry == cursor;
-        if (current) DrawList_AddSolidRect(nullptr, kWinMenuX - 24, y + 4, 12, 20, kFlowWhite, kWinTextLayer, 0);
+        if (current) DrawList_AddSolidRect(nullptr, kWinMenuX - 24, y + 4, 12, 20, kFlowWhite, kWinDemoTextLayer, 0);
         SysWin_DrawFont3Text(kWinMenuX, y, EntryText(entry, replaySaved), current ? kFlowWhite : kWinMenuIdle,
-                             kWinTextLayer, 0);
+                             kWinDemoTextLayer, 0);
     }
 }
 

@@ -22,6 +22,12 @@
 
 class CSquirrel;
 
+// The demo's layers: its back panel, and its texts and menu above it. What
+// an online match shows over the demo (its question, its next pairing)
+// stands above the texts.
+constexpr int32_t kWinDemoBackLayer = 690;
+constexpr int32_t kWinDemoTextLayer = 760;
+
 enum WinDemoPhase : int32_t {
     kWinDemoIdle = 0,
     kWinDemoShowing = 1,  // the result alone

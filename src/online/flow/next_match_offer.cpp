@@ -15,6 +15,10 @@
 #include "platform/os/log.h"
 #include "services/game_session_requests.h"
 
+// The question and the next pairing are drawn over the winner demo.
+static_assert(kPostMatchLayer > kWinDemoTextLayer && kNetEntryMatchingLayer > kWinDemoTextLayer,
+              "the next match stands over the winner demo");
+
 namespace {
 
 struct NextMatchOffer {
@@ -24,7 +28,13 @@ struct NextMatchOffer {
     // answer sent (0 none).
     bool entered = false;
     int32_t told = 0;
+    // The answer told that the session could not take yet (0 none).
+    int32_t unsent = 0;
     int32_t loggedState = kPostMatchIdle;
+    // The other player's answer and this player's last answer's arrival, as
+    // last logged.
+    int32_t loggedPeerAnswer = -1;
+    bool loggedArrival = false;
 };
 NextMatchOffer g_offer;
 
@@ -55,9 +65,18 @@ bool PeerGone() {
     return answer == kNextMatchAnswerGiveUp || answer == kNextMatchAnswerWithdraw || !Ask(Session().peerThere, false);
 }
 
+// An answer the session cannot take (its channel's queue full while the
+// line falters) would be lost, and both players would wait for it for good:
+// it is sent again each frame until taken.
+void SendAnswer(int32_t answer) {
+    const bool sent = !Session().tell || Session().tell(answer);
+    if (!sent && g_offer.unsent != answer) Log_Line("next match: the answer %d could not be sent yet", answer);
+    g_offer.unsent = sent ? 0 : answer;
+}
+
 void TellPeer(int32_t answer) {
     g_offer.told = answer;
-    if (Session().tell) Session().tell(answer);
+    SendAnswer(answer);
     Log_Line("next match: this player answers %d", answer);
 }
 
@@ -72,6 +91,14 @@ NetMatchingPlayer CardOf(int32_t side) {
 }
 
 void LogProgress(const NetPostMatchEntry& flow) {
+    if (const int32_t answer = PeerAnswer(); answer != g_offer.loggedPeerAnswer) {
+        g_offer.loggedPeerAnswer = answer;
+        Log_Line("next match: the other player's answer is %d", answer);
+    }
+    if (const bool arrived = g_offer.told != 0 && AnswerArrived(); arrived != g_offer.loggedArrival) {
+        g_offer.loggedArrival = arrived;
+        if (arrived) Log_Line("next match: this player's answer %d has arrived", g_offer.told);
+    }
     if (flow.state == g_offer.loggedState) return;
     const int32_t was = g_offer.loggedState;
     g_offer.loggedState = flow.state;
@@ -103,6 +130,7 @@ NetPostMatchHold StepAsking() {
         g_offer.loggedState = kPostMatchIdle;
         flow.Begin();
     }
+    if (g_offer.unsent != 0) SendAnswer(g_offer.unsent);
     const bool running = flow.Update();
     LogProgress(flow);
     // Each waits for its own entry to have arrived: the match's report
@@ -242,10 +270,10 @@ NetNextMatchSession NetNextMatch_GameSession() {
     // The acknowledgement is awaited anew for each answer.
     session.tell = [](int32_t answer) {
         NetManager* manager = Manager();
-        if (!manager) return;
+        if (!manager) return false;
         std::lock_guard hold(manager->SessionMutex());
         manager->match_value_ack = false;
-        manager->SendMatchValue(answer);
+        return manager->SendMatchValue(answer);
     };
     // The match session still runs, and the other player is still in the
     // room the match was found in.
@@ -268,7 +296,9 @@ NetNextMatchSession NetNextMatch_GameSession() {
         entry.networkState = NetMenuTop_NetworkState;
         entry.room.SetServices(NetRoomProcess_GameServices());
         NetMenuTop_ResetRoomEntryForNextMatch();
-        entry.StartForNextMatch(side, NetRoomVisit_IsRanked() ? kNetRoomMatchRank : kNetRoomMatchCasual);
+        // Its messages stand with the wait's caption over the winner demo.
+        entry.StartForNextMatch(side, NetRoomVisit_IsRanked() ? kNetRoomMatchRank : kNetRoomMatchCasual,
+                                kNetEntryMatchingLayer);
     };
     session.stepPairing = [] {
         const int32_t step = NetMenuTop_StepRoomEntry();

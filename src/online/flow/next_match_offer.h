@@ -54,10 +54,12 @@ struct NetNextMatchSession {
     // The side this player played (0 the room's owner).
     std::function<int32_t()> localSide;
     // The other player's last answer as it came (-1 none); whether this
-    // player's last answer has arrived; this player's answer sent.
+    // player's last answer has arrived; this player's answer sent (false
+    // when the session could not take it: it is sent again the next frame
+    // while the question runs).
     std::function<int32_t()> peerAnswer;
     std::function<bool()> answerArrived;
-    std::function<void(int32_t answer)> tell;
+    std::function<bool(int32_t answer)> tell;
     // The other player still holds the match session and the room.
     std::function<bool()> peerThere;
     // One step of the last match's report: true once it has finished.

@@ -90,7 +90,10 @@ struct NetMatchingPlayer {
 
 // The line to the opponent as the window shows it: round trip and jitter in
 // microseconds and loss in percent (-1 while not known), and its status
-// icon.
+// icon. A line not known reads "---ms +-- (--%)": the history gives its
+// figures every 30th ping and a pairing pings once a frame, so a dialog that
+// opens on a history just reset (the next match's pairing resets it) shows
+// that for its first half second.
 struct NetMatchingLine {
     int32_t roundTrip = -1;
     uint32_t jitter = kNetPingUnknown;

@@ -10,6 +10,7 @@ void NetRoomEntryProcess::Reset() {
     caption_ = nullptr;
     pairPanel_ = nullptr;
     nextMatch_ = false;
+    messageLayer_ = kNetRoomDialogLayer;
     fromTraining_ = false;
 }
 
@@ -24,7 +25,7 @@ void NetRoomEntryProcess::StartForKind(int32_t kind, NetCaption* withCaption, Ne
     state = kNetEntryRunning;
 }
 
-void NetRoomEntryProcess::StartForNextMatch(int32_t side, int32_t matchKind) {
+void NetRoomEntryProcess::StartForNextMatch(int32_t side, int32_t matchKind, int32_t messageLayer) {
     Reset();
     startKind = side;
     result = pendingResult = kNetEntryResultRunning;
@@ -37,7 +38,16 @@ void NetRoomEntryProcess::StartForNextMatch(int32_t side, int32_t matchKind) {
     NetCommonDlg_Close();
     NetCommonDlg_Open(kNetRoomRowLooking, kNetRoomDialogLayer, 0);
     nextMatch_ = true;
+    messageLayer_ = messageLayer;
+    RaiseMessage();
     state = kNetEntryRunning;
+}
+
+// The room opens its messages on the menus' dialog layer, which the
+// winner demo's screens cover: a next match's are lifted to its caption's
+// layer, also those the room opens later (its end, its leave).
+void NetRoomEntryProcess::RaiseMessage() const {
+    if (nextMatch_ && NetCommonDlg_IsOpen()) NetCommonDlg_SetPriority(messageLayer_);
 }
 
 void NetRoomEntryProcess::ResumeFromTraining() {
@@ -63,7 +73,9 @@ bool NetRoomEntryProcess::Update() {
                 BeginFinish();
                 return true;
             }
-            if (room.Update()) return true;
+            const bool roomRuns = room.Update();
+            RaiseMessage();
+            if (roomRuns) return true;
             int32_t mapped = NetRoomEntry_ResultFor(room.endKind, room.endSubKind);
             if (fromTraining_ && room.endKind == kNetRoomEndAfterMessage) mapped = kNetEntryResultRematch;
             // An end this process does not know: the visit runs on.

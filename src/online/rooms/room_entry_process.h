@@ -9,6 +9,15 @@
 //   6 the room panel was left         7 ended after a message
 //   8 the network unavailable         9 the link lost     10 signed out
 //
+// The training wait's three: 3 a player who trains from the room list
+// while rooms are sought for it, 4 a host who trains while its room waits
+// (and the rematch below), 5 never. A panel that offered training among its choices would end in 3
+// (then character select before training) or, with its default-fighters
+// answer, in 5; this game's panel (the rank setting panel) has only its
+// start row and its settings, so training is reached from the room list
+// and the host's wait alone, and both go straight into training (the
+// online menus take 3 and 5 alike, with the default fighters).
+//
 // A visit for the next match (StartForNextMatch) starts in the room's wait
 // and ends as a left panel (6) where the room would go back to its panel.
 // A visit taken up from training straight into its pairing
@@ -55,9 +64,11 @@ public:
     // online scene: the room it was found in pairs its two players again,
     // without the panel or the room list. The side is the one this player
     // took (0 the room's owner waits for its opponent, 1 joins the owner),
-    // the match kind the visit's. Its messages show over the battle's
-    // screens; giving up the wait ends it as a left panel would.
-    void StartForNextMatch(int32_t side, int32_t matchKind);
+    // the match kind the visit's. Its messages are drawn on messageLayer,
+    // the layer of the caption that shows over the battle's screens (a
+    // visit's messages stand on its caption's layer); giving up the wait
+    // ends it as a left panel would.
+    void StartForNextMatch(int32_t side, int32_t matchKind, int32_t messageLayer = kNetRoomDialogLayer);
     // A visit begun afresh (StartForKind) that comes back from training with
     // the player connected: the room's pairing opens at once.
     void ResumeFromTraining();
@@ -90,11 +101,14 @@ public:
 
 private:
     void BeginFinish();
+    void RaiseMessage() const;
 
     NetCaption* caption_ = nullptr;
     NetCharaPairPanel* pairPanel_ = nullptr;
-    // A next match's visit: it never goes back to the panel.
+    // A next match's visit: it never goes back to the panel, and its
+    // messages stand on this layer whoever opened them.
     bool nextMatch_ = false;
+    int32_t messageLayer_ = kNetRoomDialogLayer;
     // Taken up from training: a pairing that does not go ahead trains again.
     bool fromTraining_ = false;
 };

@@ -5,6 +5,11 @@
 // owner, and a lobby join asked through the store that the running session
 // cannot drop.
 //
+// The panel has no choice of what the start does: the room visit's side
+// decides whether it hosts or lists the rooms, and training while waiting
+// is the room list's or the host's wait's (so no visit ends in training
+// with character select first; online/rooms/room_entry_process.h).
+//
 // Results (read once the phase is 4):
 //   2 the panel was left by its first exit (the player started)
 //   3 its second exit (the player cancelled: the visit ends quietly)

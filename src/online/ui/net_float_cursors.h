@@ -105,7 +105,8 @@ public:
 
 class NetReplayCursor : public NetRowGlideCursor {
 public:
-    void Open(int32_t unusedX, int32_t y) { OpenAt(y); }
+    // At (640, y): the x its callers pass is not used.
+    void Open(int32_t /*x*/, int32_t y) { OpenAt(y); }
     // Marks 0 to rows - 1 shown.
     void SetCount(int32_t rows) { count = rows; }
     void Update();

@@ -14,9 +14,10 @@
 // fighters); after its result the winner demo asks both about the next
 // match (next_match_question.png, its dialog next_match_versus.png): on
 // SQLite both enter it, the room pairs them again from the winner demo,
-// where the owner's wait shows its connection caption over the match
-// (next_match_waiting.png) until the pairing's dialog opens
-// (next_match_pairing.png), and they fight a second battle; after the last
+// where the owner's wait shows its looking-for-an-opponent window and its
+// connection caption over the match (next_match_waiting.png) until the
+// pairing's dialog opens, its line measured anew (next_match_pairing.png),
+// and they fight a second battle; after the last
 // battle A gives up the next match and B is told
 // (next_match_partner_gone.png); both come back to the top menu, signed
 // in; A opens casual match again. On SQLite B then trains while waiting
@@ -51,6 +52,7 @@
 #include "online/rooms/session_steps.h"
 #include "battle/records/net_session_state.h"
 #include "flow/vs_screen.h"
+#include "flow/win_demo.h"
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
 #include "net/dialog/net_common_dialog.h"
@@ -258,21 +260,41 @@ std::string AnswerTheQuestion(GameRun& game, const fs::path* shots, NextAnswer a
     if (!StepUntilPaced(game, [] { return NetNextMatch_Stage() == kNextMatchPairing; }, 3000))
         return "the room did not pair the two again (question " + std::to_string(flow.state) + ")";
     if (g_SceneState.scene != kSceneWinDemo) return "the pairing left the winner demo";
-    // While the room's owner waits for the other player, the connection
-    // caption at the foot of the screen says how it stands, over the match.
+    // While the room's owner waits for the other player, its "Looking for
+    // an opponent" window stands over the winner demo, and the connection
+    // caption at the foot of the screen says how it stands.
     if (shots && g_NetSession.localSide == 0) {
-        if (!game.StepUntil([] { return NetRoomWaitCaption_ShowsLine() || Room().PairingOpen(); }, 600))
-            return "the next pairing's wait ended without its caption";
-        if (Room().PairingOpen()) return "the two were paired before the wait's caption showed";
+        if (!game.StepUntil([] {
+                return (NetRoomWaitCaption_ShowsLine() && NetCommonDlg_IsShown()) || Room().PairingOpen();
+            }, 600))
+            return "the next pairing's wait showed neither its caption nor its window";
+        if (Room().PairingOpen()) return "the two were paired before the wait's caption and window showed";
+        const CSceneMessageDlg* looking = NetCommonDlg_Scene();
+        if (NetCommonDlg_CurrentRow() != kNetRoomRowLooking || !looking)
+            return "the next pairing's wait shows another window (row " + std::to_string(NetCommonDlg_CurrentRow()) +
+                   ")";
+        if (looking->layer <= kWinDemoTextLayer || looking->textLayer <= kWinDemoTextLayer)
+            return "the looking-for-an-opponent window lies under the winner demo (layer " +
+                   std::to_string(looking->layer) + ")";
         ShootKept(game, *shots, "next_match_waiting.png");
     }
-    // The pairing's own dialog: both cards, the choice offered again.
+    // The pairing's own dialog: both cards, the choice offered again. Its
+    // line starts from pings reset for the pairing: not measured in its
+    // first frame, measured before the choice is taken.
     const NetMatchingDialog& dialog = g_NetMatchingDialog;
+    int32_t firstRoundTrip = 0;
+    bool opened = false;
     if (!StepUntilPaced(game, [&] {
+            if (Room().PairingOpen() && !opened) {
+                opened = true;
+                firstRoundTrip = dialog.line.roundTrip;
+            }
             return Room().PairingOpen() && dialog.state == kNetMatchingChoosing && dialog.confirm.state == 2 &&
-                   dialog.vsPanel.CardShown(0) && dialog.vsPanel.CardShown(1);
+                   dialog.vsPanel.CardShown(0) && dialog.vsPanel.CardShown(1) && dialog.line.roundTrip >= 0;
         }, 3000))
-        return "the new pairing's matching dialog did not show (room " + std::to_string(Room().state) + ")";
+        return "the new pairing's matching dialog did not show with its line (room " + std::to_string(Room().state) +
+               ", round trip " + std::to_string(dialog.line.roundTrip) + ")";
+    if (firstRoundTrip >= 0) return "the new pairing's line began with the last pairing's figures";
     for (int32_t side = 0; side < 2; ++side)
         if (dialog.vsPanel.cards[size_t(side)].main.card.accountId != (kLobbyUserIdBase | uint64_t(side + 1)))
             return "a card of the new pairing shows another player";

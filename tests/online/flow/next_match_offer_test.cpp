@@ -1,6 +1,7 @@
 // The next casual or rank match offered over the winner demo, over a fake
 // match session and the menu pad: both entered, the pairing waits for this
-// player's answer to arrive and for the last match's report before the room
+// player's answer to arrive (sent again while the session cannot take it)
+// and for the last match's report before the room
 // pairs the two again, and its match goes on to the VS screen; each other
 // way the question ends goes back to the menus with what the other machine
 // was told.
@@ -28,6 +29,8 @@ struct FakeMatch {
     int32_t reportSteps = 0;
     int32_t pairing = 0;
     std::vector<int32_t> told;
+    // Answers the session refuses before it takes one.
+    int32_t refusals = 0;
     std::vector<std::string> calls;
 };
 FakeMatch g_match;
@@ -37,7 +40,10 @@ NetNextMatchSession FakeSession() {
     session.localSide = [] { return g_match.side; };
     session.peerAnswer = [] { return g_match.peerAnswer; };
     session.answerArrived = [] { return g_match.arrived; };
-    session.tell = [](int32_t answer) { g_match.told.push_back(answer); };
+    session.tell = [](int32_t answer) {
+        g_match.told.push_back(answer);
+        return g_match.refusals-- <= 0;
+    };
     session.peerThere = [] { return g_match.there; };
     session.stepReport = [] { return g_match.reportSteps-- <= 0; };
     session.beginPairing = [](int32_t side) { g_match.calls.push_back("pair " + std::to_string(side)); };
@@ -114,6 +120,23 @@ TEST_F(NextMatchOffer, BothEnteredTheRoomPairsThemOnceTheAnswerArrivedAndTheRepo
     EXPECT_EQ(Frame(), kPostMatchHoldWait) << "the match hands over itself";
     EXPECT_EQ(g_match.calls, (std::vector<std::string>{"pair 1", "start"}));
     EXPECT_EQ(g_match.told, std::vector<int32_t>{kNextMatchAnswerEnter}) << "nothing more was told";
+}
+
+// The session's channel cannot take the entry for a while (its queue full
+// while the line falters): it is sent again each frame until taken, and
+// the two are paired once it has arrived.
+TEST_F(NextMatchOffer, AnEntryTheSessionCouldNotTakeIsSentAgainUntilTaken) {
+    g_match.peerAnswer = kNextMatchAnswerEnter;
+    g_match.refusals = 3;
+    UntilChoice();
+    Frame({pads.Decide()});
+    While([] { return g_match.told.size() < 4; }, 30);
+    EXPECT_EQ(g_match.told, std::vector<int32_t>(4, kNextMatchAnswerEnter));
+    for (int32_t frame = 0; frame < 10; ++frame) Frame();
+    EXPECT_EQ(g_match.told.size(), 4u) << "taken, it is not sent again";
+    g_match.arrived = true;
+    While([] { return NetNextMatch_Stage() != kNextMatchPairing; });
+    EXPECT_EQ(g_match.calls, std::vector<std::string>{"pair 1"});
 }
 
 TEST_F(NextMatchOffer, APairingThatEndsGoesBackToTheMenus) {
