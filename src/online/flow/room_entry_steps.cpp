@@ -152,11 +152,14 @@ NetRoomEntryStepServices NetRoomEntrySteps_GameServices() {
         NetRoomEntryProcess& entry = NetMenuTop_RoomEntry();
         const bool running = entry.Update();
         // In the room's wait the entry's dialogs show: its message until
-        // the two are paired, then the pairing's matching dialog.
+        // the two are paired, then the pairing's matching dialog; a pairing
+        // that ends with a message shows that message.
         const int32_t roomState = entry.room.state;
         if (roomState == kNetRoomProcConnecting || roomState == kNetRoomProcAfterAttempt) {
             words.subKind = kNetEntrySubRoom;
             words.listWord = entry.room.PairingOpen() ? 0 : 1;
+        } else if (roomState == kNetRoomProcEndMessage && words.subKind == kNetEntrySubRoom) {
+            words.listWord = 1;
         }
         if (running) return true;
         const bool match = entry.result == kNetEntryResultBattle;

@@ -96,10 +96,14 @@ TEST_F(RoomNextMatch, EachSideWaitsInTheRoomAgainAndTheAnswersEndIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        entry.StartForNextMatch(c.side, kNetRoomMatchRank);
+        // Its messages stand on the layer it is given (over the match).
+        constexpr int32_t kMessageLayer = 1034;
+        entry.StartForNextMatch(c.side, kNetRoomMatchRank, kMessageLayer);
         EXPECT_EQ(entry.result, kNetEntryResultRunning);
         EXPECT_TRUE(entry.IsRanked()) << "the visit's kind is kept";
         EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowLooking) << "the wait's message shows at once";
+        ASSERT_NE(NetCommonDlg_Scene(), nullptr);
+        EXPECT_EQ(NetCommonDlg_Scene()->layer, kMessageLayer);
         // The room waits again once the session has settled.
         While([&] { return entry.room.state != kNetRoomProcConnecting; });
         ASSERT_EQ(entry.room.state, kNetRoomProcConnecting);
@@ -116,6 +120,8 @@ TEST_F(RoomNextMatch, EachSideWaitsInTheRoomAgainAndTheAnswersEndIt) {
         if (c.row) {
             While([&] { return entry.room.state != kNetRoomProcEndMessage; });
             EXPECT_EQ(NetCommonDlg_CurrentRow(), c.row);
+            ASSERT_NE(NetCommonDlg_Scene(), nullptr);
+            EXPECT_EQ(NetCommonDlg_Scene()->layer, kMessageLayer) << "the ending's message too";
         }
         While([] { return true; });
         EXPECT_EQ(entry.state, kNetEntryFinished);
