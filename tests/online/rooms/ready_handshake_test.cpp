@@ -153,7 +153,7 @@ TEST(ReadyHandshake, TheBattleStartWaitsForThePlayersHandshakeAndNotForAThirdMem
         SCOPED_TRACE(guestReadyArrives ? "the guest's ready arrives" : "the guest's ready is lost");
         ReadyRoom seated;
         std::vector<std::pair<uint64_t, uint16_t>> handshake;
-        seated.room.filter = [&](uint64_t from, uint64_t to, const NetRecvDatagram& d) {
+        seated.room.filter = [&](uint64_t from, uint64_t /*to*/, const NetRecvDatagram& d) {
             const uint16_t kind = KindOf(d);
             if (kind != kRoomReadyKind && kind != kRoomGoKind) return true;
             handshake.push_back({from, kind});
