@@ -97,8 +97,6 @@ bool PanelTakesInput() {
            Room().panel.host.panel.state == 4;
 }
 
-void Mark(const fs::path& file) { std::ofstream(file) << "1\n"; }
-
 // A player's own user folder below the run folder, signed in to the service
 // on port as player number.
 fs::path Player(const fs::path& run, const char* folder, uint16_t port, int number, const char* name) {
@@ -351,7 +349,7 @@ std::string PlayTheMatch(GameRun& game, const fs::path& shots, MatchEnd end, con
 std::string PairAndAccept(GameRun& game, const fs::path& shots, const fs::path& run, const char* self,
                           const char* other, MatchEnd end, const std::vector<NextAnswer>& answers) {
     if (!StepUntilPaced(game, MatchingChoiceShown, 3000)) return "the matching dialog did not show";
-    Mark(run / self);
+    OnlineSteps_Mark(run / self);
     if (!StepUntilPaced(game, [&] { return fs::exists(run / other); }, 3000))
         return "the other player's matching dialog did not show";
     // Both cards loaded, and the line measured.
@@ -438,7 +436,7 @@ std::string DeclineFromTrainingAndTrainAgain(GameRun& game, const fs::path& shot
     game.Press("key =");
     if (!StepUntilPaced(game, TrainingWhileWaiting, 3000)) return "the training wait did not begin";
     const std::pair<int32_t, int32_t> fighters = TrainingFighters();
-    Mark(run / "b-trains");
+    OnlineSteps_Mark(run / "b-trains");
     if (!StepUntilPaced(game, [] { return g_NetTrainWait.noticeState == 1 && g_NetTrainWait.window.state == 1; },
                         60000))
         return "A's room was not found while training";
@@ -640,7 +638,7 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quit
         if (!StepUntilPaced(game, [] { return Room().StatusCaption().state == kStatusCaptionConnection; }, 600))
             return fail(20, "the connection caption did not show");
         ShootKept(game, shots / "a", "casual_connecting.png");
-        Mark(run / "a-hosts");
+        OnlineSteps_Mark(run / "a-hosts");
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-joins"); }, 60000))
             return fail(14, "B never joined");
         if (const std::string problem = PairAndAccept(game, shots / "a", run, "a-matching", "b-matching",
@@ -652,7 +650,7 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quit
         if (!OpenPanel(game, kCasualRow)) return fail(16, "the panel did not open again after the battle");
         game.Press("key K");
         if (!StepUntilPaced(game, TopMenuShown, 900)) return fail(17, "the top menu did not come back");
-        Mark(run / "a-back");
+        OnlineSteps_Mark(run / "a-back");
         if (rematch)
             if (const std::string problem = HostForTheTrainingGuest(game, run); !problem.empty())
                 return fail(21, problem.c_str());
@@ -754,13 +752,13 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
         game.Press("key J");
         ASSERT_TRUE(StepUntilPaced(game, RoomWaits, 3000)) << "room " << Room().state << " list " << list.state;
         EXPECT_EQ(NetLobbySteps_Get().state, kLobbyFinished) << "B is in A's room";
-        Mark(run / "b-joins");
+        OnlineSteps_Mark(run / "b-joins");
         const std::string problem = PairAndAccept(game, shots / "b", run, "b-matching", "a-matching",
                                                   hostQuits ? MatchEnd::HostLost : MatchEnd::Result, guestAnswers);
         ASSERT_EQ(problem, "") << "top " << g_NetMenuTop.state << " room " << Room().state << " connection "
                                << Room().connection.state << " dialog " << g_NetMatchingDialog.state << " scene "
                                << g_SceneState.scene;
-        Mark(run / "b-back");
+        OnlineSteps_Mark(run / "b-back");
         if (!hostQuits)
             ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-back"); }, 60000)) << "A never came back";
         if (nextMatch)
@@ -781,7 +779,7 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
                                                             << g_SceneState.scene;
     });
     EXPECT_EQ(status, 0);
-    for (const char* mark : {"b-joins", "b-matching", "b-back", "b-trains"}) Mark(run / mark);
+    for (const char* mark : {"b-joins", "b-matching", "b-back", "b-trains"}) OnlineSteps_Mark(run / mark);
     int hostStatus = 0;
     ASSERT_EQ(waitpid(host, &hostStatus, 0), host);
     ASSERT_TRUE(WIFEXITED(hostStatus));

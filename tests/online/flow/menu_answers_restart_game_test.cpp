@@ -251,7 +251,7 @@ int FirstRun(const fs::path& run, const fs::path& shots, uint16_t port) {
         if (panel.Row(kRoundsRow)->current != kRoundsChoice || panel.Row(kLowerRow)->current != kLowerChoice ||
             panel.Row(kUpperRow)->current != kUpperChoice)
             return fail(31, "the panel did not take the choices");
-        std::ofstream(run / "rank-record") << panel.mode << "\n";
+        OnlineSteps_Mark(run / "rank-record", std::to_string(panel.mode));
         game.Press("key Return");
         if (!StepUntilPaced(game, [] {
                 return Room().state == kNetRoomProcListing && Room().list.state == kNetRoomListEmpty;

@@ -453,3 +453,13 @@ inline uint64_t OnlineSteps_AwaitLobbyId(const std::filesystem::path& marker) {
     }
     return lobby;
 }
+
+// Leaves a marker file for the other game process of a run, whole: it is
+// written under a temporary name and renamed, so a reader that waits for it
+// to exist never reads it empty or half written.
+inline void OnlineSteps_Mark(const std::filesystem::path& file, const std::string& text = "1") {
+    std::filesystem::path part = file;
+    part += ".part";
+    std::ofstream(part) << text << "\n";
+    std::filesystem::rename(part, file);
+}

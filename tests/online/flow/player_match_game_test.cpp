@@ -199,8 +199,6 @@ bool RoomScreenShown() {
            g_NetSubScreenHost.playerMatch.room.state == kRoomProcInRoom;
 }
 
-void Mark(const fs::path& file) { std::ofstream(file) << "1\n"; }
-
 PlayerMatchExtraMenu& RoomMenu() { return PlayerMatchExtraMenu_Get(); }
 
 int32_t MenuRow() { return RoomMenu().cursor.top + RoomMenu().cursor.row; }
@@ -326,20 +324,20 @@ int RunOwner(const fs::path& run, uint16_t port, PmRoad road) {
         for (int32_t i = 0; i < 40; ++i) game.Step();
         ShootKept(game, shots, "pm_room_created.png");
         // The room's lobby, for a player who is given its id.
-        std::ofstream(run / "a-in-room") << GameSession_CurrentLobby() << "\n";
+        OnlineSteps_Mark(run / "a-in-room", std::to_string(GameSession_CurrentLobby()));
         if (!StepUntilPaced(game, [] { return MembersShown() == 2; }, 20000))
             return fail(13, "B never showed in the room");
         for (int32_t i = 0; i < 60; ++i) game.Step();
         if (!RoomScreenShown()) return fail(14, "the room screen went away");
-        Mark(run / "a-saw-b");
+        OnlineSteps_Mark(run / "a-saw-b");
         if (road == PmRoad::LobbyId) {
             // B leaves and comes back by an invitation.
             if (!StepUntilPaced(game, [] { return MembersShown() == 1; }, 20000))
                 return fail(21, "B's line stayed after B left");
-            Mark(run / "a-saw-b-leave");
+            OnlineSteps_Mark(run / "a-saw-b-leave");
             if (!StepUntilPaced(game, [] { return MembersShown() == 2; }, 20000))
                 return fail(22, "B never came back into the room");
-            Mark(run / "a-saw-b-again");
+            OnlineSteps_Mark(run / "a-saw-b-again");
         }
         if (road == PmRoad::RoomMenu) {
             if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-in-room"); }, 20000))
@@ -471,7 +469,7 @@ int RunOwner(const fs::path& run, uint16_t port, PmRoad road) {
                 return fail(24, "the setting change did not end");
             if (!StepUntilPaced(game, [&] { return NetLobby_Default()->RoomSetting().rule1 != before; }, 600))
                 return fail(25, "the owner's room did not take its new rule");
-            std::ofstream(run / "a-changed") << NetLobby_Default()->RoomSetting().rule1 << "\n";
+            OnlineSteps_Mark(run / "a-changed", std::to_string(NetLobby_Default()->RoomSetting().rule1));
 
             // B asks to watch; then A removes B.
             if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-asked"); }, 20000))
@@ -484,7 +482,7 @@ int RunOwner(const fs::path& run, uint16_t port, PmRoad road) {
             for (int32_t i = 0; i < 2 && RoomMenu().memberWindow.row != 1; ++i) game.Press("key S");
             // There the owner's button offers B the owner's role first.
             game.Press("key U");
-            Mark(run / "a-offered");
+            OnlineSteps_Mark(run / "a-offered");
             if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-answered"); }, 6000))
                 return fail(48, "B never answered the owner's offer");
             if (!RoomMenu().memberWindow.frame.IsOpen() || RoomMenu().memberWindow.kick.active)
@@ -535,14 +533,14 @@ int RunOwner(const fs::path& run, uint16_t port, PmRoad road) {
             game.Press("key J");
             if (!StepUntilPaced(game, [] { return AtVisitMenu(kPmCreateMenu); }, 3000))
                 return fail(34, "A did not get back to the create menu");
-            Mark(run / "a-left");
+            OnlineSteps_Mark(run / "a-left");
         } else if (road == PmRoad::Ready) {
             if (!StepUntilPaced(game, [] { return OtherMembersGrade() > 0; }, 1200))
                 return fail(16, "B's line never showed a grade");
             // B leaves the room and its line goes; B comes back.
             if (!StepUntilPaced(game, [] { return OtherMembersGrade() == -1; }, 20000))
                 return fail(19, "B's line stayed after B left");
-            Mark(run / "a-saw-b-leave");
+            OnlineSteps_Mark(run / "a-saw-b-leave");
             if (!StepUntilPaced(game, [] { return OtherMembersGrade() > 0; }, 20000))
                 return fail(20, "B never came back into the room");
             // B readies itself: its mark comes with the ready cue.
@@ -552,7 +550,7 @@ int RunOwner(const fs::path& run, uint16_t port, PmRoad road) {
             ShootKept(game, shots, "room_ready.png");
             game.Press("key J");
             if (!StepUntilPaced(game, RoomBattleStarted, 3000)) return fail(18, "the room battle did not start");
-            Mark(run / "a-battle");
+            OnlineSteps_Mark(run / "a-battle");
         }
         StepUntilPaced(game, [&] { return fs::exists(run / "b-done"); }, 20000);
     });
@@ -665,7 +663,7 @@ void RunBothPlayers(PmStorage storageKind, PmRoad road) {
         game.Press("key J");
         ASSERT_TRUE(StepUntilPaced(game, [] { return Visit().State() == kPmSearchMenu; }, 600))
             << "visit " << Visit().State();
-        Mark(run / "b-found-none");
+        OnlineSteps_Mark(run / "b-found-none");
         ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-in-room"); }, 30000))
             << "A never reached its room";
         for (int32_t i = 0; i < 20; ++i) game.Step();
@@ -729,7 +727,7 @@ void RunBothPlayers(PmStorage storageKind, PmRoad road) {
         ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-saw-b"); }, 20000))
             << "A's room screen never listed B";
         if (road == PmRoad::RoomMenu) {
-            Mark(run / "b-in-room");
+            OnlineSteps_Mark(run / "b-in-room");
 
             // A's new rule reaches B's room.
             ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-changed"); }, 30000)) << "A changed nothing";
@@ -756,7 +754,7 @@ void RunBothPlayers(PmStorage storageKind, PmRoad road) {
             game.Press("key J");
             ASSERT_TRUE(StepUntilPaced(game, [] { return RoomMenu().frame.IsClosed(); }, 120));
             EXPECT_TRUE(RoomMenu().hidden[kRowWatch]) << "the asked row goes";
-            Mark(run / "b-asked");
+            OnlineSteps_Mark(run / "b-asked");
             // A offers B its role: the offer window, closed by its keys
             // (up held, START), then the answer dialog, answered.
             ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-offered"); }, 20000));
@@ -772,11 +770,11 @@ void RunBothPlayers(PmStorage storageKind, PmRoad road) {
             for (int32_t i = 0; i < 20; ++i) game.Step();
             game.Press("key J");
             ASSERT_TRUE(StepUntilPaced(game, [&] { return grant.state == kOwnerGrantIdle; }, 300));
-            Mark(run / "b-answered");
+            OnlineSteps_Mark(run / "b-answered");
             // A removes B: B is back at the player-match menu.
             ASSERT_TRUE(StepUntilPaced(game, [] { return AtVisitMenu(kPmSearchMenu); }, 6000))
                 << "top " << g_NetMenuTop.state << " visit " << Visit().State();
-            Mark(run / "b-removed");
+            OnlineSteps_Mark(run / "b-removed");
             EXPECT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-left"); }, 20000)) << "A never left";
         } else {
             EXPECT_TRUE(StepUntilPaced(game, [] { return OtherMembersGrade() > 0; }, 1200)) << OtherMembersGrade();
@@ -808,13 +806,13 @@ void RunBothPlayers(PmStorage storageKind, PmRoad road) {
             EXPECT_TRUE(StepUntilPaced(game, RoomBattleStarted, 20000)) << "the room battle did not start";
             EXPECT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-battle"); }, 3000));
         }
-        Mark(run / "b-done");
+        OnlineSteps_Mark(run / "b-done");
     };
     const uint64_t lobby = road == PmRoad::LobbyId ? OnlineSteps_AwaitLobbyId(run / "a-in-room") : 0;
     const int status = road == PmRoad::LobbyId ? JoinByLobbyId(run, user, lobby)
                                                : GameRun::Play({{}, user, "", 7}, searcher);
     EXPECT_EQ(status, 0);
-    Mark(run / "b-done");
+    OnlineSteps_Mark(run / "b-done");
     int ownerStatus = 0;
     ASSERT_EQ(waitpid(owner, &ownerStatus, 0), owner);
     ASSERT_TRUE(WIFEXITED(ownerStatus));

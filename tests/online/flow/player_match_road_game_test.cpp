@@ -124,8 +124,6 @@ constexpr int32_t kMemberDropFrames = kNetRoomMemberTimeout + 60;
 NetPlayerMatchController& Visit() { return NetPlayerMatchRootProcess_Get().Controller(); }
 NetRoomScreenProcess& RoomScreen() { return g_NetSubScreenHost.playerMatch.room; }
 
-void Mark(const fs::path& file) { std::ofstream(file) << "1\n"; }
-
 uint64_t ReadNumber(const fs::path& file) {
     uint64_t value = 0;
     std::ifstream(file) >> value;
@@ -483,7 +481,7 @@ bool ChatTogether(GameRun& game, const fs::path& run, const char* self, const ch
     // Cleared before the other may send: its line can come before this
     // machine's decide.
     heard.Clear();
-    Mark(run / (std::string(self) + "-picker"));
+    OnlineSteps_Mark(run / (std::string(self) + "-picker"));
     if (!StepHearing(game, heard, [&] { return fs::exists(run / (std::string(other) + "-picker")); }, 20000))
         return false;
     game.Input("1 key J\n3 key\n");
@@ -546,11 +544,9 @@ void OwnerRoad(GameRun& game, const fs::path& run, const fs::path& shots, Failur
     // Lives as long as the process: the receive thread may still call it.
     static RoomWireTap tap;
     if (!tap.Install()) return fail(34, "A has no network service in its room");
-    // Written whole before B can see it.
-    std::ofstream(run / "a-in-room.part") << MemberAccount(true) << "\n";
-    fs::rename(run / "a-in-room.part", run / "a-in-room");
+    OnlineSteps_Mark(run / "a-in-room", std::to_string(MemberAccount(true)));
     if (!StepUntilPaced(game, [] { return MembersShown() == 2; }, 30000)) return fail(13, "B never showed in the room");
-    Mark(run / "a-saw-b");
+    OnlineSteps_Mark(run / "a-saw-b");
 
     // B's chat line comes with B's id and the bytes B's picker built, and
     // its sound plays here (the recording of it is looked at after the run).
@@ -572,10 +568,11 @@ void OwnerRoad(GameRun& game, const fs::path& run, const fs::path& shots, Failur
     StepFor(game, heard, 1500);
     // The recording is looked at once both games have ended: a game that
     // stops its frames meanwhile would miss its room's keep-alives.
-    std::ofstream(run / "a-output-marks") << Sound_GetDevice()->rate << " " << lineAt << " " << output.Size() << "\n";
+    OnlineSteps_Mark(run / "a-output-marks", std::to_string(Sound_GetDevice()->rate) + " " + std::to_string(lineAt) + " " +
+                                                 std::to_string(output.Size()));
     if (!tap.Holds(ChatWireBytes(kChatCategory, kChatMessage)))
         return fail(27, "B's message did not come over the wire as 00 65 00 00 00 00 00 00 00 02");
-    Mark(run / "a-heard");
+    OnlineSteps_Mark(run / "a-heard");
 
     // Both send in the same moment: both lines, both sounds.
     if (!ChatTogether(game, run, "a", "b", kOwnerMessage, kChatMessage, MemberAccount(false), heard)) {
@@ -588,7 +585,7 @@ void OwnerRoad(GameRun& game, const fs::path& run, const fs::path& shots, Failur
     // B's machine sends a category nobody has: the line shows the fallback
     // text, and nothing asks for a sound.
     heard.Clear();
-    Mark(run / "a-listening");
+    OnlineSteps_Mark(run / "a-listening");
     const uint64_t guest = MemberAccount(false);
     if (!StepHearing(game, heard, [&] { return ChatLinesFrom(guest, kMadeUpCategory, 0) > 0; }, 20000)) {
         PrintChatLog("A");
@@ -606,7 +603,7 @@ void OwnerRoad(GameRun& game, const fs::path& run, const fs::path& shots, Failur
     if (heard.asked != 0) return fail(31, "the made-up category asked for a sound");
     if (!tap.Holds(ChatWireBytes(kMadeUpCategory, 0)))
         return fail(33, "the made-up category did not come over the wire as 00 65 00 00 00 28 00 00 00 00");
-    Mark(run / "a-made-up");
+    OnlineSteps_Mark(run / "a-made-up");
     // A good message sent the same way afterwards plays its sound: the
     // silence was the made-up category's.
     heard.Clear();
@@ -614,7 +611,7 @@ void OwnerRoad(GameRun& game, const fs::path& run, const fs::path& shots, Failur
             return heard.Played(guestSlot, NetChatLog_MessageSound(kChatCategory, kChatMessage));
         }, 20000))
         return fail(36, "B's message sent after the made-up category played no sound");
-    Mark(run / "a-heard-again");
+    OnlineSteps_Mark(run / "a-heard-again");
 
     // B's machine sends this machine a removal notice: it comes, and the
     // room stays.
@@ -622,7 +619,7 @@ void OwnerRoad(GameRun& game, const fs::path& run, const fs::path& shots, Failur
     if (!StepUntilPaced(game, RemovalNoticeFromAMember, 1200)) return fail(38, "B's removal notice never reached A");
     for (int32_t i = 0; i < 120; ++i) game.Step();
     if (!RoomScreenShown() || MembersShown() != 2) return fail(39, "A left its room on a removal notice from B");
-    Mark(run / "a-kept-room");
+    OnlineSteps_Mark(run / "a-kept-room");
 
     // B leaves by the room menu, and its line goes from A's room screen
     // once A's room misses B (its keep-alives stop: 480 frames), not when
@@ -657,7 +654,7 @@ void OwnerRoad(GameRun& game, const fs::path& run, const fs::path& shots, Failur
         return fail(20, "the top menu's leave question did not show");
     game.Press("key J");
     if (!StepUntilPaced(game, InMainMenu, 1500)) return fail(21, "A did not get back to the main menu");
-    Mark(run / "a-main-menu");
+    OnlineSteps_Mark(run / "a-main-menu");
 }
 
 int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port) {
@@ -765,7 +762,7 @@ void SearcherRoad(GameRun& game, const fs::path& run, const fs::path& shots) {
         const JoinedRoomEntry& owner = members.Entry(at);
         ASSERT_NE(GameSessionRoom_SendNoticeLocked(owner.account, owner.join_time, 0), kNoticeFailed);
     }
-    Mark(run / "b-removal-sent");
+    OnlineSteps_Mark(run / "b-removal-sent");
     ASSERT_TRUE(WaitFor(game, run / "a-kept-room", 20000)) << "A did not keep its room after B's removal notice";
     EXPECT_TRUE(RoomScreenShown()) << "B's own room went with its notice";
 
@@ -783,7 +780,7 @@ void SearcherRoad(GameRun& game, const fs::path& run, const fs::path& shots) {
     game.Press("key J");
     ASSERT_TRUE(StepUntilPaced(game, [] { return AtVisitMenu(kPmSearchMenu); }, 3000))
         << "top " << g_NetMenuTop.state << " visit " << Visit().State();
-    Mark(run / "b-left");
+    OnlineSteps_Mark(run / "b-left");
     EXPECT_TRUE(WaitFor(game, run / "a-main-menu", 20000)) << "A never got back to the main menu";
 }
 
@@ -826,7 +823,7 @@ TEST_P(PlayerMatchRoadGame, ARoomNamedByKeysIsFoundReadPageByPageJoinedChattedIn
         guestSoundId = NetChatLog_MessageSound(kChatCategory, kChatMessage);
     });
     EXPECT_EQ(status, 0);
-    Mark(run / "b-done");
+    OnlineSteps_Mark(run / "b-done");
     int ownerStatus = 0;
     ASSERT_EQ(waitpid(owner, &ownerStatus, 0), owner);
     ASSERT_TRUE(WIFEXITED(ownerStatus));

@@ -93,8 +93,6 @@ constexpr int32_t kSearchChoice = 0, kCreateChoice = 1;
 
 NetPlayerMatchController& Visit() { return NetPlayerMatchRootProcess_Get().Controller(); }
 
-void Mark(const fs::path& file) { std::ofstream(file) << "1\n"; }
-
 int32_t MembersShown() {
     const NetLobbyState* lobby = NetLobby_Default();
     if (!lobby) return 0;
@@ -347,7 +345,7 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, const Ro
             return fail(22, "the room was made with set rule " + std::to_string(g_NetRoomSetting.rule8) +
                                 " and rotation " + std::to_string(g_NetRoomSetting.rule11));
         const uint64_t lobby = GameSession_CurrentLobby();
-        std::ofstream(run / "a-in-room") << lobby << "\n";
+        OnlineSteps_Mark(run / "a-in-room", std::to_string(lobby));
         for (int32_t battle = 1; battle <= BattlesOf(form); ++battle) {
             if (!StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 30000))
                 return fail(12, "B's ready mark never showed");
@@ -366,7 +364,7 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, const Ro
                 if (const std::string problem = AwaitSetTallies(game, battle); !problem.empty()) return fail(23, problem);
             if (kind == RoomRun::Watched)
                 if (const std::string problem = AwaitTheNewPair(game); !problem.empty()) return fail(24, problem);
-            Mark(run / ("a-back-" + std::to_string(battle)));
+            OnlineSteps_Mark(run / ("a-back-" + std::to_string(battle)));
             if (kind == RoomRun::LeftByMenu) return;
             if (!StepUntilPaced(game, [&] { return fs::exists(run / ("b-back-" + std::to_string(battle))); }, 20000))
                 return fail(14, "B never came back into the room");
@@ -376,7 +374,7 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, const Ro
         // The watched run's owner stays in its room until the test's process
         // kills it.
         if (kind == RoomRun::Watched) {
-            Mark(run / "a-waits-in-room");
+            OnlineSteps_Mark(run / "a-waits-in-room");
             StepUntilPaced(game, [] { return false; }, 60000);
             return fail(25, "A's process was not killed");
         }
@@ -462,7 +460,7 @@ int RunWatcher(const fs::path& run, const fs::path& shots, uint16_t port, bool l
         // The room's set-up takes the rounds of each member's online rule,
         // which the watcher's greeting must agree on with the first player.
         g_OnlineMatchSetting.rounds = 1;
-        Mark(run / "c-in-room");
+        OnlineSteps_Mark(run / "c-in-room");
         if (!late) {
             // Once both players are ready, C says it is the second player's
             // ready to A, which only B may send.
@@ -491,7 +489,7 @@ int RunWatcher(const fs::path& run, const fs::path& shots, uint16_t port, bool l
             if (!StepUntilPaced(game, [] { return MembersShown() == 3; }, 3000))
                 return fail(38, "the room does not hold every member after the watch");
         }
-        Mark(run / "c-back-1");
+        OnlineSteps_Mark(run / "c-back-1");
         StepUntilPaced(game, [] { return Visit().State() != kPmInRoom; }, 30000);
     });
     return failure ? failure : status;
@@ -591,7 +589,7 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
         ASSERT_TRUE(StepUntilPaced(game, [] { return MembersShown() == 2; }, 3000));
         if (byId) EXPECT_EQ(GameSession_CurrentLobby(), ownersLobby);
         const uint64_t lobby = GameSession_CurrentLobby();
-        Mark(run / "b-in-room");
+        OnlineSteps_Mark(run / "b-in-room");
         if (kind == RoomRun::Watched)
             ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "c-in-room"); }, 30000))
                 << "C never came into the room";
@@ -607,7 +605,7 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
                                    << Visit().State() << " scene " << g_SceneState.scene;
             if (kind == RoomRun::Fought) ASSERT_EQ(AwaitSetTallies(game, battle), "");
             if (kind == RoomRun::Watched) ASSERT_EQ(AwaitTheNewPair(game), "");
-            Mark(run / ("b-back-" + std::to_string(battle)));
+            OnlineSteps_Mark(run / ("b-back-" + std::to_string(battle)));
             if (ownerQuits) return;
             if (kind == RoomRun::LeftByMenu) {
                 ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-back-1"); }, 20000))
@@ -630,7 +628,7 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
         EXPECT_TRUE(StepUntilPaced(game, [] { return Visit().State() != kPmInRoom; }, 20000));
     });
     EXPECT_EQ(status, 0);
-    for (const char* mark : {"b-back-1", "b-back-2"}) Mark(run / mark);
+    for (const char* mark : {"b-back-1", "b-back-2"}) OnlineSteps_Mark(run / mark);
     if (kind == RoomRun::Watched) kill(owner, SIGKILL);
     int ownerStatus = 0;
     ASSERT_EQ(waitpid(owner, &ownerStatus, 0), owner);

@@ -65,8 +65,6 @@ const char* const kRuleText = "1 rounds, round time kind 1";
 
 NetPlayerMatchController& Visit() { return NetPlayerMatchRootProcess_Get().Controller(); }
 
-void Mark(const fs::path& file) { std::ofstream(file) << "1\n"; }
-
 // Both ready: the VS screen, the battle to its winner demo, and back into
 // the same room waiting again. Empty when it went so, else what went wrong.
 std::string PlayRoomBattle(GameRun& game, uint64_t lobby) {
@@ -154,7 +152,7 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port) {
         const uint64_t lobby = GameSession_CurrentLobby();
         if (const std::string problem = CheckRoomBackgrounds(game, shots); !problem.empty())
             return fail(16, problem);
-        Mark(run / "a-in-room");
+        OnlineSteps_Mark(run / "a-in-room");
         if (!StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 30000))
             return fail(13, "B's ready mark never showed");
         for (int32_t i = 0; i < 20; ++i) game.Step();
@@ -166,7 +164,7 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port) {
         ShootKept(game, shots, "pm_room_rules_settled.png");
         if (const std::string problem = ResultWordsShown(game); !problem.empty()) return fail(16, problem);
         ShootKept(game, shots, "pm_room_win_lose.png");
-        Mark(run / "a-back");
+        OnlineSteps_Mark(run / "a-back");
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-back"); }, 20000))
             return fail(15, "B never came back into the room");
     });
@@ -222,11 +220,11 @@ TEST_P(PlayerMatchRoomRulesGame, TheRoomsRoundsAndRoundTimeDecideItsBattleOnBoth
         ASSERT_EQ(problem, "") << "top " << g_NetMenuTop.state << " visit " << Visit().State() << " scene "
                                << g_SceneState.scene;
         EXPECT_EQ(ResultWordsShown(game), "");
-        Mark(run / "b-back");
+        OnlineSteps_Mark(run / "b-back");
         ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-back"); }, 20000));
     });
     EXPECT_EQ(status, 0);
-    Mark(run / "b-back");
+    OnlineSteps_Mark(run / "b-back");
     int ownerStatus = 0;
     ASSERT_EQ(waitpid(owner, &ownerStatus, 0), owner);
     ASSERT_TRUE(WIFEXITED(ownerStatus));

@@ -78,8 +78,6 @@ bool ListSays(int32_t listState) {
     return Visit().State() == kPmRoomList && Visit().RoomList().State() == listState && NetCommonDlg_IsShown();
 }
 
-void Mark(const fs::path& file) { std::ofstream(file) << "1\n"; }
-
 // From the top menu: Player Match and its sub-list's row; true once that
 // menu (create or search) takes input.
 bool EnterVisitMenu(GameRun& game, int32_t subRow) {
@@ -322,7 +320,7 @@ int RunCreator(const fs::path& run, const fs::path& shots, uint16_t port) {
             return fail(15, std::string("the room is named ") + g_NetRoomSetting.name);
         if (std::string(g_NetRoomSetting.comment) != kRoomComment)
             return fail(16, std::string("the room's comment is ") + g_NetRoomSetting.comment);
-        Mark(run / "a-in-room");
+        OnlineSteps_Mark(run / "a-in-room");
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-done"); }, 60000)) return fail(17, "B never finished");
         for (int32_t i = 0; i < 20; ++i) game.Step();
         game.Press("key K");
@@ -412,7 +410,7 @@ TEST_P(PlayerMatchTypedRoomGame, OnePlayerTypesTheRoomsNameAndCommentAnotherFind
         }, 600)) << "top " << g_NetMenuTop.state;
     });
     EXPECT_EQ(status, 0);
-    Mark(run / "b-done");
+    OnlineSteps_Mark(run / "b-done");
     if (!creatorExited) ASSERT_EQ(waitpid(creator, &creatorStatus, 0), creator);
     ASSERT_TRUE(WIFEXITED(creatorStatus));
     EXPECT_EQ(WEXITSTATUS(creatorStatus), 0) << "player A's game (its reason is in the log above)";

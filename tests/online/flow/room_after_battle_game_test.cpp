@@ -98,8 +98,6 @@ constexpr int32_t kReplayBoardRow = 6;
 
 NetPlayerMatchController& Visit() { return NetPlayerMatchRootProcess_Get().Controller(); }
 
-void Mark(const fs::path& file) { std::ofstream(file) << "1\n"; }
-
 bool Await(GameRun& game, const fs::path& file) {
     return StepUntilPaced(game, [&] { return fs::exists(file); }, 30000);
 }
@@ -319,7 +317,7 @@ std::string SeeThePartnerGo(GameRun& game, uint64_t lobby, const fs::path& run, 
     const NetPostMatchEntry& flow = NetPostMatchHook_Flow();
     if (!StepUntilPaced(game, [&] { return flow.state == kPostMatchAsking; }, 300))
         return "the winner demo did not ask about the next match";
-    Mark(run / "a-asked");
+    OnlineSteps_Mark(run / "a-asked");
     // B's process (its id in b-pid) ends; A's frames from then until its
     // room no longer holds member 1.
     pid_t partner = 0;
@@ -359,7 +357,7 @@ std::string SeeTheHostGo(GameRun& game, const fs::path& run, const fs::path& use
     const NetPostMatchEntry& flow = NetPostMatchHook_Flow();
     if (!StepUntilPaced(game, [&] { return flow.state == kPostMatchAsking; }, 300))
         return "the winner demo did not ask about the next match";
-    Mark(run / "b-asked");
+    OnlineSteps_Mark(run / "b-asked");
     if (!StepUntilPaced(game, [&] { return flow.state == kPostMatchPartnerGone; }, 900))
         return "the lost host was not told (post-match " + std::to_string(flow.state) + ")";
     if (flow.noticeCell != kPostMatchPartnerGoneCell) return "the notice is not the partner-gone line";
@@ -374,7 +372,7 @@ std::string SeeTheHostGo(GameRun& game, const fs::path& run, const fs::path& use
 // joins A's room, readies, takes the replay prompt's second answer, then
 // waits to be killed, or, when the owner is the one killed, sees it go.
 int RunGuestUntilKilled(const fs::path& run, uint16_t port, bool ownerKilled) {
-    std::ofstream(run / "b-pid") << getpid() << "\n";
+    OnlineSteps_Mark(run / "b-pid", std::to_string(getpid()));
     const fs::path user = OnlineSteps_Player(run, "b", port, 2, "Room Guest");
     int failure = 0;
     const auto fail = [&](int code, const std::string& what) {
@@ -430,7 +428,7 @@ int RunOwner(const fs::path& run, uint16_t port, bool killed, bool ownerKilled) 
         game.Press("key J");
         if (!StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 1500)) return fail(11, "the room did not show");
         const uint64_t lobby = GameSession_CurrentLobby();
-        Mark(run / "a-in-room");
+        OnlineSteps_Mark(run / "a-in-room");
         if (!StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 30000))
             return fail(12, "B's ready mark never showed");
         for (int32_t i = 0; i < 20; ++i) game.Step();
@@ -451,16 +449,16 @@ int RunOwner(const fs::path& run, uint16_t port, bool killed, bool ownerKilled) 
         }
         if (const std::string problem = PlayBothBattles(game, lobby, nullptr); !problem.empty())
             return fail(13, problem);
-        Mark(run / "a-back");
+        OnlineSteps_Mark(run / "a-back");
         if (!Await(game, run / "b-back")) return fail(14, "B never came back into the room");
         NetLobbyState* session = NetLobby_Default();
         if (!session->SendToMember(OtherMember(), RoomMessage(kMsgOwnerOffer))) return fail(15, "no offer went out");
-        Mark(run / "a-offered");
+        OnlineSteps_Mark(run / "a-offered");
         if (!Await(game, run / "b-offered")) return fail(16, "B never answered the offer");
         for (int32_t i = 0; i < 120; ++i) game.Step();
         if (NetOwnerGrant_Window().state != kOwnerGrantIdle) return fail(17, "a guest's offer opened a window");
         const uint64_t guest = session->Profile(OtherMember()).accountId;
-        Mark(run / "a-done");
+        OnlineSteps_Mark(run / "a-done");
         if (const std::string problem = KeepTheUploadFromTheReplayBoard(game, guest, user, run / "downloaded.rep");
             !problem.empty())
             return fail(18, problem);
@@ -558,7 +556,7 @@ TEST_P(RoomAfterBattleGame, BothFightersAnswerByKeysTheNextMatchStartsThenBothGo
         const std::string problem = PlayBothBattles(game, lobby, &shots);
         ASSERT_EQ(problem, "") << "top " << g_NetMenuTop.state << " visit " << Visit().State() << " scene "
                                << g_SceneState.scene << " post-match " << NetPostMatchHook_Flow().state;
-        Mark(run / "b-back");
+        OnlineSteps_Mark(run / "b-back");
 
         // The owner's offer: the window, closed by its keys, then the
         // answer dialog, answered.
@@ -583,11 +581,11 @@ TEST_P(RoomAfterBattleGame, BothFightersAnswerByKeysTheNextMatchStartsThenBothGo
         EXPECT_FALSE(order.ready[0] || order.ready[1] || order.readyWait) << "a key of the offer readied B";
         // B owns nothing: its offer to A must open nothing there.
         EXPECT_TRUE(NetLobby_Default()->SendToMember(OtherMember(), RoomMessage(kMsgOwnerOffer)));
-        Mark(run / "b-offered");
+        OnlineSteps_Mark(run / "b-offered");
         EXPECT_TRUE(Await(game, run / "a-done"));
     });
     EXPECT_EQ(status, 0);
-    for (const char* mark : {"b-back", "b-offered"}) Mark(run / mark);
+    for (const char* mark : {"b-back", "b-offered"}) OnlineSteps_Mark(run / mark);
     int ownerStatus = 0;
     ASSERT_EQ(waitpid(owner, &ownerStatus, 0), owner);
     ASSERT_TRUE(WIFEXITED(ownerStatus));

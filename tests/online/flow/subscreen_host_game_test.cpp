@@ -247,8 +247,6 @@ constexpr const char* kFirstOwner = "Dusk Owner";
 
 NetPlayerMatchController& Visit() { return NetPlayerMatchRootProcess_Get().Controller(); }
 
-void Mark(const fs::path& file) { std::ofstream(file) << "1\n"; }
-
 int32_t MembersShown() {
     const NetLobbyState* lobby = NetLobby_Default();
     if (!lobby) return 0;
@@ -319,7 +317,7 @@ int RunRoomOwner(const fs::path& run, uint16_t port, const char* folder, int num
         if (!MainMenuToPlayerMatch(game, true, number % 2)) return fail(10, "the create menu did not open");
         game.Press("key J");
         if (!StepUntilPaced(game, RoomScreenShown, 1500)) return fail(11, "the room screen did not show");
-        Mark(run / (std::string(folder) + "-in-room"));
+        OnlineSteps_Mark(run / (std::string(folder) + "-in-room"));
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-left"); }, 60000)) return fail(12, "B never left");
         game.Press("key Return");
         if (!StepUntilPaced(game, [] { return PlayerMatchExtraMenu_Get().frame.IsOpen(); }, 120))
@@ -411,12 +409,12 @@ TEST_P(SubScreenHostRooms, TwoPlayersMakeRoomsAThirdFindsBothJoinsOneAndAllGoBac
         game.Press("key J");
         ASSERT_TRUE(StepUntilPaced(game, [] { return Visit().State() == kPmSearchMenu; }, 1200))
             << "visit " << Visit().State();
-        Mark(run / "b-left");
+        OnlineSteps_Mark(run / "b-left");
         ASSERT_TRUE(VisitMenuToMainMenu(game))
             << "top " << g_NetMenuTop.state << " visit " << Visit().State() << " scene " << g_SceneState.scene;
     });
     EXPECT_EQ(status, 0);
-    Mark(run / "b-left");
+    OnlineSteps_Mark(run / "b-left");
     for (const pid_t owner : {first, second}) {
         int ownerStatus = 0;
         ASSERT_EQ(waitpid(owner, &ownerStatus, 0), owner);

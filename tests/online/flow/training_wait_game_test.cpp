@@ -61,8 +61,6 @@ namespace {
 NetRoomProcess& Room() { return NetMenuTop_RoomEntry().room; }
 NetPlayerMatchController& Visit() { return NetPlayerMatchRootProcess_Get().Controller(); }
 
-void Mark(const fs::path& file) { std::ofstream(file) << "1\n"; }
-
 bool RoomListEmpty() { return g_NetMenuTop.state == kNetTopCasualRoom && Room().list.state == kNetRoomListEmpty; }
 
 bool MatchingChoiceShown() {
@@ -150,7 +148,7 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port) {
         if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneOnlineMenu; }, 600))
             return fail(21, "training did not end for the match");
         if (const std::string problem = AcceptAndPlay(game); !problem.empty()) return fail(14, problem);
-        Mark(run / "a-back");
+        OnlineSteps_Mark(run / "a-back");
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-back"); }, 60000)) return fail(15, "B never came back");
     });
     return failure ? failure : status;
@@ -214,7 +212,7 @@ TEST_P(TrainingWhileWaiting, AGuestAndAHostTrainAreToldOfEachOtherOverTrainingAn
         EXPECT_EQ(NetModeBanner_KindDue(NetModeBanner_InputSource()()), kBannerTrainingGuest);
         EXPECT_NE(NetModeBanner_Icon(true), nullptr) << "the banner's icon outlives the menus' release";
         ShootKept(game, shots, "banner_training_wait.png");
-        Mark(run / "b-trains");
+        OnlineSteps_Mark(run / "b-trains");
 
         // A hosts and trains: its room is found, joined and connected while
         // both train; the notice slides in over training and stays until B
@@ -230,11 +228,11 @@ TEST_P(TrainingWhileWaiting, AGuestAndAHostTrainAreToldOfEachOtherOverTrainingAn
         const std::string problem = AcceptAndPlay(game);
         ASSERT_EQ(problem, "") << "top " << g_NetMenuTop.state << " room " << Room().state << " scene "
                                << g_SceneState.scene;
-        Mark(run / "b-back");
+        OnlineSteps_Mark(run / "b-back");
         ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "a-back"); }, 60000)) << "A never came back";
     });
     EXPECT_EQ(status, 0);
-    for (const char* mark : {"b-trains", "b-back"}) Mark(run / mark);
+    for (const char* mark : {"b-trains", "b-back"}) OnlineSteps_Mark(run / mark);
     EXPECT_EQ(players.OtherStatus(), 0) << "player A's run (its reason is in the log above)";
     // Both visits ended with the training wait (B seeking, A hosting) and
     // came back into the matching dialog; the same battle on both machines.
@@ -267,14 +265,14 @@ int RunRoomOwner(const fs::path& run, uint16_t port) {
         game.Press("key J");
         if (!StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 1500)) return fail(12, "the room did not open");
         const uint64_t lobby = GameSession_CurrentLobby();
-        Mark(run / "a-in-room");
+        OnlineSteps_Mark(run / "a-in-room");
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-trains"); }, 60000))
             return fail(13, "B never trained");
         g_OnlineMatchSetting.rounds = 1;
         game.Press("key J");
         if (const std::string problem = OnlineSteps_PmBackInTheRoomAfterItsBattle(game, lobby); !problem.empty())
             return fail(15, problem);
-        Mark(run / "a-back");
+        OnlineSteps_Mark(run / "a-back");
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-back"); }, 60000))
             return fail(14, "B never came back");
     });
@@ -359,7 +357,7 @@ TEST(TrainingInARoom, AMemberBackFromTrainingByItsExitOrTheCallBackReadiesAndPla
         // training fades out by itself into the room.
         ASSERT_TRUE(TrainFromTheRoomMenu(game)) << "the second training";
         for (int32_t i = 0; i < 60; ++i) game.Step();
-        Mark(run / "b-trains");
+        OnlineSteps_Mark(run / "b-trains");
         ASSERT_TRUE(StepUntilPaced(game, [] { return g_NetTrainWait.state == kTrainWaitFading; }, 6000))
             << "the call-back did not come (wait " << g_NetTrainWait.state << ")";
         EXPECT_TRUE(TrainingOf(kTrainingRoadRoom)) << "training fades out";
@@ -397,10 +395,10 @@ TEST(TrainingInARoom, AMemberBackFromTrainingByItsExitOrTheCallBackReadiesAndPla
         game.Press("key J");
         EXPECT_TRUE(StepUntilPaced(game, [] { return g_SceneState.scene == kSceneMainMenu; }, 1500))
             << "top " << g_NetMenuTop.state << " scene " << g_SceneState.scene;
-        Mark(run / "b-back");
+        OnlineSteps_Mark(run / "b-back");
     });
     EXPECT_EQ(status, 0);
-    Mark(run / "b-back");
+    OnlineSteps_Mark(run / "b-back");
     EXPECT_EQ(players.OtherStatus(), 0) << "player A's run (its reason is in the log above)";
     EXPECT_EQ(OnlineSteps_LogLines(run / "b", "training wait: the network was lost").size(), 1u);
     EXPECT_EQ(OnlineSteps_LogLines(run / "b", "training wait: the room's battle needs this member").size(), 1u);
