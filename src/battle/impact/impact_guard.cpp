@@ -80,7 +80,15 @@ bool DummyRefuses(const CHARA_DATA& defender) {
     return controller->dummy[kDummyGuardCondition] == kDummyRandomGuard && SyncRand_Next(2) == 0;
 }
 
+bool KnockedOut(const CHARA_DATA& object) {
+    const PLAYER_DATA* owner = object.GetOwnerPlayer();
+    return owner && owner->koFlag != 0;
+}
+
 int32_t GuardKind(CHARA_DATA& defender, const ContactEntry& record, uint32_t conditions) {
+    // A knocked-out fighter guards nothing: a guard would end its fall and
+    // hand it back to its controller, on its feet or in the air.
+    if (KnockedOut(defender)) return 0;
     CBtlComDat_Reader* reader = ActiveReader(defender);
     if (reader && reader->WantsGuard(defender)) return DummyRefuses(defender) ? 0 : CpuGuardKind(defender, conditions);
     if (!BtlChara_CanGuard(defender)) return 0;

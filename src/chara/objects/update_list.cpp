@@ -103,6 +103,16 @@ bool BtlCharaUpdateList_Append(CHARA_DATA& object) {
     return true;
 }
 
+void BtlCharaUpdateList_MoveToEnd(const CHARA_DATA& object) {
+    BtlCharaUpdateList& list = g_BtlCharaUpdateList;
+    BtlUpdateEntry* end = list.entries + list.count;
+    BtlUpdateEntry* found =
+        std::find_if(list.entries, end, [&](const BtlUpdateEntry& e) { return e.object == &object; });
+    if (found == end) return;
+    std::rotate(found, found + 1, end);
+    IndexAll(list);
+}
+
 void BtlCharaUpdateList_MarkRemoved(const CHARA_DATA& object) {
     BtlCharaUpdateList& list = g_BtlCharaUpdateList;
     for (int32_t i = 0; i < list.count; ++i)
