@@ -128,15 +128,14 @@ TEST_F(UpdateListTest, TheFighterQueriesWalkTheFighterPoolEntriesThroughEveryCha
     EXPECT_TRUE(BtlCharaUpdateList_FighterPoolEntries().empty());
 }
 
-// The released fighter goes behind its thrower with its flags; with the
-// position check the larger left-right order entry (the one that faces left
-// at one x) goes to whichever fighter was thrown to the right.
+// The released fighter is listed again behind its thrower, its first update
+// pending, its earlier entry left empty so that no entry moves under a pass;
+// with the position check the larger left-right order entry (the one that
+// faces left at one x) goes to whichever fighter was thrown to the right.
 TEST_F(UpdateListTest, AThrowReleaseListsTheThrownFighterLastAndOrdersTheSidesByTheThrow) {
     PLAYER_DATA& held = Fighter(0, 0);
     PLAYER_DATA& thrower = Fighter(1, 1);
     Effect(2, thrower);
-    BtlCharaUpdateList_Rebuild();
-    g_BtlCharaUpdateList.entries[0].flags = kUpdateFirstPending;
     const struct {
         uint8_t throwerFacing;  // 1 looks left
         int32_t posCheck;
@@ -151,17 +150,18 @@ TEST_F(UpdateListTest, AThrowReleaseListsTheThrownFighterLastAndOrdersTheSidesBy
         {0, 1, 0, 0, 0, 0},  // equal entries stay equal
     };
     for (const auto& c : cases) {
+        BtlCharaUpdateList_Rebuild();
         thrower.muki = c.throwerFacing;
         g_BtlSideOrderTable[0] = c.heldOrder;
         g_BtlSideOrderTable[1] = c.throwerOrder;
         Chara_ThrowRelease(held, thrower, held.boundNext.vectorSet, c.posCheck);
         EXPECT_EQ(g_BtlSideOrderTable[0], c.heldAfter) << "facing " << int(c.throwerFacing) << " check " << c.posCheck;
         EXPECT_EQ(g_BtlSideOrderTable[1], c.throwerAfter);
-        EXPECT_EQ(Listed().back(), "f0");
+        EXPECT_EQ(Listed(), (std::vector<std::string>{"none", "f1", "e2", "f0"}));
+        EXPECT_EQ(g_BtlCharaUpdateList.entries[3].flags, kUpdateFirstPending);
+        EXPECT_EQ(BtlCharaUpdateList_LiveAt(0), nullptr);
+        EXPECT_EQ(FighterPoolListed(), (std::vector<std::string>{"f1", "f0"}));
     }
-    EXPECT_EQ(Listed(), (std::vector<std::string>{"f1", "e2", "f0"}));
-    EXPECT_EQ(g_BtlCharaUpdateList.entries[2].flags, kUpdateFirstPending);
-    EXPECT_EQ(FighterPoolListed(), (std::vector<std::string>{"f1", "f0"}));
     g_BtlSideOrderTable[0] = g_BtlSideOrderTable[1] = 0;
 }
 

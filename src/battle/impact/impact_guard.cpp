@@ -9,6 +9,7 @@
 #include "chara/hits/attack_data.h"
 #include "chara/hits/guard_decisions.h"
 #include "chara/hits/hit_detection.h"
+#include "chara/hits/life_bookkeeping.h"
 #include "chara/objects/frame_attributes.h"
 #include "chara/state/battle_flow_state.h"
 #include "sound/sync_rand.h"
@@ -80,15 +81,10 @@ bool DummyRefuses(const CHARA_DATA& defender) {
     return controller->dummy[kDummyGuardCondition] == kDummyRandomGuard && SyncRand_Next(2) == 0;
 }
 
-bool KnockedOut(const CHARA_DATA& object) {
-    const PLAYER_DATA* owner = object.GetOwnerPlayer();
-    return owner && owner->koFlag != 0;
-}
-
 int32_t GuardKind(CHARA_DATA& defender, const ContactEntry& record, uint32_t conditions) {
     // A knocked-out fighter guards nothing: a guard would end its fall and
     // hand it back to its controller, on its feet or in the air.
-    if (KnockedOut(defender)) return 0;
+    if (BtlChara_IsKnockedOut(defender)) return 0;
     CBtlComDat_Reader* reader = ActiveReader(defender);
     if (reader && reader->WantsGuard(defender)) return DummyRefuses(defender) ? 0 : CpuGuardKind(defender, conditions);
     if (!BtlChara_CanGuard(defender)) return 0;

@@ -12,6 +12,7 @@
 #include "chara/effects/grab_events.h"
 #include "chara/hits/grab_release.h"
 #include "chara/hits/hit_services.h"
+#include "chara/hits/life_bookkeeping.h"
 #include "chara/loop/loop_services.h"
 #include "chara/natives/effect_family.h"
 #include "chara/objects/object_numbers.h"
@@ -50,9 +51,8 @@ BtlKoState KoState() {
 // after a strike's knock-out: it cannot recover or guard on the way down,
 // lands and lies on the floor.
 void ReleaseThrown(CHARA_DATA& held, CHARA_DATA& thrower, const BtlThrowReleaseRecord& record, int32_t posCheck) {
-    const PLAYER_DATA* owner = held.GetOwnerPlayer();
-    const bool knockedOut = owner && owner->koFlag != 0;
-    Chara_ThrowRelease(held, thrower, knockedOut ? BtlImpact_KoReactionVector(record.vectorId) : record.vectorId,
+    const int32_t vector = record.vectorId;
+    Chara_ThrowRelease(held, thrower, BtlChara_IsKnockedOut(held) ? BtlImpact_KoReactionVector(vector) : vector,
                        posCheck);
 }
 

@@ -103,7 +103,7 @@ void Chara_ThrowRelease(CHARA_DATA& held, CHARA_DATA& thrower, int32_t vector, i
     }
     Chara_TakeNextReaction(held);
     if (posCheck != 0 && IsFighter(held) && IsFighter(thrower)) OrderForThrow(held, thrower, posCheck);
-    BtlCharaUpdateList_MoveToEnd(held);
+    BtlCharaUpdateList_Requeue(held);
 }
 
 void Chara_CheckGrabTimeout(CHARA_DATA& fighter) {
