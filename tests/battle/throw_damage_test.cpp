@@ -2,8 +2,10 @@
 // under no control, and the held one loses the damage of the thrower's
 // throw once, while it is still held; a throw that takes the last life
 // knocks the held one out and ends the round by KO, a special finish as the
-// sample finish list has it. The release puts the thrown fighter straight
-// into its reaction and after its thrower in the update list.
+// sample finish list has it, and the knocked-out fighter lands and lies on
+// the floor, struck on its way down or not. The release puts the thrown
+// fighter straight into its reaction and after its thrower in the update
+// list.
 #include <gtest/gtest.h>
 
 #include <vector>
