@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "chara/hits/grab_release.h"
+#include "chara/state/battle_flow_state.h"
 #include "character_loop_fixture.h"
 
 namespace {
@@ -124,6 +126,43 @@ TEST_F(UpdateListTest, TheFighterQueriesWalkTheFighterPoolEntriesThroughEveryCha
     EXPECT_EQ(FighterPoolListed(), (std::vector<std::string>{"f0", "f3", "f5"}));
     BtlCharaUpdateList_Reset();
     EXPECT_TRUE(BtlCharaUpdateList_FighterPoolEntries().empty());
+}
+
+// The released fighter is listed again behind its thrower, its first update
+// pending, its earlier entry left empty so that no entry moves under a pass;
+// with the position check the larger left-right order entry (the one that
+// faces left at one x) goes to whichever fighter was thrown to the right.
+TEST_F(UpdateListTest, AThrowReleaseListsTheThrownFighterLastAndOrdersTheSidesByTheThrow) {
+    PLAYER_DATA& held = Fighter(0, 0);
+    PLAYER_DATA& thrower = Fighter(1, 1);
+    Effect(2, thrower);
+    const struct {
+        uint8_t throwerFacing;  // 1 looks left
+        int32_t posCheck;
+        int32_t heldOrder, throwerOrder;  // before
+        int32_t heldAfter, throwerAfter;
+    } cases[] = {
+        {0, 1, 0, 1, 1, 0},  // thrown to the thrower's right: it faces left
+        {0, 1, 1, 0, 1, 0},  // already so
+        {1, 1, 1, 0, 0, 1},  // thrown to the left
+        {0, 2, 1, 0, 0, 1},  // the other rule: against the thrower's facing
+        {0, 0, 0, 1, 0, 1},  // no position check
+        {0, 1, 0, 0, 0, 0},  // equal entries stay equal
+    };
+    for (const auto& c : cases) {
+        BtlCharaUpdateList_Rebuild();
+        thrower.muki = c.throwerFacing;
+        g_BtlSideOrderTable[0] = c.heldOrder;
+        g_BtlSideOrderTable[1] = c.throwerOrder;
+        Chara_ThrowRelease(held, thrower, held.boundNext.vectorSet, c.posCheck);
+        EXPECT_EQ(g_BtlSideOrderTable[0], c.heldAfter) << "facing " << int(c.throwerFacing) << " check " << c.posCheck;
+        EXPECT_EQ(g_BtlSideOrderTable[1], c.throwerAfter);
+        EXPECT_EQ(Listed(), (std::vector<std::string>{"none", "f1", "e2", "f0"}));
+        EXPECT_EQ(g_BtlCharaUpdateList.entries[3].flags, kUpdateFirstPending);
+        EXPECT_EQ(BtlCharaUpdateList_LiveAt(0), nullptr);
+        EXPECT_EQ(FighterPoolListed(), (std::vector<std::string>{"f1", "f0"}));
+    }
+    g_BtlSideOrderTable[0] = g_BtlSideOrderTable[1] = 0;
 }
 
 // Each entry's object and flags, as the list holds them.

@@ -185,6 +185,11 @@ void ProcessRecord(CHARA_DATA& defender, const ContactEntry& record, const BtlGu
         if (ko != 0 && ko != kKoCheckAlready) {
             BtlChara_MarkKnockedOut(defender, BtlChara_FinishKoKind(kFinishByStrike));
             PlayKoSound(defender);
+        }
+        // A hit on a fighter knocked out before takes the KO vector too: the
+        // fighter keeps falling to lie on the floor, never reeling back on
+        // its feet or hanging in the air with a standing hit's push.
+        if (ko != 0) {
             const int32_t koVector = vector >= 0 && !NetworkPlay() ? BtlVectorTable_KoVector(vector) : 0;
             if (koVector != 0) {
                 vector = std::max(koVector, 0);
@@ -271,6 +276,11 @@ void BtlImpact_Process(CHARA_DATA& defender) {
     } else if (guarded) {
         defender.guardStatus = 0;
     }
+}
+
+int32_t BtlImpact_KoReactionVector(int32_t vector) {
+    if (vector < 0 || NetworkPlay()) return vector;
+    return std::max(BtlVectorTable_KoVector(vector), 0);
 }
 
 void BtlImpact_Pass() {

@@ -27,6 +27,10 @@ void BtlImpact_Process(CHARA_DATA& defender);
 // Every live pool fighter in collision-list order, then the frame's records
 // are gone.
 void BtlImpact_Pass();
+// The reaction set a fighter knocked out by a throw's release `vector`
+// falls with: the set's KO vector as a strike's knock-out takes it, except
+// in network play, where the vector stays.
+int32_t BtlImpact_KoReactionVector(int32_t vector);
 
 // 1 when the object's attack took part in a clash check; clashes found stop
 // both attacks (kClashHitStop frames), tell both scripts and spark

@@ -9,6 +9,7 @@
 #include "chara/hits/attack_data.h"
 #include "chara/hits/guard_decisions.h"
 #include "chara/hits/hit_detection.h"
+#include "chara/hits/life_bookkeeping.h"
 #include "chara/objects/frame_attributes.h"
 #include "chara/state/battle_flow_state.h"
 #include "sound/sync_rand.h"
@@ -81,6 +82,9 @@ bool DummyRefuses(const CHARA_DATA& defender) {
 }
 
 int32_t GuardKind(CHARA_DATA& defender, const ContactEntry& record, uint32_t conditions) {
+    // A knocked-out fighter guards nothing: a guard would end its fall and
+    // hand it back to its controller, on its feet or in the air.
+    if (BtlChara_IsKnockedOut(defender)) return 0;
     CBtlComDat_Reader* reader = ActiveReader(defender);
     if (reader && reader->WantsGuard(defender)) return DummyRefuses(defender) ? 0 : CpuGuardKind(defender, conditions);
     if (!BtlChara_CanGuard(defender)) return 0;

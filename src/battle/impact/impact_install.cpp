@@ -1,5 +1,6 @@
 #include "battle/impact/impact_install.h"
 
+#include "battle/impact/attack_impact.h"
 #include "battle/impact/damage_formula.h"
 #include "battle/impact/score.h"
 #include "battle/loop/battle_proc_services.h"
@@ -9,7 +10,9 @@
 #include "chara/effects/effect_drop_record.h"
 #include "chara/effects/effect_manager.h"
 #include "chara/effects/grab_events.h"
+#include "chara/hits/grab_release.h"
 #include "chara/hits/hit_services.h"
+#include "chara/hits/life_bookkeeping.h"
 #include "chara/loop/loop_services.h"
 #include "chara/natives/effect_family.h"
 #include "chara/objects/object_numbers.h"
@@ -44,6 +47,15 @@ BtlKoState KoState() {
     return {round.finishState, round.fadeFrame, round.skipRequested};
 }
 
+// A fighter the throw knocked out falls with the release vector's KO set, as
+// after a strike's knock-out: it cannot recover or guard on the way down,
+// lands and lies on the floor.
+void ReleaseThrown(CHARA_DATA& held, CHARA_DATA& thrower, const BtlThrowReleaseRecord& record, int32_t posCheck) {
+    const int32_t vector = record.vectorId;
+    Chara_ThrowRelease(held, thrower, BtlChara_IsKnockedOut(held) ? BtlImpact_KoReactionVector(vector) : vector,
+                       posCheck);
+}
+
 }  // namespace
 
 void BtlImpact_InstallServices() {
@@ -61,6 +73,7 @@ void BtlImpact_InstallServices() {
     effects.noDamageFlag = NoDamageSwitch;
     effects.setNoDamageFlag = SetNoDamageSwitch;
     effects.koState = KoState;
+    effects.throwRelease = ReleaseThrown;
     EffectFamily_SetServices(effects);
 
     BtlGrabEventServices grabs;

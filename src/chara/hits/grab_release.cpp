@@ -4,10 +4,13 @@
 
 #include "chara/hits/capture.h"
 #include "chara/hits/combo_record.h"
+#include "chara/motion/hit_reactions.h"
 #include "chara/motion/vector_start.h"
 #include "chara/motion/vector_table.h"
 #include "chara/objects/battle_object.h"
 #include "chara/objects/object_pools.h"
+#include "chara/objects/update_list.h"
+#include "chara/state/battle_flow_state.h"
 
 namespace {
 
@@ -49,6 +52,19 @@ void LetGo(CHARA_DATA& character) {
     character.captureState = 0;
 }
 
+bool IsFighter(const CHARA_DATA& object) { return object.objectType == kObjectTypeFighter; }
+
+// The larger order entry faces left where two fighters stand at one x: the
+// thrown fighter thrown to the right of its thrower takes the larger one.
+void OrderForThrow(const CHARA_DATA& held, const CHARA_DATA& thrower, int32_t posCheck) {
+    if (held.playerNo >= kBtlSideOrderSlots || thrower.playerNo >= kBtlSideOrderSlots) return;
+    const bool throwerFacesRight = thrower.muki == 0;
+    const bool thrownToTheRight = posCheck == 1 ? throwerFacesRight : !throwerFacesRight;
+    int32_t& heldOrder = g_BtlSideOrderTable[held.playerNo];
+    int32_t& throwerOrder = g_BtlSideOrderTable[thrower.playerNo];
+    if ((heldOrder > throwerOrder) != thrownToTheRight) std::swap(heldOrder, throwerOrder);
+}
+
 }  // namespace
 
 bool Chara_StartVectorReaction(CHARA_DATA& object, int32_t vector, bool guarded, int32_t facing, int32_t decayIndex,
@@ -76,6 +92,18 @@ void Chara_ReleaseGrab(CHARA_DATA& character, int32_t vector) {
     character.posY = std::min(int32_t(uint32_t(character.posY) + uint32_t(character.originY)), 0);
     character.originX = character.originY = 0;
     Chara_StartVectorReaction(character, vector, false, character.muki, BtlCombo_DecayOn(character), true);
+}
+
+void Chara_ThrowRelease(CHARA_DATA& held, CHARA_DATA& thrower, int32_t vector, int32_t posCheck) {
+    ReactionRecord& next = held.boundNext;
+    if (const BtlVectorStep* step = BtlVectorTable_GetStep(vector, 0)) {
+        next.vectorSet = vector;
+        next.framesLeft = next.stepFrames = step->vectorTime;
+        next.motion = ReleaseStepMotion(held, step->hitPatternNumber, step->hitPatternName);
+    }
+    Chara_TakeNextReaction(held);
+    if (posCheck != 0 && IsFighter(held) && IsFighter(thrower)) OrderForThrow(held, thrower, posCheck);
+    BtlCharaUpdateList_Requeue(held);
 }
 
 void Chara_CheckGrabTimeout(CHARA_DATA& fighter) {

@@ -26,6 +26,17 @@ bool Chara_StartVectorReaction(CHARA_DATA& object, int32_t vector, bool guarded,
 // into its position, never below the ground), its holder lets it go, and it
 // takes `vector` facing away from where it faced, shortened by the combo on it.
 void Chara_ReleaseGrab(CHARA_DATA& character, int32_t vector = kGrabReleaseVector);
+// The release of a thrown character, after the throw native made it stand
+// on its own and prepared the release vector's first step: the reaction
+// takes `vector` (the release vector, or the set that replaces it, such as
+// a knock-out's), its first step gets that set's hit motion (the release
+// motion) and the reaction starts at once, so the character never falls or
+// lands in the pose it was held in; with `posCheck` and two fighters, the
+// left-right order entries are exchanged when needed so that the thrown one
+// ends on the side it was thrown to (1: the thrower's facing, any other
+// value the other way); last, the thrown character goes to the end of the
+// update list, after its thrower.
+void Chara_ThrowRelease(CHARA_DATA& held, CHARA_DATA& thrower, int32_t vector, int32_t posCheck);
 // Once a frame for a fighter: counts a stuck grab up, a free one down, and
 // releases the fighter and its grab partner once the count passes 600.
 void Chara_CheckGrabTimeout(CHARA_DATA& fighter);

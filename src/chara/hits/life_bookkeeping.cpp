@@ -11,14 +11,18 @@ int32_t BtlChara_CallKoCheck(CHARA_DATA& object) {
 }
 
 int32_t BtlChara_KoCheck(CHARA_DATA& object) {
-    const PLAYER_DATA* owner = object.GetOwnerPlayer();
-    if (owner && owner->koFlag) return kKoCheckAlready;
+    if (BtlChara_IsKnockedOut(object)) return kKoCheckAlready;
     // A hit or throw that leaves exactly 0 life knocks out as well: an empty
     // life bar with the fighter still standing would be a plainly wrong end.
     if (object.hp > 0) return 0;
     const int32_t answer = BtlChara_CallKoCheck(object);
     object.hp = 0;
     return answer;
+}
+
+bool BtlChara_IsKnockedOut(const CHARA_DATA& object) {
+    const PLAYER_DATA* owner = object.GetOwnerPlayer();
+    return owner && owner->koFlag != 0;
 }
 
 void BtlChara_MarkKnockedOut(CHARA_DATA& object, int32_t koKind) {

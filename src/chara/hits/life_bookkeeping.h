@@ -26,6 +26,8 @@ enum BtlFinishWay : int32_t {
 // Marks the object's owner knocked out (KO kind 1 unless given, its two KO
 // words 0).
 void BtlChara_MarkKnockedOut(CHARA_DATA& object, int32_t koKind = 1);
+// Whether the object's owner is marked knocked out.
+bool BtlChara_IsKnockedOut(const CHARA_DATA& object);
 // The KO kind a finish by `way` gives (the hit services decide; 1 without).
 int32_t BtlChara_FinishKoKind(int32_t way);
 // Negative life or recoverable life become 0; with a status record both are

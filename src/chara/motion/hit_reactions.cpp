@@ -163,13 +163,16 @@ void Chara_PlayReactionMotion(CHARA_DATA& object) {
     Chara_RequestMove(object, known ? name : "Mv_Bound", kReactionMovePriority);
 }
 
+void Chara_TakeNextReaction(CHARA_DATA& object) {
+    if (!object.boundNext.active) return;
+    Chara_BeginReaction(object);
+    Chara_PlayReactionMotion(object);
+    Chara_RunMoveChanges(object, true);
+    if (object.stateByte) object.stateTimer = 0;
+}
+
 void Chara_ReactionStep(CHARA_DATA& object) {
-    if (object.boundNext.active) {
-        Chara_BeginReaction(object);
-        Chara_PlayReactionMotion(object);
-        Chara_RunMoveChanges(object, true);
-        if (object.stateByte) object.stateTimer = 0;
-    }
+    Chara_TakeNextReaction(object);
     ReactionRecord& current = object.boundPending;
     if (current.kind == kReactionNone || object.hitStop != 0) return;
     ++current.framesInStep;

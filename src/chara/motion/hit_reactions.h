@@ -24,6 +24,9 @@ int32_t Chara_StartReaction(CHARA_DATA& object);
 int32_t Chara_NextReactionStep(CHARA_DATA& object);
 // Requests the move of the prepared step at the reaction priority.
 void Chara_PlayReactionMotion(CHARA_DATA& object);
+// A prepared reaction (boundNext) taken: the reaction begins and its move
+// starts at once.
+void Chara_TakeNextReaction(CHARA_DATA& object);
 // Once a frame in the pre-update: a prepared step starts its move; the
 // playing step counts its frames and moves on when they run out (the move is
 // finalized at the set's end).

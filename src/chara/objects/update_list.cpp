@@ -42,9 +42,11 @@ bool InEffectPool(const CHARA_DATA* object) {
            address < reinterpret_cast<uintptr_t>(std::end(g_BtlEffectPool));
 }
 
-// Puts entry `index`, just filled, in the fighter-pool index when it belongs.
+// Puts entry `index`, just filled, in the fighter-pool index when it belongs
+// (an entry left empty does not).
 void IndexEntry(BtlCharaUpdateList& list, int32_t index) {
-    if (!InEffectPool(list.entries[index].object)) list.fighterPoolEntries[list.fighterPoolCount++] = index;
+    const CHARA_DATA* object = list.entries[index].object;
+    if (object && !InEffectPool(object)) list.fighterPoolEntries[list.fighterPoolCount++] = index;
 }
 
 void IndexAll(BtlCharaUpdateList& list) {
@@ -101,6 +103,14 @@ bool BtlCharaUpdateList_Append(CHARA_DATA& object) {
     list.entries[list.count] = BtlUpdateEntry{&object, kUpdateFirstPending};
     IndexEntry(list, list.count++);
     return true;
+}
+
+bool BtlCharaUpdateList_Requeue(CHARA_DATA& object) {
+    BtlCharaUpdateList& list = g_BtlCharaUpdateList;
+    for (int32_t i = 0; i < list.count; ++i)
+        if (list.entries[i].object == &object) list.entries[i] = BtlUpdateEntry{};
+    IndexAll(list);
+    return BtlCharaUpdateList_Append(object);
 }
 
 void BtlCharaUpdateList_MarkRemoved(const CHARA_DATA& object) {

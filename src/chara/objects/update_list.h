@@ -48,6 +48,11 @@ void BtlCharaUpdateList_Compact();
 // Appends an object created during the frame with its first update
 // pending. Returns false when the list is full.
 bool BtlCharaUpdateList_Append(CHARA_DATA& object);
+// Lists the object again at the end, with its first update pending, so that
+// the rest of the frame comes to it after every object listed before. Its
+// earlier entries are left empty rather than taken out: no other entry moves
+// under a pass that walks the list. Returns false when the list is full.
+bool BtlCharaUpdateList_Requeue(CHARA_DATA& object);
 // Marks the entries of an object freed during the frame.
 void BtlCharaUpdateList_MarkRemoved(const CHARA_DATA& object);
 // The object of entry `index` when the entry is in range, has a live object
