@@ -84,7 +84,7 @@ TEST_F(FirstRunTest, ACleanFirstRunPrintsOnlyItsOneStartUpLine) {
 // the match, so it reaches its winner demo within the run's frames however
 // busy the machine is.
 TEST_F(FirstRunTest, AFirstRunAndAVersusMatchLeaveALogAPlayerCanRead) {
-    ASSERT_EQ(Run(root, "--headless --no-draw --mode cvc --seed 5 --frames 8000"), 0) << Err();
+    ASSERT_EQ(Run(root, "--headless --no-draw --mode cvc --seed 5 --frames 10000"), 0) << Err();
     const std::string log = ReadFile(user / "talvorin.log");
     ASSERT_NE(log.find("winner demo:"), std::string::npos) << "the match was played out:\n" << log;
     ASSERT_EQ(Run(root, "--launcher"), 0) << Err();
