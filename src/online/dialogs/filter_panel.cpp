@@ -9,14 +9,17 @@
 
 namespace {
 constexpr int32_t kFilterOwnChoices = 3;
-// The band: 1280 wide around the screen's centre, 178 high once open, its
-// title right-aligned on its lower edge; it opens and closes in eight frames.
-constexpr int32_t kFilterBandX = 640, kFilterBandY = 360, kFilterBandW = 1280, kFilterBandH = 178;
+// The band: 1280 wide around the screen's centre, 210 high once open (y 255
+// to 465), its title right-aligned on its lower edge; it opens and closes in
+// eight frames.
+constexpr int32_t kFilterBandX = 640, kFilterBandY = 360, kFilterBandW = 1280, kFilterBandH = 210;
 constexpr int32_t kFilterBandTitleX = 1184;
 constexpr float kFilterOpenStep = 0.125f;
-// The rows: label, choice between its arrows, the highlight across.
-constexpr int32_t kFilterTitleX = 610, kFilterTitleY = 221;
-constexpr int32_t kFilterRowY = 287, kFilterRowStep = 32, kFilterTextRise = 10;
+// The panel's question inside the band's top, then the rows: label, choice
+// between its arrows, the highlight across. The last row ends above the
+// band's title.
+constexpr int32_t kFilterTitleX = 640, kFilterTitleY = 266;
+constexpr int32_t kFilterRowY = 310, kFilterRowStep = 32, kFilterTextRise = 10;
 constexpr int32_t kFilterLabelX = 395, kFilterChoiceX = 885, kFilterArrowGap = 8;
 constexpr int32_t kFilterHighlightType = 2;
 constexpr uint32_t kFilterWhite = 0xFFFFFFFFu;

@@ -19,7 +19,9 @@ constexpr float kOpaque = 255.0f;
 constexpr int32_t kRowStagger = 2;
 
 constexpr int32_t kIconX = 130, kIconTop = 92, kIconPitch = 40;
-constexpr int32_t kTextX = 54, kTextTop = 86, kTextPitch = 48;
+// The text rows start below the header band's rules (y 88-95): the first
+// row lines up with the settings panel's caption beside it.
+constexpr int32_t kTextX = 54, kTextTop = 118, kTextPitch = 48;
 constexpr int32_t kTextLayer = 103;
 constexpr int32_t kDimmedIconKinds = 3;
 constexpr uint32_t kDimmedIconColour = 0xFF646464u;

@@ -161,7 +161,7 @@ public:
     static int32_t RowY(int32_t row);
 
     // Cleared, then rows 0 to count - 1 appearing: row i after 2 i frames at
-    // (54, 86 + 48 i) with texts[i] (a null text is an empty row).
+    // (54, 118 + 48 i) with texts[i] (a null text is an empty row).
     void Open(int32_t count, const char* const* texts);
     // The same without clearing first.
     void Fill(int32_t count, const char* const* texts);

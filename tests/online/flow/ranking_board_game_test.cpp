@@ -226,6 +226,7 @@ TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu
             if (table && MainMenu_FindAction(*table, MainMenuCursorPos) == kMainMenuActionOnline) break;
             game.Press("key S");
         }
+        ShootKept(game, shots, "main_menu_online.png");
         game.Press("key J");
         const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
         const auto inTopMenu = [&] { return g_NetMenuTop.state == kNetTopRootMenu && window.state == kNetWinMain; };

@@ -142,7 +142,7 @@ TEST_F(RankMatchPicture, TheMenuShowsThreeItemsWithTheCursorOnTheSecondAndThePan
     ASSERT_EQ(screen.menu.cursor.row, 1);
     Keep("rank-match-menu.png", screen);
     for (int32_t item = 0; item < 3; ++item)
-        EXPECT_GT(Bright(54, 86 + 48 * item, 300, 86 + 48 * item + 24), 30) << "item " << item;
+        EXPECT_GT(Bright(54, 118 + 48 * item, 300, 118 + 48 * item + 24), 30) << "item " << item;
     EXPECT_GT(Bright(210, 605, 900, 630), 100) << "the second item's description";
 }
 

@@ -29,12 +29,12 @@ TEST_F(RootMenuVisualTest, ItemsSlideInOnTheirRowsAndTheCursorStandsOnTheSelecte
     ASSERT_EQ(visual.items.count, 3);
     for (int32_t i = 0; i < 3; ++i) {
         const NetRevealMotion& motion = visual.items.rows[size_t(i)].motion;
-        EXPECT_EQ(motion.y, 86 + 48 * i);
+        EXPECT_EQ(motion.y, 118 + 48 * i);
         EXPECT_STREQ(visual.items.rows[size_t(i)].text, kItems[i]);
     }
     for (const int32_t part : {1, 2}) {
         EXPECT_EQ(visual.cursor.Group(part).layer, 102);
-        EXPECT_EQ(int32_t(visual.cursor.Group(part).y.pos), 128) << "48 x item 1 + 80";
+        EXPECT_EQ(int32_t(visual.cursor.Group(part).y.pos), 160) << "48 x item 1 + 112";
     }
     for (int32_t frame = 0; frame < 12; ++frame) visual.Update(1);
     for (int32_t i = 0; i < 3; ++i) {
@@ -48,7 +48,7 @@ TEST_F(RootMenuVisualTest, ItemsSlideInOnTheirRowsAndTheCursorStandsOnTheSelecte
     EXPECT_FALSE(visual.cursor.Group(1).y.AtRest()) << "another item glides the cursor";
     EXPECT_EQ(visual.currentItem, 2);
     for (int32_t frame = 0; frame < 10; ++frame) visual.Update(2);
-    EXPECT_EQ(int32_t(visual.cursor.Group(1).y.pos), 176);
+    EXPECT_EQ(int32_t(visual.cursor.Group(1).y.pos), 208);
 }
 
 TEST_F(RootMenuVisualTest, EachHelpKindSetsItsCaptionMessageOnlyOnAShownCaption) {

@@ -179,7 +179,7 @@ TEST_F(OnlineScreensTest, TextRowsComeInFadeOutAndDrawHalfAlphaWhenDimmed) {
     for (int32_t i = 0; i < 3; ++i) {
         EXPECT_EQ(list.rows[size_t(i)].motion.x, 54);
         EXPECT_EQ(list.rows[size_t(i)].motion.y, NetRevealTextList::RowY(i));
-        EXPECT_EQ(NetRevealTextList::RowY(i), 86 + 48 * i);
+        EXPECT_EQ(NetRevealTextList::RowY(i), 118 + 48 * i);
     }
     EXPECT_STREQ(list.rows[2].text, "") << "a null text is an empty row";
     EXPECT_EQ(list.rows[3].state, kNetRevealTextRowIdle);

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int32_t kCursorPitch = 48, kCursorTop = 80;
+constexpr int32_t kCursorPitch = 48, kCursorTop = 112;
 constexpr int32_t kCursorLayer = 102;
 // The bar's anchor is its middle; an item's text is centred 16 pixels below
 // the cursor's place.

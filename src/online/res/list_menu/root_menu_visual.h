@@ -34,7 +34,8 @@ constexpr int32_t kNetRootItemLayer = 103;
 constexpr int32_t kNetRootHelpLayer = 111;
 constexpr int32_t kNetRootCaptionLayer = 110;
 
-// The cursor's place for an item: x 0, y 48 item + 80.
+// The cursor's place for an item: x 0, y 48 item + 112 (its bar on the
+// item's text row, 16 below).
 int32_t NetRootMenuVisual_CursorY(int32_t item);
 // The caption message of a help text kind: 5 for the rank-match modes, 7
 // for the player-match menu, -1 (the caption left alone) for any other.
