@@ -11,6 +11,7 @@
 
 #include "net/matchmaking/session_manager.h"
 #include "platform/store/ping_estimates.h"
+#include "services/game_session_requests.h"
 #include "services/lobby_data.h"
 #include "store_test_service.h"
 
@@ -23,6 +24,8 @@ class RoomOwnerLine : public StoreServiceTest {
 protected:
     void SetUp() override {
         StoreServiceTest::SetUp();
+        // This machine is in no room of its own: it lists the others'.
+        GameSession_ForgetLobby();
         PingEstimates table;
         std::string error;
         ASSERT_TRUE(PingEstimates_Parse("default=30,local/far=128", &table, &error)) << error;

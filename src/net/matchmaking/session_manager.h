@@ -89,7 +89,6 @@ public:
     // What the network service's peer ping manager registers as its
     // signaling.
     CSessionPingSignaling& PingSignaling() { return pingSignaling_; }
-    SignalingCallbacks* SecondaryListener() const { return secondary_; }
     const SessionLocalMember& LocalMember() const { return local_; }
     int32_t MemberDataWord() const { return memberDataWord_; }
     uint64_t RoomOwnerId() const { return roomOwnerId_; }
