@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iterator>
 #include <string>
 
@@ -125,6 +126,23 @@ TEST_F(RoomOwnerLine, AnOwnerThatNeverAnswersIsGivenUpAfterItsFramesAndOneLostIs
         EXPECT_EQ(Query(nobody), 1) << nobody;
         EXPECT_EQ(ping_.QueryState().error, kPingQueryError) << nobody;
     }
+}
+
+// A location is a short text: one longer than the bound is no location,
+// whether the environment or another machine's lobby data gives it.
+TEST(PingLocationText, AnOverlongLocationIsRefusedAndReadsAsNone) {
+    const std::string longest(kPingLocationMaxChars, 'x'), overlong(kPingLocationMaxChars + 1, 'x');
+    setenv("TALVORIN_PING_LOCATION", overlong.c_str(), 1);
+    std::string error;
+    EXPECT_FALSE(StorePing_ConfigureFromEnvironment(&error));
+    EXPECT_FALSE(error.empty());
+    setenv("TALVORIN_PING_LOCATION", longest.c_str(), 1);
+    EXPECT_TRUE(StorePing_ConfigureFromEnvironment(&error)) << error;
+    EXPECT_EQ(StorePing_LocalLocation(), longest);
+    unsetenv("TALVORIN_PING_LOCATION");
+    EXPECT_EQ(StorePing_EstimateFromLocalHost(longest), 30) << "unknown to the table: the default";
+    EXPECT_EQ(StorePing_EstimateFromLocalHost(overlong), -1);
+    StorePing_Configure(PingEstimates());
 }
 
 }  // namespace
