@@ -63,9 +63,18 @@ NetService::NetService(PeerMessages& layer, NetRoomState& room, DatagramTunnel* 
     status_.link_status = [] { return int32_t(NetOnlineStatus_Get().linkStatus); };
     status_.service_status = [] { return int32_t(NetServiceStatus_Word().load()); };
     OpenNetworkData();
+    // The peer ping manager follows the session's signaling for as long as
+    // the service lives.
+    CSessionManager& session = SessionManager_Get();
+    ping_manager_.SetOwner(&session.PingSignaling(), &session.JoinedRoom());
+    session.PingSignaling().Follow(&ping_manager_);
 }
 
-NetService::~NetService() { StopEndpoint(); }
+NetService::~NetService() {
+    StopEndpoint();
+    CSessionPingSignaling& signaling = SessionManager_Get().PingSignaling();
+    if (signaling.Following() == &ping_manager_) signaling.Follow(nullptr);
+}
 
 void NetService::InitChannels() {
     channels_.Init();

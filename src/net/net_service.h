@@ -91,8 +91,8 @@ public:
     // Switches the ping history off (no answers to pings either).
     void DisablePing();
     const NetPingHistory& Pings() const { return ping_; }
-    // The peer ping manager: the session manager registers its signaling
-    // with SetOwner when it opens the service; the tick steps it.
+    // The peer ping manager: the service registers the session manager's
+    // ping signaling with it when it opens; the tick steps it.
     PeerPingManager& PingManager() { return ping_manager_; }
 
     // 3 service fault; 1 link down; 2 service down; then the joined room: 7

@@ -5,9 +5,10 @@
 // online menus start a query to show the ping to a room before joining it.
 //
 // The signaling itself and the joined room belong to the session manager;
-// the manager reaches them through PeerPingSignaling, which the session
-// manager registers with SetOwner. Until one is registered, a query fails
-// on its first update and no peer is taken.
+// the manager reaches them through PeerPingSignaling (the session manager's
+// ping signaling, net/matchmaking/session_signaling.h), which the network
+// service registers with SetOwner when it opens. Until one is registered, a
+// query fails on its first update and no peer is taken.
 //
 // Every entry point takes the manager's own mutex; the signaling events
 // arrive on the game thread.

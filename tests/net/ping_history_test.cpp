@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "loopback_peers.h"
+#include "net/matchmaking/session_functions.h"
 #include "net/net_ping.h"
 #include "net/net_service.h"
 #include "net/peer_ping_manager.h"
@@ -159,6 +160,21 @@ TEST(PingHistory, APingIsEchoedByThePeersServiceAndItsEchoRecorded) {
 }
 
 // ---- the peer ping manager ----
+
+TEST(PeerPingManager, AServiceRegistersTheSessionsPingSignalingForItsLifetime) {
+    CSessionPingSignaling& signaling = SessionManager_Get().PingSignaling();
+    {
+        Services s;
+        PeerPingManager& manager = s.b.PingManager();
+        EXPECT_EQ(signaling.Following(), &manager) << "the service opened last";
+        // Registered, the signaling takes a peer's address and the query
+        // waits for its answer instead of failing on its first update.
+        manager.StartQuery(PingPeerAddress_Of(5));
+        manager.Update();
+        EXPECT_FALSE(manager.IsQueryDone());
+    }
+    EXPECT_EQ(signaling.Following(), nullptr) << "the service is gone";
+}
 
 class FakeSignaling : public PeerPingSignaling {
 public:

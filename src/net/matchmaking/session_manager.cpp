@@ -28,6 +28,7 @@ CSessionManager::~CSessionManager() {
 }
 
 void CSessionManager::SetOwner(uintptr_t owner) {
+    secondary_ = &pingSignaling_;
     if (playerSession_) playerSession_->SetOwner(owner);
     joinedRoom_.SetOwner(owner);
     if (match_) match_->SetOwner(owner);
@@ -53,6 +54,7 @@ void CSessionManager::Tick() {
     if (playerSession_) playerSession_->Tick();
     joinedRoom_.Tick();
     if (match_) match_->Tick();
+    pingSignaling_.Step();
 }
 
 void CSessionManager::LeaveRoom() {

@@ -8,7 +8,10 @@
 //   the room and greets its members.
 // - Signaling events of the joined room move the member table's members on
 //   (signaling id, established, lost); events of any other room go to the
-//   secondary listener (the peer ping manager), or nowhere without one.
+//   secondary listener, or nowhere without one. The wiring (SetOwner) makes
+//   the secondary listener the manager's own ping signaling, through which
+//   the network service's peer ping manager follows those peers and
+//   measures the line to a listed room's owner.
 // - The player session and the match object are stepped and reset through
 //   SessionManagerPart, which their own module implements; without them
 //   those steps are skipped.
@@ -51,8 +54,8 @@ public:
     CSessionManager(const CSessionManager&) = delete;
     CSessionManager& operator=(const CSessionManager&) = delete;
 
-    // Wiring at network start-up: the owner every request starts with, the
-    // parts, the secondary listener.
+    // Wiring at network start-up: the owner every request starts with and
+    // the ping signaling as the secondary listener; the parts.
     void SetOwner(uintptr_t owner);
     void SetParts(SessionManagerPart* playerSession, SessionManagerPart* match);
     // The listener of other rooms' signaling events (the peer ping
@@ -61,7 +64,7 @@ public:
     // Back to rest at network shutdown; stays usable.
     void Reset();
     // Once a frame: the player session, the joined room's touch and notices,
-    // the match.
+    // the match, the ping signaling's answers.
     void Tick();
     // Signaling forgets the room first, so the room's later events go to
     // the secondary listener; then the room is left.
@@ -83,6 +86,9 @@ public:
     CGameSessionJoinedRoomManager& JoinedRoom() { return joinedRoom_; }
     ConnectSessionMembers& Members() { return members_; }
     CSessionSignalingManager& Signaling() { return signaling_; }
+    // What the network service's peer ping manager registers as its
+    // signaling.
+    CSessionPingSignaling& PingSignaling() { return pingSignaling_; }
     const SessionLocalMember& LocalMember() const { return local_; }
     int32_t MemberDataWord() const { return memberDataWord_; }
     uint64_t RoomOwnerId() const { return roomOwnerId_; }
@@ -106,6 +112,7 @@ private:
     SessionManagerPart* playerSession_ = nullptr;
     SessionManagerPart* match_ = nullptr;
     CGameSessionJoinedRoomManager joinedRoom_;
+    CSessionPingSignaling pingSignaling_{joinedRoom_};
     int32_t memberDataWord_ = 0;
     ConnectSessionMembers members_;
     uint64_t roomOwnerId_ = 0;

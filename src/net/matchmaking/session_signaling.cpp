@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "net/lobby/lobby_client.h"
+#include "net/matchmaking/joined_room.h"
 #include "platform/store/ping_estimates.h"
 #include "services/game_session_requests.h"
 #include "services/lobby_data.h"
@@ -51,18 +52,39 @@ uint64_t OwnId() {
 }
 
 // The ping location peer published: in the current lobby's member data, or
-// else in the data of a listed lobby it owns; empty when none is known.
-std::string PeerLocation(uint64_t peer) {
+// else in the data of a listed lobby it owns. false when the peer is
+// neither a member of the current lobby nor the owner of a listed one; the
+// location is empty when it published none.
+bool FindPeerLocation(uint64_t peer, std::string* location) {
+    location->clear();
     LobbyClient* client = StoreSdk_Lobby();
-    if (!client) return {};
+    if (!client || peer == 0) return false;
     const uint64_t lobby = GameSession_CurrentLobby();
-    if (LobbyId_IsLobby(lobby)) return client->GetLobbyMemberData(lobby, peer, kMemberPingKey);
+    if (LobbyId_IsLobby(lobby)) {
+        *location = client->GetLobbyMemberData(lobby, peer, kMemberPingKey);
+        const std::vector<LobbyMember> members = client->GetLobbyMembers(lobby);
+        return std::any_of(members.begin(), members.end(), [peer](const LobbyMember& m) { return m.id == peer; });
+    }
     for (int32_t index = 0;; ++index) {
         const uint64_t listed = client->GetLobbyByIndex(index);
-        if (listed == 0) return {};
-        if (LobbyId_IsLobby(listed) && LobbyId_GetOwnerId(listed) == peer) return LobbyId_GetData(listed, kRoomPingKey);
+        if (listed == 0) return false;
+        if (LobbyId_IsLobby(listed) && LobbyId_GetOwnerId(listed) == peer) {
+            *location = LobbyId_GetData(listed, kRoomPingKey);
+            return true;
+        }
     }
 }
+
+std::string PeerLocation(uint64_t peer) {
+    std::string location;
+    FindPeerLocation(peer, &location);
+    return location;
+}
+
+// An address asked for that the listing has not answered is given up with
+// the manager's own wait.
+constexpr int32_t kAskedFrames = kPingPeerFrames;
+constexpr size_t kAskedMost = size_t(kPingPeers) + 1;
 }  // namespace
 
 SignalingRoomRecord SignalingRoomRecord_Make(const std::string& sessionId) {
@@ -174,4 +196,88 @@ int32_t NpSignaling_GetConnectionInfo(uint64_t peer, SignalingConnectionInfo* ou
         out->ping_us = location.empty() ? 0 : SignalingPing_Microseconds(StorePing_EstimateFromLocalHost(location));
     }
     return 0;
+}
+
+PingPeerAddress PingPeerAddress_Of(uint64_t peer) {
+    PingPeerAddress address{};
+    for (size_t i = 0; i < sizeof peer; ++i) address[i] = uint8_t(peer >> (8 * i));
+    return address;
+}
+
+void CSessionPingSignaling::Follow(PeerPingManager* manager) {
+    manager_ = manager;
+    asked_.clear();
+}
+
+void CSessionPingSignaling::Step() {
+    for (size_t i = 0; i < asked_.size();) {
+        Asked& asked = asked_[i];
+        std::string location;
+        if (FindPeerLocation(asked.peer, &location)) {
+            const uint64_t peer = asked.peer;
+            asked_.erase(asked_.begin() + std::ptrdiff_t(i));
+            OnPeerNamed(0, 0, peer);
+            OnPeerEstablished(0, 0, peer);
+            continue;
+        }
+        if (++asked.frames > kAskedFrames) {
+            asked_.erase(asked_.begin() + std::ptrdiff_t(i));
+            continue;
+        }
+        ++i;
+    }
+}
+
+bool CSessionPingSignaling::PeerIdOfAddress(const PingPeerAddress& address, uint64_t* id) {
+    uint64_t peer = 0;
+    for (size_t i = 0; i < sizeof peer; ++i) peer |= uint64_t(address[i]) << (8 * i);
+    if (peer == 0 || peer == OwnId()) return false;
+    *id = peer;
+    const auto same = [peer](const Asked& asked) { return asked.peer == peer; };
+    if (std::none_of(asked_.begin(), asked_.end(), same)) {
+        if (asked_.size() >= kAskedMost) asked_.erase(asked_.begin());
+        asked_.push_back({peer, 0});
+    }
+    return true;
+}
+
+bool CSessionPingSignaling::ConnectionInfo(uint64_t peer, uint64_t* id, int32_t* kind) {
+    SignalingConnectionInfo info;
+    if (NpSignaling_GetConnectionInfo(peer, &info, kSignalingInfoPeer) < 0) return false;
+    *id = info.peer;
+    *kind = info.kind;
+    return true;
+}
+
+bool CSessionPingSignaling::EstimatePing(uint64_t location, int32_t* ms) {
+    if (location == kPingIdNone) return false;
+    // Lobby data comes from other machines: an empty or overlong text is no
+    // location (-1), one the table does not name has the default estimate.
+    const int32_t estimate = StorePing_EstimateFromLocalHost(PeerLocation(location));
+    if (estimate <= 0) return false;
+    *ms = estimate;
+    return true;
+}
+
+bool CSessionPingSignaling::RoomIsPeerToPeer() { return room_.State() == kJoinedRoomIn; }
+
+void CSessionPingSignaling::OnSignalingContextData(uint64_t, uint64_t, const void* data) {
+    if (!manager_ || !data) return;
+    uint64_t peer = 0;
+    std::memcpy(&peer, data, sizeof peer);
+    manager_->OnPeerAdded(PingPeerAddress_Of(peer));
+}
+
+void CSessionPingSignaling::OnPeerLost(uint64_t, uint64_t, uint64_t peer) {
+    if (manager_) manager_->OnPeerClosed(peer);
+}
+
+void CSessionPingSignaling::OnPeerEstablished(uint64_t, uint64_t, uint64_t peer) {
+    if (manager_) manager_->OnPeerConnected(peer);
+}
+
+void CSessionPingSignaling::OnPeerNamed(uint64_t, uint64_t, uint64_t peer) {
+    // A peer that published no location answers nothing: its connection
+    // alone gives no estimate.
+    if (manager_ && !PeerLocation(peer).empty()) manager_->OnPeerAnswered(peer, peer);
 }

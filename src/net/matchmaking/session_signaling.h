@@ -13,8 +13,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "net/matchmaking/lobby_layer.h"
+#include "net/peer_ping_manager.h"
+
+class CGameSessionJoinedRoomManager;
 
 // The id word that stands for "none".
 constexpr uint64_t kSignalingNone = 32;
@@ -100,3 +104,61 @@ struct SignalingConnectionInfo {
 // in microseconds (0 when there is no estimate); other codes leave out
 // alone. 0.
 int32_t NpSignaling_GetConnectionInfo(uint64_t peer, SignalingConnectionInfo* out, int32_t code);
+
+// The peer ping manager's signaling (net/peer_ping_manager.h), owned by the
+// session manager. A peer's address carries its store id in its first 8
+// bytes (low byte first). The location a peer answers with is named by the
+// peer's own id: its text is what the peer published, read when the
+// estimate is asked (NpSignaling_GetConnectionInfo's lookup: the current
+// lobby's member data, else the data of a listed lobby the peer owns), and
+// the estimate is the store's table's for it (platform/store/
+// ping_estimates.h).
+//
+// As the session manager's secondary listener it hands the manager the
+// signaling events of peers outside the joined room: context data adds the
+// peer, lost closes it, established connects it, named answers it when it
+// has published a location. A room owner met only through a room search
+// greets nobody: each address asked for is answered on the next Step by
+// the listing itself, as the owner's greeting would be (named, then
+// established), once the owner's lobby is listed or the owner is a member
+// of the current lobby; one that is found nowhere never answers, and the
+// manager gives it up after its frames.
+//
+// Game thread only; the manager calls in under its own mutex, and the
+// events go out with no other lock held.
+class CSessionPingSignaling final : public PeerPingSignaling, public SignalingCallbacks {
+public:
+    explicit CSessionPingSignaling(const CGameSessionJoinedRoomManager& room) : room_(room) {}
+
+    // The manager that hears the events (null: none); the addresses asked
+    // for are forgotten.
+    void Follow(PeerPingManager* manager);
+    PeerPingManager* Following() const { return manager_; }
+    // Once a frame: the addresses asked for that can be answered are.
+    void Step();
+
+    bool PeerIdOfAddress(const PingPeerAddress& address, uint64_t* id) override;
+    bool ConnectionInfo(uint64_t peer, uint64_t* id, int32_t* kind) override;
+    bool EstimatePing(uint64_t location, int32_t* ms) override;
+    // Every room of this game is peer to peer: true while the room is joined.
+    bool RoomIsPeerToPeer() override;
+
+    void OnSignalingContext() override {}
+    void OnSignalingContextRoom(uint64_t, uint64_t) override {}
+    void OnSignalingContextData(uint64_t context, uint64_t room, const void* data) override;
+    void OnPeerLost(uint64_t context, uint64_t room, uint64_t peer) override;
+    void OnPeerEstablished(uint64_t context, uint64_t room, uint64_t peer) override;
+    void OnPeerNamed(uint64_t context, uint64_t room, uint64_t peer) override;
+
+private:
+    struct Asked {
+        uint64_t peer = 0;
+        int32_t frames = 0;
+    };
+    const CGameSessionJoinedRoomManager& room_;
+    PeerPingManager* manager_ = nullptr;
+    std::vector<Asked> asked_;
+};
+
+// The address that carries a peer's store id.
+PingPeerAddress PingPeerAddress_Of(uint64_t peer);

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "net/matchmaking/session_search.h"
+#include "net/matchmaking/session_signaling.h"
 #include "net/net_line_grade.h"
 #include "net/online_link.h"
 #include "net/rooms/room_setting.h"
@@ -11,6 +12,8 @@
 #include "online/rooms/session_data.h"
 #include "online/rooms/session_managers.h"
 #include "online/rooms/session_steps.h"
+#include "platform/os/log.h"
+#include "services/signaling_ping.h"
 
 namespace {
 
@@ -27,14 +30,15 @@ const GameSessionRecord* Room(int32_t index) { return NetSessionManagers_Get().S
 int32_t Allowance(int32_t level) { return level >= 1 && level <= 4 ? 2 * level : kNoLimit; }
 
 // The link's peer ping manager measures the line to the owner's address.
+// Its estimate becomes the one-way figure the owner's member entry will
+// hold once the room is joined (services/signaling_ping.h), so the grade a
+// room is listed with is the grade its owner is shown with in the room.
 class LinkMeasure final : public NetLineMeasure {
 public:
     void Start(uint64_t owner) override {
         NetService* service = NetLink_Service();
         if (!service) return;
-        PingPeerAddress address{};
-        for (int32_t i = 0; i < 8; ++i) address[size_t(i)] = uint8_t(owner >> (8 * i));
-        service->PingManager().StartQuery(address);
+        service->PingManager().StartQuery(PingPeerAddress_Of(owner));
     }
     bool Running() override {
         NetService* service = NetLink_Service();
@@ -45,8 +49,8 @@ public:
         if (!service) return false;
         const PeerPingManager::Query query = service->PingManager().QueryState();
         if (query.error != 0 || !query.has_result || query.quality_loss == kUnusableQuality) return false;
-        *value = query.ping * 1000;
-        return true;
+        *value = int32_t(SignalingPing_Microseconds(query.ping));
+        return *value > 0;
     }
 };
 
@@ -317,7 +321,9 @@ void CNetworkRoomList::StepLineCheck() {
     }
     if (lineState_ != kLineMeasuring || measure_.Running()) return;
     int32_t value = 0;
+    const LineResult before = lines_[size_t(lineIndex_)];
     lines_[size_t(lineIndex_)] = measure_.Result(&value) ? LineResult{1, value} : LineResult{2, 0};
+    LogLine(lineIndex_, before);
     const int32_t measured = std::min(count_, kRoomListMeasured);
     int32_t next = lineIndex_ + 1;
     while (next < measured && lines_[size_t(next)].result == 2) ++next;
@@ -329,6 +335,25 @@ void CNetworkRoomList::StepLineCheck() {
         std::any_of(lines_.begin(), lines_.begin() + measured, [](const LineResult& l) { return l.result != 2; });
     lineState_ = anyLeft ? kLineWaiting : kLineDone;
     lineWait_ = 0;
+}
+
+int32_t CNetworkRoomList::LineGrade(int32_t index) const {
+    if (index < 0 || index >= std::min(count_, kRoomListMeasured)) return kNetGradeNone;
+    const LineResult& line = lines_[size_t(index)];
+    if (line.result != 1 || line.value <= 0) return kNetGradeNone;
+    return NetLine_ToGrade(line.value / int64_t(kNetLineGradeDivisor));
+}
+
+// A room's line goes to the log when its measurement ends differently from
+// the last one (every room is measured again and again).
+void CNetworkRoomList::LogLine(int32_t index, const LineResult& before) const {
+    const LineResult& line = lines_[size_t(index)];
+    if (line.result == before.result && line.value == before.value) return;
+    if (line.result == 1)
+        Log_Line("room list: the line to room %d's owner is %d us one way, grade %d", index, line.value,
+                 LineGrade(index));
+    else
+        Log_Line("room list: the line to room %d's owner could not be measured", index);
 }
 
 std::vector<NetRoomListRow> CNetworkRoomList::DisplayRows() const {

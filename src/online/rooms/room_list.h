@@ -99,6 +99,10 @@ public:
     int32_t Count() const { return count_; }
 
     int32_t CheckLine(int32_t index, int32_t requiredLevel) const;
+    // The grade (net/net_line_grade.h) of the line measured to a room's
+    // owner; kNetGradeNone while it is not measured, could not be, or the
+    // room was full or closed.
+    int32_t LineGrade(int32_t index) const;
     int32_t Filter(int32_t index, int32_t filterKind) const;
     bool IsUnfit(int32_t index) const;
 
@@ -139,6 +143,7 @@ private:
     void StartLineCheck();
     void CheckNext();
     void StepLineCheck();
+    void LogLine(int32_t index, const LineResult& before) const;
     void StartFilteringPass();
     void PassedPass();
     void FailedPass();

@@ -66,8 +66,13 @@ void StorePing_Configure(const PingEstimates& table) {
 
 bool StorePing_ConfigureFromEnvironment(std::string* error) {
     PingEstimates table;
-    if (const char* location = std::getenv("TALVORIN_PING_LOCATION"); location && *location)
+    if (const char* location = std::getenv("TALVORIN_PING_LOCATION"); location && *location) {
         table.local_location = location;
+        if (table.local_location.size() > kPingLocationMaxChars) {
+            *error = "ping location is longer than " + std::to_string(kPingLocationMaxChars) + " characters";
+            return false;
+        }
+    }
     if (const char* text = std::getenv("TALVORIN_PING_ESTIMATES"); text && !PingEstimates_Parse(text, &table, error))
         return false;
     StorePing_Configure(table);
@@ -80,7 +85,7 @@ std::string StorePing_LocalLocation() {
 }
 
 int32_t StorePing_EstimateFromLocalHost(std::string_view location) {
-    if (location.empty()) return -1;
+    if (location.empty() || location.size() > kPingLocationMaxChars) return -1;
     std::lock_guard lock(g_ping_lock);
     return PingEstimates_Between(g_ping_table, g_ping_table.local_location, location);
 }

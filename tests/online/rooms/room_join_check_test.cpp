@@ -9,6 +9,7 @@
 #include "net/net_online_data.h"
 #include "net/rooms/room_setting.h"
 #include "online/rooms/room_join_check.h"
+#include "services/signaling_ping.h"
 
 namespace {
 
@@ -43,6 +44,13 @@ TEST(CasualRoomJoinCheck, EachRefusalHasItsCodeAndRow) {
         {"class 9 in a type-4 room", {4, 0, 0, 0}, {1, 220000}, 0, 0, false, 2, 84, 184},
         {"class 9 in a room of another type", {5, 0, 0, 0}, {1, 220000}, 0, 0, true, 0, -1, -1},
         {"v 15840 has no class", {7, 0, 0, 0}, {1, 264000}, 0, 0, false, 2, 84, 184},
+        // The store's estimates as the room list measures them: two
+        // processes on one machine at the table's default 30 ms, and a pair
+        // whose table says 200 ms.
+        {"the default estimate in a type-1 room", {1, 0, 0, 0}, {1, int32_t(SignalingPing_Microseconds(30))}, 0, 0,
+         true, 0, -1, -1},
+        {"a 200 ms estimate in a type-1 room", {1, 0, 0, 0}, {1, int32_t(SignalingPing_Microseconds(200))}, 0, 0,
+         false, 2, 84, 184},
         {"line not measured", {1, 0, 0, 0}, {0, 16000}, 0, 0, false, 1, 82, 82},
         {"line measured as 0", {3, 0, 0, 0}, {1, 0}, 0, 0, false, 1, 82, 82},
         {"unmeasured line in an open room", {0, 0, 0, 0}, {2, -1}, 0, 0, true, 0, -1, -1},

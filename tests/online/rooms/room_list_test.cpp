@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "net/net_line_grade.h"
 #include "net/rooms/match_record.h"
 #include "online/rooms/room_words.h"
 #include "online/rooms/session_data.h"
@@ -124,6 +125,10 @@ TEST_F(RoomList, LineTestsGradeTheMeasuredValue) {
                           {1, 2, kLineIncompatible},  {1, 4, kLineCompatible},    {1, 5, kLineCompatible},
                           {2, 1, kLineNotMeasured},   {7, 1, kLineNoEntry}};
     for (const Case& c : cases) EXPECT_EQ(list.CheckLine(c.index, c.level), c.fit) << c.index << " " << c.level;
+    // The grade a row is drawn with: none for a line not measured.
+    const int32_t grades[] = {5, 2, kNetGradeNone};
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(list.LineGrade(i), grades[i]) << i;
+    EXPECT_EQ(list.LineGrade(7), kNetGradeNone) << "no such entry";
 }
 
 TEST_F(RoomList, NothingFoundEndsTheListAfter600Frames) {
