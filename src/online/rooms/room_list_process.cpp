@@ -1,6 +1,7 @@
 #include "online/rooms/room_list_process.h"
 
 #include "net/dialog/net_common_dialog.h"
+#include "net/net_line_grade.h"
 #include "net/net_online_data.h"
 #include "online/rooms/room_process.h"
 
@@ -138,7 +139,11 @@ void NetRoomListProcess::BuildRows() {
         // refused.
         entry.words[kNetListWordLocked] = row.dimmed && !row.lineMark ? 1 : 0;
         entry.words[kNetListWordChara] = -1;
-        entry.words[kNetListWordStatusStyle] = -1;
+        // The line to the owner shows its grade as the status icon's bars;
+        // a line not measured yet shows no icon.
+        const int32_t grade = roomList.LineGrade(row.entry);
+        entry.words[kNetListWordStatusStyle] = grade == kNetGradeNone ? -1 : 0;
+        entry.words[kNetListWordStatus] = entry.words[kNetListWordLevel] = grade;
         // The number is the line's round trip in milliseconds; a line not
         // measured yet shows none (-1).
         const bool measured = row.entry < kRoomListMeasured && roomList.LineAt(row.entry).result == 1;

@@ -47,6 +47,7 @@
 #include "lobby_service/lobby_server.h"
 #include "run_lobby_services.h"
 #include "net/lobby/lobby_wire.h"
+#include "net/net_line_grade.h"
 #include "net/net_online_data.h"
 #include "net/rooms/room_setting.h"
 #include "online/rooms/session_steps.h"
@@ -57,6 +58,7 @@
 #include "menu/main_menu_targets.h"
 #include "net/dialog/net_common_dialog.h"
 #include "platform/os/log.h"
+#include "platform/store/ping_estimates.h"
 #include "rollback/online_battle.h"
 #include "online/flow/next_match_offer.h"
 #include "online/flow/top_machine.h"
@@ -65,6 +67,7 @@
 #include "online/rooms/lobby_steps.h"
 #include "online/res/subscreen/subscreen_host.h"
 #include "online/res/status_caption.h"
+#include "online/res/list_menu/list_menu_view.h"
 #include "online/rooms/room_entry_process.h"
 #include "online/rooms/room_wait_caption.h"
 #include "online/rooms/ranking_board.h"
@@ -630,6 +633,9 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quit
         g_OnlineMatchSetting.rounds = 1;
         g_NetRoomInfo.lobbyFlag = 1;
         g_NetRoomInfo.lobbyWord1 = NetSession_LocalDataVersion();
+        // Nor any whose line is longer than the first two frame classes:
+        // the strictest choice of the panel's connection row.
+        Room().panel.host.panel.outcome[5] = 4;
         game.Press("key Return");
         if (!StepUntilPaced(game, RoomWaits, 3000)) return fail(13, "the room was not made");
         if (NetMenuTop_RoomEntry().IsRanked() != rank) return fail(19, "the visit is of the other kind");
@@ -715,6 +721,8 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     const uint16_t port = uint16_t(services.back()->Port());
 
     const fs::path user = Player(run, "b", port, 2, "Casual Guest");
+    // B's line to A is poor at first: 200 ms between any two locations.
+    setenv("TALVORIN_PING_ESTIMATES", "default=200", 1);
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         ASSERT_TRUE(WalkToTopMenu(game)) << "top " << g_NetMenuTop.state;
@@ -733,8 +741,26 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
         ASSERT_EQ(list.table.count, 1);
         const uint64_t hostId = kLobbyUserIdBase | 1;
         EXPECT_EQ(list.table.entries[0].info.idsB[0], uint32_t(hostId)) << "A's room";
+        // A's row shows the grade of the line to A once it is measured:
+        // one bar for the poor line.
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return list.roomList.LineGrade(0) != kNetGradeNone; }, 600));
         for (int32_t i = 0; i < 40; ++i) game.Step();
+        EXPECT_EQ(list.table.entries[0].words[kNetListWordLevel], 1);
         ShootKept(game, shots, "casual_room_list.png");
+        // The line is too long for A's room.
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return list.state == kNetRoomListRefused && NetCommonDlg_IsShown(); },
+                                   600))
+            << "list " << list.state;
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), rank ? 184 : 84);
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [&] {
+            return list.state == kNetRoomListShown && list.view.state == kNetListInput;
+        }, 600)) << "list " << list.state;
+        // A good line (the table's default): the list measures it again
+        // after its pause, and the record decides.
+        StorePing_Configure(PingEstimates());
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return list.roomList.LineGrade(0) == kNetGradeBest; }, 900));
         game.Press("key J");
         ASSERT_TRUE(StepUntilPaced(game, [&] { return list.state == kNetRoomListRefused && NetCommonDlg_IsShown(); },
                                    600))
@@ -779,11 +805,18 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
                                                             << g_SceneState.scene;
     });
     EXPECT_EQ(status, 0);
+    unsetenv("TALVORIN_PING_ESTIMATES");
     for (const char* mark : {"b-joins", "b-matching", "b-back", "b-trains"}) OnlineSteps_Mark(run / mark);
     int hostStatus = 0;
     ASSERT_EQ(waitpid(host, &hostStatus, 0), host);
     ASSERT_TRUE(WIFEXITED(hostStatus));
     EXPECT_EQ(WEXITSTATUS(hostStatus), 0) << "player A's run (its reason is in the log above)";
+
+    // B's list measured the line to A's owner twice: poor, then good.
+    const std::vector<std::string> lines = LogLines(run / "b", "room list: the line to room 0's owner");
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "room list: the line to room 0's owner is 172000 us one way, grade 1");
+    EXPECT_EQ(lines[1], "room list: the line to room 0's owner is 2000 us one way, grade 5");
 
     // A's connection caption showed the message of a member alone in its
     // room while the room waited, once a pairing, and hid while the two

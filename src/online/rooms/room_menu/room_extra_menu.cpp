@@ -20,7 +20,7 @@ namespace {
 
 // The text entry of each row in the extra menu's table (row 11: the owner's
 // and a guest's).
-constexpr size_t kRowText[kRoomMenuRows] = {0, 0, 12, 5, 6, 1, 2, 7, 8, 13, 10, 3};
+constexpr size_t kRowText[kRoomMenuRows] = {0, 9, 12, 5, 6, 1, 2, 7, 8, 13, 10, 3};
 constexpr size_t kLeaveGuestText = 4;
 constexpr int32_t kRowKind[kRoomMenuRows] = {0, 1, 10, 6, 7, 5, 2, 8, 9, 11, 3, 4};
 // The menu key table's titles by context.
