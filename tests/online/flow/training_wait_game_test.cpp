@@ -287,7 +287,14 @@ int RunRoomOwner(const fs::path& run, uint16_t port) {
         return ::testing::AssertionFailure() << "the room menu did not open";
     if (!StepUntilPaced(game, [&] { return !menu.RowGrey(kRowTraining); }, 300))
         return ::testing::AssertionFailure() << "the row does not read the room's waiting phase";
-    while (menu.cursor.top + menu.cursor.row != kRowTraining) game.Press("key S");
+    // The cursor passes grey rows: should the row grey again on the way,
+    // or the menu close, the walk gives up instead of pressing for ever.
+    for (int32_t presses = 0; menu.cursor.top + menu.cursor.row != kRowTraining; ++presses) {
+        if (presses > 2 * kRoomMenuRows || !menu.frame.IsOpen())
+            return ::testing::AssertionFailure() << "the cursor never reached the training row (row grey "
+                                                 << menu.RowGrey(kRowTraining) << ")";
+        game.Press("key S");
+    }
     game.Press("key J");
     if (!StepUntilPaced(game, [] { return TrainingOf(kTrainingRoadRoom); }, 3000))
         return ::testing::AssertionFailure() << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state;
