@@ -34,8 +34,9 @@ constexpr int32_t kWindowTitlePicture = 13;
 constexpr int32_t kCardY = 263, kCardGap = 48, kCardWidth = 512;
 constexpr int32_t kPlateY = 227, kPlateGap = 200;
 constexpr int32_t kEffectOffset = 296, kEffectY = 252;
-constexpr int32_t kMarkerY = 437;
+constexpr int32_t kMarkerY = 437, kMarkerHeight = 32, kOwnLetterHeight = 18;
 constexpr int32_t kVsMarkY = 323 + 40;  // the 92 x 80 mark's centre
+constexpr int32_t kVsLetterHeight = 44;
 constexpr int32_t kBannerY = 205;
 constexpr int32_t kLineX = 109, kLineY = 439;
 constexpr int32_t kChoiceX = 640, kFirstChoiceY = 507, kSecondChoiceY = 539;
@@ -65,6 +66,14 @@ void DrawCentred(int32_t x, int32_t y, const char* text, uint32_t colour, int32_
     NetFont_SetColour(colour);
     NetFont_DrawTextCentred(x, y, text, layer);
     NetFont_SetColour(0xFFFFFFFFu);
+}
+
+// Letters of the given height centred on (x, y); the font's scale is put
+// back for the texts after them.
+void DrawMarkLetters(int32_t x, int32_t y, const char* letters, int32_t height, uint32_t colour, int32_t layer) {
+    NetFont_SetDrawSize(height);
+    DrawCentred(x, y - NetFont_GetLineHeight() / 2, letters, colour, layer);
+    NetFont_SetScale(100, 100);
 }
 
 bool AllowChoice(const NetMatchingDialog& d) { return d.roomMode == 0 || d.roomMembers > 2; }
@@ -131,9 +140,16 @@ void DrawVsPanel(const NetMatchingDialog& d, int32_t layer) {
         NetBoardSlot& shown = const_cast<NetBoardSlot&>(panel.cards[size_t(side)].main);
         if (shown.IsReady()) shown.Draw(cardX[side], kCardY, alpha, layer + 3);
     }
+    // The sheet's mark cell and tab are plain plates: the window letters
+    // them, "VS" between the cards and "YOU" on the local player's side.
     NetMenu_DrawFrameCell(cx, kVsMarkY, white, layer + 5);
-    if (d.localSide == 0 || d.localSide == 1)
-        NetMenu_DrawTab(cardX[d.localSide] + kCardWidth / 2, kMarkerY, white, layer + 5);
+    DrawMarkLetters(cx, kVsMarkY, "VS", kVsLetterHeight, WithAlpha(0xFFD040, alpha), layer + 6);
+    if (d.localSide == 0 || d.localSide == 1) {
+        const int32_t markX = cardX[d.localSide] + kCardWidth / 2;
+        NetMenu_DrawTab(markX, kMarkerY, white, layer + 5);
+        DrawMarkLetters(markX, kMarkerY + kMarkerHeight / 2, "YOU", kOwnLetterHeight, WithAlpha(0x102030, alpha),
+                        layer + 6);
+    }
     auto& effects = const_cast<std::array<NetReadyEffect, 2>&>(panel.readyEffects);
     effects[0].DrawIfPlaying(cx - kEffectOffset, kEffectY, layer + 6);
     effects[1].DrawIfPlaying(cx + kEffectOffset, kEffectY, layer + 6);
