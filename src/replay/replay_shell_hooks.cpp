@@ -176,6 +176,11 @@ void StepSaveFlow() {
         if (g_startupLoad == StartupLoad::Done) SaveData_AutoSaveIfChanged();
     }
     SaveDataFlow_Step();
+    // The VS screen's emblem fills the middle of the screen: a save notice
+    // there stands below the fighters' panels, clear of it.
+    constexpr int32_t kVsScreenNoticeY = 572;
+    if (CSceneMessageDlg* dialog = SaveDataFlow_Dialog())
+        dialog->y = g_SceneState.scene == kSceneVsScreen ? kVsScreenNoticeY : kDlgDefaultPosition;
     SaveDataFlow_Draw();
     ReplaySaveFlow_Step();
     ReplaySaveFlow_Draw();

@@ -140,7 +140,7 @@ void NetPmLeave_OpenMessage(const NetPmLeave& leave) {
     if (text && *text) {
         // A box with its OK button: the leave waits until the player has
         // read it, so a box without one would never end.
-        constexpr int32_t kConfirmKeyText = 2;
+        constexpr int32_t kConfirmKeyText = 4;  // KEY_TEXT_OK: "OK"
         NetCommonDlg_OpenText(kNetDlgOk, text, kConfirmKeyText, 0, 0, kLayer);
     } else {
         NetCommonDlg_Open(0, kLayer, 0);
