@@ -392,11 +392,12 @@ TEST_P(PostMatchReport, TwoGamesTellEachOtherTheyFinishedAndReportOnce) {
         return "TALVORIN_LOBBY_SERVICE=127.0.0.1:" + std::to_string(server_.Port()) +
                " TALVORIN_USER_NUMBER=" + std::to_string(number) + " TALVORIN_PERSONA_NAME=" + name;
     };
-    // A person at each pad, who readies in the room's wait and then plays:
-    // the match is over sooner than one the CPUs play.
+    // A person at each pad, who readies in the room's wait and then plays
+    // from the battle's start: the match is over sooner than one the CPUs
+    // play.
     const auto pad = [this](const char* user, int side) {
         const std::filesystem::path script = folder_ / (std::string(user) + "-pad.txt");
-        std::ofstream(script) << ReadyScript(kReadyFrom, kReadyTo) + ShiftScript(PadScript(side), kReadyTo);
+        std::ofstream(script) << ReadyScript(kReadyFrom, kReadyTo) + "battle\n" + PadScript(side);
         return " --input '" + script.string() + "'";
     };
     GameProcess host, guest;

@@ -56,16 +56,17 @@ std::string PlayerEnvironment(const LobbyServer& server, int number, const char*
 
 // The lobby service of a run: one process on SQLite, or two on one
 // PostgreSQL database (skipped where PostgreSQL is not installed).
-class RoomBattle : public testing::TestWithParam<RoomStorage> {
+class RoomRun : public testing::Test {
 protected:
+    explicit RoomRun(RoomStorage storage) : storage_(storage) {}
     void SetUp() override {
         std::string why;
         bool missing = false;
-        const std::string storage = PgCluster_TestStorage(GetParam() == RoomStorage::Postgres,
+        const std::string storage = PgCluster_TestStorage(storage_ == RoomStorage::Postgres,
                                                           (folder_.Path() / "lobby.db").string(), &cluster_, &why, &missing);
         if (missing) GTEST_SKIP() << "skipped: " << why;
         ASSERT_FALSE(storage.empty()) << why;
-        for (int i = 0; i < (GetParam() == RoomStorage::Postgres ? 2 : 1); ++i) {
+        for (int i = 0; i < (storage_ == RoomStorage::Postgres ? 2 : 1); ++i) {
             services_.push_back(std::make_unique<LobbyServer>());
             std::string error;
             ASSERT_TRUE(services_.back()->Start(LobbyServerConfig{"127.0.0.1", 0, storage}, &error)) << error;
@@ -83,9 +84,30 @@ protected:
                      "--local-port " + std::to_string(FreePort()) + " " + options);
     }
 
+    const RoomStorage storage_;
     TempFolder folder_{"talvorin-room-battle"};
     std::unique_ptr<PgCluster> cluster_;
     std::vector<std::unique_ptr<LobbyServer>> services_;
+};
+
+// The run of host and joining player, on each storage: the search and a
+// ranked match on SQLite, the invitation across two service instances on
+// PostgreSQL.
+class RoomBattle : public RoomRun, public testing::WithParamInterface<RoomStorage> {
+protected:
+    RoomBattle() : RoomRun(GetParam()) {}
+};
+
+// The room runs of three and four members each walk one storage's road, the
+// service's work the same on both apart from the second instance: each runs
+// once, some on SQLite and some across PostgreSQL's two instances.
+class RoomOnSqlite : public RoomRun {
+protected:
+    RoomOnSqlite() : RoomRun(RoomStorage::Sqlite) {}
+};
+class RoomOnPostgres : public RoomRun {
+protected:
+    RoomOnPostgres() : RoomRun(RoomStorage::Postgres) {}
 };
 
 // The --input option of a pad script written into folder.
@@ -118,10 +140,9 @@ TEST_P(RoomBattle, HostAndJoiningPlayerPlayTheSameMatch) {
     const char* match = ranked ? kRankedPeopleMatch : kPeopleMatch;
     GameProcess host, guest, late;
     // Each player's pad, as the person at it plays: ready in the room's
-    // wait, then the battle.
+    // wait, then fight from the battle's start.
     auto pad = [&](const char* user, int side) {
-        return PadOption(folder_.Path(), user,
-                         ReadyScript(kReadyFrom, kReadyTo) + ShiftScript(PadScript(side), kReadyTo));
+        return PadOption(folder_.Path(), user, ReadyScript(kReadyFrom, kReadyTo) + "battle\n" + PadScript(side));
     };
     host.Start(folder_.Path() / "host", PlayerEnvironment(hostService, 1, "Alice"),
                "--no-draw --online-host --local-port " + std::to_string(FreePort()) + " --match " + match +
@@ -211,19 +232,36 @@ TEST_P(RoomBattle, HostAndJoiningPlayerPlayTheSameMatch) {
     }
     ExpectSameEnd(runs);
     if (!ranked) return;
-    for (const GameProcess* player : {&host, &guest}) {
-        SCOPED_TRACE("the replay of " + player->User().filename().string());
-        ExpectReplayPlaysBack(*player, true, player->User().string() + "-play");
+    ExpectReplaysPlayBack({&host, &guest}, true, {host.User().string() + "-play", guest.User().string() + "-play"});
+}
+
+// The confirmed battle frames a log shows from text at or after `from`:
+// the last before it and the first after it (-1 where there is none).
+std::pair<int, int> ConfirmedAround(const std::string& log, size_t at) {
+    static const std::regex confirmed("online: confirmed frame (\\d+) checksum");
+    std::pair<int, int> around{-1, -1};
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), confirmed); it != std::sregex_iterator(); ++it) {
+        if (size_t(it->position()) < at)
+            around.first = std::stoi((*it)[1]);
+        else if (around.second < 0)
+            around.second = std::stoi((*it)[1]);
     }
+    return around;
 }
 
 // A host's room of three: the first player to enter plays the battle, a
 // player the host blocked is refused with its code, and a third player is
-// admitted as a further member and stays in the room. The host's machine
-// then stops at once: the player in the battle ends its room's session with
-// -990, the member in the room outside a battle leaves it with reason 17.
-TEST_P(RoomBattle, AHostAdmitsAFurtherMemberRefusesABlockedOneAndItsLossEndsTheGuestsSessions) {
-    GameProcess host, guest, blocked, member;
+// admitted as a further member and stays in the room. Each of the three
+// learns the other two members' names from their profiles and holds the
+// same order of play; when the member in the room is killed, the two in the
+// battle drop it from the order within the member time-out of 480 frames
+// and agree on the order again, the battle going on. A fourth player takes
+// the free place, and the host's machine then stops at once: the player in
+// the battle ends its room's session with -990, the member in the room
+// outside a battle leaves it with reason 17. (One room walks both roads:
+// the members past the first each cost a whole room's start and battle.)
+TEST_F(RoomOnPostgres, AHostAdmitsAndRefusesMembersTheyKnowEachOtherAndALostMemberOrHostIsDroppedAlike) {
+    GameProcess host, guest, blocked, member, last;
     // The players only ready themselves: the battle lasts its rounds' time.
     const std::string ready = ReadyScript(kReadyFrom, kReadyTo);
     StartMember(host, HostService(), 1, "Alice",
@@ -249,53 +287,6 @@ TEST_P(RoomBattle, AHostAdmitsAFurtherMemberRefusesABlockedOneAndItsLossEndsTheG
     EXPECT_NE(member.Log().find("as further member 2 of 3"), std::string::npos) << LogExcerpt(member.Log());
     EXPECT_NE(host.Log().find("lobby: " + std::to_string(kLobbyUserIdBase | 3) + " joins as member 2"),
               std::string::npos);
-    ASSERT_EQ(guest.Log().find("online: the match is over"), std::string::npos) << "the battle still runs";
-
-    host.Kill();
-    host.Wait();
-    EXPECT_TRUE(guest.WaitForLog("lobby: the session failed with -990", std::chrono::seconds(60)))
-        << LogExcerpt(guest.Log());
-    EXPECT_EQ(member.Wait(), kExitOnlineRefused);
-    const std::string left = member.Log();
-    EXPECT_NE(left.find("lobby: the host stopped answering; leaving the room"), std::string::npos) << LogExcerpt(left);
-    EXPECT_NE(left.find("the room's host stopped answering (reason 17)"), std::string::npos);
-    EXPECT_EQ(left.find("lobby: the session failed"), std::string::npos) << "outside a battle the session is left";
-    guest.Wait();
-}
-
-// The confirmed battle frames a log shows from text at or after `from`:
-// the last before it and the first after it (-1 where there is none).
-std::pair<int, int> ConfirmedAround(const std::string& log, size_t at) {
-    static const std::regex confirmed("online: confirmed frame (\\d+) checksum");
-    std::pair<int, int> around{-1, -1};
-    for (auto it = std::sregex_iterator(log.begin(), log.end(), confirmed); it != std::sregex_iterator(); ++it) {
-        if (size_t(it->position()) < at)
-            around.first = std::stoi((*it)[1]);
-        else if (around.second < 0)
-            around.second = std::stoi((*it)[1]);
-    }
-    return around;
-}
-
-// A room of three: the host plays the first guest, the second stays in the
-// room. Each learns the other two members' names from their profiles and
-// holds the same order of play; when the member in the room is killed, the
-// two in the battle drop it from the order within the member time-out of
-// 480 frames and agree on the order again.
-TEST_P(RoomBattle, ThreeMembersKnowEachOtherAndDropAKilledOneAlike) {
-    GameProcess host, guest, member;
-    // The players only ready themselves: the battle lasts its rounds' time.
-    const std::string ready = ReadyScript(kReadyFrom, kReadyTo);
-    StartMember(host, HostService(), 1, "Alice",
-                std::string("--no-draw --online-host --room-members 3 --match ") + kPeopleMatch +
-                    PadOption(folder_.Path(), "host", ready));
-    ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(180))) << host.Log();
-    StartMember(guest, JoinService(), 2, "Bob", "--no-draw --online-join" + PadOption(folder_.Path(), "guest", ready));
-    ASSERT_TRUE(guest.WaitForLog("lobby: the battle has begun", std::chrono::seconds(180)))
-        << LogExcerpt(host.Log()) << LogExcerpt(guest.Log());
-    StartMember(member, JoinService(), 3, "Carol", "--no-draw --online-join");
-    ASSERT_TRUE(member.WaitForLog("it stays in the room", std::chrono::seconds(180)))
-        << LogExcerpt(host.Log()) << LogExcerpt(member.Log());
 
     struct Known {
         GameProcess* player;
@@ -355,6 +346,23 @@ TEST_P(RoomBattle, ThreeMembersKnowEachOtherAndDropAKilledOneAlike) {
         EXPECT_EQ(log.find("lobby: the session failed"), std::string::npos);
     }
     EXPECT_EQ(guest.Log().find("online: the match is over"), std::string::npos) << "the battle goes on";
+
+    // The place the lost member left is the next player's.
+    StartMember(last, JoinService(), 5, "Erin", "--no-draw --online-join");
+    ASSERT_TRUE(last.WaitForLog("it stays in the room", std::chrono::seconds(180)))
+        << LogExcerpt(host.Log()) << LogExcerpt(last.Log());
+    ASSERT_EQ(guest.Log().find("online: the match is over"), std::string::npos) << "the battle still runs";
+
+    host.Kill();
+    host.Wait();
+    EXPECT_TRUE(guest.WaitForLog("lobby: the session failed with -990", std::chrono::seconds(60)))
+        << LogExcerpt(guest.Log());
+    EXPECT_EQ(last.Wait(), kExitOnlineRefused);
+    const std::string left = last.Log();
+    EXPECT_NE(left.find("lobby: the host stopped answering; leaving the room"), std::string::npos) << LogExcerpt(left);
+    EXPECT_NE(left.find("the room's host stopped answering (reason 17)"), std::string::npos);
+    EXPECT_EQ(left.find("lobby: the session failed"), std::string::npos) << "outside a battle the session is left";
+    guest.Wait();
 }
 
 // The screenshots a run took, in the order it took them, each kept as
@@ -416,7 +424,7 @@ std::vector<std::string> LinesWith(const std::string& log, const std::string& pr
 // runs the match from its start without drawing or sound, then follows it
 // live, its checksums the players' all along, and waits in the room again
 // with the others.
-TEST_P(RoomBattle, TwoPlayersReadyAndTheWaitingMemberWatchesThenAllWaitInTheRoomAgain) {
+TEST_F(RoomOnSqlite, TwoPlayersReadyAndTheWaitingMemberWatchesThenAllWaitInTheRoomAgain) {
     constexpr int kShotFrame = 650;
     constexpr int kHiddenShotFrame = 1400;
     GameProcess host, guest, watcher, late;
@@ -619,7 +627,7 @@ std::string HostSelectScript(int from, int to) {
     return script;
 }
 
-TEST_P(RoomBattle, PlayersPickTheirFightersInCharacterSelectAndTheWatcherSeesEachPick) {
+TEST_F(RoomOnPostgres, PlayersPickTheirFightersInCharacterSelectAndTheWatcherSeesEachPick) {
     GameProcess host, guest, watcher;
     const std::string match = std::string("--match ") + kMatch + " ";
     const std::string shot = " talvorin.test.select.shot=15";
@@ -708,8 +716,7 @@ TEST_P(RoomBattle, PlayersPickTheirFightersInCharacterSelectAndTheWatcherSeesEac
 // alone, then that it waits to play, then that it is ready, hiding the old
 // line before each new one. The host's screen is shot every 60 frames; the
 // shots that show the caption are kept for a look at them.
-TEST_P(RoomBattle, TheRoomWaitsCaptionFollowsTheHostFromAloneToReady) {
-    if (GetParam() == RoomStorage::Postgres) GTEST_SKIP() << "one storage is enough for the caption";
+TEST_F(RoomOnSqlite, TheRoomWaitsCaptionFollowsTheHostFromAloneToReady) {
     GameProcess host, guest;
     const std::string match = std::string("--match ") + kMatch + " ";
     std::string frames;
@@ -778,7 +785,7 @@ std::string LastOrder(const std::string& log) {
 // member at its 600th idle frame. The host and the new second player fight;
 // after the battle the loser leaves the play positions and the member who
 // lost its turn plays next, in the same order on all three machines.
-TEST_P(RoomBattle, AnIdlePlayerLosesItsTurnAndTheLoserOfTheBattleMakesWayForTheWaitingMember) {
+TEST_F(RoomOnSqlite, AnIdlePlayerLosesItsTurnAndTheLoserOfTheBattleMakesWayForTheWaitingMember) {
     GameProcess host, idle, waiting;
     const std::string match = std::string("--match ") + kMatch + " --no-draw ";
     StartMember(host, HostService(), 1, "Alice",

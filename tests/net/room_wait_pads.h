@@ -1,7 +1,7 @@
 // The pads of a whole-game room run: a player readies itself in the room's
-// wait before its battle presses, which follow after it.
+// wait before its battle presses, which follow after it (after the script's
+// "battle" line, counted from the battle's start).
 #pragma once
-#include <sstream>
 #include <string>
 
 // A player's pad in the room's wait: decide (the keyboard's and the pad's)
@@ -13,18 +13,6 @@ inline std::string ReadyScript(int from, int to) {
         script += std::to_string(frame) + " key J\n" + std::to_string(frame) + " pad1 a\n" +
                   std::to_string(frame + 4) + " key\n" + std::to_string(frame + 4) + " pad1\n";
     return script;
-}
-
-// A script's lines from frame `by` on: the battle's presses after the
-// room's wait.
-inline std::string ShiftScript(const std::string& script, int by) {
-    std::istringstream lines(script);
-    std::string line, shifted;
-    while (std::getline(lines, line)) {
-        const size_t blank = line.find(' ');
-        shifted += std::to_string(std::stoi(line.substr(0, blank)) + by) + line.substr(blank) + "\n";
-    }
-    return shifted;
 }
 
 // The frames in which the players ready themselves in the room, and the
