@@ -102,6 +102,7 @@ void CCharaSelectScene::DrawGrid() {
         }
     // Side 1's cursor sits inside side 0's when both are on one cell.
     for (int32_t side = 0; side < kCharaSelSides; ++side) {
+        if (!CharaSelOnline_SideShown(side)) continue;
         const CharaSelSideRecord& record = g_CharaSelSides[side];
         const int32_t inset = side == 1 && record.cursorRow == g_CharaSelSides[0].cursorRow &&
                                       record.cursorColumn == g_CharaSelSides[0].cursorColumn
@@ -114,6 +115,7 @@ void CCharaSelectScene::DrawGrid() {
 }
 
 void CCharaSelectScene::DrawSide(int32_t side) {
+    if (!CharaSelOnline_SideShown(side)) return;
     const CharaSelSideRecord& record = g_CharaSelSides[side];
     const int32_t x = side == 0 ? kPanelMargin : kScreenWidth - kPanelMargin - kPanelWidth;
     DrawList_AddSolidRect(nullptr, x, kPanelTop, kPanelWidth, kPanelHeight, kPlateColour, kLayerPlate, 0);

@@ -50,6 +50,8 @@ bool CharaSelOnline_FollowRoom(int32_t side, CharaSelSideRecord* record) {
 
 bool CharaSelOnline_Active() { return g_CharaSelOnlineSetup.active; }
 
+bool CharaSelOnline_SideShown(int32_t side) { return !g_CharaSelOnlinePick.active || side == 0; }
+
 void CharaSelOnline_SetFrame(const CharaSelOnlineFrame& frame) { g_onlineFrame = frame; }
 
 void CharaSelOnline_StepOverlay() {

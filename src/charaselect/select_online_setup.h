@@ -47,6 +47,10 @@ struct CharaSelOnlinePick {
     bool picked = false;
 };
 extern CharaSelOnlinePick g_CharaSelOnlinePick;
+// Whether the select draws a side's panel and cursor: the online menus'
+// pick is the first player's alone, and the other side, which takes no
+// part, does not show.
+bool CharaSelOnline_SideShown(int32_t side);
 
 // Frames a room battle's select shows both fighters decided before it hands
 // over: everyone sees the last pick land.

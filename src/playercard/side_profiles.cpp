@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "net/lobby/lobby_client.h"
 #include "net/net_online_data.h"
+#include "net/rooms/train_wait.h"
 #include "platform/os/log.h"
 #include "platform/store/store_user.h"
 #include "services/peer_requests.h"
+#include "services/store_sdk.h"
 
 namespace {
 std::string g_user;
@@ -17,6 +20,16 @@ constexpr const char* kNoName = "[UNKNOWN]";
 constexpr uint32_t kAllColours = 0xFFFFFFFFu;
 
 uint16_t Count16(uint32_t count) { return uint16_t(std::min<uint32_t>(count, 0xFFFF)); }
+
+// Training while the online menus wait for a match names the player as
+// those menus and the rooms do: by the lobby service's name, not by the
+// local profile's (the system user's when no name was saved).
+void NameAsOnline(PlayerResultRecord& record) {
+    const LobbyClient* lobby = StoreSdk_Lobby();
+    if (g_NetTrainWait.state == kTrainWaitOff || !lobby) return;
+    const std::string name = PersonaName_ToGameText(lobby->PersonaName(), kPersonaUnits, false);
+    if (!name.empty()) PlayerResult_SetName(record, name);
+}
 }  // namespace
 
 bool PlayerSides_SetUser(std::string_view userName) {
@@ -46,6 +59,7 @@ void PlayerSides_Prepare(int32_t side, int32_t person) {
         record->userName = g_user;
         PlayerResult_Prepare(*record, false);
         PlayerResult_UpgradeIdFields(*record);
+        NameAsOnline(*record);
         Log_Line("profile: side %d plays as %s (\"%s\")", side + 1, g_user.c_str(), record->displayName);
         return;
     }
@@ -53,6 +67,7 @@ void PlayerSides_Prepare(int32_t side, int32_t person) {
         PlayerResult_CopyFrom(side, local);
         std::snprintf(record->displayName, sizeof record->displayName, "%s", local.displayName);
         record->isGuest = 0;
+        NameAsOnline(*record);
         return;
     }
     *record = PlayerResultRecord{};

@@ -25,6 +25,7 @@
 #include "playercard/card/info_rows.h"
 #include "playercard/customize/customize_scene.h"
 #include "playercard/customize/item_lists.h"
+#include "playercard/customize/top_menu.h"
 #include "playercard/record/player_result.h"
 #include "playercard/screenshot_pixels.h"
 #include "replay/save/save_customize.h"
@@ -124,10 +125,12 @@ void PlayCustomize(GameRun& game) {
     EXPECT_EQ(PlayerResult_Word(PlayerResult_GetLocalRecord(), prb::kInfoItems), uint32_t(kMatchesItem));
     EXPECT_EQ(SaveProfile_InfoRow(0), kMatchesItem);
 
-    // The top menu's card shows the frame and the row.
+    // The top menu's card shows the frame and the row, with its value.
     Key(game, "K");
     ASSERT_TRUE(Showing(game, kCustomizeTop));
     for (int32_t i = 0; i < 12; ++i) game.Step();
+    EXPECT_STREQ(static_cast<CCustomizeMenuTop*>(Scene().menu)->Board().rowText[0], "0 matches")
+        << "the row reads the record's matches";
     Shot(game);
 
     // Back to the main menu, whose entry saves.

@@ -93,21 +93,22 @@ void PlayTitleWords(GameRun& game) {
     Shot(game);
     Accept(game);
     EXPECT_EQ(PlayerResult_GetIp(), 70u);
-    EXPECT_EQ(menu.ComposeTitle(), "Azure ") << "the bought word is added";
+    EXPECT_EQ(menu.ComposeTitle(), "Azure") << "the bought word is added";
     // Taken back and chosen again, now owned, for nothing.
     Key(game, "K");
     EXPECT_EQ(menu.WordCount(), 0);
     Key(game, "J");
-    EXPECT_EQ(menu.ComposeTitle(), "Azure ");
+    EXPECT_EQ(menu.ComposeTitle(), "Azure");
     EXPECT_EQ(PlayerResult_GetIp(), 70u) << "an owned word costs nothing";
     for (int32_t i = 0; i < kAzureRow; ++i) Key(game, "W");
-    ASSERT_STREQ(menu.RowAtCursor()->word, "Ace");
+    ASSERT_STREQ(menu.RowAtCursor()->word, "Ace ");
     Key(game, "J");
     Accept(game);
     EXPECT_EQ(PlayerResult_GetIp(), 20u);
     EXPECT_EQ(menu.ComposeTitle(), kTitle);
     Key(game, "S");
     EXPECT_TRUE(menu.CandidateFits());
+    EXPECT_EQ(menu.ComposeTitle(menu.RowAtCursor()->word), "Azure Ace Arcane") << "the preview's words read apart";
     for (int32_t i = 0; i < 12; ++i) game.Step();
     Shot(game);
 
@@ -122,7 +123,7 @@ void PlayTitleWords(GameRun& game) {
     EXPECT_EQ(PlayerResult_GetTitle(PlayerResult_GetLocalRecord()), kTitle);
     char word[kSaveTitleWordBytes];
     SaveProfile_TitleWord(1, word);
-    EXPECT_STREQ(word, "Ace");
+    EXPECT_STREQ(word, "Ace ");
 
     // The card's first info row shows the title.
     for (int32_t i = 0; i < 3; ++i) Key(game, "W");

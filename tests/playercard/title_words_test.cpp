@@ -19,6 +19,8 @@
 #include "files/dx_file.h"
 #include "platform/os/folders.h"
 #include "playercard/card/board_tables.h"
+#include "playercard/card/info_rows.h"
+#include "playercard/card/player_board.h"
 #include "playercard/customize/customize_texts.h"
 #include "playercard/customize/title_word_table.h"
 #include "playercard/customize/title_words_menu.h"
@@ -198,6 +200,44 @@ TEST_F(TitleWordsTest, AThirdWordAsksToSetTheTitleAndYesStoresIt) {
     }
     EXPECT_EQ(PlayerResult_Word(local, prb::kTitlePlate), 0u) << "a chosen title plate gives way to the words";
     EXPECT_EQ(PlayerResult_GetCardPart(local, kBoardTableChara), 0);
+}
+
+// English words carry their own spacing (each ends in a space): in any
+// order they read apart, and the title, the questions and the card's title
+// row show no space at either end.
+TEST_F(TitleWordsTest, SpacedWordsReadApartInAnyOrderAndTheTitleHasNoSpaceAtItsEnds) {
+    ReadTable({Row(0, "Ace "), Row(1, "Arcane "), Row(2, "of the Dawn ")});
+    PlayerResult_SetIp(50);
+    auto menu = Menu();
+    Decide(*menu);
+    ASSERT_TRUE(CustomizeMenu_DialogOpen());
+    EXPECT_EQ(DialogLine(0), "c37Acec38") << "the word asked about without its space";
+    Answer(*menu, true);
+    EXPECT_EQ(menu->ComposeTitle(), "Ace");
+    for (int32_t id = 1; id < 3; ++id) SaveOwnedTitleWord_Set(id);
+    Frame(*menu, {}, kDown);
+    EXPECT_EQ(menu->ComposeTitle(menu->RowAtCursor()->word), "Ace Arcane") << "the preview's candidate";
+    Decide(*menu);
+    Frame(*menu, {}, kDown);
+    Decide(*menu);
+    ASSERT_TRUE(CustomizeMenu_DialogOpen());
+    EXPECT_EQ(DialogLine(0), "c37Ace Arcane of the Dawnc38");
+    EXPECT_EQ(Answer(*menu, true), kCustomizeCardTexts);
+    EXPECT_EQ(PlayerResult_GetTitle(PlayerResult_GetLocalRecord()), "Ace Arcane of the Dawn");
+    char word[kSaveTitleWordBytes];
+    SaveProfile_TitleWord(0, word);
+    EXPECT_STREQ(word, "Ace ") << "the saved words keep their spacing";
+    // The card's title row reads the saved words, as the game hands them.
+    const PlayerBoardServices before = PlayerBoard_Services();
+    PlayerBoardServices card = before;
+    card.titleWords = [](char words[3][33]) {
+        for (int32_t slot = 0; slot < kSaveTitleWords; ++slot) SaveProfile_TitleWord(slot, words[slot]);
+    };
+    PlayerBoard_SetServices(card);
+    char row[512] = {};
+    PlayerBoard_FormatInfoRow(kInfoRowTitle, false, 0, 0, "", row, sizeof row);
+    PlayerBoard_SetServices(before);
+    EXPECT_STREQ(row, "Ace Arcane of the Dawn") << "the title row's label joins the saved words alike";
 }
 
 TEST_F(TitleWordsTest, CancelTakesTheLastWordBackAndWithNoneLeavesTheProfile) {

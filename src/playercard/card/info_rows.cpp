@@ -138,9 +138,9 @@ void FormatValue(int32_t kind, const char* format, int32_t value1, int32_t value
 std::string JoinedTitleWords() {
     char words[kTitleWords][kTitleWordBytes] = {};
     Hook_Call(PlayerBoard_Services().titleWords, words);
-    std::string joined;
-    for (auto& word : words) joined += std::string(word, strnlen(word, kTitleWordBytes));
-    return joined;
+    std::string_view views[kTitleWords];
+    for (int32_t i = 0; i < kTitleWords; ++i) views[i] = std::string_view(words[i], strnlen(words[i], kTitleWordBytes));
+    return PlayerBoard_JoinTitleWords(views, kTitleWords);
 }
 
 }  // namespace
@@ -202,6 +202,14 @@ void PlayerBoard_GetInfoRowLabel(int32_t kind, char* out, size_t size) {
 }
 
 bool PlayerBoard_HasFreeWordTitle() { return !JoinedTitleWords().empty(); }
+
+std::string PlayerBoard_JoinTitleWords(const std::string_view* words, size_t count) {
+    std::string title;
+    for (size_t i = 0; i < count; ++i) title += words[i];
+    const size_t first = title.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return title.substr(first, title.find_last_not_of(' ') - first + 1);
+}
 
 void PlayerBoard_FormatInfoRow(int32_t kind, bool valueMode, int32_t value1, int32_t value2, const char* title,
                                char* out, size_t size) {

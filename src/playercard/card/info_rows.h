@@ -15,6 +15,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 constexpr const char* kPlayerInfoItemsPath = "System/str_jp/CustomizePlayerInfoItemText.csv";
 constexpr int32_t kPlayerInfoKinds = 11;
@@ -45,6 +47,11 @@ void PlayerBoard_FormatInfoRow(int32_t kind, bool valueMode, int32_t value1, int
 void PlayerBoard_GetInfoRowLabel(int32_t kind, char* out, size_t size);
 // The local player's three title words joined are not empty.
 bool PlayerBoard_HasFreeWordTitle();
+// The title a row of words makes: the words end to end as written, the
+// ends trimmed of spaces. A word carries its own spacing: the English words
+// end in one space so that any order reads ("Ace " and "Arcane " make
+// "Ace Arcane"), and words of a language written without spaces just join.
+std::string PlayerBoard_JoinTitleWords(const std::string_view* words, size_t count);
 
 // Draws one formatted row at a card's row place (y: the card top plus 22 x
 // the row): a kind-1 row as the rank badge (and its digits unless

@@ -23,6 +23,9 @@
 class DxDrawList;
 
 constexpr int32_t kBoardLayouts = 18;
+// Layout 1: the card with its info rows as labels (the player-info menu's
+// preview of what each row shows).
+constexpr int32_t kBoardLabelLayout = 1;
 constexpr int32_t kBoardRows = 3;
 constexpr size_t kBoardRowTextBytes = 512;
 

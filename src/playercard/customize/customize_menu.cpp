@@ -22,7 +22,12 @@ namespace {
 constexpr int32_t kBalanceX = 1208, kBalanceY = 47;
 constexpr int32_t kKeyGuideY = 688;
 constexpr int32_t kGuildPlateBase = 2;
-constexpr int32_t kCardLayout = 1;
+// The customize cards show their info rows with values; the player-info
+// menu's cards preview the rows' labels instead.
+constexpr int32_t kValueLayout = 0;
+// Info-row kinds of the record's totals: matches and wins with the rate,
+// matches, wins, the rate.
+constexpr int32_t kRowRecord = 2, kRowMatches = 3, kRowWins = 4, kRowRate = 5;
 constexpr int32_t kEnterFrames = 4, kLoopFrames = 45;
 
 // The row of the totals in the record, whose entry 27 sums the wins.
@@ -197,6 +202,27 @@ void CustomizeMenu_SetBoardFromProfile(CPlayerBoard& board, int32_t frame, int32
     board.matches = -1;
 }
 
+namespace {
+// The card's rows as the local player chose them. The rows of the record's
+// totals take the totals from the record; the others show what the record
+// last brought from the lobby service (the rank points, the recent results
+// and the single-play bests are kept there).
+void FillRows(CPlayerBoard& board, const PlayerResultRecord& local) {
+    const int32_t matches = PlayerResult_Played(local, kTotalsRow, kPlayerResultPlayable);
+    const int32_t wins = PlayerResult_Won(local, kTotalsRow, kPlayerResultPlayable);
+    for (int32_t row = 0; row < kBoardRows; ++row) {
+        const int32_t kind = int32_t(PlayerResult_Word(local, prb::kInfoItems + 4 * size_t(row)));
+        board.rowKind[size_t(row)] = uint8_t(std::clamp(kind, 0, 255));
+        PlayerBoardRowValues& values = board.rowValues[size_t(row)];
+        const PlayerInfoRowValues& kept = local.infoRows[row];
+        values = PlayerBoardRowValues{kept.values[0], kept.values[1], kept.values[2]};
+        if (kind == kRowRecord || kind == kRowRate) values = PlayerBoardRowValues{matches, wins, 0};
+        if (kind == kRowMatches) values.value1 = matches;
+        if (kind == kRowWins) values.value1 = wins;
+    }
+}
+}  // namespace
+
 void CustomizeMenu_FillBoard(CPlayerBoard& board, int32_t part, int32_t id, bool title) {
     const PlayerResultRecord& local = PlayerResult_GetLocalRecord();
     int32_t parts[kBoardPictureKinds];
@@ -204,11 +230,12 @@ void CustomizeMenu_FillBoard(CPlayerBoard& board, int32_t part, int32_t id, bool
         parts[kind] = kind == part ? id : PlayerResult_GetCardPart(local, kind);
     // The guild shows while the shown plate base is 2, the one that carries it.
     const std::string guild = parts[kCardKindPlateBase] == kGuildPlateBase ? GuildText(local) : "";
-    board.layoutKind = kCardLayout;
+    board.layoutKind = kValueLayout;
     CustomizeMenu_SetBoardFromProfile(board, parts[0], parts[1], parts[2], parts[3], local.displayName,
                                       title ? PlayerResult_GetTitle(local).c_str() : "",
                                       PlayerResult_GetComment(local).c_str(), guild.c_str(),
                                       PlayerResult_Won(local, kTotalsRow, kPlayerResultPlayable));
+    FillRows(board, local);
 }
 
 void CustomizeMenu_RefreshBoard(CPlayerBoard& board, int32_t part, int32_t id, bool title) {

@@ -56,9 +56,13 @@ void CCustomizeInfoChooser::Load() {
     }
     shown_ = items_;
     if (rowFile_.Load(kCardTextsMenuPath)) rowTexts_ = CustomizeEntryTexts_Read(rowFile_.cells);
+    // Both cards preview the rows' labels: the one with the item under the
+    // cursor and the one as the rows stand.
     CustomizeMenu_FillBoard(board_);
+    board_.layoutKind = kBoardLabelLayout;
     board_.IsReady(false);
     CustomizeMenu_FillBoard(current_, kCustomizeNoPart, 0, false);
+    current_.layoutKind = kBoardLabelLayout;
     current_.IsReady(false);
     screen_.Read(kCustomizeScreenPatterns);
     cursors_.Read(kCustomizeCursorPatterns);

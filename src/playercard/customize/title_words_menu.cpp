@@ -8,6 +8,7 @@
 #include "input/pad_input.h"
 #include "input/pad_state.h"
 #include "playercard/card/board_tables.h"
+#include "playercard/card/info_rows.h"
 #include "playercard/customize/customize_layout.h"
 #include "playercard/record/player_result.h"
 #include "replay/save/save_customize.h"
@@ -146,15 +147,17 @@ const TitleWordRow* CCustomizeTitleWords::RowAtCursor() const {
     return at < list.size() ? list[at] : nullptr;
 }
 
-std::string CCustomizeTitleWords::ComposeTitle() const {
-    std::string title;
-    for (int32_t i = 0; i < wordCount_; ++i) title += words_[size_t(i)];
-    return title;
+std::string CCustomizeTitleWords::ComposeTitle(const char* candidate) const {
+    std::string_view words[kTitleWordsMax + 1];
+    size_t count = 0;
+    for (int32_t i = 0; i < wordCount_; ++i) words[count++] = words_[size_t(i)];
+    if (candidate) words[count++] = candidate;
+    return PlayerBoard_JoinTitleWords(words, count);
 }
 
 bool CCustomizeTitleWords::CandidateFits() const {
     const TitleWordRow* row = RowAtCursor();
-    return row && ComposeTitle().size() + std::strlen(row->word) <= kTitleBytesMax;
+    return row && ComposeTitle(row->word).size() <= kTitleBytesMax;
 }
 
 void CCustomizeTitleWords::MoveCursor(int32_t step) {
@@ -371,7 +374,10 @@ void CCustomizeTitleWords::AskSetTitle() {
 void CCustomizeTitleWords::AskBuy(const TitleWordRow& row) {
     pendingWord_ = &row;
     confirmPending_ = false;
-    const std::string first = std::string(CategoryText(kQuoteOpen) ? CategoryText(kQuoteOpen) : "") + row.word +
+    // The word as it would stand alone as a title, without its spacing.
+    const std::string_view word = row.word;
+    const std::string first = std::string(CategoryText(kQuoteOpen) ? CategoryText(kQuoteOpen) : "") +
+                              PlayerBoard_JoinTitleWords(&word, 1) +
                               (CategoryText(kQuoteClose) ? CategoryText(kQuoteClose) : "");
     CustomizeMenu_OpenDialog(kDlgButtonsYesNo, {first.c_str(), CustomizeText(kBuyWord)});
 }

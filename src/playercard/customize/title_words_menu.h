@@ -45,7 +45,9 @@ public:
     bool OwnedOnly() const { return ownedOnly_; }
     int32_t WordCount() const { return wordCount_; }
     const std::string& Word(int32_t i) const { return words_[size_t(i)]; }
-    std::string ComposeTitle() const;
+    // The chosen words joined into the title (PlayerBoard_JoinTitleWords),
+    // with a candidate word after them when one is given.
+    std::string ComposeTitle(const char* candidate = nullptr) const;
     const TitleWordRow* RowAtCursor() const;
     // The candidate under the cursor fits after the words chosen.
     bool CandidateFits() const;

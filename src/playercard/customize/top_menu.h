@@ -40,6 +40,8 @@ public:
     int32_t Level() const { return level_; }
     const CustomizeMenuLayout& Layout() const { return layout_; }
     bool Sliding() const { return slide_.Moving(); }
+    // The player's card beside the menu (tests).
+    const CPlayerBoard& Board() const { return board_; }
 
 private:
     bool HasSubItems(int32_t item) const;

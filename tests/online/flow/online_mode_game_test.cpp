@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "charaselect/select_online_setup.h"
 #include "input/input_lock.h"
 #include "input/input_services.h"
 #include "lobby_service/lobby_server.h"
@@ -385,6 +386,8 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         EXPECT_EQ(g_NetOnlineLocal.selection.character, fighter);
         ASSERT_NO_FATAL_FAILURE(openSelect());
         for (int32_t i = 0; i < 40; ++i) game.Step();
+        EXPECT_TRUE(CharaSelOnline_SideShown(0));
+        EXPECT_FALSE(CharaSelOnline_SideShown(1)) << "the CPU's side takes no part in the player's pick";
         Shoot(game);  // 0008: the online character select
         // The next fighter, its colour decided: back to the online menus.
         game.Press("key D");

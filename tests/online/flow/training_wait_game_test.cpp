@@ -30,6 +30,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/hud/player_plate.h"
 #include "battle/records/net_session_state.h"
 #include "chara/state/battle_flow_state.h"
 #include "lobby_service/lobby_server.h"
@@ -211,6 +212,8 @@ TEST_P(TrainingWhileWaiting, AGuestAndAHostTrainAreToldOfEachOtherOverTrainingAn
         EXPECT_EQ(g_NetTrainWait.state, kTrainWaitSearching);
         EXPECT_EQ(NetModeBanner_KindDue(NetModeBanner_InputSource()()), kBannerTrainingGuest);
         EXPECT_NE(NetModeBanner_Icon(true), nullptr) << "the banner's icon outlives the menus' release";
+        EXPECT_EQ(BtlPlate_Profile(0, g_BtlPlayerRecords[0].chara).name, "Casual Guest")
+            << "training's plate names the player as the online menus do";
         ShootKept(game, shots, "banner_training_wait.png");
         OnlineSteps_Mark(run / "b-trains");
 
@@ -348,6 +351,7 @@ TEST(TrainingInARoom, AMemberBackFromTrainingByItsExitOrTheCallBackReadiesAndPla
         EXPECT_EQ(room->Slot(room->SelfIndex()).linked, 0) << "out of the rotation while training";
         EXPECT_EQ(NetModeBanner_KindDue(NetModeBanner_InputSource()()), kBannerRoom);
         EXPECT_NE(NetModeBanner_Icon(true), nullptr) << "the banner's icon outlives the menus' release";
+        EXPECT_EQ(BtlPlate_Profile(0, g_BtlPlayerRecords[0].chara).name, "Room Member");
         ShootKept(game, shots, "banner_room_training.png");
         EXPECT_FALSE(menu.frame.IsOpen());
 
