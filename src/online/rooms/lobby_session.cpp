@@ -22,6 +22,7 @@
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/overlay_menu.h"
 #include "online/rooms/room_peer_link.h"
+#include "platform/os/clock.h"
 #include "platform/os/log.h"
 #include "services/store_sdk.h"
 #include "sound/sound_effect_manager.h"
@@ -51,6 +52,7 @@ NetLobbyState::NetLobbyState(const NetLobbyServices& services) : services_(servi
     assert(services_.room && services_.channels);
     memberServices_.members = services_.members;
     memberServices_.link = services_.link;
+    memberServices_.clock_ms = services_.clock_ms;
     for (int32_t i = 0; i < kNetRoomMembers; ++i)
         entries_[size_t(i)] =
             std::make_unique<RoomMemberEntry>(*services_.room, services_.channels->members[size_t(i)], memberServices_, i);
@@ -720,6 +722,10 @@ NetLobbyState* NetLobby_Default() {
             };
             services.cue = [](int32_t cue) { SoundEffect_GetManager().PlayNormalSe(cue); };
             services.menu_leaving = NetLobby_MenusLeaving;
+            // The room's machines run their frames at their own pace (a busy
+            // one slows down while it reloads its menus): the members'
+            // keep-alives go by the clock as well as by the frames.
+            services.clock_ms = [] { return Os_MonotonicNs() / 1000000; };
             // The battle's character select shows the players' choices as
             // the room keeps them, and reports this machine's fighter.
             services.link_start = [](const NetRoomLinkStart& start) {
