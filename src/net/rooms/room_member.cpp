@@ -34,7 +34,7 @@ void RoomMemberEntry::Reset() {
     spare = lost = flag_byte = joined = 0;
     flag_words[0] = flag_words[1] = 0;
     keep_alive = kRoomKeepAliveFrames;
-    sentAtMs_ = heardAtMs_ = -1;
+    sentAtMs_ = -1;
 }
 
 int32_t RoomMemberEntry::State() const {
@@ -81,14 +81,10 @@ bool RoomMemberEntry::StepKeepAlive() {
     }
     std::lock_guard<std::recursive_mutex> hold(room_.lock);
     NetRoomMember& record = Record();
-    // Only the receive thread sets the time-out back to its full count, so
-    // a full count here means the member was heard since the last step.
-    if (record.timeout >= kNetRoomMemberTimeout || heardAtMs_ < 0) heardAtMs_ = now;
     if (record.timeout > 0) {
         --record.timeout;
         return false;
     }
-    if (clocked && now - heardAtMs_ < kRoomMemberSilenceMs) return false;
     lost = 1;
     return true;
 }

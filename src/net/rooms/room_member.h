@@ -9,13 +9,11 @@
 // member silent for 480 frames is lost and stays lost. Every 61 frames the
 // entry sends the member a keep-alive of its own.
 //
-// With a clock the frames are also held to the time they stand for at 60
-// frames a second, since the machines of a room do not run their frames
-// alike: one whose frames slow down (a resource reload or a replay save on a
-// busy machine) still sends a keep-alive once 61 frames' time has passed,
-// and a member is lost only once it was silent for 480 frames and 8 seconds
-// both, so a machine running more frames than 60 a second does not count
-// its members out early.
+// With a clock the keep-alive also goes out once 61 frames' time (at 60
+// frames a second) has passed since the last one, since the machines of a
+// room do not run their frames alike: one whose frames slow down (a resource
+// reload or a replay save on a busy machine) would otherwise fall silent for
+// longer than the others' 480 frames.
 //
 // States: -1 empty, 0 active (its channel is serviced every frame), 1
 // joining (waiting for its session member record), 2 gone (it left; its
@@ -38,9 +36,8 @@
 
 constexpr int32_t kRoomKeepAliveFrames = 60;
 constexpr size_t kRoomKeepAliveBytes = 12;
-// The times 61 and 480 frames stand for, in milliseconds.
+// The time 61 frames stand for, in milliseconds.
 constexpr int64_t kRoomKeepAliveMs = 1017;
-constexpr int64_t kRoomMemberSilenceMs = 8000;
 
 enum RoomMemberState : int32_t {
     kRoomMemberEmpty = -1,
@@ -59,8 +56,8 @@ struct RoomMemberServices {
     // The room processes' member-joined notice byte, which they read and
     // clear; may be null.
     uint8_t* member_joined = nullptr;
-    // A steady clock in milliseconds for the keep-alive; empty: the frames
-    // alone count.
+    // A steady clock in milliseconds for the keep-alive's sending; empty:
+    // the frames alone count.
     std::function<int64_t()> clock_ms;
 };
 
@@ -137,9 +134,7 @@ private:
     int32_t index_ = 0;
     NetMemberRef member_;
     std::vector<uint8_t> scratch_;
-    // With a clock: when the last keep-alive went out, and when the member
-    // was last heard (a step found its time-out set back); -1 before the
-    // first step.
+    // With a clock: when the last keep-alive went out (-1 before the first
+    // step).
     int64_t sentAtMs_ = -1;
-    int64_t heardAtMs_ = -1;
 };

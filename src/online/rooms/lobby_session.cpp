@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -22,7 +23,6 @@
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/overlay_menu.h"
 #include "online/rooms/room_peer_link.h"
-#include "platform/os/clock.h"
 #include "platform/os/log.h"
 #include "services/store_sdk.h"
 #include "sound/sound_effect_manager.h"
@@ -724,8 +724,16 @@ NetLobbyState* NetLobby_Default() {
             services.menu_leaving = NetLobby_MenusLeaving;
             // The room's machines run their frames at their own pace (a busy
             // one slows down while it reloads its menus): the members'
-            // keep-alives go by the clock as well as by the frames.
-            services.clock_ms = [] { return Os_MonotonicNs() / 1000000; };
+            // keep-alives go by the clock as well as by the frames. The
+            // members are other machines, so the keep-alives keep to real
+            // time, which passes alike for all of them (the steady clock, as
+            // the lobby client times its calls), not to the game's own
+            // clock, which the game may run apart from real time.
+            services.clock_ms = [] {
+                return int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+            };
             // The battle's character select shows the players' choices as
             // the room keeps them, and reports this machine's fighter.
             services.link_start = [](const NetRoomLinkStart& start) {

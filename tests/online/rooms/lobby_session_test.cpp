@@ -219,21 +219,21 @@ TEST(LobbySession, AGuestWhoseHostFallsSilentLeavesOnceOrFailsInABattle) {
     }
 }
 
-// The room's machines step their frames at their own pace, each with
-// frameMs of its clock to a frame (0: it stops, as a frozen game does);
-// every millisecond what is in flight arrives. Runs for at most limitMs or
+// The host and the guest step their frames at their own pace, each with
+// frameMs of its clock to a frame; every millisecond what is in flight
+// arrives. Runs for at most limitMs or
 // until done holds; the millisecond it held at, or -1.
 int64_t RunPaced(LobbyRoom& room, const int64_t (&frameMs)[2], int64_t limitMs, const std::function<bool()>& done) {
     LobbyMachine* machines[2] = {&room.Host(), &room.Guest(0)};
     const int64_t start = std::max(machines[0]->now_ms, machines[1]->now_ms);
     for (int64_t now = start + 1; now <= start + limitMs; ++now) {
         for (int32_t i = 0; i < 2; ++i) {
-            if (frameMs[i] == 0 || (now - start) % frameMs[i] != 0) continue;
+            if ((now - start) % frameMs[i] != 0) continue;
             machines[i]->now_ms = now;
             machines[i]->Lobby().Update();
         }
         room.Deliver();
-        if (done && done()) return now - start;
+        if (done()) return now - start;
     }
     return -1;
 }
@@ -242,10 +242,10 @@ int64_t RunPaced(LobbyRoom& room, const int64_t (&frameMs)[2], int64_t limitMs, 
 // unanswered for ten seconds, while the guest, back from the battle first,
 // waits for it at the room's step barrier; then the host answers, waits
 // out the answer and both step into the room. One of the two machines runs
-// its frames 25 times slower than the other (a busy machine reloading its
-// menus): its keep-alives still go out about once a second, and the other,
-// counting many more frames, still waits 8 seconds of silence before it
-// drops anyone. Nobody is dropped.
+// five frames a second (a busy machine reloading its menus), the other 60:
+// the slow one's keep-alives still go out about once a second, not once
+// every 61 of its frames (12 seconds, longer than the other's 480 frames),
+// and nobody is dropped.
 TEST(LobbySession, MachinesWhoseFramesRunAtOtherPacesKeepEachOtherThroughAPostMatch) {
     struct Case {
         const char* name;
@@ -253,8 +253,8 @@ TEST(LobbySession, MachinesWhoseFramesRunAtOtherPacesKeepEachOtherThroughAPostMa
         int32_t slow;        // the slow machine's index
     };
     const Case cases[] = {
-        {"the host's frames are slow", {50, 2}, 0},
-        {"the guest's frames are slow", {2, 50}, 1},
+        {"the host's frames are slow", {200, 17}, 0},
+        {"the guest's frames are slow", {17, 200}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,11 +279,11 @@ TEST(LobbySession, MachinesWhoseFramesRunAtOtherPacesKeepEachOtherThroughAPostMa
             ++keepAlives;
             return true;
         };
-        EXPECT_EQ(RunPaced(room, c.frameMs, 10000, [&] { return false; }), -1);
+        EXPECT_EQ(RunPaced(room, c.frameMs, 10200, [&] { return false; }), -1);
         EXPECT_EQ(host.MatchSubState(), kLobbySubNextMatch) << "the question is still open";
         EXPECT_EQ(guest.Phase(), kLobbyRoomSync) << "the guest waits at the barrier";
         host.AnswerSubState(1);
-        const int64_t back = RunPaced(room, c.frameMs, 40000, [&] {
+        const int64_t back = RunPaced(room, c.frameMs, 90000, [&] {
             if (host.MatchSubState() == kLobbySubAnswerDone) host.AnswerSubState(1);
             return host.Phase() == kLobbyInRoom && guest.Phase() == kLobbyInRoom;
         });
@@ -295,31 +295,6 @@ TEST(LobbySession, MachinesWhoseFramesRunAtOtherPacesKeepEachOtherThroughAPostMa
         EXPECT_GE(keepAlives, 10);
         EXPECT_LE(longestGap, kRoomKeepAliveMs + c.frameMs[c.slow]) << "about one keep-alive a second";
     }
-}
-
-// A host whose game stops stepping altogether falls silent: a guest that
-// runs many more frames than 60 a second counts 8 seconds of silence before
-// it leaves, not its 480 frames alone.
-TEST(LobbySession, AGuestRunningFastFramesLeavesASilentHostAfterEightSeconds) {
-    LobbyRoom room;
-    int32_t leaves = 0;
-    room.Guest(0).services.leave = [&leaves](int32_t) { ++leaves; };
-    JoinOneGuest(room);
-    NetLobbyState& guest = room.Guest(0).Lobby();
-    int64_t heard = -1;
-    room.filter = [&](uint64_t from, uint64_t, const NetRecvDatagram&) {
-        if (from == kHost) heard = room.Guest(0).now_ms;
-        return true;
-    };
-    EXPECT_EQ(RunPaced(room, {2, 2}, 1000, nullptr), -1);
-    ASSERT_GE(heard, 0) << "the host was heard while it stepped";
-    const int64_t lost = RunPaced(room, {0, 2}, 20000, [&] { return guest.LinkLossReason() != 0; });
-    ASSERT_GT(lost, 0);
-    EXPECT_EQ(guest.LinkLossReason(), kLobbyReasonHostSilent);
-    const int64_t silence = room.Guest(0).now_ms - heard;
-    EXPECT_GE(silence, kRoomMemberSilenceMs);
-    EXPECT_LE(silence, kRoomMemberSilenceMs + 4) << "lost in the steps right after its 8 seconds";
-    EXPECT_EQ(leaves, 1);
 }
 
 TEST(LobbySession, AResetFromAnotherThreadWaitsForTheRunningUpdate) {
