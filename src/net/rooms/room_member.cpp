@@ -34,6 +34,7 @@ void RoomMemberEntry::Reset() {
     spare = lost = flag_byte = joined = 0;
     flag_words[0] = flag_words[1] = 0;
     keep_alive = kRoomKeepAliveFrames;
+    sentAtMs_ = -1;
 }
 
 int32_t RoomMemberEntry::State() const {
@@ -68,10 +69,14 @@ void RoomMemberEntry::SendKeepAlive() {
 
 bool RoomMemberEntry::StepKeepAlive() {
     if (lost) return true;
-    if (keep_alive > 0) {
+    const bool clocked = bool(services_.clock_ms);
+    const int64_t now = clocked ? services_.clock_ms() : 0;
+    if (sentAtMs_ < 0) sentAtMs_ = now;
+    if (keep_alive > 0 && !(clocked && now - sentAtMs_ >= kRoomKeepAliveMs)) {
         --keep_alive;
     } else {
         keep_alive = kRoomKeepAliveFrames;
+        sentAtMs_ = now;
         SendKeepAlive();
     }
     std::lock_guard<std::recursive_mutex> hold(room_.lock);
@@ -81,7 +86,6 @@ bool RoomMemberEntry::StepKeepAlive() {
         return false;
     }
     lost = 1;
-    record.timeout = 0;
     return true;
 }
 

@@ -6,8 +6,14 @@
 // (net_room_state.h), which the receive thread reads under the room's lock:
 // any datagram from the member, its keep-alives (type 80) above all, sets
 // the time-out back to 480 frames. The entry counts it down once a frame; a
-// member silent for 480 frames (8 seconds) is lost and stays lost. Every 61
-// frames the entry sends the member a keep-alive of its own.
+// member silent for 480 frames is lost and stays lost. Every 61 frames the
+// entry sends the member a keep-alive of its own.
+//
+// With a clock the keep-alive also goes out once 61 frames' time (at 60
+// frames a second) has passed since the last one, since the machines of a
+// room do not run their frames alike: one whose frames slow down (a resource
+// reload or a replay save on a busy machine) would otherwise fall silent for
+// longer than the others' 480 frames.
 //
 // States: -1 empty, 0 active (its channel is serviced every frame), 1
 // joining (waiting for its session member record), 2 gone (it left; its
@@ -30,6 +36,8 @@
 
 constexpr int32_t kRoomKeepAliveFrames = 60;
 constexpr size_t kRoomKeepAliveBytes = 12;
+// The time 61 frames stand for, in milliseconds.
+constexpr int64_t kRoomKeepAliveMs = 1017;
 
 enum RoomMemberState : int32_t {
     kRoomMemberEmpty = -1,
@@ -48,6 +56,9 @@ struct RoomMemberServices {
     // The room processes' member-joined notice byte, which they read and
     // clear; may be null.
     uint8_t* member_joined = nullptr;
+    // A steady clock in milliseconds for the keep-alive's sending; empty:
+    // the frames alone count.
+    std::function<int64_t()> clock_ms;
 };
 
 class RoomMemberEntry {
@@ -61,7 +72,8 @@ public:
     // keep-alive 60, time-out 480.
     void Reset();
 
-    // Once a frame: true when the member is lost (see the header comment).
+    // Once a frame: sends the keep-alive when it is due; true when the
+    // member is lost (see the header comment).
     bool StepKeepAlive();
     // From state -1 only: the entry takes the id, state 1, then one join step.
     bool BeginJoin(uint64_t account_id);
@@ -122,4 +134,7 @@ private:
     int32_t index_ = 0;
     NetMemberRef member_;
     std::vector<uint8_t> scratch_;
+    // With a clock: when the last keep-alive went out (-1 before the first
+    // step).
+    int64_t sentAtMs_ = -1;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -51,6 +52,7 @@ NetLobbyState::NetLobbyState(const NetLobbyServices& services) : services_(servi
     assert(services_.room && services_.channels);
     memberServices_.members = services_.members;
     memberServices_.link = services_.link;
+    memberServices_.clock_ms = services_.clock_ms;
     for (int32_t i = 0; i < kNetRoomMembers; ++i)
         entries_[size_t(i)] =
             std::make_unique<RoomMemberEntry>(*services_.room, services_.channels->members[size_t(i)], memberServices_, i);
@@ -720,6 +722,18 @@ NetLobbyState* NetLobby_Default() {
             };
             services.cue = [](int32_t cue) { SoundEffect_GetManager().PlayNormalSe(cue); };
             services.menu_leaving = NetLobby_MenusLeaving;
+            // The room's machines run their frames at their own pace (a busy
+            // one slows down while it reloads its menus): the members'
+            // keep-alives go by the clock as well as by the frames. The
+            // members are other machines, so the keep-alives keep to real
+            // time, which passes alike for all of them (the steady clock, as
+            // the lobby client times its calls), not to the game's own
+            // clock, which the game may run apart from real time.
+            services.clock_ms = [] {
+                return int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+            };
             // The battle's character select shows the players' choices as
             // the room keeps them, and reports this machine's fighter.
             services.link_start = [](const NetRoomLinkStart& start) {

@@ -8,8 +8,9 @@
 // its state word is the phase, its error the failure code, its three timers
 // the phase timer (retries left, period, countdown), and its lock the
 // session lock that every operation here takes. The members are the room
-// member entries (RoomMemberEntry) with their channels, keep-alives and
-// 480-frame time-out; the lobby's own per-slot fields sit beside them.
+// member entries (RoomMemberEntry) with their channels, keep-alives (every
+// 61 frames, and at least once a second by the clock) and 480-frame
+// time-out; the lobby's own per-slot fields sit beside them.
 //
 // Names against the room records:
 //   phase          NetRoomState::state     errorCode     NetRoomState::error
@@ -236,6 +237,10 @@ struct NetLobbyServices {
     // The online menus are being left: the room wait leaves the room with
     // them unless the player keeps it (empty: never).
     std::function<bool()> menu_leaving;
+    // A steady clock in milliseconds that sends the members' keep-alives
+    // at least once 61 frames' time has passed (RoomMemberServices::clock_ms;
+    // empty: the frames alone count).
+    std::function<int64_t()> clock_ms;
 };
 
 struct NetLobbySlot {

@@ -35,6 +35,7 @@ struct LobbyMachine {
         services.link = &link;
         services.account_id = id;
         services.account_of_sender = [](uint64_t sender, uint64_t account) { return sender == account; };
+        services.clock_ms = [this] { return now_ms; };
     }
     void AddMember(uint64_t other) {
         members.Add(JoinedRoomMember{other, 0, 0}, {});
@@ -58,12 +59,14 @@ struct LobbyMachine {
     ConnectSessionMembers members;
     NetLobbyServices services;
     std::unique_ptr<NetLobbyState> lobby;
+    // The machine's steady clock, which the room sets.
+    int64_t now_ms = 0;
 };
 
-// A host and two guests over an in-memory bus, one frame at a time. A
-// datagram the filter refuses (from, to, bytes) is lost. The guests know
-// the host from the start; the host's session member table gains a guest
-// when it enters the room (Enter).
+// A host and two guests over an in-memory bus, one frame at a time, their
+// clocks at 60 frames a second. A datagram the filter refuses (from, to,
+// bytes) is lost. The guests know the host from the start; the host's
+// session member table gains a guest when it enters the room (Enter).
 struct LobbyRoom {
     using Filter = std::function<bool(uint64_t from, uint64_t to, const NetRecvDatagram&)>;
 
@@ -84,8 +87,15 @@ struct LobbyRoom {
     LobbyMachine& Host() { return *machines[0]; }
     LobbyMachine& Guest(int n) { return *machines[size_t(n + 1)]; }
     void Frame() {
-        for (auto& machine : machines)
+        ++frames;
+        for (auto& machine : machines) {
+            machine->now_ms = frames * 1000 / 60;
             if (machine->lobby) machine->lobby->Update();
+        }
+        Deliver();
+    }
+    // What is in flight reaches its machines, as the filter lets it.
+    void Deliver() {
         bus.Deliver([&](uint64_t to, NetRecvDatagram& datagram) {
             if (filter && !filter(datagram.source.id, to, datagram)) return;
             At(to).receiver.Handle(datagram);
@@ -103,6 +113,7 @@ struct LobbyRoom {
     DatagramBus bus;
     std::vector<std::unique_ptr<LobbyMachine>> machines;
     Filter filter;
+    int64_t frames = 0;
 };
 
 }  // namespace lobby_machines

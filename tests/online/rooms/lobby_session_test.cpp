@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -215,6 +216,84 @@ TEST(LobbySession, AGuestWhoseHostFallsSilentLeavesOnceOrFailsInABattle) {
             EXPECT_EQ(leaves, 1);
             EXPECT_EQ(guest.Phase(), kLobbyInRoom);
         }
+    }
+}
+
+// The host and the guest step their frames at their own pace, each with
+// frameMs of its clock to a frame; every millisecond what is in flight
+// arrives. Runs for at most limitMs or
+// until done holds; the millisecond it held at, or -1.
+int64_t RunPaced(LobbyRoom& room, const int64_t (&frameMs)[2], int64_t limitMs, const std::function<bool()>& done) {
+    LobbyMachine* machines[2] = {&room.Host(), &room.Guest(0)};
+    const int64_t start = std::max(machines[0]->now_ms, machines[1]->now_ms);
+    for (int64_t now = start + 1; now <= start + limitMs; ++now) {
+        for (int32_t i = 0; i < 2; ++i) {
+            if ((now - start) % frameMs[i] != 0) continue;
+            machines[i]->now_ms = now;
+            machines[i]->Lobby().Update();
+        }
+        room.Deliver();
+        if (done()) return now - start;
+    }
+    return -1;
+}
+
+// The host's post-match asks its fighter about the next match, which goes
+// unanswered for ten seconds, while the guest, back from the battle first,
+// waits for it at the room's step barrier; then the host answers, waits
+// out the answer and both step into the room. One of the two machines runs
+// five frames a second (a busy machine reloading its menus), the other 60:
+// the slow one's keep-alives still go out about once a second, not once
+// every 61 of its frames (12 seconds, longer than the other's 480 frames),
+// and nobody is dropped.
+TEST(LobbySession, MachinesWhoseFramesRunAtOtherPacesKeepEachOtherThroughAPostMatch) {
+    struct Case {
+        const char* name;
+        int64_t frameMs[2];  // host, guest
+        int32_t slow;        // the slow machine's index
+    };
+    const Case cases[] = {
+        {"the host's frames are slow", {200, 17}, 0},
+        {"the guest's frames are slow", {17, 200}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LobbyRoom room;
+        int32_t leaves = 0;
+        room.Guest(0).services.leave = [&leaves](int32_t) { ++leaves; };
+        JoinOneGuest(room);
+        NetLobbyState& host = room.Host().Lobby();
+        NetLobbyState& guest = room.Guest(0).Lobby();
+        host.EnterBattleStarted();
+        guest.EnterBattleStarted();
+        host.EnterBattleReturn(kLobbyReturnNextMatch);
+        guest.EnterBattleReturn(kLobbyReturnToRoom);
+        const uint64_t slowId = c.slow == 0 ? kHost : kGuests[0];
+        int64_t lastKeepAlive = -1, longestGap = 0;
+        int32_t keepAlives = 0;
+        room.filter = [&](uint64_t from, uint64_t, const NetRecvDatagram& d) {
+            if (from != slowId || d.data[0] != kNetRoomKeepAlive) return true;
+            const int64_t now = room.At(slowId).now_ms;
+            if (lastKeepAlive >= 0) longestGap = std::max(longestGap, now - lastKeepAlive);
+            lastKeepAlive = now;
+            ++keepAlives;
+            return true;
+        };
+        EXPECT_EQ(RunPaced(room, c.frameMs, 10200, [&] { return false; }), -1);
+        EXPECT_EQ(host.MatchSubState(), kLobbySubNextMatch) << "the question is still open";
+        EXPECT_EQ(guest.Phase(), kLobbyRoomSync) << "the guest waits at the barrier";
+        host.AnswerSubState(1);
+        const int64_t back = RunPaced(room, c.frameMs, 90000, [&] {
+            if (host.MatchSubState() == kLobbySubAnswerDone) host.AnswerSubState(1);
+            return host.Phase() == kLobbyInRoom && guest.Phase() == kLobbyInRoom;
+        });
+        EXPECT_GT(back, 0) << "host phase " << host.Phase() << ", guest phase " << guest.Phase();
+        EXPECT_EQ(guest.LinkLossReason(), 0);
+        EXPECT_EQ(leaves, 0);
+        EXPECT_EQ(room.Host().room.members[1].state, kRoomMemberActive) << "the host keeps its guest";
+        EXPECT_EQ(room.Guest(0).room.members[0].state, kRoomMemberActive) << "the guest keeps its host";
+        EXPECT_GE(keepAlives, 10);
+        EXPECT_LE(longestGap, kRoomKeepAliveMs + c.frameMs[c.slow]) << "about one keep-alive a second";
     }
 }
 
