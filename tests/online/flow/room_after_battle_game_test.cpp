@@ -1,17 +1,23 @@
 // After a player-match room's battle, in the running game, as two people
 // play it, each in a game process of their own against one lobby service
 // (SQLite; PostgreSQL behind two service processes, one player on each):
-// A creates the room, B joins it, both ready and the room's battle runs CPU
-// against CPU, every frame both confirm with the same checksum on both. In
-// the winner demo each fighter is first offered the upload of the battle's
-// replay to the replay board, its countdown at 16 as the window opens: after battle 1 B uploads it (replay_prompt.png) and A cancels; after
-// battle 2 B takes the second answer and A lets the time run out. Then both
-// are asked whether they enter the next
-// match (B keeps postmatch_question.png); both answer by keys (up held with
+// A creates the room, B joins it and readies; A, the first player, decides
+// while holding right, which swaps the sides instead (both machines' order
+// of play puts B first, both ready marks gone), then both ready and the
+// room's battles run CPU against CPU with B on side 0, every frame both
+// confirm with the same checksum on both. In the winner demo each fighter
+// is first offered the upload of the battle's replay to the replay board,
+// its countdown at 16 as the window opens: after battle 1 B uploads it
+// (replay_prompt.png) and A cancels; after battle 2 B takes the second
+// answer and A lets the time run out. Then both are asked whether they
+// enter the next match (B keeps postmatch_question.png); both answer by
+// keys (up held with
 // START), the matching dialog shows both fighters (postmatch_versus.png) and
 // both accept: both fade out back into the room, which readies them, and the
 // next battle starts by itself. After that one both decline (down, decide):
-// both come back into the room, neither ready. Neither battle shows the
+// the flow ends at once (no owner's reply is awaited, so no closing notice)
+// and both come back into the room through the title, neither ready (B
+// keeps postmatch_declined_room.png). Neither battle shows the
 // room's banner, though both players still belong to the room.
 //
 // Then A, the room's owner, offers B its role: B's offer window shows
@@ -112,6 +118,13 @@ uint16_t OtherMember() {
     return kLobbyNoSlot;
 }
 
+// Whether the room's order of play, as this machine has it, puts `member`
+// first and the other member of the room of two second.
+bool PlaysFirst(int16_t member) {
+    const NetRoomBattleRecord order = NetLobby_Default()->PlayOrder();
+    return order.queueLength >= 2 && order.queue[0] == member && order.queue[1] == 1 - member;
+}
+
 // How the fighter answers the replay prompt: decide on the first answer
 // (the upload, row 118 while it goes), cancel, down and decide (the second
 // answer), or no key until the time runs out.
@@ -196,8 +209,15 @@ std::string FightAndAnswer(GameRun& game, uint64_t lobby, ReplayAnswer replay, b
     if (shots) ShootKept(game, *shots, "postmatch_versus.png");
     if (!enter) game.Press("key S");
     game.Press("key J");
-    if (!StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 3000))
-        return "the room screen did not come back after the answer";
+    // Either way the winner demo hands the game to the title, which passes
+    // it on to the online menus and their room screen.
+    bool title = false;
+    const auto backInRoom = [&] {
+        title |= g_SceneState.scene == kSceneTitle;
+        return OnlineSteps_PmRoomScreenShown();
+    };
+    if (!StepUntilPaced(game, backInRoom, 3000)) return "the room screen did not come back after the answer";
+    if (!title) return "the way back into the room did not pass the title";
     if (GameSession_CurrentLobby() != lobby) return "back in another room";
     return "";
 }
@@ -223,6 +243,7 @@ std::string PlayBothBattles(GameRun& game, uint64_t lobby, const fs::path* shots
     const NetRoomBattleRecord order = session->PlayOrder();
     if (order.ready[0] || order.ready[1]) return "a fighter is ready after declining";
     if (OnlineSteps_PmMembersShown() != 2) return "the room does not hold both members";
+    if (shots) ShootKept(game, *shots, "postmatch_declined_room.png");
     return "";
 }
 
@@ -432,6 +453,15 @@ int RunOwner(const fs::path& run, uint16_t port, bool killed, bool ownerKilled) 
         if (!StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 30000))
             return fail(12, "B's ready mark never showed");
         for (int32_t i = 0; i < 20; ++i) game.Step();
+        // The first form's battles are played with the sides swapped: A,
+        // the first player, decides while holding right, which asks to
+        // swap instead of readying; B readies again on the left.
+        if (!killed) {
+            game.Input("1 key D\n3 key D J\n5 key -\n");
+            if (!StepUntilPaced(game, [] { return PlaysFirst(1) && Visit().InRoom().ReadyMarks()[0] == 1; }, 3000))
+                return fail(19, "the swap did not put B first, ready");
+            for (int32_t i = 0; i < 20; ++i) game.Step();
+        }
         g_OnlineMatchSetting.rounds = 1;
         game.Press("key J");
         if (killed && ownerKilled) {
@@ -553,6 +583,14 @@ TEST_P(RoomAfterBattleGame, BothFightersAnswerByKeysTheNextMatchStartsThenBothGo
         g_OnlineMatchSetting.rounds = 1;
         game.Press("key J");
         ASSERT_TRUE(StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 600));
+        // A's swap takes both ready marks: B, now first, readies again.
+        ASSERT_TRUE(StepUntilPaced(game, [] { return PlaysFirst(1) && !NetLobby_Default()->PlayOrder().swapWait; }, 30000))
+            << "A's swap did not put B first";
+        EXPECT_EQ(NetLobby_Default()->PlayOrder().ready[0] + NetLobby_Default()->PlayOrder().ready[1], 0)
+            << "a ready survived the swap";
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[0] == 1; }, 600));
         const std::string problem = PlayBothBattles(game, lobby, &shots);
         ASSERT_EQ(problem, "") << "top " << g_NetMenuTop.state << " visit " << Visit().State() << " scene "
                                << g_SceneState.scene << " post-match " << NetPostMatchHook_Flow().state;
@@ -603,6 +641,22 @@ TEST_P(RoomAfterBattleGame, BothFightersAnswerByKeysTheNextMatchStartsThenBothGo
               (std::vector<std::string>{kEnters, kGivesUp}));
     EXPECT_EQ(OnlineSteps_LogLines(run / "b", "post-match: the answer is"),
               OnlineSteps_LogLines(run / "a", "post-match: the answer is"));
+    // Giving up the place ends the flow at once: the owner's reply is not
+    // awaited, so the closing notice does not show.
+    for (const char* player : {"a", "b"}) {
+        EXPECT_EQ(OnlineSteps_LogLines(run / player, "post-match: the flow ends").size(), 1u) << player;
+        EXPECT_EQ(OnlineSteps_LogLines(run / player, "post-match: the closing notice").size(), 0u) << player;
+    }
+    // A's swap flipped the order on both machines before battle 1, and both
+    // battles were played with B first: B links as role 0, A as role 1.
+    for (const char* player : {"a", "b"}) {
+        const std::vector<std::string> orders = OnlineSteps_LogLines(run / player, "lobby: the order of play:");
+        const auto swapped = std::find(orders.begin(), orders.end(), "lobby: the order of play: 1 0");
+        EXPECT_NE(swapped, orders.end()) << player;
+        EXPECT_NE(std::find(orders.begin(), swapped, "lobby: the order of play: 0 1"), swapped) << player;
+    }
+    EXPECT_EQ(OnlineSteps_LogLines(run / "a", "lobby: the battle's link starts: role 1 against member 1").size(), 2u);
+    EXPECT_EQ(OnlineSteps_LogLines(run / "b", "lobby: the battle's link starts: role 0 against member 0").size(), 2u);
     for (const char* player : {"a", "b"}) {
         EXPECT_EQ(OnlineSteps_LogLines(run / player, kAsked).size(), 2u) << player;
         EXPECT_EQ(OnlineSteps_LogLines(run / player, kEnters).size(), 1u) << player;

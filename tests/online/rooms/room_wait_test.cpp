@@ -279,13 +279,16 @@ TEST(RoomWait, AGuestThatEntersAfterARuleChangeTakesTheHostsSettingBeforeABattle
     }
 }
 
-// A next match of kind 2 names its players: the host readies both itself
-// and the battle starts with nobody pressing anything.
-TEST(RoomWait, AHostReadiesBothPlayersOfANextMatchOfKindTwo) {
-    WaitingRoom seated;
-    const int32_t rules[6] = {1, 1, 1, 1, 1, 1};
-    seated.Guest(1).SendNextMatch(2, rules);
-    ASSERT_GT(seated.room.RunUntil([&] { return seated.AllInPhase(kLobbyBattleFirst); }, 300), 0);
+// A next match of kind 2 or 3 names its players: the host readies both
+// itself and the battle starts with nobody pressing anything.
+TEST(RoomWait, AHostReadiesBothPlayersOfANextMatchOfKindTwoOrThree) {
+    for (const int32_t kind : {2, 3}) {
+        SCOPED_TRACE(kind);
+        WaitingRoom seated;
+        const int32_t rules[6] = {1, 1, 1, 1, 1, 1};
+        seated.Guest(1).SendNextMatch(kind, rules);
+        ASSERT_GT(seated.room.RunUntil([&] { return seated.AllInPhase(kLobbyBattleFirst); }, 300), 0);
+    }
 }
 
 // The start's limits: a page that never comes fails every guest at frame

@@ -40,6 +40,7 @@ struct PostMatchHook {
     int32_t readyTries = 0;
     int32_t retryFrames = 0;
     int32_t loggedState = kPostMatchIdle;
+    bool closingLogged = false;
     // The shared fade's layer before the flow's fade took it over.
     int32_t fadeLayer = 0;
 };
@@ -122,6 +123,10 @@ const char* AnswerText(int32_t action) {
 }
 
 void LogProgress(const NetPostMatchEntry& flow) {
+    if (flow.closingNotice && !g_hook.closingLogged) {
+        g_hook.closingLogged = true;
+        Log_Line("post-match: the closing notice shows while the owner's reply is awaited");
+    }
     if (flow.state == g_hook.loggedState) return;
     const int32_t was = g_hook.loggedState;
     g_hook.loggedState = flow.state;
@@ -133,6 +138,8 @@ void LogProgress(const NetPostMatchEntry& flow) {
         Log_Line("post-match: the partner has gone");
     else if (flow.state == kPostMatchPlaceChanged)
         Log_Line("post-match: the fighters' places changed (notice %d)", flow.noticeCell);
+    else if (flow.state == kPostMatchEnding)
+        Log_Line("post-match: the flow ends");
     else if (flow.state == kPostMatchFading)
         Log_Line("post-match: the screen fades out for the room");
     else if (flow.state == kPostMatchFinished && was == kPostMatchAsking)
@@ -176,7 +183,8 @@ NetPostMatchRoom NetPostMatchRoom_FromLobby() {
     room.roomBattle = [] { return NetLobby_Default() != nullptr; };
     room.answered = [] { return g_hook.answered; };
     room.setAnswered = [] { g_hook.answered = true; };
-    // Nothing travels before the room waits again, so no reply is awaited.
+    // Nothing travels before the room waits again, and the room waits again
+    // only once this demo has ended (see the header): no reply is awaited.
     room.ownerReplyPending = [] { return false; };
     room.fighterReady = [](int32_t) { return false; };
     room.overlayUp = [] { return NetOverlayMenu_Shown(); };

@@ -12,6 +12,14 @@
 // the place" hands the place on. Nothing is sent for a question left
 // unanswered, or for a matching dialog closed without a choice.
 //
+// So the flow never waits for the owner's reply: the room's host waits
+// again only once every member linked to the battle has passed the room's
+// barrier steps, which a fighter does when its winner demo has ended, so a
+// reply awaited in the demo could never come. The ending after a place given
+// up (state 10) finds no reply pending and ends at once, without its closing
+// notice (cell 50), which shows only for a reply still awaited after 30
+// frames.
+//
 // Before the question a fighter is offered the upload of the battle's
 // replay to the replay board (replay_upload.h); the question waits for it.
 //
