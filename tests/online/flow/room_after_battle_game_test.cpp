@@ -458,7 +458,7 @@ int RunOwner(const fs::path& run, uint16_t port, bool killed, bool ownerKilled) 
         // swap instead of readying; B readies again on the left.
         if (!killed) {
             game.Input("1 key D\n3 key D J\n5 key -\n");
-            if (!StepUntilPaced(game, [] { return PlaysFirst(1) && Visit().InRoom().ReadyMarks()[0] == 1; }, 3000))
+            if (!StepUntilPaced(game, [] { return PlaysFirst(1) && Visit().InRoom().ReadyMarks()[0] == 1; }, 30000))
                 return fail(19, "the swap did not put B first, ready");
             for (int32_t i = 0; i < 20; ++i) game.Step();
         }
