@@ -859,7 +859,15 @@ int main(int argc, char** argv) {
         target.write(out);
         return 0;
     }
-    std::fprintf(stderr, "usage: fuzz_seeds TARGET FOLDER\ntargets:");
+    // A target with no seeds of its own starts from an empty corpus; its
+    // seed tests (the *_fuzz_seed_test.cpp files beside it) hold its known inputs.
+    if (argc == 3) {
+        std::error_code ec;
+        fs::create_directories(argv[2], ec);
+        std::fprintf(stderr, "fuzz_seeds: %s has no seeds here; it starts from an empty corpus\n", argv[1]);
+        return ec ? 1 : 0;
+    }
+    std::fprintf(stderr, "usage: fuzz_seeds TARGET FOLDER\ntargets with seeds:");
     for (const Target& target : kTargets) std::fprintf(stderr, " %s", target.name);
     std::fprintf(stderr, "\n");
     return 2;

@@ -2,9 +2,10 @@
 // send. The first byte picks the receiving machine's view (sender slot in
 // its low four bits, whether the receiver is the host, its queue position
 // and the sender's), the rest is the message. Whatever is accepted must
-// write back to the same bytes and keep every slot, side, count and length
-// it names within bounds; a profile stored from it keeps its name's zero,
-// a page it carries is filed, and a character-select choice reads back.
+// write back to the same bytes (a match entry's flags as the builder writes
+// them) and keep every slot, side, count and length it names within bounds;
+// a profile stored from it keeps its name's zero, a page it carries is
+// filed, and a character-select choice reads back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -51,7 +52,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (verdict != kRoomReceiptApply) return 0;
     std::vector<uint8_t> again;
     Require(RoomMessage_Build(message, &again));
-    Require(again.size() == size - 1 && std::memcmp(again.data(), data + 1, again.size()) == 0);
+    Require(again.size() == size - 1);
+    // A match entry's flag bytes read any value but 0 as set and its pad
+    // byte is skipped, so a kind carrying one writes back those bytes as the
+    // builder writes them, and what it writes reads back to itself.
+    if (std::strchr(RoomMessage_Layout(message.kind)->fields, 'e')) {
+        RoomMessage reread;
+        std::vector<uint8_t> third;
+        Require(RoomMessage_Read(again.data(), again.size(), &reread));
+        Require(RoomMessage_Build(reread, &third) && third == again);
+    } else {
+        Require(std::memcmp(again.data(), data + 1, again.size()) == 0);
+    }
     Require(at.from < kNetRoomMembers);
     if (SlotKind(message.kind)) Require(message.values[0] < kNetRoomMembers);
     if (message.kind == 3) {
