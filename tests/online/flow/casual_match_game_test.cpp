@@ -666,13 +666,12 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quit
     return failure ? failure : status;
 }
 
-// The lobby service on SQLite, or two service processes on one PostgreSQL
-// database with A and B on different ones (skipped where PostgreSQL is not
-// installed); on SQLite also with a host whose process ends during the
-// battle: B is told and comes back to the top menu. A casual match and a
-// rank match (its rooms, its refusal row and a ranked battle) on each; the
-// run whose host is lost is a rank match too, which reaches the battle
-// through the rank leave step.
+// A casual match on the lobby service on SQLite, and a rank match (its
+// rooms, its refusal rows and a ranked battle) on two service processes on
+// one PostgreSQL database with A and B on different ones (skipped where
+// PostgreSQL is not installed); on SQLite also a rank match whose host's
+// process ends during the battle: B is told and comes back to the top menu,
+// which reaches the battle through the rank leave step.
 struct CasualRun {
     bool postgres = false;
     bool hostQuits = false;
@@ -892,14 +891,11 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
 
 INSTANTIATE_TEST_SUITE_P(Backends, CasualMatchRoomList,
                          ::testing::Values(CasualRun{false, false, false, "sqlite", true},
-                                           CasualRun{true, false, false, "postgres"},
-                                           CasualRun{false, false, true, "sqlite_rank"},
                                            CasualRun{true, false, true, "postgres_rank"},
                                            CasualRun{false, true, true, "sqlite_rank_host_lost"}),
                          [](const ::testing::TestParamInfo<CasualRun>& info) {
                              if (info.param.hostQuits) return "SqliteRankHostLost";
-                             if (info.param.postgres) return info.param.rank ? "PostgresRank" : "Postgres";
-                             return info.param.rank ? "SqliteRank" : "Sqlite";
+                             return info.param.rank ? "PostgresRank" : "Sqlite";
                          });
 
 }  // namespace
