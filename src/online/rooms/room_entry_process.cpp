@@ -86,9 +86,16 @@ bool NetRoomEntryProcess::Update() {
             return true;
         }
         case kNetEntryWindingDown:
+            // The room list closes down before the menus go on: asked to
+            // stop, and stepped here when the room does not step it.
+            if (room.list.IsBusy()) {
+                room.list.RequestStop();
+                if (!room.StepsList()) room.list.Update();
+            }
             room.Update();
             // The panel closes down before the menus go on.
             if (room.state == kNetRoomProcPanel && !room.PanelIdle()) return true;
+            if (room.list.IsBusy()) return true;
             BeginFinish();
             return true;
         case kNetEntryFinishing:

@@ -82,11 +82,14 @@ const GameSessionRecord* FoundRoom(int32_t index) {
     return index < 0 ? nullptr : NetSessionManagers_Get().SearchResult(size_t(index));
 }
 
-bool TrainingPressed() {
+// A button of the online pad pressed this frame.
+bool MenuButtonPressed(int32_t button) {
     PadState view;
     PadState_GetPad(view, NetMenuInput_OwnerPad(), 0);
-    return (view.buttons[kNetRoomTrainingButton] & kPadPressed) != 0;
+    return (view.buttons[button] & kPadPressed) != 0;
 }
+
+bool TrainingPressed() { return MenuButtonPressed(kNetRoomTrainingButton); }
 
 NetRoomListServices ListServices() {
     NetRoomListServices services;
@@ -114,11 +117,8 @@ NetRoomListServices ListServices() {
     // A rank room refuses with its own rows.
     services.onlineMode = [] { return g_VisitRanked ? 1 : 0; };
     services.cancelPressed = MenuCancelPressed;
-    services.alternativePressed = [] {
-        PadState view;
-        PadState_GetPad(view, NetMenuInput_OwnerPad(), 0);
-        return (view.buttons[kNetListAltButton] & kPadPressed) != 0;
-    };
+    services.alternativePressed = [] { return MenuButtonPressed(kNetListAltButton); };
+    services.refreshPressed = [] { return MenuButtonPressed(kNetRoomListRefreshButton); };
     services.trainingPressed = TrainingPressed;
     services.cue = PlayCue;
     return services;
@@ -393,6 +393,10 @@ void NetRoomProcess::OnPanelResult() {
 void NetRoomProcess::StartHosting() {
     mode = kNetRoomModeHost;
     if (!TrainingWait()) NetCommonDlg_Open(kNetRoomRowLooking, kNetRoomDialogLayer, 0);
+    BeginHosting();
+}
+
+void NetRoomProcess::BeginHosting() {
     if (services_.publishSettings) services_.publishSettings(NetRoomPanel_ConnectionLevel(panel.host.panel));
     if (services_.beginHosting) services_.beginHosting();
     frameCounter = 0;
@@ -408,6 +412,12 @@ void NetRoomProcess::OpenList() {
 
 void NetRoomProcess::StepList() {
     list.Update();
+    // The closing notice: the player waits for an opponent in a room of its
+    // own, hosted under the list's notice (the host's messages from now on).
+    if (list.state == kNetRoomListNotice && list.closedWithNotice) {
+        side = 0;
+        return BeginHosting();
+    }
     if (list.state != kNetRoomListClosed) return;
     switch (list.endKind) {
         case kNetRoomListEndJoin:
@@ -415,10 +425,6 @@ void NetRoomProcess::StepList() {
             frameCounter = 0;
             state = kNetRoomProcJoining;
             return;
-        case kNetRoomListEndHost:
-            // The player hosts instead: the host's messages from now on.
-            side = 0;
-            return StartHosting();
         case kNetRoomListEndTraining: return StartTrainingWait(1);
         default: return Leave();
     }
@@ -432,9 +438,27 @@ void NetRoomProcess::StepJoining() {
     BeginConnection();
 }
 
-void NetRoomProcess::StepHosting() {
+// A room hosted from the list's notice: the list steps its notice (and the
+// dialog) and its cancel leaves the room. True when the room was left.
+bool NetRoomProcess::ListBackedOut() {
+    list.Update();
+    if (list.state != kNetRoomListClosed || list.endKind != kNetRoomListEndBack) return false;
+    Leave();
+    return true;
+}
+
+bool NetRoomProcess::HostsUnderNotice() const { return mode == kNetRoomModeList && list.closedWithNotice; }
+
+// The cancel of the room's wait: the list's under its notice, else the
+// room's own.
+bool NetRoomProcess::WaitLeft() {
+    if (HostsUnderNotice()) return ListBackedOut();
     NetCommonDlg_Update();
-    if (CancelPressed()) return;
+    return CancelPressed();
+}
+
+void NetRoomProcess::StepHosting() {
+    if (WaitLeft()) return;
     const int32_t status = StepOperation();
     if (status == kNetRoomOpRunning) return;
     if (status != kNetRoomOpDone) return EndWithReason(kNetRoomEndOperation);
@@ -452,18 +476,25 @@ void NetRoomProcess::BeginConnection() {
 // The wait in the room: the connect step's phase gives the connection state
 // (online/rooms/room_visit_outcome.h), which decides the visit's way on.
 void NetRoomProcess::StepConnection() {
-    NetCommonDlg_Update();
     if (connection.state == kNetConnectWaiting) {
         frameCounter = (frameCounter + 1) % kWrapFrames;
         // The player may give up waiting: the room is left; or, hosting,
         // train meanwhile.
-        if (CancelPressed() || HostTrainingPressed()) return;
+        if (WaitLeft() || HostTrainingPressed()) return;
         const NetRoomConnectPoll poll = PollConnect();
         NetRoomConnection_Poll(connection, poll.phase, poll.subResult, poll.errorCode, TrainingWait());
         return;
     }
+    if (!HostsUnderNotice()) NetCommonDlg_Update();
     switch (connection.state) {
-        case kNetConnectConnected: return StepPairing();
+        case kNetConnectConnected:
+            // The list under the notice makes way for the pairing first.
+            if (HostsUnderNotice() && list.IsBusy()) {
+                list.RequestSkip();
+                list.Update();
+                return;
+            }
+            return StepPairing();
         // Nobody came, or a player who asked was turned away: the room
         // waits again once the session has settled.
         case kNetConnectNoOpponent:
@@ -481,8 +512,12 @@ void NetRoomProcess::AfterAttempt() {
 
 void NetRoomProcess::StepAfterAttempt() {
     frameCounter = (frameCounter + 1) % kWrapFrames;
-    NetCommonDlg_Update();
-    if (mode == kNetRoomModeHost && (CancelPressed() || HostTrainingPressed())) return;
+    if (HostsUnderNotice()) {
+        if (ListBackedOut() || HostTrainingPressed()) return;
+    } else {
+        NetCommonDlg_Update();
+        if (mode == kNetRoomModeHost && (CancelPressed() || HostTrainingPressed())) return;
+    }
     if (!SessionIdle()) return;
     BeginConnection();
 }
@@ -552,7 +587,7 @@ void NetRoomProcess::StartTrainingWait(int32_t trainingSide) {
 
 // The host's training button while its room waits for an opponent.
 bool NetRoomProcess::HostTrainingPressed() {
-    if (side != 0 || mode != kNetRoomModeHost) return false;
+    if (side != 0 || (mode != kNetRoomModeHost && !HostsUnderNotice())) return false;
     if (!services_.trainingPressed || !services_.trainingPressed()) return false;
     StartTrainingWait(0);
     return true;
@@ -585,11 +620,15 @@ void NetRoomProcess::Draw() {
         case kNetRoomProcPanel: panel.Draw(); break;
         case kNetRoomProcListing: list.Draw(); break;
         case kNetRoomProcHosting:
-        case kNetRoomProcJoining:
         case kNetRoomProcAfterAttempt:
+            if (HostsUnderNotice()) list.view.DrawIfLive();
+            NetCommonDlg_Draw();
+            break;
+        case kNetRoomProcJoining:
         case kNetRoomProcLeaving:
         case kNetRoomProcEndMessage: NetCommonDlg_Draw(); break;
         case kNetRoomProcConnecting:
+            if (HostsUnderNotice()) list.view.DrawIfLive();
             if (!pairingOpen_) NetCommonDlg_Draw();
             if (g_NetMatchingDialog.state != kNetMatchingIdle && g_NetMatchingDialog.state != kNetMatchingFinished)
                 NetMatchingDialog_Draw(kNetRoomMatchingLayer);

@@ -211,6 +211,13 @@ public:
     // The message row of the ending's reason.
     int32_t EndDialogRow() const { return NetRoomVisit_EndRow(endReason, side, connection.reason); }
     bool PanelIdle() const { return panel.IsIdle(); }
+    // Whether this frame's update steps the room list: while it is shown,
+    // and while the room waits under its closing notice.
+    bool StepsList() const {
+        return state == kNetRoomProcListing ||
+               (HostsUnderNotice() && (state == kNetRoomProcHosting || state == kNetRoomProcAfterAttempt ||
+                                       state == kNetRoomProcConnecting));
+    }
     // Whether the two players are being paired (the matching dialog opened
     // for them and not yet ended).
     bool PairingOpen() const { return pairingOpen_; }
@@ -239,7 +246,11 @@ private:
     void StepPanel();
     void OnPanelResult();
     void StartHosting();
+    void BeginHosting();
     void OpenList();
+    bool ListBackedOut();
+    bool HostsUnderNotice() const;
+    bool WaitLeft();
     void StepList();
     void StepJoining();
     void StepHosting();

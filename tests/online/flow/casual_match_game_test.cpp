@@ -517,8 +517,13 @@ TEST(CasualMatchGame, APlayerHostsACasualRoomGivesUpWaitingAndBacksOutToTheTopMe
         EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowLooking);
         ShootKept(game, shots, "casual_hosting.png");
 
-        // Given up: the room is left and the panel shows again.
+        // Given up: the list's notice fades, the room is left and the panel
+        // shows again.
+        EXPECT_EQ(Room().list.state, kNetRoomListNotice);
         game.Press("key K");
+        ASSERT_TRUE(StepUntilPaced(game, [] { return Room().list.state == kNetRoomListNoticeClosing; }, 60))
+            << "list " << Room().list.state;
+        EXPECT_EQ(Room().state, kNetRoomProcConnecting) << "the room waits while the notice fades";
         ASSERT_TRUE(StepUntilPaced(game, PanelTakesInput, 1500)) << "room " << Room().state;
         for (int32_t i = 0; i < 10; ++i) game.Step();
         // Backed out of the panel: the top menu, on its row.
@@ -638,6 +643,9 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quit
         Room().panel.host.panel.outcome[5] = 4;
         game.Press("key Return");
         if (!StepUntilPaced(game, RoomWaits, 3000)) return fail(13, "the room was not made");
+        // The room waits under the list's notice.
+        if (Room().list.state != kNetRoomListNotice || NetCommonDlg_CurrentRow() != kNetRoomRowLooking)
+            return fail(22, "the room does not wait under the list's notice");
         if (NetMenuTop_RoomEntry().IsRanked() != rank) return fail(19, "the visit is of the other kind");
         // While the room waits for its opponent, the connection caption at
         // the foot of the screen says how the connection stands.
@@ -760,6 +768,20 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
         // after its pause, and the record decides.
         StorePing_Configure(PingEstimates());
         ASSERT_TRUE(StepUntilPaced(game, [&] { return list.roomList.LineGrade(0) == kNetGradeBest; }, 900));
+        // The refresh button searches again: its message over the rows held,
+        // then the rows of the new search, A's room measured anew.
+        game.Press("key U");
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return list.state == kNetRoomListRefreshing && NetCommonDlg_IsShown(); },
+                                   300))
+            << "list " << list.state;
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowRefreshing);
+        if (!rank) ShootKept(game, shots, "casual_refreshing.png");
+        ASSERT_TRUE(StepUntilPaced(game, [&] {
+            return list.state == kNetRoomListShown && list.view.state == kNetListInput;
+        }, 3000)) << "list " << list.state;
+        ASSERT_EQ(list.table.count, 1);
+        EXPECT_EQ(list.table.entries[0].info.idsB[0], uint32_t(hostId)) << "A's room again";
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return list.roomList.LineGrade(0) == kNetGradeBest; }, 900));
         game.Press("key J");
         ASSERT_TRUE(StepUntilPaced(game, [&] { return list.state == kNetRoomListRefused && NetCommonDlg_IsShown(); },
                                    600))
@@ -811,11 +833,19 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     ASSERT_TRUE(WIFEXITED(hostStatus));
     EXPECT_EQ(WEXITSTATUS(hostStatus), 0) << "player A's run (its reason is in the log above)";
 
-    // B's list measured the line to A's owner twice: poor, then good.
+    // B's list measured the line to A's owner three times: poor, good, and
+    // good again after its refresh.
     const std::vector<std::string> lines = LogLines(run / "b", "room list: the line to room 0's owner");
-    ASSERT_GE(lines.size(), 2u);
+    ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "room list: the line to room 0's owner is 172000 us one way, grade 1");
     EXPECT_EQ(lines[1], "room list: the line to room 0's owner is 2000 us one way, grade 5");
+    EXPECT_EQ(lines[2], "room list: the line to room 0's owner is 2000 us one way, grade 5");
+    EXPECT_EQ(LogLines(run / "b", "room list: searching again").size(), 1u);
+    // A hosted from its list's notice each time; the list made way for each
+    // pairing.
+    const size_t hosted = nextMatch ? 2u : 1u;
+    EXPECT_EQ(LogLines(run / "a", "room list: a room of the player's own waits under the notice").size(), hosted);
+    EXPECT_EQ(LogLines(run / "a", "room list: skipped for the pairing").size(), hosted);
 
     // A's connection caption showed the message of a member alone in its
     // room while the room waited, once a pairing, and hid while the two

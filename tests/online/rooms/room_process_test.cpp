@@ -43,6 +43,7 @@ struct FakeSession {
     int32_t busyFrames = 0;
     bool cancel = false;
     bool alternative = false;
+    bool refresh = false;
     bool training = false;
     int32_t network = 0;
     int32_t searchFrames = 2;
@@ -97,7 +98,9 @@ NetRoomListServices FakeListServices() {
     services.ownAccount = [] { return g_managers->ownId; };
     services.cancelPressed = [] { return g_session.cancel; };
     services.alternativePressed = [] { return g_session.alternative; };
+    services.refreshPressed = [] { return g_session.refresh; };
     services.trainingPressed = [] { return g_session.training; };
+    services.cue = [](int32_t cue) { g_session.cues.push_back(cue); };
     return services;
 }
 
@@ -617,7 +620,7 @@ TEST_F(CasualRoomList, ARankVisitRunsThroughItsPanelAndIsRankedUntilTheNextStart
     g_session.cancel = true;
     Frame();
     g_session.cancel = false;
-    for (int32_t frame = 0; frame < 30 && entry.room.state != kNetRoomProcPanel; ++frame) Frame();
+    for (int32_t frame = 0; frame < 90 && entry.room.state != kNetRoomProcPanel; ++frame) Frame();
     EXPECT_EQ(entry.room.state, kNetRoomProcPanel) << "back at the panel";
     EXPECT_TRUE(entry.IsRanked());
     entry.StartForKind(1, nullptr, nullptr);
@@ -625,7 +628,11 @@ TEST_F(CasualRoomList, ARankVisitRunsThroughItsPanelAndIsRankedUntilTheNextStart
     EXPECT_FALSE(NetRoomVisit_IsRanked());
 }
 
-TEST_F(CasualRoomList, TheListsButtonHostsARoomInstead) {
+// The list's button: the closing notice (row 14) shows over the list while
+// the visit hosts a room; the room's wait steps the list, whose cancel
+// leaves the room after the notice has faded; connected, the list is
+// skipped before the matching dialog opens.
+TEST_F(CasualRoomList, TheListsButtonHostsARoomUnderItsClosingNotice) {
     UntilListed();
     g_session.alternative = true;
     Frame();
@@ -633,6 +640,135 @@ TEST_F(CasualRoomList, TheListsButtonHostsARoomInstead) {
     EXPECT_EQ(entry.room.state, kNetRoomProcHosting);
     EXPECT_EQ(entry.room.side, 0) << "the host's messages from now on";
     EXPECT_EQ(g_session.calls.back(), "host");
+    EXPECT_EQ(List().state, kNetRoomListNotice);
+    EXPECT_TRUE(List().closedWithNotice);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowLooking);
+    for (int32_t frame = 0; frame < 20 && entry.room.state != kNetRoomProcConnecting; ++frame) Frame();
+    ASSERT_EQ(entry.room.state, kNetRoomProcConnecting);
+    EXPECT_TRUE(entry.room.StepsList());
+
+    // Given up under the notice: cancel, the notice's fade, then the room
+    // is left for the panel.
+    g_session.cancel = true;
+    Frame();
+    g_session.cancel = false;
+    EXPECT_EQ(List().state, kNetRoomListNoticeClosing);
+    EXPECT_EQ(g_session.cues.back(), kNetRoomCueBack);
+    EXPECT_EQ(entry.room.state, kNetRoomProcConnecting) << "the room waits while the notice fades";
+    for (int32_t frame = 0; frame < 60 && List().state == kNetRoomListNoticeClosing; ++frame) Frame();
+    EXPECT_EQ(List().state, kNetRoomListClosed);
+    EXPECT_EQ(List().endKind, kNetRoomListEndBack);
+    EXPECT_EQ(entry.room.state, kNetRoomProcLeaving);
+    for (int32_t frame = 0; frame < 30 && entry.room.state != kNetRoomProcPanel; ++frame) Frame();
+    EXPECT_EQ(entry.room.state, kNetRoomProcPanel);
+
+    // Again, and an opponent comes: the list is skipped, then the pairing.
+    SetUp();
+    UntilListed();
+    g_session.alternative = true;
+    Frame();
+    g_session.alternative = false;
+    for (int32_t frame = 0; frame < 20 && entry.room.state != kNetRoomProcConnecting; ++frame) Frame();
+    g_session.connect.phase = kNetInMatch;
+    Frame();
+    Frame();
+    EXPECT_EQ(List().state, kNetRoomListSkipped) << "no rows were shown: skipped at once";
+    UntilMatchingChoice();
+    EXPECT_EQ(g_NetMatchingDialog.localSide, 0);
+}
+
+// Over the rooms shown the refresh button searches again (row 15) and the
+// rows come back from the new search; a failed search asks (row 186): the
+// list's button searches again, no backs out to the panel, yes hosts under
+// the closing notice.
+TEST_F(CasualRoomList, TheRefreshButtonAndAFailedSearchSearchAgain) {
+    const uint64_t owner = managers.ownId + 5;
+    managers.rooms = {RankRoom(owner)};
+    measure.values[owner] = 100;
+    UntilListed();
+    UntilRoomsTakeInput();
+    g_session.refresh = true;
+    Frame();
+    g_session.refresh = false;
+    EXPECT_EQ(List().state, kNetRoomListRefreshing);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowRefreshing);
+    EXPECT_EQ(std::count(g_session.calls.begin(), g_session.calls.end(), "search"), 2);
+    Frame();
+    EXPECT_EQ(List().view.state, kNetListHolding) << "the rows stay, held, while the search runs";
+    managers.rooms.push_back(RankRoom(owner + 1));
+    measure.values[owner + 1] = 100;
+    UntilRoomsTakeInput();
+    EXPECT_EQ(List().table.count, 2) << "the rows of the new search";
+    EXPECT_FALSE(NetCommonDlg_IsShown());
+
+    // The next search fails: asked, and the list's button searches again.
+    g_session.searchStatus = kNetRoomOpFailed;
+    g_session.refresh = true;
+    Frame();
+    g_session.refresh = false;
+    for (int32_t frame = 0; frame < 10 && List().state == kNetRoomListRefreshing; ++frame) Frame();
+    ASSERT_EQ(List().state, kNetRoomListSearchFailed);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowSearchFailed);
+    for (int32_t frame = 0; frame < 30; ++frame) Frame();
+    g_session.alternative = true;
+    Frame();
+    g_session.alternative = false;
+    EXPECT_EQ(List().state, kNetRoomListRetrying);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowRefreshing);
+    EXPECT_EQ(std::count(g_session.calls.begin(), g_session.calls.end(), "search"), 4);
+    for (int32_t frame = 0; frame < 10 && List().state == kNetRoomListRetrying; ++frame) Frame();
+    ASSERT_EQ(List().state, kNetRoomListSearchFailed) << "failed again";
+
+    // Answered no: backed out to the panel.
+    for (int32_t frame = 0; frame < 30; ++frame) Frame();
+    Frame({pads.Cancel()});
+    for (int32_t frame = 0; frame < 60 && List().state == kNetRoomListSearchFailed; ++frame) Frame();
+    EXPECT_EQ(List().endKind, kNetRoomListEndBack);
+    for (int32_t frame = 0; frame < 30 && entry.room.state != kNetRoomProcPanel; ++frame) Frame();
+    EXPECT_EQ(entry.room.state, kNetRoomProcPanel);
+
+    // The first search fails and is answered yes: the room is hosted.
+    SetUp();
+    g_session.searchStatus = kNetRoomOpFailed;
+    UntilListed();
+    for (int32_t frame = 0; frame < 10 && List().state != kNetRoomListSearchFailed; ++frame) Frame();
+    ASSERT_EQ(List().state, kNetRoomListSearchFailed);
+    for (int32_t frame = 0; frame < 30; ++frame) Frame();
+    Frame({pads.Decide()});
+    for (int32_t frame = 0; frame < 60 && entry.room.state == kNetRoomProcListing; ++frame) Frame();
+    EXPECT_EQ(List().state, kNetRoomListNotice);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowLooking);
+    EXPECT_EQ(entry.room.state, kNetRoomProcHosting);
+}
+
+// A lost network while the list runs, and while the room waits under the
+// list's notice: the list is stopped (backed out) and rests before the
+// entry ends with the loss's result; a skipped list rests too.
+TEST_F(CasualRoomList, ALostNetworkStopsTheListBeforeTheEntryEnds) {
+    for (const bool underNotice : {false, true}) {
+        SCOPED_TRACE(underNotice ? "the room waits under the notice" : "the list searches");
+        SetUp();
+        UntilListed();
+        if (underNotice) {
+            g_session.alternative = true;
+            Frame();
+            g_session.alternative = false;
+            ASSERT_EQ(List().state, kNetRoomListNotice);
+        }
+        EXPECT_TRUE(List().IsBusy());
+        g_session.network = 1;
+        const int32_t result = UntilFinished();
+        EXPECT_GE(result, 8);
+        EXPECT_LE(result, 10);
+        EXPECT_FALSE(List().IsBusy());
+        EXPECT_EQ(List().endKind, kNetRoomListEndBack);
+    }
+    NetRoomListProcess list;
+    EXPECT_FALSE(list.IsBusy()) << "idle";
+    list.state = kNetRoomListSkipped;
+    EXPECT_FALSE(list.IsBusy());
+    list.state = kNetRoomListSkipping;
+    EXPECT_TRUE(list.IsBusy());
 }
 
 // The training button, with no room yet or over the rooms shown: the visit
