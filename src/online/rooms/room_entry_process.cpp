@@ -18,6 +18,10 @@ void NetRoomEntryProcess::StartForKind(int32_t kind, NetCaption* withCaption, Ne
                                        int32_t matchKind) {
     startKind = kind;
     result = pendingResult = kNetEntryResultRunning;
+    // A fresh visit is neither a next match's wait nor one taken up from
+    // training, whatever the last visit was.
+    nextMatch_ = fromTraining_ = false;
+    messageLayer_ = kNetRoomDialogLayer;
     const int32_t side = kind == 0 ? 0 : kind == 1 ? 1 : -1;
     room.Begin(side, withCaption, withPairPanel, matchKind);
     caption_ = nullptr;

@@ -170,9 +170,21 @@ void NetRoomListProcess::StepSearchFailed(bool dialogOpen) {
     Close(kNetRoomListEndBack);
 }
 
+void NetRoomListProcess::Restart(bool closeFirst) {
+    endKind = 0;
+    joinIndex = -1;
+    retryCount = 0;
+    skipRequested = stopRequested = false;
+    if (closeFirst) return ShowClosingNotice();
+    closedWithNotice = false;
+    RequestRefresh(kNetRoomListRefreshing);
+}
+
 void NetRoomListProcess::RequestRefresh(int32_t nextState) {
-    NetCommonDlg_Close();
-    NetCommonDlg_Open(kNetRoomRowRefreshing, kNetRoomDialogLayer, 0);
+    if (NetCommonDlg_CurrentRow() != kNetRoomRowRefreshing) {
+        NetCommonDlg_Close();
+        NetCommonDlg_Open(kNetRoomRowRefreshing, kNetRoomDialogLayer, 0);
+    }
     if (view.state == kNetListInput) view.RequestHold();
     Log_Line("room list: searching again");
     StartSearch();

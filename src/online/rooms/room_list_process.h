@@ -117,6 +117,9 @@ public:
     bool CanJoin(int32_t index, int32_t* code) const;
     // After a join the visit could not complete: the rooms again.
     void BackToRooms();
+    // The visit goes on after an ending: with closeFirst the closing notice
+    // again (the room of the player's own is made anew), else a new search.
+    void Restart(bool closeFirst);
     // The visit's room was joined: the rows fade out (states 20, 21).
     void RequestSkip() { skipRequested = true; }
     // The list closes (backed out) on its next frame.

@@ -284,7 +284,8 @@ void NetRoomProcess::Reset() {
     endKind = kNetRoomEndPanelLeft;
     endSubKind = 0;
     connection = NetRoomConnection();
-    pairingOpen_ = answerTold_ = false;
+    pairingOpen_ = answerTold_ = resumed_ = false;
+    notice_.Reset();
     status_.Clear();
     panel.Reset();
     list.Reset();
@@ -341,7 +342,20 @@ bool NetRoomProcess::StepState() {
         case kNetRoomProcJoining: StepJoining(); return true;
         case kNetRoomProcAfterAttempt: StepAfterAttempt(); return true;
         case kNetRoomProcConnecting: StepConnection(); return true;
+        case kNetRoomProcListStopping:
+            list.Update();
+            if (!list.IsBusy()) Leave();
+            return true;
         case kNetRoomProcLeaving: StepLeaving(); return true;
+        case kNetRoomProcNoticeEnding:
+            g_NowLoading.Update();
+            if (!SessionIdle()) return true;
+            NetMatchingDialog_Reset();
+            endKind = kNetRoomEndAfterMessage;
+            state = kNetRoomProcFinished;
+            return true;
+        case kNetRoomProcGoingOn: StepGoingOn(); return true;
+        case kNetRoomProcNotice: StepNotice(); return true;
         case kNetRoomProcEndMessage: StepEndMessage(); return true;
         case kNetRoomProcFinished: return false;
         default: return true;
@@ -547,8 +561,97 @@ void NetRoomProcess::StepEndMessage() {
     if (NetCommonDlg_Update()) return;
     if (!SessionIdle()) return;
     NetCommonDlg_Close();
+    if (GoesOnAfter(endReason)) {
+        Log_Line("%s: the visit goes on after its message", VisitName());
+        return Start(0, endReason == kNetRoomEndConnection);
+    }
     endKind = kNetRoomEndAfterMessage;
     state = kNetRoomProcFinished;
+}
+
+// A visit from the room list goes on after a failed connection, a failed
+// join and an opponent gone back to the list. One taken up from training
+// ends (its player trains again), and so does a next match's wait (its
+// list never ran).
+bool NetRoomProcess::GoesOnAfter(int32_t reason) const {
+    if (resumed_ || TrainingWait() || mode != kNetRoomModeList || list.state == kNetRoomListIdle) return false;
+    return reason == kNetRoomEndConnection || reason == kNetRoomEndJoinFailed || reason == kNetRoomEndOpponentBack;
+}
+
+void NetRoomProcess::Start(int32_t noticeKind, bool listFlag) {
+    NetMatchingDialog_Reset();
+    pairingOpen_ = answerTold_ = false;
+    connection = NetRoomConnection();
+    endReason = kNetRoomEndNone;
+    endKind = kNetRoomEndPanelLeft;
+    // The room of the player's own waits again under the list's notice.
+    if (mode == kNetRoomModeList && list.closedWithNotice && listFlag) list.Restart(true);
+    NetLeaveNotice_Start(notice_, 0, noticeKind, false, nullptr, nullptr, NetLeaveSession(), kNetRoomDialogLayer);
+    frameCounter = 0;
+    state = kNetRoomProcNotice;
+}
+
+void NetRoomProcess::StepNotice() {
+    // A lobby join asked through the store that cannot be dropped: the room
+    // is left so that the menus follow it.
+    if (panel.joinWaiting && panel.joinWaiting()) {
+        NetCommonDlg_Close();
+        return Leave();
+    }
+    if (NetLeaveNotice_Update(notice_)) return;
+    OnNoticeResult(notice_.result);
+}
+
+// The notice's answer: finished, the visit goes on (its waiting message
+// first); answered (the second dialog), the list stops and the room is
+// left; a notice that ends the visit (the network gone) finishes it; no
+// notice at all leaves the room.
+void NetRoomProcess::OnNoticeResult(int32_t result) {
+    switch (result) {
+        case kLeaveNoticeFinished: {
+            const bool hostsAgain = HostsUnderNotice() && list.state == kNetRoomListNotice;
+            const int32_t row = mode == kNetRoomModeList && !hostsAgain ? kNetRoomRowRefreshing : kNetRoomRowLooking;
+            if (NetCommonDlg_CurrentRow() != row) {
+                NetCommonDlg_Close();
+                NetCommonDlg_Open(row, kNetRoomDialogLayer, 0);
+            }
+            frameCounter = 0;
+            state = kNetRoomProcGoingOn;
+            return;
+        }
+        case kLeaveNoticeAnswered:
+            if (mode != kNetRoomModeList) return Leave();
+            list.RequestStop();
+            state = kNetRoomProcListStopping;
+            return;
+        case kLeaveNoticeFirstOnly:
+            endKind = kNetRoomEndPanelLeft;
+            if (services_.resetSession) services_.resetSession();
+            g_NowLoading.Restart();
+            frameCounter = 0;
+            state = kNetRoomProcNoticeEnding;
+            return;
+        default: return Leave();
+    }
+}
+
+// On after the notice: the room hosted again under the list's notice, or
+// the list searches again for the room to join.
+void NetRoomProcess::StepGoingOn() {
+    frameCounter = (frameCounter + 1) % kWrapFrames;
+    if (HostsUnderNotice() && list.state == kNetRoomListNotice) {
+        if (ListBackedOut()) return;
+        side = 0;
+        return BeginHosting();
+    }
+    NetCommonDlg_Update();
+    if (mode != kNetRoomModeList) {
+        if (CancelPressed()) return;
+        return StartHosting();
+    }
+    side = 1;
+    list.Restart(false);
+    state = kNetRoomProcListing;
 }
 
 // Back to the panel: the room left, its message while the session settles.
@@ -596,6 +699,7 @@ bool NetRoomProcess::HostTrainingPressed() {
 void NetRoomProcess::ResumeFromTraining() {
     if (state != kNetRoomProcLoading) return;
     g_NowLoading.Update();
+    resumed_ = true;
     // A host goes on as a host once back (its later waits are the host's).
     side = g_TrainingSide;
     mode = side == 0 ? kNetRoomModeHost : kNetRoomModeTraining;
@@ -624,6 +728,16 @@ void NetRoomProcess::Draw() {
             if (HostsUnderNotice()) list.view.DrawIfLive();
             NetCommonDlg_Draw();
             break;
+        case kNetRoomProcGoingOn:
+            if (mode == kNetRoomModeList) list.view.DrawIfLive();
+            NetCommonDlg_Draw();
+            break;
+        case kNetRoomProcListStopping: list.Draw(); break;
+        case kNetRoomProcNotice:
+            if (mode == kNetRoomModeList) list.view.DrawIfLive();
+            NetLeaveNotice_Draw(notice_);
+            break;
+        case kNetRoomProcNoticeEnding: g_NowLoading.Draw(); break;
         case kNetRoomProcJoining:
         case kNetRoomProcLeaving:
         case kNetRoomProcEndMessage: NetCommonDlg_Draw(); break;

@@ -34,8 +34,18 @@
 //      once connected, the pairing (online/rooms/room_pairing.cpp): both
 //      players see the matching dialog and accept or decline, and their
 //      answers cross; both accepted, the battle goes ahead
+//   14 the room list stops (the notice's second answer): then the room is
+//      left
 //   15 leaving the room: once the session is idle, the panel again
-//   20 the ending's message: once answered and the session idle, finished
+//   16 ended by the notice (the network gone): once the session is idle,
+//      finished after a message
+//   17 the visit goes on after the notice: a room of the player's own is
+//      made again under the list's notice, or the list searches again
+//   19 the notice of a visit that goes on (online/rooms/leave_notice.h)
+//   20 the ending's message: once answered and the session idle, finished;
+//      a visit from the room list goes on instead (Start) after a failed
+//      connection, and after a failed join or an opponent gone back to
+//      the list
 //   22 finished: the end kind (0 the panel was left, 1 the battle goes
 //      ahead, 2 the training wait, 3 after a message) and its reason
 //
@@ -58,6 +68,7 @@
 
 #include "online/matching/matching_dialog.h"
 #include "online/res/status_caption.h"
+#include "online/rooms/leave_notice.h"
 #include "online/rooms/room_list_process.h"
 #include "online/rooms/room_panel_process.h"
 #include "online/rooms/room_visit_outcome.h"
@@ -74,7 +85,11 @@ enum NetRoomProcessState : int32_t {
     kNetRoomProcJoining = 11,
     kNetRoomProcAfterAttempt = 12,
     kNetRoomProcConnecting = 13,
+    kNetRoomProcListStopping = 14,
     kNetRoomProcLeaving = 15,
+    kNetRoomProcNoticeEnding = 16,
+    kNetRoomProcGoingOn = 17,
+    kNetRoomProcNotice = 19,
     kNetRoomProcEndMessage = 20,
     kNetRoomProcFinished = 22,
 };
@@ -201,6 +216,11 @@ public:
     // once, on the side that left for training (NetRoomVisit_TrainingSide).
     // Any other state: nothing.
     void ResumeFromTraining();
+    // The visit goes on after an ending: the notice of noticeKind (0 shows
+    // the session's notice when it has one), then, from the room list, a
+    // room of the player's own hosted again under the list's notice
+    // (listFlag) or the list's search again.
+    void Start(int32_t noticeKind, bool listFlag);
     // Both close requests (a lost network): the panel is aborted.
     void RequestClose() { closeRequests[0] = closeRequests[1] = 1; }
 
@@ -263,6 +283,10 @@ private:
     NetRoomConnectPoll PollConnect() { return services_.pollConnect ? services_.pollConnect() : NetRoomConnectPoll(); }
     void StepLeaving();
     void StepEndMessage();
+    bool GoesOnAfter(int32_t reason) const;
+    void StepNotice();
+    void OnNoticeResult(int32_t result);
+    void StepGoingOn();
     void EndWithReason(int32_t reason);
     void Leave();
     void Finish(int32_t kind);
@@ -283,5 +307,9 @@ private:
     // told.
     bool pairingOpen_ = false;
     bool answerTold_ = false;
+    // The visit was taken up from training into its pairing: its endings
+    // end it (the online menus train again).
+    bool resumed_ = false;
+    NetLeaveNotice notice_;
     NetStatusCaption status_;
 };

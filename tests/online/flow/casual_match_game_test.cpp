@@ -421,7 +421,18 @@ std::string HostForTheTrainingGuest(GameRun& game, const fs::path& run) {
     if (!StepUntilPaced(game, [] { return Room().state == kNetRoomProcEndMessage; }, 3000))
         return "the training guest's decline was not told";
     for (int32_t i = 0; i < 20; ++i) game.Step();
+    // Answered, the visit goes on: the room is made again under the list's
+    // notice; given up, the panel and then the top menu.
     game.Press("key J");
+    if (!StepUntilPaced(game, [] { return RoomWaits() && Room().list.state == kNetRoomListNotice; }, 3000))
+        return "the room was not made again after the decline";
+    if (NetCommonDlg_CurrentRow() != kNetRoomRowLooking) return "the room made again waits without its notice";
+    if (!StepUntilPaced(game, [] { return Room().StatusCaption().state == kStatusCaptionConnection; }, 600))
+        return "the connection caption did not show for the room made again";
+    game.Press("key K");
+    if (!StepUntilPaced(game, PanelTakesInput, 1500)) return "the panel did not come back after the decline";
+    for (int32_t i = 0; i < 10; ++i) game.Step();
+    game.Press("key K");
     if (!StepUntilPaced(game, TopMenuShown, 1500)) return "the top menu did not come back after the decline";
     return "";
 }
@@ -521,10 +532,9 @@ TEST(CasualMatchGame, APlayerHostsACasualRoomGivesUpWaitingAndBacksOutToTheTopMe
         // shows again.
         EXPECT_EQ(Room().list.state, kNetRoomListNotice);
         game.Press("key K");
-        ASSERT_TRUE(StepUntilPaced(game, [] { return Room().list.state == kNetRoomListNoticeClosing; }, 60))
-            << "list " << Room().list.state;
-        EXPECT_EQ(Room().state, kNetRoomProcConnecting) << "the room waits while the notice fades";
         ASSERT_TRUE(StepUntilPaced(game, PanelTakesInput, 1500)) << "room " << Room().state;
+        EXPECT_EQ(Room().list.state, kNetRoomListClosed);
+        EXPECT_EQ(Room().list.endKind, kNetRoomListEndBack) << "the notice's cancel left the room";
         for (int32_t i = 0; i < 10; ++i) game.Step();
         // Backed out of the panel: the top menu, on its row.
         game.Press("key K");
@@ -841,19 +851,24 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     EXPECT_EQ(lines[1], "room list: the line to room 0's owner is 2000 us one way, grade 5");
     EXPECT_EQ(lines[2], "room list: the line to room 0's owner is 2000 us one way, grade 5");
     EXPECT_EQ(LogLines(run / "b", "room list: searching again").size(), 1u);
-    // A hosted from its list's notice each time; the list made way for each
-    // pairing.
-    const size_t hosted = nextMatch ? 2u : 1u;
-    EXPECT_EQ(LogLines(run / "a", "room list: a room of the player's own waits under the notice").size(), hosted);
-    EXPECT_EQ(LogLines(run / "a", "room list: skipped for the pairing").size(), hosted);
+    // A hosted from its list's notice each time, and once more when its
+    // visit went on after the training guest's decline; the list made way
+    // for each pairing.
+    const size_t paired = nextMatch ? 2u : 1u;
+    EXPECT_EQ(LogLines(run / "a", "room list: a room of the player's own waits under the notice").size(),
+              paired + (nextMatch ? 1u : 0u));
+    EXPECT_EQ(LogLines(run / "a", "room list: skipped for the pairing").size(), paired);
+    EXPECT_EQ(LogLines(run / "a", "casual room: the visit goes on after its message").size(), nextMatch ? 1u : 0u);
 
     // A's connection caption showed the message of a member alone in its
     // room while the room waited, once a pairing, and hid while the two
     // were paired.
     const std::string visit = rank ? "rank room" : "casual room";
-    // A's room for B's training wait too.
+    // A's room for B's training wait too, and A's room made again after
+    // B's decline (not paired).
     const size_t waits = battles + (nextMatch ? 1 : 0);
-    EXPECT_EQ(LogLines(run / "a", visit + ": the connection caption shows message 15").size(), waits);
+    EXPECT_EQ(LogLines(run / "a", visit + ": the connection caption shows message 15").size(),
+              waits + (nextMatch ? 1 : 0));
     EXPECT_EQ(LogLines(run / "a", visit + ": the connection caption is hidden").size(), waits);
     // The next pairing's wait shows its caption over the match.
     EXPECT_EQ(LogLines(run / "a", "room: the status caption shows message 15").size(), battles - 1);

@@ -681,6 +681,115 @@ TEST_F(CasualRoomList, TheListsButtonHostsARoomUnderItsClosingNotice) {
 // rows come back from the new search; a failed search asks (row 186): the
 // list's button searches again, no backs out to the panel, yes hosts under
 // the closing notice.
+// A visit from the list goes on after its message: a host under the list's
+// notice whose opponent declined makes its room again under the notice; a
+// guest whose join failed sees the list search again. A visit taken up
+// from training ends instead.
+// A visit begun after a next match's wait is a fresh one: leaving its room
+// opens the panel again (a next match's wait would end the visit), and its
+// messages stay on the menus' layer.
+TEST_F(CasualRoomList, AVisitAfterANextMatchIsAFreshOne) {
+    entry.StartForNextMatch(0, kNetRoomMatchCasual, 700);
+    UntilListed();
+    g_session.alternative = true;
+    Frame();
+    g_session.alternative = false;
+    for (int32_t frame = 0; frame < 20 && entry.room.state != kNetRoomProcConnecting; ++frame) Frame();
+    g_session.cancel = true;
+    Frame();
+    g_session.cancel = false;
+    for (int32_t frame = 0; frame < 90 && entry.room.state != kNetRoomProcPanel; ++frame) Frame();
+    EXPECT_EQ(entry.room.state, kNetRoomProcPanel);
+    EXPECT_EQ(entry.state, kNetEntryRunning) << "the visit goes on at its panel";
+}
+
+TEST_F(CasualRoomList, AVisitFromTheListGoesOnAfterADeclineOrAFailedJoin) {
+    UntilListed();
+    g_session.alternative = true;
+    Frame();
+    g_session.alternative = false;
+    for (int32_t frame = 0; frame < 20 && entry.room.state != kNetRoomProcConnecting; ++frame) Frame();
+    UntilMatchingChoice();
+    g_session.peerAnswer = kNetRoomAnswerDeclined;
+    for (int32_t frame = 0; frame < 10 && entry.room.state != kNetRoomProcEndMessage; ++frame) Frame();
+    ASSERT_EQ(entry.room.state, kNetRoomProcEndMessage);
+    g_session.peerAnswer = kNetRoomAnswerNone;
+    g_session.connect = NetRoomConnectPoll();
+    g_session.operationFrames = 3;
+    NetCommonDlg_RequestClose();
+    bool noticed = false, wentOn = false;
+    for (int32_t frame = 0; frame < 60 && entry.room.state != kNetRoomProcHosting; ++frame) {
+        Frame();
+        noticed = noticed || entry.room.state == kNetRoomProcNotice;
+        wentOn = wentOn || entry.room.state == kNetRoomProcGoingOn;
+    }
+    EXPECT_TRUE(noticed && wentOn) << "the notice, then on";
+    ASSERT_EQ(entry.room.state, kNetRoomProcHosting);
+    EXPECT_EQ(entry.state, kNetEntryRunning) << "the visit did not end";
+    EXPECT_EQ(std::count(g_session.calls.begin(), g_session.calls.end(), "host"), 2);
+    EXPECT_EQ(List().state, kNetRoomListNotice);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowLooking);
+    for (int32_t frame = 0; frame < 20 && entry.room.state != kNetRoomProcConnecting; ++frame) Frame();
+    EXPECT_EQ(entry.room.state, kNetRoomProcConnecting) << "the room waits again";
+
+    // A guest whose join failed: the list searches again.
+    SetUp();
+    const uint64_t owner = managers.ownId + 5;
+    managers.rooms = {RankRoom(owner)};
+    measure.values[owner] = 100;
+    g_session.operationStatus = kNetRoomOpFailed;
+    UntilListed();
+    UntilRoomsTakeInput();
+    Frame({pads.Decide()});
+    for (int32_t frame = 0; frame < 10 && entry.room.state != kNetRoomProcEndMessage; ++frame) Frame();
+    ASSERT_EQ(NetCommonDlg_CurrentRow(), 104);
+    g_session.operationStatus = kNetRoomOpDone;
+    NetCommonDlg_RequestClose();
+    for (int32_t frame = 0; frame < 60 && entry.room.state != kNetRoomProcListing; ++frame) Frame();
+    ASSERT_EQ(entry.room.state, kNetRoomProcListing);
+    EXPECT_EQ(List().state, kNetRoomListRefreshing);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowRefreshing);
+    EXPECT_EQ(std::count(g_session.calls.begin(), g_session.calls.end(), "search"), 2);
+    UntilRoomsTakeInput();
+
+    // Taken up from training: the decline ends the visit.
+    SetUp();
+    entry.StartForKind(1, nullptr, nullptr);
+    entry.ResumeFromTraining();
+    UntilMatchingChoice();
+    g_session.peerAnswer = kNetRoomAnswerDeclined;
+    EXPECT_EQ(UntilFinished(), kNetEntryResultRematch);
+}
+
+// The notice of a visit that goes on, by its kind: a lost network's row
+// (69) ends the visit after it, through the now-loading screen, once the
+// session is idle; the kind without a dialog leaves the room for the
+// panel.
+TEST_F(CasualRoomList, TheNoticeOfAVisitThatGoesOnEndsOrLeavesByItsKind) {
+    UntilListed();
+    entry.room.Start(1, false);
+    EXPECT_EQ(entry.room.state, kNetRoomProcNotice);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), 69);
+    for (int32_t frame = 0; frame < 30; ++frame) Frame();
+    NetCommonDlg_RequestClose();
+    bool loading = false;
+    for (int32_t frame = 0; frame < 60 && entry.state == kNetEntryRunning; ++frame) {
+        Frame();
+        loading = loading || entry.room.state == kNetRoomProcNoticeEnding;
+    }
+    EXPECT_TRUE(loading);
+    EXPECT_EQ(entry.room.endKind, kNetRoomEndAfterMessage);
+    EXPECT_EQ(UntilFinished(), kNetEntryResultAfterMessage);
+
+    SetUp();
+    UntilListed();
+    entry.room.Start(20, false);
+    Frame();
+    EXPECT_EQ(entry.room.state, kNetRoomProcLeaving);
+    for (int32_t frame = 0; frame < 30 && entry.room.state != kNetRoomProcPanel; ++frame) Frame();
+    EXPECT_EQ(entry.room.state, kNetRoomProcPanel);
+}
+
 TEST_F(CasualRoomList, TheRefreshButtonAndAFailedSearchSearchAgain) {
     const uint64_t owner = managers.ownId + 5;
     managers.rooms = {RankRoom(owner)};
@@ -839,19 +948,6 @@ TEST_F(CasualRoomList, ARoomPickedIsJoinedAndTheRoomWaitsForItsOwner) {
     g_session.training = true;
     Frame();
     EXPECT_EQ(entry.room.state, kNetRoomProcConnecting);
-}
-
-TEST_F(CasualRoomList, AFailedJoinEndsWithItsMessage) {
-    const uint64_t owner = managers.ownId + 5;
-    managers.rooms = {RankRoom(owner)};
-    measure.values[owner] = 100;
-    g_session.operationStatus = kNetRoomOpFailed;
-    UntilListed();
-    UntilRoomsTakeInput();
-    Frame({pads.Decide()});
-    for (int32_t frame = 0; frame < 10 && entry.room.state != kNetRoomProcEndMessage; ++frame) Frame();
-    EXPECT_EQ(NetCommonDlg_CurrentRow(), 104);
-    EXPECT_EQ(UntilFinished(), kNetEntryResultAfterMessage);
 }
 
 // The refusals: a room whose rules shut the player out says why, and once
