@@ -342,10 +342,6 @@ bool NetRoomProcess::StepState() {
         case kNetRoomProcJoining: StepJoining(); return true;
         case kNetRoomProcAfterAttempt: StepAfterAttempt(); return true;
         case kNetRoomProcConnecting: StepConnection(); return true;
-        case kNetRoomProcListStopping:
-            list.Update();
-            if (!list.IsBusy()) Leave();
-            return true;
         case kNetRoomProcLeaving: StepLeaving(); return true;
         case kNetRoomProcNoticeEnding:
             g_NowLoading.Update();
@@ -603,14 +599,13 @@ void NetRoomProcess::StepNotice() {
 }
 
 // The notice's answer: finished, the visit goes on (its waiting message
-// first); answered (the second dialog), the list stops and the room is
-// left; a notice that ends the visit (the network gone) finishes it; no
-// notice at all leaves the room.
+// first); a notice that ends the visit (the network gone) finishes it; no
+// notice at all leaves the room. (The visit asks for no second dialog.)
 void NetRoomProcess::OnNoticeResult(int32_t result) {
     switch (result) {
         case kLeaveNoticeFinished: {
             const bool hostsAgain = HostsUnderNotice() && list.state == kNetRoomListNotice;
-            const int32_t row = mode == kNetRoomModeList && !hostsAgain ? kNetRoomRowRefreshing : kNetRoomRowLooking;
+            const int32_t row = hostsAgain ? kNetRoomRowLooking : kNetRoomRowRefreshing;
             if (NetCommonDlg_CurrentRow() != row) {
                 NetCommonDlg_Close();
                 NetCommonDlg_Open(row, kNetRoomDialogLayer, 0);
@@ -619,11 +614,6 @@ void NetRoomProcess::OnNoticeResult(int32_t result) {
             state = kNetRoomProcGoingOn;
             return;
         }
-        case kLeaveNoticeAnswered:
-            if (mode != kNetRoomModeList) return Leave();
-            list.RequestStop();
-            state = kNetRoomProcListStopping;
-            return;
         case kLeaveNoticeFirstOnly:
             endKind = kNetRoomEndPanelLeft;
             if (services_.resetSession) services_.resetSession();
@@ -645,10 +635,6 @@ void NetRoomProcess::StepGoingOn() {
         return BeginHosting();
     }
     NetCommonDlg_Update();
-    if (mode != kNetRoomModeList) {
-        if (CancelPressed()) return;
-        return StartHosting();
-    }
     side = 1;
     list.Restart(false);
     state = kNetRoomProcListing;
@@ -732,7 +718,6 @@ void NetRoomProcess::Draw() {
             if (mode == kNetRoomModeList) list.view.DrawIfLive();
             NetCommonDlg_Draw();
             break;
-        case kNetRoomProcListStopping: list.Draw(); break;
         case kNetRoomProcNotice:
             if (mode == kNetRoomModeList) list.view.DrawIfLive();
             NetLeaveNotice_Draw(notice_);

@@ -10,8 +10,10 @@
 // The panel's start leads by the visit's side: 0 hosts a room (its lobby is
 // made and the room waits for an opponent), 1 looks for one in the room
 // list (online/rooms/room_list_process.h), whose alternative button hosts a
-// room instead; a room picked there is joined and the room waits for its
-// owner. In the list the training button ends the visit with the training
+// room instead: the room is made and waits under the list's closing notice,
+// whose cancel leaves it, and once an opponent is connected the list makes
+// way for the pairing; a room picked there is joined and the room waits for
+// its owner. In the list the training button ends the visit with the training
 // wait (end kind 2): the online menus leave for training while the rooms
 // are sought (online/rooms/training_road.h), and once the player was
 // connected and went on, the visit comes back from training straight into
@@ -34,8 +36,6 @@
 //      once connected, the pairing (online/rooms/room_pairing.cpp): both
 //      players see the matching dialog and accept or decline, and their
 //      answers cross; both accepted, the battle goes ahead
-//   14 the room list stops (the notice's second answer): then the room is
-//      left
 //   15 leaving the room: once the session is idle, the panel again
 //   16 ended by the notice (the network gone): once the session is idle,
 //      finished after a message
@@ -85,7 +85,6 @@ enum NetRoomProcessState : int32_t {
     kNetRoomProcJoining = 11,
     kNetRoomProcAfterAttempt = 12,
     kNetRoomProcConnecting = 13,
-    kNetRoomProcListStopping = 14,
     kNetRoomProcLeaving = 15,
     kNetRoomProcNoticeEnding = 16,
     kNetRoomProcGoingOn = 17,
