@@ -580,6 +580,14 @@ protected:
         ASSERT_EQ(List().state, kNetRoomListShown);
         ASSERT_EQ(List().view.state, kNetListInput);
     }
+    // One room of owner, its line measured: frames until the list takes
+    // input on it.
+    void UntilOneRoomShown(uint64_t owner) {
+        managers.rooms = {RankRoom(owner)};
+        measure.values[owner] = 100;
+        UntilListed();
+        UntilRoomsTakeInput();
+    }
     NetRoomListProcess& List() { return entry.room.list; }
 };
 
@@ -735,11 +743,8 @@ TEST_F(CasualRoomList, AVisitFromTheListGoesOnAfterADeclineOrAFailedJoin) {
     // A guest whose join failed: the list searches again.
     SetUp();
     const uint64_t owner = managers.ownId + 5;
-    managers.rooms = {RankRoom(owner)};
-    measure.values[owner] = 100;
     g_session.operationStatus = kNetRoomOpFailed;
-    UntilListed();
-    UntilRoomsTakeInput();
+    UntilOneRoomShown(owner);
     Frame({pads.Decide()});
     for (int32_t frame = 0; frame < 10 && entry.room.state != kNetRoomProcEndMessage; ++frame) Frame();
     ASSERT_EQ(NetCommonDlg_CurrentRow(), 104);
@@ -792,10 +797,7 @@ TEST_F(CasualRoomList, TheNoticeOfAVisitThatGoesOnEndsOrLeavesByItsKind) {
 
 TEST_F(CasualRoomList, TheRefreshButtonAndAFailedSearchSearchAgain) {
     const uint64_t owner = managers.ownId + 5;
-    managers.rooms = {RankRoom(owner)};
-    measure.values[owner] = 100;
-    UntilListed();
-    UntilRoomsTakeInput();
+    UntilOneRoomShown(owner);
     g_session.refresh = true;
     Frame();
     g_session.refresh = false;
@@ -931,10 +933,7 @@ TEST_F(CasualRoomList, BackFromTrainingConnectedTheVisitPairsAtOnce) {
 
 TEST_F(CasualRoomList, ARoomPickedIsJoinedAndTheRoomWaitsForItsOwner) {
     const uint64_t owner = managers.ownId + 5;
-    managers.rooms = {RankRoom(owner)};
-    measure.values[owner] = 100;
-    UntilListed();
-    UntilRoomsTakeInput();
+    UntilOneRoomShown(owner);
     ASSERT_EQ(List().table.count, 1);
     EXPECT_EQ(List().table.entries[0].info.idsB[0], uint32_t(owner)) << "the row names the room's owner";
     EXPECT_EQ(List().table.entries[0].info.idsC[0], uint32_t(owner >> 32));
