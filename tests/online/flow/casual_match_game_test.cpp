@@ -410,7 +410,7 @@ std::pair<int32_t, int32_t> TrainingFighters() { return {g_BtlPlayerRecords[0].c
 // A, back at the top menu once B trains: hosts a casual room from the empty
 // room list; B comes from training into the pairing and declines, and A,
 // told so by its message, is back at the top menu. Empty when it went so.
-std::string HostForTheTrainingGuest(GameRun& game, const fs::path& run) {
+std::string HostForTheTrainingGuest(GameRun& game, const fs::path& shots, const fs::path& run) {
     if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-trains"); }, 60000)) return "B never trained";
     if (!OpenPanel(game, kCasualRow)) return "the panel did not open for the training guest";
     game.Press("key J");
@@ -429,6 +429,7 @@ std::string HostForTheTrainingGuest(GameRun& game, const fs::path& run) {
     if (NetCommonDlg_CurrentRow() != kNetRoomRowLooking) return "the room made again waits without its notice";
     if (!StepUntilPaced(game, [] { return Room().StatusCaption().state == kStatusCaptionConnection; }, 600))
         return "the connection caption did not show for the room made again";
+    ShootKept(game, shots, "casual_room_again.png");
     game.Press("key K");
     if (!StepUntilPaced(game, PanelTakesInput, 1500)) return "the panel did not come back after the decline";
     for (int32_t i = 0; i < 10; ++i) game.Step();
@@ -676,7 +677,7 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quit
         if (!StepUntilPaced(game, TopMenuShown, 900)) return fail(17, "the top menu did not come back");
         OnlineSteps_Mark(run / "a-back");
         if (rematch)
-            if (const std::string problem = HostForTheTrainingGuest(game, run); !problem.empty())
+            if (const std::string problem = HostForTheTrainingGuest(game, shots / "a", run); !problem.empty())
                 return fail(21, problem.c_str());
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-back"); }, 60000))
             return fail(18, "B never came back from the battle");
