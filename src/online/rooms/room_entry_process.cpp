@@ -18,6 +18,10 @@ void NetRoomEntryProcess::StartForKind(int32_t kind, NetCaption* withCaption, Ne
                                        int32_t matchKind) {
     startKind = kind;
     result = pendingResult = kNetEntryResultRunning;
+    // A fresh visit is neither a next match's wait nor one taken up from
+    // training, whatever the last visit was.
+    nextMatch_ = fromTraining_ = false;
+    messageLayer_ = kNetRoomDialogLayer;
     const int32_t side = kind == 0 ? 0 : kind == 1 ? 1 : -1;
     room.Begin(side, withCaption, withPairPanel, matchKind);
     caption_ = nullptr;
@@ -86,9 +90,16 @@ bool NetRoomEntryProcess::Update() {
             return true;
         }
         case kNetEntryWindingDown:
+            // The room list closes down before the menus go on: asked to
+            // stop, and stepped here when the room does not step it.
+            if (room.list.IsBusy()) {
+                room.list.RequestStop();
+                if (!room.StepsList()) room.list.Update();
+            }
             room.Update();
             // The panel closes down before the menus go on.
             if (room.state == kNetRoomProcPanel && !room.PanelIdle()) return true;
+            if (room.list.IsBusy()) return true;
             BeginFinish();
             return true;
         case kNetEntryFinishing:

@@ -4,6 +4,8 @@
 #include "net/net_line_grade.h"
 #include "net/net_online_data.h"
 #include "online/rooms/room_process.h"
+#include "platform/os/log.h"
+#include "scene/scene_message_dlg.h"
 
 namespace {
 
@@ -19,7 +21,7 @@ void NetRoomListProcess::Reset() {
     joinIndex = -1;
     retryCount = 0;
     frames = 0;
-    searchFailed_ = false;
+    closedWithNotice = skipRequested = stopRequested = false;
     roomList.Reset();
     view.Reset();
     view.Clear();
@@ -40,41 +42,76 @@ void NetRoomListProcess::StartSearch() {
     if (services_.beginSearch) services_.beginSearch();
 }
 
-// A search has ended: the rooms it found are measured and shown once one
-// may be; without any, the list waits for one to open.
+// A search has ended: a failed one asks whether to search again; the rooms
+// found are measured and shown once one may be.
 void NetRoomListProcess::StepSearch() {
     const int32_t status = services_.stepSearch ? services_.stepSearch() : kNetRoomOpDone;
     if (status == kNetRoomOpRunning) return;
+    NetCommonDlg_Close();
     if (status != kNetRoomOpDone) {
-        searchFailed_ = true;
-        return Refuse(kNetRoomRowSearchFailed);
+        NetCommonDlg_Open(kNetRoomRowSearchFailed, kNetRoomDialogLayer, 0);
+        state = kNetRoomListSearchFailed;
+        return;
     }
     roomList.Begin(kRoomListRank);
-    NetCommonDlg_Close();
+    AfterSearch();
+}
+
+// The rooms a search found: shown once one may be; without any, the list
+// waits for one to open.
+void NetRoomListProcess::AfterSearch() {
+    roomList.Update();
+    if (!roomList.DisplayRows().empty()) return ShowRows();
     NetCommonDlg_Open(kNetRoomRowNoRoom, kNetRoomDialogLayer, 0);
     frames = 0;
     state = kNetRoomListEmpty;
 }
 
+void NetRoomListProcess::ShowRows() {
+    NetCommonDlg_Close();
+    BuildRows();
+    view.Attach(&table, caption_, nullptr);
+    view.RequestRestart();
+    state = kNetRoomListShown;
+}
+
+bool NetRoomListProcess::IsBusy() const {
+    return state != kNetRoomListIdle && state != kNetRoomListClosed && state != kNetRoomListSkipped;
+}
+
 void NetRoomListProcess::Update() {
-    const bool dialogOpen = NetCommonDlg_Update();
+    // The states that wait on their own dialog's fade-out step it themselves.
+    const bool dialogOpen = state == kNetRoomListNoticeClosing || NetCommonDlg_Update();
+    const bool stoppable = state != kNetRoomListIdle && state != kNetRoomListClosed &&
+                           state != kNetRoomListNoticeClosing && state < kNetRoomListSkipping;
+    if (stoppable && stopRequested) {
+        stopRequested = false;
+        return Close(kNetRoomListEndBack);
+    }
+    if (stoppable && skipRequested) {
+        skipRequested = false;
+        NetCommonDlg_Close();
+        if (view.state == kNetListInput) view.RequestHold();
+        view.RequestFade();
+        Log_Line("room list: skipped for the pairing");
+        state = kNetRoomListSkipping;
+        return StepSkipping();
+    }
     switch (state) {
         case kNetRoomListFetching:
             if (Pressed(services_.cancelPressed)) return Close(kNetRoomListEndBack);
             return StepSearch();
+        case kNetRoomListRefreshing:
+        case kNetRoomListRetrying:
+            // The rows stay on screen, held, while the search runs.
+            if (view.IsLive()) view.Update();
+            return StepSearch();
         case kNetRoomListEmpty:
             if (Pressed(services_.cancelPressed)) return Close(kNetRoomListEndBack);
-            if (Pressed(services_.alternativePressed)) return Close(kNetRoomListEndHost);
+            if (Pressed(services_.alternativePressed)) return ShowClosingNotice();
             if (Pressed(services_.trainingPressed)) return Close(kNetRoomListEndTraining);
             roomList.Update();
-            if (!roomList.DisplayRows().empty()) {
-                NetCommonDlg_Close();
-                BuildRows();
-                view.Attach(&table, caption_, nullptr);
-                view.RequestRestart();
-                state = kNetRoomListShown;
-                return;
-            }
+            if (!roomList.DisplayRows().empty()) return ShowRows();
             // Nobody's room yet: the search runs again now and then.
             if (++frames >= kNetRoomListResearchFrames) {
                 StartSearch();
@@ -82,6 +119,7 @@ void NetRoomListProcess::Update() {
             }
             return;
         case kNetRoomListShown: return StepShown();
+        case kNetRoomListSearchFailed: return StepSearchFailed(dialogOpen);
         case kNetRoomListLineWait:
             roomList.Update();
             TryJoin(joinIndex);
@@ -89,16 +127,18 @@ void NetRoomListProcess::Update() {
         case kNetRoomListRefused:
             if (dialogOpen) return;
             NetCommonDlg_Close();
-            // After a failed search the player is back at the panel.
-            if (searchFailed_) return Close(kNetRoomListEndBack);
             BackToRooms();
             return;
+        case kNetRoomListNotice:
+        case kNetRoomListNoticeClosing: return StepNotice();
+        case kNetRoomListSkipping: return StepSkipping();
         default: return;
     }
 }
 
 void NetRoomListProcess::StepShown() {
     if (Pressed(services_.trainingPressed)) return Close(kNetRoomListEndTraining);
+    if (view.state == kNetListInput && Pressed(services_.refreshPressed)) return RequestRefresh(kNetRoomListRefreshing);
     roomList.Update();
     BuildRows();
     switch (view.Update()) {
@@ -110,8 +150,81 @@ void NetRoomListProcess::StepShown() {
         default: break;
     }
     if (view.state == kNetListClosed || view.state == kNetListRowsOut) {
-        if (view.closeReason == kNetListReasonAltButton) Close(kNetRoomListEndHost);
+        if (view.closeReason == kNetListReasonAltButton) ShowClosingNotice();
     }
+}
+
+// The failed search's question: the alternative button searches again at
+// once; yes waits for an opponent in a room of the player's own, no backs
+// out.
+void NetRoomListProcess::StepSearchFailed(bool dialogOpen) {
+    if (dialogOpen) {
+        if (!Pressed(services_.alternativePressed)) return;
+        Cue(kCueDecide);
+        return RequestRefresh(kNetRoomListRetrying);
+    }
+    const CSceneMessageDlg* answered = NetCommonDlg_Scene();
+    const bool yes = answered && answered->result == kDlgResultAccepted;
+    NetCommonDlg_Close();
+    if (yes) return ShowClosingNotice();
+    Close(kNetRoomListEndBack);
+}
+
+void NetRoomListProcess::Restart(bool closeFirst) {
+    endKind = 0;
+    joinIndex = -1;
+    retryCount = 0;
+    skipRequested = stopRequested = false;
+    if (closeFirst) return ShowClosingNotice();
+    closedWithNotice = false;
+    RequestRefresh(kNetRoomListRefreshing);
+}
+
+void NetRoomListProcess::RequestRefresh(int32_t nextState) {
+    if (NetCommonDlg_CurrentRow() != kNetRoomRowRefreshing) {
+        NetCommonDlg_Close();
+        NetCommonDlg_Open(kNetRoomRowRefreshing, kNetRoomDialogLayer, 0);
+    }
+    if (view.state == kNetListInput) view.RequestHold();
+    Log_Line("room list: searching again");
+    StartSearch();
+    state = nextState;
+}
+
+// The player waits for an opponent in a room of its own: the notice shows
+// over what is left of the list while the visit hosts the room.
+void NetRoomListProcess::ShowClosingNotice() {
+    if (NetCommonDlg_CurrentRow() != kNetRoomRowLooking) {
+        NetCommonDlg_Close();
+        NetCommonDlg_Open(kNetRoomRowLooking, kNetRoomDialogLayer, 0);
+    }
+    if (view.state == kNetListInput) view.RequestHold();
+    closedWithNotice = true;
+    Log_Line("room list: a room of the player's own waits under the notice");
+    state = kNetRoomListNotice;
+}
+
+void NetRoomListProcess::StepNotice() {
+    if (view.IsLive()) view.Update();
+    if (state == kNetRoomListNotice) {
+        if (!Pressed(services_.cancelPressed)) return;
+        Cue(kNetRoomCueBack);
+        NetCommonDlg_RequestClose();
+        state = kNetRoomListNoticeClosing;
+        return;
+    }
+    if (NetCommonDlg_Wait(kNetRoomListNoticeCloseFrames)) return;
+    Close(kNetRoomListEndBack);
+}
+
+// Rows on screen fade out; a list without any (no room was shown, or the
+// rows went with the alternative button) is skipped at once.
+void NetRoomListProcess::StepSkipping() {
+    if (view.state == kNetListInput || view.state == kNetListHolding || view.state == kNetListFading) {
+        view.Update();
+        return;
+    }
+    state = kNetRoomListSkipped;
 }
 
 void NetRoomListProcess::BackToRooms() {

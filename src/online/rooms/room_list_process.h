@@ -9,15 +9,26 @@
 // States:
 //   2  the first search (row 14)
 //   3  no room is open (row 83): searched again now and then
-//   4  the rooms shown: decide picks one, cancel backs out, the list's
-//      alternative button asks to host a room instead
-//   8  joining the chosen room (row 102): the visit runs the join
+//   4  the rooms shown: decide picks one, cancel backs out, the refresh
+//      button searches again, the list's alternative button has the player
+//      wait for an opponent in a room of its own (the closing notice)
+//   5  the search failed (row 186): the alternative button searches again;
+//      yes waits in a room of the player's own, no backs out
+//   6  searching again from the rooms (row 15)
+//   7  searching again after a failed search (row 15)
 //   13 the chosen room's line is not measured yet (row 82): checked again
 //      every frame, up to 180 frames, then refused (row 85)
-//   14 a refusal shown: once answered, the rooms again (after a failed
-//      search, row 186, the list is left)
-//   19 closed: the end kind says why (1 joining, 2 backed out, 3 host a room,
-//      4 train while waiting: the rooms are sought while the player trains)
+//   14 a refusal shown: once answered, the rooms again
+//   16 the closing notice (row 14): the visit hosts a room while the rooms
+//      stay on screen; cancel closes the list
+//   17 the notice closing after a cancel: then backed out
+//   19 closed: the end kind says why (1 joining, 2 backed out, 4 train
+//      while waiting: the rooms are sought while the player trains)
+//   20 skipped: the rows fade out (the visit's room was joined)
+//   21 skipped and faded
+//
+// A stop request (a lost network) closes the list from any state but 17
+// and 20: backed out.
 //
 // Game thread only.
 #pragma once
@@ -34,16 +45,21 @@ enum NetRoomListProcState : int32_t {
     kNetRoomListFetching = 2,
     kNetRoomListEmpty = 3,
     kNetRoomListShown = 4,
-    kNetRoomListJoining = 8,
+    kNetRoomListSearchFailed = 5,
+    kNetRoomListRefreshing = 6,
+    kNetRoomListRetrying = 7,
     kNetRoomListLineWait = 13,
     kNetRoomListRefused = 14,
+    kNetRoomListNotice = 16,
+    kNetRoomListNoticeClosing = 17,
     kNetRoomListClosed = 19,
+    kNetRoomListSkipping = 20,
+    kNetRoomListSkipped = 21,
 };
 
 enum NetRoomListEnd : int32_t {
     kNetRoomListEndJoin = 1,
     kNetRoomListEndBack = 2,
-    kNetRoomListEndHost = 3,
     kNetRoomListEndTraining = 4,
 };
 
@@ -52,6 +68,10 @@ constexpr int32_t kNetRoomRowNoRoom = 83;
 constexpr int32_t kNetRoomRowSearchFailed = 186;
 // A list with no room searches again after this many frames.
 constexpr int32_t kNetRoomListResearchFrames = 180;
+// The frames the closing notice stays after a cancel.
+constexpr int32_t kNetRoomListNoticeCloseFrames = 20;
+// The online pad's button that searches again over the rooms shown.
+constexpr int32_t kNetRoomListRefreshButton = 0;
 
 struct NetRoomListServices {
     // Starts a search for rooms; then polled (a NetRoomOpStatus; empty:
@@ -71,6 +91,8 @@ struct NetRoomListServices {
     // (read while no room is shown; empty: never).
     std::function<bool()> cancelPressed;
     std::function<bool()> alternativePressed;
+    // The refresh button this frame, over the rooms shown (empty: never).
+    std::function<bool()> refreshPressed;
     // The training button this frame, while no room is being joined
     // (empty: never).
     std::function<bool()> trainingPressed;
@@ -95,12 +117,26 @@ public:
     bool CanJoin(int32_t index, int32_t* code) const;
     // After a join the visit could not complete: the rooms again.
     void BackToRooms();
+    // The visit goes on after an ending: with closeFirst the closing notice
+    // again (the room of the player's own is made anew), else a new search.
+    void Restart(bool closeFirst);
+    // The visit's room was joined: the rows fade out (states 20, 21).
+    void RequestSkip() { skipRequested = true; }
+    // The list closes (backed out) on its next frame.
+    void RequestStop() { stopRequested = true; }
+    // Whether the list still has frames to run: false once idle, closed or
+    // skipped with its rows gone.
+    bool IsBusy() const;
 
     int32_t state = kNetRoomListIdle;
     int32_t endKind = 0;
     int32_t joinIndex = -1;
     int32_t retryCount = 0;
     int32_t frames = 0;
+    // The list went to its closing notice: the visit hosts a room.
+    bool closedWithNotice = false;
+    bool skipRequested = false;
+    bool stopRequested = false;
     CNetworkRoomList roomList;
     NetListMenu view;
     NetListTable table;
@@ -108,7 +144,14 @@ public:
 private:
     void StartSearch();
     void StepSearch();
+    void AfterSearch();
+    void ShowRows();
     void StepShown();
+    void StepSearchFailed(bool dialogOpen);
+    void RequestRefresh(int32_t nextState);
+    void ShowClosingNotice();
+    void StepNotice();
+    void StepSkipping();
     void TryJoin(int32_t index);
     void Refuse(int32_t row);
     void ResumeRows();
@@ -120,5 +163,4 @@ private:
 
     NetRoomListServices services_;
     NetCaption* caption_ = nullptr;
-    bool searchFailed_ = false;
 };

@@ -82,11 +82,14 @@ const GameSessionRecord* FoundRoom(int32_t index) {
     return index < 0 ? nullptr : NetSessionManagers_Get().SearchResult(size_t(index));
 }
 
-bool TrainingPressed() {
+// A button of the online pad pressed this frame.
+bool MenuButtonPressed(int32_t button) {
     PadState view;
     PadState_GetPad(view, NetMenuInput_OwnerPad(), 0);
-    return (view.buttons[kNetRoomTrainingButton] & kPadPressed) != 0;
+    return (view.buttons[button] & kPadPressed) != 0;
 }
+
+bool TrainingPressed() { return MenuButtonPressed(kNetRoomTrainingButton); }
 
 NetRoomListServices ListServices() {
     NetRoomListServices services;
@@ -114,11 +117,8 @@ NetRoomListServices ListServices() {
     // A rank room refuses with its own rows.
     services.onlineMode = [] { return g_VisitRanked ? 1 : 0; };
     services.cancelPressed = MenuCancelPressed;
-    services.alternativePressed = [] {
-        PadState view;
-        PadState_GetPad(view, NetMenuInput_OwnerPad(), 0);
-        return (view.buttons[kNetListAltButton] & kPadPressed) != 0;
-    };
+    services.alternativePressed = [] { return MenuButtonPressed(kNetListAltButton); };
+    services.refreshPressed = [] { return MenuButtonPressed(kNetRoomListRefreshButton); };
     services.trainingPressed = TrainingPressed;
     services.cue = PlayCue;
     return services;
@@ -284,7 +284,8 @@ void NetRoomProcess::Reset() {
     endKind = kNetRoomEndPanelLeft;
     endSubKind = 0;
     connection = NetRoomConnection();
-    pairingOpen_ = answerTold_ = false;
+    pairingOpen_ = answerTold_ = resumed_ = false;
+    notice_.Reset();
     status_.Clear();
     panel.Reset();
     list.Reset();
@@ -342,6 +343,15 @@ bool NetRoomProcess::StepState() {
         case kNetRoomProcAfterAttempt: StepAfterAttempt(); return true;
         case kNetRoomProcConnecting: StepConnection(); return true;
         case kNetRoomProcLeaving: StepLeaving(); return true;
+        case kNetRoomProcNoticeEnding:
+            g_NowLoading.Update();
+            if (!SessionIdle()) return true;
+            NetMatchingDialog_Reset();
+            endKind = kNetRoomEndAfterMessage;
+            state = kNetRoomProcFinished;
+            return true;
+        case kNetRoomProcGoingOn: StepGoingOn(); return true;
+        case kNetRoomProcNotice: StepNotice(); return true;
         case kNetRoomProcEndMessage: StepEndMessage(); return true;
         case kNetRoomProcFinished: return false;
         default: return true;
@@ -393,6 +403,10 @@ void NetRoomProcess::OnPanelResult() {
 void NetRoomProcess::StartHosting() {
     mode = kNetRoomModeHost;
     if (!TrainingWait()) NetCommonDlg_Open(kNetRoomRowLooking, kNetRoomDialogLayer, 0);
+    BeginHosting();
+}
+
+void NetRoomProcess::BeginHosting() {
     if (services_.publishSettings) services_.publishSettings(NetRoomPanel_ConnectionLevel(panel.host.panel));
     if (services_.beginHosting) services_.beginHosting();
     frameCounter = 0;
@@ -408,6 +422,12 @@ void NetRoomProcess::OpenList() {
 
 void NetRoomProcess::StepList() {
     list.Update();
+    // The closing notice: the player waits for an opponent in a room of its
+    // own, hosted under the list's notice (the host's messages from now on).
+    if (list.state == kNetRoomListNotice && list.closedWithNotice) {
+        side = 0;
+        return BeginHosting();
+    }
     if (list.state != kNetRoomListClosed) return;
     switch (list.endKind) {
         case kNetRoomListEndJoin:
@@ -415,10 +435,6 @@ void NetRoomProcess::StepList() {
             frameCounter = 0;
             state = kNetRoomProcJoining;
             return;
-        case kNetRoomListEndHost:
-            // The player hosts instead: the host's messages from now on.
-            side = 0;
-            return StartHosting();
         case kNetRoomListEndTraining: return StartTrainingWait(1);
         default: return Leave();
     }
@@ -432,9 +448,27 @@ void NetRoomProcess::StepJoining() {
     BeginConnection();
 }
 
-void NetRoomProcess::StepHosting() {
+// A room hosted from the list's notice: the list steps its notice (and the
+// dialog) and its cancel leaves the room. True when the room was left.
+bool NetRoomProcess::ListBackedOut() {
+    list.Update();
+    if (list.state != kNetRoomListClosed || list.endKind != kNetRoomListEndBack) return false;
+    Leave();
+    return true;
+}
+
+bool NetRoomProcess::HostsUnderNotice() const { return mode == kNetRoomModeList && list.closedWithNotice; }
+
+// The cancel of the room's wait: the list's under its notice, else the
+// room's own.
+bool NetRoomProcess::WaitLeft() {
+    if (HostsUnderNotice()) return ListBackedOut();
     NetCommonDlg_Update();
-    if (CancelPressed()) return;
+    return CancelPressed();
+}
+
+void NetRoomProcess::StepHosting() {
+    if (WaitLeft()) return;
     const int32_t status = StepOperation();
     if (status == kNetRoomOpRunning) return;
     if (status != kNetRoomOpDone) return EndWithReason(kNetRoomEndOperation);
@@ -452,18 +486,25 @@ void NetRoomProcess::BeginConnection() {
 // The wait in the room: the connect step's phase gives the connection state
 // (online/rooms/room_visit_outcome.h), which decides the visit's way on.
 void NetRoomProcess::StepConnection() {
-    NetCommonDlg_Update();
     if (connection.state == kNetConnectWaiting) {
         frameCounter = (frameCounter + 1) % kWrapFrames;
         // The player may give up waiting: the room is left; or, hosting,
         // train meanwhile.
-        if (CancelPressed() || HostTrainingPressed()) return;
+        if (WaitLeft() || HostTrainingPressed()) return;
         const NetRoomConnectPoll poll = PollConnect();
         NetRoomConnection_Poll(connection, poll.phase, poll.subResult, poll.errorCode, TrainingWait());
         return;
     }
+    if (!HostsUnderNotice()) NetCommonDlg_Update();
     switch (connection.state) {
-        case kNetConnectConnected: return StepPairing();
+        case kNetConnectConnected:
+            // The list under the notice makes way for the pairing first.
+            if (HostsUnderNotice() && list.IsBusy()) {
+                list.RequestSkip();
+                list.Update();
+                return;
+            }
+            return StepPairing();
         // Nobody came, or a player who asked was turned away: the room
         // waits again once the session has settled.
         case kNetConnectNoOpponent:
@@ -481,8 +522,12 @@ void NetRoomProcess::AfterAttempt() {
 
 void NetRoomProcess::StepAfterAttempt() {
     frameCounter = (frameCounter + 1) % kWrapFrames;
-    NetCommonDlg_Update();
-    if (mode == kNetRoomModeHost && (CancelPressed() || HostTrainingPressed())) return;
+    if (HostsUnderNotice()) {
+        if (ListBackedOut() || HostTrainingPressed()) return;
+    } else {
+        NetCommonDlg_Update();
+        if (mode == kNetRoomModeHost && (CancelPressed() || HostTrainingPressed())) return;
+    }
     if (!SessionIdle()) return;
     BeginConnection();
 }
@@ -512,8 +557,87 @@ void NetRoomProcess::StepEndMessage() {
     if (NetCommonDlg_Update()) return;
     if (!SessionIdle()) return;
     NetCommonDlg_Close();
+    if (GoesOnAfter(endReason)) {
+        Log_Line("%s: the visit goes on after its message", VisitName());
+        return Start(0, endReason == kNetRoomEndConnection);
+    }
     endKind = kNetRoomEndAfterMessage;
     state = kNetRoomProcFinished;
+}
+
+// A visit from the room list goes on after a failed connection, a failed
+// join and an opponent gone back to the list. One taken up from training
+// ends (its player trains again), and so does a next match's wait (its
+// list never ran).
+bool NetRoomProcess::GoesOnAfter(int32_t reason) const {
+    if (resumed_ || TrainingWait() || mode != kNetRoomModeList || list.state == kNetRoomListIdle) return false;
+    return reason == kNetRoomEndConnection || reason == kNetRoomEndJoinFailed || reason == kNetRoomEndOpponentBack;
+}
+
+void NetRoomProcess::Start(int32_t noticeKind, bool listFlag) {
+    NetMatchingDialog_Reset();
+    pairingOpen_ = answerTold_ = false;
+    connection = NetRoomConnection();
+    endReason = kNetRoomEndNone;
+    endKind = kNetRoomEndPanelLeft;
+    // The room of the player's own waits again under the list's notice.
+    if (mode == kNetRoomModeList && list.closedWithNotice && listFlag) list.Restart(true);
+    NetLeaveNotice_Start(notice_, 0, noticeKind, false, nullptr, nullptr, NetLeaveSession(), kNetRoomDialogLayer);
+    frameCounter = 0;
+    state = kNetRoomProcNotice;
+}
+
+void NetRoomProcess::StepNotice() {
+    // A lobby join asked through the store that cannot be dropped: the room
+    // is left so that the menus follow it.
+    if (panel.joinWaiting && panel.joinWaiting()) {
+        NetCommonDlg_Close();
+        return Leave();
+    }
+    if (NetLeaveNotice_Update(notice_)) return;
+    OnNoticeResult(notice_.result);
+}
+
+// The notice's answer: finished, the visit goes on (its waiting message
+// first); a notice that ends the visit (the network gone) finishes it; no
+// notice at all leaves the room. (The visit asks for no second dialog.)
+void NetRoomProcess::OnNoticeResult(int32_t result) {
+    switch (result) {
+        case kLeaveNoticeFinished: {
+            const bool hostsAgain = HostsUnderNotice() && list.state == kNetRoomListNotice;
+            const int32_t row = hostsAgain ? kNetRoomRowLooking : kNetRoomRowRefreshing;
+            if (NetCommonDlg_CurrentRow() != row) {
+                NetCommonDlg_Close();
+                NetCommonDlg_Open(row, kNetRoomDialogLayer, 0);
+            }
+            frameCounter = 0;
+            state = kNetRoomProcGoingOn;
+            return;
+        }
+        case kLeaveNoticeFirstOnly:
+            endKind = kNetRoomEndPanelLeft;
+            if (services_.resetSession) services_.resetSession();
+            g_NowLoading.Restart();
+            frameCounter = 0;
+            state = kNetRoomProcNoticeEnding;
+            return;
+        default: return Leave();
+    }
+}
+
+// On after the notice: the room hosted again under the list's notice, or
+// the list searches again for the room to join.
+void NetRoomProcess::StepGoingOn() {
+    frameCounter = (frameCounter + 1) % kWrapFrames;
+    if (HostsUnderNotice() && list.state == kNetRoomListNotice) {
+        if (ListBackedOut()) return;
+        side = 0;
+        return BeginHosting();
+    }
+    NetCommonDlg_Update();
+    side = 1;
+    list.Restart(false);
+    state = kNetRoomProcListing;
 }
 
 // Back to the panel: the room left, its message while the session settles.
@@ -552,7 +676,7 @@ void NetRoomProcess::StartTrainingWait(int32_t trainingSide) {
 
 // The host's training button while its room waits for an opponent.
 bool NetRoomProcess::HostTrainingPressed() {
-    if (side != 0 || mode != kNetRoomModeHost) return false;
+    if (side != 0 || (mode != kNetRoomModeHost && !HostsUnderNotice())) return false;
     if (!services_.trainingPressed || !services_.trainingPressed()) return false;
     StartTrainingWait(0);
     return true;
@@ -561,6 +685,7 @@ bool NetRoomProcess::HostTrainingPressed() {
 void NetRoomProcess::ResumeFromTraining() {
     if (state != kNetRoomProcLoading) return;
     g_NowLoading.Update();
+    resumed_ = true;
     // A host goes on as a host once back (its later waits are the host's).
     side = g_TrainingSide;
     mode = side == 0 ? kNetRoomModeHost : kNetRoomModeTraining;
@@ -585,11 +710,24 @@ void NetRoomProcess::Draw() {
         case kNetRoomProcPanel: panel.Draw(); break;
         case kNetRoomProcListing: list.Draw(); break;
         case kNetRoomProcHosting:
-        case kNetRoomProcJoining:
         case kNetRoomProcAfterAttempt:
+            if (HostsUnderNotice()) list.view.DrawIfLive();
+            NetCommonDlg_Draw();
+            break;
+        case kNetRoomProcGoingOn:
+            if (mode == kNetRoomModeList) list.view.DrawIfLive();
+            NetCommonDlg_Draw();
+            break;
+        case kNetRoomProcNotice:
+            if (mode == kNetRoomModeList) list.view.DrawIfLive();
+            NetLeaveNotice_Draw(notice_);
+            break;
+        case kNetRoomProcNoticeEnding: g_NowLoading.Draw(); break;
+        case kNetRoomProcJoining:
         case kNetRoomProcLeaving:
         case kNetRoomProcEndMessage: NetCommonDlg_Draw(); break;
         case kNetRoomProcConnecting:
+            if (HostsUnderNotice()) list.view.DrawIfLive();
             if (!pairingOpen_) NetCommonDlg_Draw();
             if (g_NetMatchingDialog.state != kNetMatchingIdle && g_NetMatchingDialog.state != kNetMatchingFinished)
                 NetMatchingDialog_Draw(kNetRoomMatchingLayer);

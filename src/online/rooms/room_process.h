@@ -10,8 +10,10 @@
 // The panel's start leads by the visit's side: 0 hosts a room (its lobby is
 // made and the room waits for an opponent), 1 looks for one in the room
 // list (online/rooms/room_list_process.h), whose alternative button hosts a
-// room instead; a room picked there is joined and the room waits for its
-// owner. In the list the training button ends the visit with the training
+// room instead: the room is made and waits under the list's closing notice,
+// whose cancel leaves it, and once an opponent is connected the list makes
+// way for the pairing; a room picked there is joined and the room waits for
+// its owner. In the list the training button ends the visit with the training
 // wait (end kind 2): the online menus leave for training while the rooms
 // are sought (online/rooms/training_road.h), and once the player was
 // connected and went on, the visit comes back from training straight into
@@ -35,7 +37,15 @@
 //      players see the matching dialog and accept or decline, and their
 //      answers cross; both accepted, the battle goes ahead
 //   15 leaving the room: once the session is idle, the panel again
-//   20 the ending's message: once answered and the session idle, finished
+//   16 ended by the notice (the network gone): once the session is idle,
+//      finished after a message
+//   17 the visit goes on after the notice: a room of the player's own is
+//      made again under the list's notice, or the list searches again
+//   19 the notice of a visit that goes on (online/rooms/leave_notice.h)
+//   20 the ending's message: once answered and the session idle, finished;
+//      a visit from the room list goes on instead (Start) after a failed
+//      connection, and after a failed join or an opponent gone back to
+//      the list
 //   22 finished: the end kind (0 the panel was left, 1 the battle goes
 //      ahead, 2 the training wait, 3 after a message) and its reason
 //
@@ -58,6 +68,7 @@
 
 #include "online/matching/matching_dialog.h"
 #include "online/res/status_caption.h"
+#include "online/rooms/leave_notice.h"
 #include "online/rooms/room_list_process.h"
 #include "online/rooms/room_panel_process.h"
 #include "online/rooms/room_visit_outcome.h"
@@ -75,6 +86,9 @@ enum NetRoomProcessState : int32_t {
     kNetRoomProcAfterAttempt = 12,
     kNetRoomProcConnecting = 13,
     kNetRoomProcLeaving = 15,
+    kNetRoomProcNoticeEnding = 16,
+    kNetRoomProcGoingOn = 17,
+    kNetRoomProcNotice = 19,
     kNetRoomProcEndMessage = 20,
     kNetRoomProcFinished = 22,
 };
@@ -201,6 +215,11 @@ public:
     // once, on the side that left for training (NetRoomVisit_TrainingSide).
     // Any other state: nothing.
     void ResumeFromTraining();
+    // The visit goes on after an ending: the notice of noticeKind (0 shows
+    // the session's notice when it has one), then, from the room list, a
+    // room of the player's own hosted again under the list's notice
+    // (listFlag) or the list's search again.
+    void Start(int32_t noticeKind, bool listFlag);
     // Both close requests (a lost network): the panel is aborted.
     void RequestClose() { closeRequests[0] = closeRequests[1] = 1; }
 
@@ -211,6 +230,13 @@ public:
     // The message row of the ending's reason.
     int32_t EndDialogRow() const { return NetRoomVisit_EndRow(endReason, side, connection.reason); }
     bool PanelIdle() const { return panel.IsIdle(); }
+    // Whether this frame's update steps the room list: while it is shown,
+    // and while the room waits under its closing notice.
+    bool StepsList() const {
+        return state == kNetRoomProcListing ||
+               (HostsUnderNotice() && (state == kNetRoomProcHosting || state == kNetRoomProcAfterAttempt ||
+                                       state == kNetRoomProcConnecting));
+    }
     // Whether the two players are being paired (the matching dialog opened
     // for them and not yet ended).
     bool PairingOpen() const { return pairingOpen_; }
@@ -239,7 +265,11 @@ private:
     void StepPanel();
     void OnPanelResult();
     void StartHosting();
+    void BeginHosting();
     void OpenList();
+    bool ListBackedOut();
+    bool HostsUnderNotice() const;
+    bool WaitLeft();
     void StepList();
     void StepJoining();
     void StepHosting();
@@ -252,6 +282,10 @@ private:
     NetRoomConnectPoll PollConnect() { return services_.pollConnect ? services_.pollConnect() : NetRoomConnectPoll(); }
     void StepLeaving();
     void StepEndMessage();
+    bool GoesOnAfter(int32_t reason) const;
+    void StepNotice();
+    void OnNoticeResult(int32_t result);
+    void StepGoingOn();
     void EndWithReason(int32_t reason);
     void Leave();
     void Finish(int32_t kind);
@@ -272,5 +306,9 @@ private:
     // told.
     bool pairingOpen_ = false;
     bool answerTold_ = false;
+    // The visit was taken up from training into its pairing: its endings
+    // end it (the online menus train again).
+    bool resumed_ = false;
+    NetLeaveNotice notice_;
     NetStatusCaption status_;
 };

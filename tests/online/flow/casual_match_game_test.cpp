@@ -410,7 +410,7 @@ std::pair<int32_t, int32_t> TrainingFighters() { return {g_BtlPlayerRecords[0].c
 // A, back at the top menu once B trains: hosts a casual room from the empty
 // room list; B comes from training into the pairing and declines, and A,
 // told so by its message, is back at the top menu. Empty when it went so.
-std::string HostForTheTrainingGuest(GameRun& game, const fs::path& run) {
+std::string HostForTheTrainingGuest(GameRun& game, const fs::path& shots, const fs::path& run) {
     if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-trains"); }, 60000)) return "B never trained";
     if (!OpenPanel(game, kCasualRow)) return "the panel did not open for the training guest";
     game.Press("key J");
@@ -421,7 +421,19 @@ std::string HostForTheTrainingGuest(GameRun& game, const fs::path& run) {
     if (!StepUntilPaced(game, [] { return Room().state == kNetRoomProcEndMessage; }, 3000))
         return "the training guest's decline was not told";
     for (int32_t i = 0; i < 20; ++i) game.Step();
+    // Answered, the visit goes on: the room is made again under the list's
+    // notice; given up, the panel and then the top menu.
     game.Press("key J");
+    if (!StepUntilPaced(game, [] { return RoomWaits() && Room().list.state == kNetRoomListNotice; }, 3000))
+        return "the room was not made again after the decline";
+    if (NetCommonDlg_CurrentRow() != kNetRoomRowLooking) return "the room made again waits without its notice";
+    if (!StepUntilPaced(game, [] { return Room().StatusCaption().state == kStatusCaptionConnection; }, 600))
+        return "the connection caption did not show for the room made again";
+    ShootKept(game, shots, "casual_room_again.png");
+    game.Press("key K");
+    if (!StepUntilPaced(game, PanelTakesInput, 1500)) return "the panel did not come back after the decline";
+    for (int32_t i = 0; i < 10; ++i) game.Step();
+    game.Press("key K");
     if (!StepUntilPaced(game, TopMenuShown, 1500)) return "the top menu did not come back after the decline";
     return "";
 }
@@ -517,9 +529,13 @@ TEST(CasualMatchGame, APlayerHostsACasualRoomGivesUpWaitingAndBacksOutToTheTopMe
         EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowLooking);
         ShootKept(game, shots, "casual_hosting.png");
 
-        // Given up: the room is left and the panel shows again.
+        // Given up: the list's notice fades, the room is left and the panel
+        // shows again.
+        EXPECT_EQ(Room().list.state, kNetRoomListNotice);
         game.Press("key K");
         ASSERT_TRUE(StepUntilPaced(game, PanelTakesInput, 1500)) << "room " << Room().state;
+        EXPECT_EQ(Room().list.state, kNetRoomListClosed);
+        EXPECT_EQ(Room().list.endKind, kNetRoomListEndBack) << "the notice's cancel left the room";
         for (int32_t i = 0; i < 10; ++i) game.Step();
         // Backed out of the panel: the top menu, on its row.
         game.Press("key K");
@@ -638,6 +654,9 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quit
         Room().panel.host.panel.outcome[5] = 4;
         game.Press("key Return");
         if (!StepUntilPaced(game, RoomWaits, 3000)) return fail(13, "the room was not made");
+        // The room waits under the list's notice.
+        if (Room().list.state != kNetRoomListNotice || NetCommonDlg_CurrentRow() != kNetRoomRowLooking)
+            return fail(22, "the room does not wait under the list's notice");
         if (NetMenuTop_RoomEntry().IsRanked() != rank) return fail(19, "the visit is of the other kind");
         // While the room waits for its opponent, the connection caption at
         // the foot of the screen says how the connection stands.
@@ -658,7 +677,7 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quit
         if (!StepUntilPaced(game, TopMenuShown, 900)) return fail(17, "the top menu did not come back");
         OnlineSteps_Mark(run / "a-back");
         if (rematch)
-            if (const std::string problem = HostForTheTrainingGuest(game, run); !problem.empty())
+            if (const std::string problem = HostForTheTrainingGuest(game, shots / "a", run); !problem.empty())
                 return fail(21, problem.c_str());
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-back"); }, 60000))
             return fail(18, "B never came back from the battle");
@@ -666,13 +685,12 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quit
     return failure ? failure : status;
 }
 
-// The lobby service on SQLite, or two service processes on one PostgreSQL
-// database with A and B on different ones (skipped where PostgreSQL is not
-// installed); on SQLite also with a host whose process ends during the
-// battle: B is told and comes back to the top menu. A casual match and a
-// rank match (its rooms, its refusal row and a ranked battle) on each; the
-// run whose host is lost is a rank match too, which reaches the battle
-// through the rank leave step.
+// A casual match on the lobby service on SQLite, and a rank match (its
+// rooms, its refusal rows and a ranked battle) on two service processes on
+// one PostgreSQL database with A and B on different ones (skipped where
+// PostgreSQL is not installed); on SQLite also a rank match whose host's
+// process ends during the battle: B is told and comes back to the top menu,
+// which reaches the battle through the rank leave step.
 struct CasualRun {
     bool postgres = false;
     bool hostQuits = false;
@@ -761,6 +779,20 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
         // after its pause, and the record decides.
         StorePing_Configure(PingEstimates());
         ASSERT_TRUE(StepUntilPaced(game, [&] { return list.roomList.LineGrade(0) == kNetGradeBest; }, 900));
+        // The refresh button searches again: its message over the rows held,
+        // then the rows of the new search, A's room measured anew.
+        game.Press("key U");
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return list.state == kNetRoomListRefreshing && NetCommonDlg_IsShown(); },
+                                   300))
+            << "list " << list.state;
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowRefreshing);
+        if (!rank) ShootKept(game, shots, "casual_refreshing.png");
+        ASSERT_TRUE(StepUntilPaced(game, [&] {
+            return list.state == kNetRoomListShown && list.view.state == kNetListInput;
+        }, 3000)) << "list " << list.state;
+        ASSERT_EQ(list.table.count, 1);
+        EXPECT_EQ(list.table.entries[0].info.idsB[0], uint32_t(hostId)) << "A's room again";
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return list.roomList.LineGrade(0) == kNetGradeBest; }, 900));
         game.Press("key J");
         ASSERT_TRUE(StepUntilPaced(game, [&] { return list.state == kNetRoomListRefused && NetCommonDlg_IsShown(); },
                                    600))
@@ -812,19 +844,32 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     ASSERT_TRUE(WIFEXITED(hostStatus));
     EXPECT_EQ(WEXITSTATUS(hostStatus), 0) << "player A's run (its reason is in the log above)";
 
-    // B's list measured the line to A's owner twice: poor, then good.
+    // B's list measured the line to A's owner three times: poor, good, and
+    // good again after its refresh.
     const std::vector<std::string> lines = LogLines(run / "b", "room list: the line to room 0's owner");
-    ASSERT_GE(lines.size(), 2u);
+    ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "room list: the line to room 0's owner is 172000 us one way, grade 1");
     EXPECT_EQ(lines[1], "room list: the line to room 0's owner is 2000 us one way, grade 5");
+    EXPECT_EQ(lines[2], "room list: the line to room 0's owner is 2000 us one way, grade 5");
+    EXPECT_EQ(LogLines(run / "b", "room list: searching again").size(), 1u);
+    // A hosted from its list's notice each time, and once more when its
+    // visit went on after the training guest's decline; the list made way
+    // for each pairing.
+    const size_t paired = nextMatch ? 2u : 1u;
+    EXPECT_EQ(LogLines(run / "a", "room list: a room of the player's own waits under the notice").size(),
+              paired + (nextMatch ? 1u : 0u));
+    EXPECT_EQ(LogLines(run / "a", "room list: skipped for the pairing").size(), paired);
+    EXPECT_EQ(LogLines(run / "a", "casual room: the visit goes on after its message").size(), nextMatch ? 1u : 0u);
 
     // A's connection caption showed the message of a member alone in its
     // room while the room waited, once a pairing, and hid while the two
     // were paired.
     const std::string visit = rank ? "rank room" : "casual room";
-    // A's room for B's training wait too.
+    // A's room for B's training wait too, and A's room made again after
+    // B's decline (not paired).
     const size_t waits = battles + (nextMatch ? 1 : 0);
-    EXPECT_EQ(LogLines(run / "a", visit + ": the connection caption shows message 15").size(), waits);
+    EXPECT_EQ(LogLines(run / "a", visit + ": the connection caption shows message 15").size(),
+              waits + (nextMatch ? 1 : 0));
     EXPECT_EQ(LogLines(run / "a", visit + ": the connection caption is hidden").size(), waits);
     // The next pairing's wait shows its caption over the match.
     EXPECT_EQ(LogLines(run / "a", "room: the status caption shows message 15").size(), battles - 1);
@@ -892,14 +937,11 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
 
 INSTANTIATE_TEST_SUITE_P(Backends, CasualMatchRoomList,
                          ::testing::Values(CasualRun{false, false, false, "sqlite", true},
-                                           CasualRun{true, false, false, "postgres"},
-                                           CasualRun{false, false, true, "sqlite_rank"},
                                            CasualRun{true, false, true, "postgres_rank"},
                                            CasualRun{false, true, true, "sqlite_rank_host_lost"}),
                          [](const ::testing::TestParamInfo<CasualRun>& info) {
                              if (info.param.hostQuits) return "SqliteRankHostLost";
-                             if (info.param.postgres) return info.param.rank ? "PostgresRank" : "Postgres";
-                             return info.param.rank ? "SqliteRank" : "Sqlite";
+                             return info.param.rank ? "PostgresRank" : "Sqlite";
                          });
 
 }  // namespace

@@ -43,6 +43,7 @@ struct FakeSession {
     int32_t busyFrames = 0;
     bool cancel = false;
     bool alternative = false;
+    bool refresh = false;
     bool training = false;
     int32_t network = 0;
     int32_t searchFrames = 2;
@@ -97,7 +98,9 @@ NetRoomListServices FakeListServices() {
     services.ownAccount = [] { return g_managers->ownId; };
     services.cancelPressed = [] { return g_session.cancel; };
     services.alternativePressed = [] { return g_session.alternative; };
+    services.refreshPressed = [] { return g_session.refresh; };
     services.trainingPressed = [] { return g_session.training; };
+    services.cue = [](int32_t cue) { g_session.cues.push_back(cue); };
     return services;
 }
 
@@ -577,6 +580,14 @@ protected:
         ASSERT_EQ(List().state, kNetRoomListShown);
         ASSERT_EQ(List().view.state, kNetListInput);
     }
+    // One room of owner, its line measured: frames until the list takes
+    // input on it.
+    void UntilOneRoomShown(uint64_t owner) {
+        managers.rooms = {RankRoom(owner)};
+        measure.values[owner] = 100;
+        UntilListed();
+        UntilRoomsTakeInput();
+    }
     NetRoomListProcess& List() { return entry.room.list; }
 };
 
@@ -617,7 +628,7 @@ TEST_F(CasualRoomList, ARankVisitRunsThroughItsPanelAndIsRankedUntilTheNextStart
     g_session.cancel = true;
     Frame();
     g_session.cancel = false;
-    for (int32_t frame = 0; frame < 30 && entry.room.state != kNetRoomProcPanel; ++frame) Frame();
+    for (int32_t frame = 0; frame < 90 && entry.room.state != kNetRoomProcPanel; ++frame) Frame();
     EXPECT_EQ(entry.room.state, kNetRoomProcPanel) << "back at the panel";
     EXPECT_TRUE(entry.IsRanked());
     entry.StartForKind(1, nullptr, nullptr);
@@ -625,7 +636,11 @@ TEST_F(CasualRoomList, ARankVisitRunsThroughItsPanelAndIsRankedUntilTheNextStart
     EXPECT_FALSE(NetRoomVisit_IsRanked());
 }
 
-TEST_F(CasualRoomList, TheListsButtonHostsARoomInstead) {
+// The list's button: the closing notice (row 14) shows over the list while
+// the visit hosts a room; the room's wait steps the list, whose cancel
+// leaves the room after the notice has faded; connected, the list is
+// skipped before the matching dialog opens.
+TEST_F(CasualRoomList, TheListsButtonHostsARoomUnderItsClosingNotice) {
     UntilListed();
     g_session.alternative = true;
     Frame();
@@ -633,6 +648,238 @@ TEST_F(CasualRoomList, TheListsButtonHostsARoomInstead) {
     EXPECT_EQ(entry.room.state, kNetRoomProcHosting);
     EXPECT_EQ(entry.room.side, 0) << "the host's messages from now on";
     EXPECT_EQ(g_session.calls.back(), "host");
+    EXPECT_EQ(List().state, kNetRoomListNotice);
+    EXPECT_TRUE(List().closedWithNotice);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowLooking);
+    for (int32_t frame = 0; frame < 20 && entry.room.state != kNetRoomProcConnecting; ++frame) Frame();
+    ASSERT_EQ(entry.room.state, kNetRoomProcConnecting);
+    EXPECT_TRUE(entry.room.StepsList());
+
+    // Given up under the notice: cancel, the notice's fade, then the room
+    // is left for the panel.
+    g_session.cancel = true;
+    Frame();
+    g_session.cancel = false;
+    EXPECT_EQ(List().state, kNetRoomListNoticeClosing);
+    EXPECT_EQ(g_session.cues.back(), kNetRoomCueBack);
+    EXPECT_EQ(entry.room.state, kNetRoomProcConnecting) << "the room waits while the notice fades";
+    for (int32_t frame = 0; frame < 60 && List().state == kNetRoomListNoticeClosing; ++frame) Frame();
+    EXPECT_EQ(List().state, kNetRoomListClosed);
+    EXPECT_EQ(List().endKind, kNetRoomListEndBack);
+    EXPECT_EQ(entry.room.state, kNetRoomProcLeaving);
+    for (int32_t frame = 0; frame < 30 && entry.room.state != kNetRoomProcPanel; ++frame) Frame();
+    EXPECT_EQ(entry.room.state, kNetRoomProcPanel);
+
+    // Again, and an opponent comes: the list is skipped, then the pairing.
+    SetUp();
+    UntilListed();
+    g_session.alternative = true;
+    Frame();
+    g_session.alternative = false;
+    for (int32_t frame = 0; frame < 20 && entry.room.state != kNetRoomProcConnecting; ++frame) Frame();
+    g_session.connect.phase = kNetInMatch;
+    Frame();
+    Frame();
+    EXPECT_EQ(List().state, kNetRoomListSkipped) << "no rows were shown: skipped at once";
+    UntilMatchingChoice();
+    EXPECT_EQ(g_NetMatchingDialog.localSide, 0);
+}
+
+// Over the rooms shown the refresh button searches again (row 15) and the
+// rows come back from the new search; a failed search asks (row 186): the
+// list's button searches again, no backs out to the panel, yes hosts under
+// the closing notice.
+// A visit from the list goes on after its message: a host under the list's
+// notice whose opponent declined makes its room again under the notice; a
+// guest whose join failed sees the list search again. A visit taken up
+// from training ends instead.
+// A visit begun after a next match's wait is a fresh one: leaving its room
+// opens the panel again (a next match's wait would end the visit), and its
+// messages stay on the menus' layer.
+TEST_F(CasualRoomList, AVisitAfterANextMatchIsAFreshOne) {
+    entry.StartForNextMatch(0, kNetRoomMatchCasual, 700);
+    UntilListed();
+    g_session.alternative = true;
+    Frame();
+    g_session.alternative = false;
+    for (int32_t frame = 0; frame < 20 && entry.room.state != kNetRoomProcConnecting; ++frame) Frame();
+    g_session.cancel = true;
+    Frame();
+    g_session.cancel = false;
+    for (int32_t frame = 0; frame < 90 && entry.room.state != kNetRoomProcPanel; ++frame) Frame();
+    EXPECT_EQ(entry.room.state, kNetRoomProcPanel);
+    EXPECT_EQ(entry.state, kNetEntryRunning) << "the visit goes on at its panel";
+}
+
+TEST_F(CasualRoomList, AVisitFromTheListGoesOnAfterADeclineOrAFailedJoin) {
+    UntilListed();
+    g_session.alternative = true;
+    Frame();
+    g_session.alternative = false;
+    for (int32_t frame = 0; frame < 20 && entry.room.state != kNetRoomProcConnecting; ++frame) Frame();
+    UntilMatchingChoice();
+    g_session.peerAnswer = kNetRoomAnswerDeclined;
+    for (int32_t frame = 0; frame < 10 && entry.room.state != kNetRoomProcEndMessage; ++frame) Frame();
+    ASSERT_EQ(entry.room.state, kNetRoomProcEndMessage);
+    g_session.peerAnswer = kNetRoomAnswerNone;
+    g_session.connect = NetRoomConnectPoll();
+    g_session.operationFrames = 3;
+    NetCommonDlg_RequestClose();
+    bool noticed = false, wentOn = false;
+    for (int32_t frame = 0; frame < 60 && entry.room.state != kNetRoomProcHosting; ++frame) {
+        Frame();
+        noticed = noticed || entry.room.state == kNetRoomProcNotice;
+        wentOn = wentOn || entry.room.state == kNetRoomProcGoingOn;
+    }
+    EXPECT_TRUE(noticed && wentOn) << "the notice, then on";
+    ASSERT_EQ(entry.room.state, kNetRoomProcHosting);
+    EXPECT_EQ(entry.state, kNetEntryRunning) << "the visit did not end";
+    EXPECT_EQ(std::count(g_session.calls.begin(), g_session.calls.end(), "host"), 2);
+    EXPECT_EQ(List().state, kNetRoomListNotice);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowLooking);
+    for (int32_t frame = 0; frame < 20 && entry.room.state != kNetRoomProcConnecting; ++frame) Frame();
+    EXPECT_EQ(entry.room.state, kNetRoomProcConnecting) << "the room waits again";
+
+    // A guest whose join failed: the list searches again.
+    SetUp();
+    const uint64_t owner = managers.ownId + 5;
+    g_session.operationStatus = kNetRoomOpFailed;
+    UntilOneRoomShown(owner);
+    Frame({pads.Decide()});
+    for (int32_t frame = 0; frame < 10 && entry.room.state != kNetRoomProcEndMessage; ++frame) Frame();
+    ASSERT_EQ(NetCommonDlg_CurrentRow(), 104);
+    g_session.operationStatus = kNetRoomOpDone;
+    NetCommonDlg_RequestClose();
+    for (int32_t frame = 0; frame < 60 && entry.room.state != kNetRoomProcListing; ++frame) Frame();
+    ASSERT_EQ(entry.room.state, kNetRoomProcListing);
+    EXPECT_EQ(List().state, kNetRoomListRefreshing);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowRefreshing);
+    EXPECT_EQ(std::count(g_session.calls.begin(), g_session.calls.end(), "search"), 2);
+    UntilRoomsTakeInput();
+
+    // Taken up from training: the decline ends the visit.
+    SetUp();
+    entry.StartForKind(1, nullptr, nullptr);
+    entry.ResumeFromTraining();
+    UntilMatchingChoice();
+    g_session.peerAnswer = kNetRoomAnswerDeclined;
+    EXPECT_EQ(UntilFinished(), kNetEntryResultRematch);
+}
+
+// The notice of a visit that goes on, by its kind: a lost network's row
+// (69) ends the visit after it, through the now-loading screen, once the
+// session is idle; the kind without a dialog leaves the room for the
+// panel.
+TEST_F(CasualRoomList, TheNoticeOfAVisitThatGoesOnEndsOrLeavesByItsKind) {
+    UntilListed();
+    entry.room.Start(1, false);
+    EXPECT_EQ(entry.room.state, kNetRoomProcNotice);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), 69);
+    for (int32_t frame = 0; frame < 30; ++frame) Frame();
+    NetCommonDlg_RequestClose();
+    bool loading = false;
+    for (int32_t frame = 0; frame < 60 && entry.state == kNetEntryRunning; ++frame) {
+        Frame();
+        loading = loading || entry.room.state == kNetRoomProcNoticeEnding;
+    }
+    EXPECT_TRUE(loading);
+    EXPECT_EQ(entry.room.endKind, kNetRoomEndAfterMessage);
+    EXPECT_EQ(UntilFinished(), kNetEntryResultAfterMessage);
+
+    SetUp();
+    UntilListed();
+    entry.room.Start(20, false);
+    Frame();
+    EXPECT_EQ(entry.room.state, kNetRoomProcLeaving);
+    for (int32_t frame = 0; frame < 30 && entry.room.state != kNetRoomProcPanel; ++frame) Frame();
+    EXPECT_EQ(entry.room.state, kNetRoomProcPanel);
+}
+
+TEST_F(CasualRoomList, TheRefreshButtonAndAFailedSearchSearchAgain) {
+    const uint64_t owner = managers.ownId + 5;
+    UntilOneRoomShown(owner);
+    g_session.refresh = true;
+    Frame();
+    g_session.refresh = false;
+    EXPECT_EQ(List().state, kNetRoomListRefreshing);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowRefreshing);
+    EXPECT_EQ(std::count(g_session.calls.begin(), g_session.calls.end(), "search"), 2);
+    Frame();
+    EXPECT_EQ(List().view.state, kNetListHolding) << "the rows stay, held, while the search runs";
+    managers.rooms.push_back(RankRoom(owner + 1));
+    measure.values[owner + 1] = 100;
+    UntilRoomsTakeInput();
+    EXPECT_EQ(List().table.count, 2) << "the rows of the new search";
+    EXPECT_FALSE(NetCommonDlg_IsShown());
+
+    // The next search fails: asked, and the list's button searches again.
+    g_session.searchStatus = kNetRoomOpFailed;
+    g_session.refresh = true;
+    Frame();
+    g_session.refresh = false;
+    for (int32_t frame = 0; frame < 10 && List().state == kNetRoomListRefreshing; ++frame) Frame();
+    ASSERT_EQ(List().state, kNetRoomListSearchFailed);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowSearchFailed);
+    for (int32_t frame = 0; frame < 30; ++frame) Frame();
+    g_session.alternative = true;
+    Frame();
+    g_session.alternative = false;
+    EXPECT_EQ(List().state, kNetRoomListRetrying);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowRefreshing);
+    EXPECT_EQ(std::count(g_session.calls.begin(), g_session.calls.end(), "search"), 4);
+    for (int32_t frame = 0; frame < 10 && List().state == kNetRoomListRetrying; ++frame) Frame();
+    ASSERT_EQ(List().state, kNetRoomListSearchFailed) << "failed again";
+
+    // Answered no: backed out to the panel.
+    for (int32_t frame = 0; frame < 30; ++frame) Frame();
+    Frame({pads.Cancel()});
+    for (int32_t frame = 0; frame < 60 && List().state == kNetRoomListSearchFailed; ++frame) Frame();
+    EXPECT_EQ(List().endKind, kNetRoomListEndBack);
+    for (int32_t frame = 0; frame < 30 && entry.room.state != kNetRoomProcPanel; ++frame) Frame();
+    EXPECT_EQ(entry.room.state, kNetRoomProcPanel);
+
+    // The first search fails and is answered yes: the room is hosted.
+    SetUp();
+    g_session.searchStatus = kNetRoomOpFailed;
+    UntilListed();
+    for (int32_t frame = 0; frame < 10 && List().state != kNetRoomListSearchFailed; ++frame) Frame();
+    ASSERT_EQ(List().state, kNetRoomListSearchFailed);
+    for (int32_t frame = 0; frame < 30; ++frame) Frame();
+    Frame({pads.Decide()});
+    for (int32_t frame = 0; frame < 60 && entry.room.state == kNetRoomProcListing; ++frame) Frame();
+    EXPECT_EQ(List().state, kNetRoomListNotice);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowLooking);
+    EXPECT_EQ(entry.room.state, kNetRoomProcHosting);
+}
+
+// A lost network while the list runs, and while the room waits under the
+// list's notice: the list is stopped (backed out) and rests before the
+// entry ends with the loss's result; a skipped list rests too.
+TEST_F(CasualRoomList, ALostNetworkStopsTheListBeforeTheEntryEnds) {
+    for (const bool underNotice : {false, true}) {
+        SCOPED_TRACE(underNotice ? "the room waits under the notice" : "the list searches");
+        SetUp();
+        UntilListed();
+        if (underNotice) {
+            g_session.alternative = true;
+            Frame();
+            g_session.alternative = false;
+            ASSERT_EQ(List().state, kNetRoomListNotice);
+        }
+        EXPECT_TRUE(List().IsBusy());
+        g_session.network = 1;
+        const int32_t result = UntilFinished();
+        EXPECT_GE(result, 8);
+        EXPECT_LE(result, 10);
+        EXPECT_FALSE(List().IsBusy());
+        EXPECT_EQ(List().endKind, kNetRoomListEndBack);
+    }
+    NetRoomListProcess list;
+    EXPECT_FALSE(list.IsBusy()) << "idle";
+    list.state = kNetRoomListSkipped;
+    EXPECT_FALSE(list.IsBusy());
+    list.state = kNetRoomListSkipping;
+    EXPECT_TRUE(list.IsBusy());
 }
 
 // The training button, with no room yet or over the rooms shown: the visit
@@ -686,10 +933,7 @@ TEST_F(CasualRoomList, BackFromTrainingConnectedTheVisitPairsAtOnce) {
 
 TEST_F(CasualRoomList, ARoomPickedIsJoinedAndTheRoomWaitsForItsOwner) {
     const uint64_t owner = managers.ownId + 5;
-    managers.rooms = {RankRoom(owner)};
-    measure.values[owner] = 100;
-    UntilListed();
-    UntilRoomsTakeInput();
+    UntilOneRoomShown(owner);
     ASSERT_EQ(List().table.count, 1);
     EXPECT_EQ(List().table.entries[0].info.idsB[0], uint32_t(owner)) << "the row names the room's owner";
     EXPECT_EQ(List().table.entries[0].info.idsC[0], uint32_t(owner >> 32));
@@ -703,19 +947,6 @@ TEST_F(CasualRoomList, ARoomPickedIsJoinedAndTheRoomWaitsForItsOwner) {
     g_session.training = true;
     Frame();
     EXPECT_EQ(entry.room.state, kNetRoomProcConnecting);
-}
-
-TEST_F(CasualRoomList, AFailedJoinEndsWithItsMessage) {
-    const uint64_t owner = managers.ownId + 5;
-    managers.rooms = {RankRoom(owner)};
-    measure.values[owner] = 100;
-    g_session.operationStatus = kNetRoomOpFailed;
-    UntilListed();
-    UntilRoomsTakeInput();
-    Frame({pads.Decide()});
-    for (int32_t frame = 0; frame < 10 && entry.room.state != kNetRoomProcEndMessage; ++frame) Frame();
-    EXPECT_EQ(NetCommonDlg_CurrentRow(), 104);
-    EXPECT_EQ(UntilFinished(), kNetEntryResultAfterMessage);
 }
 
 // The refusals: a room whose rules shut the player out says why, and once
