@@ -624,7 +624,9 @@ TEST(OnlineMode, TheOwnDataOffersThePlayersReplayAndItsPlaybackComesBackOntoTheD
         EXPECT_EQ(controller.state, kNetRootCtrlOwnReplay);
         ASSERT_TRUE(StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 1200))
             << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state << " controller " << controller.state;
-        ASSERT_TRUE(StepUntilPaced(game, [] { return g_SceneState.scene == kSceneOnlineMenu; }, 20000))
+        // The playback asks the service nothing: its frames need not wait
+        // for real time to pass.
+        ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneOnlineMenu; }, 20000))
             << "scene " << g_SceneState.scene;
         ASSERT_TRUE(StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopRootMenu && dataShown(); }, 4000))
             << "top " << g_NetMenuTop.state << " controller " << controller.state << " view " << own.ViewState();

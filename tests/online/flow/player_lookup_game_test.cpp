@@ -11,8 +11,10 @@
 // again. From the replay board B opens A's replay, asks for it, its
 // information window names A as the uploader, its save row keeps it among
 // B's own replays (the window shows again), and B's replay list holds it;
-// B backs out to the main menu. On SQLite, and on PostgreSQL with each
-// player on a service process of their own.
+// B backs out to the main menu. On PostgreSQL (skipped where it is not
+// installed) with each player on a service process of their own, so that
+// what A's sign-in sent through one service is what B reads through the
+// other; the ranking board's run walks the boards on SQLite.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -301,11 +303,8 @@ void PlayBravo(GameRun& game, const fs::path& shots) {
     ASSERT_TRUE(OnlineSteps_TopMenuToMainMenu(game)) << "top " << g_NetMenuTop.state << " scene " << g_SceneState.scene;
 }
 
-class PlayerLookupGame : public ::testing::TestWithParam<bool> {};
-
-TEST_P(PlayerLookupGame, APlayerFiltersAnothersBattlesAndKeepsTheirDownloadedReplay) {
-    const bool postgres = GetParam();
-    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / (postgres ? "postgres" : "sqlite");
+TEST(PlayerLookupGame, APlayerFiltersAnothersBattlesAndKeepsTheirDownloadedReplay) {
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / "postgres";
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     std::string error;
@@ -315,10 +314,10 @@ TEST_P(PlayerLookupGame, APlayerFiltersAnothersBattlesAndKeepsTheirDownloadedRep
     std::string storage;
     const pid_t alpha = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunAlpha(run, port) : 2; },
                                                  [&]() -> uint16_t {
-        storage = PgCluster_TestStorage(postgres, (run / "lobby.db").string(), &cluster, &error, &missing);
+        storage = PgCluster_TestStorage(true, (run / "lobby.db").string(), &cluster, &error, &missing);
         if (storage.empty()) return 0;
         SeedAlphasBoards(storage);
-        for (int i = 0; i < (postgres ? 2 : 1); ++i) {
+        for (int i = 0; i < 2; ++i) {
             services.push_back(std::make_unique<LobbyServer>());
             if (!services.back()->Start(LobbyServerConfig{"127.0.0.1", 0, storage}, &error)) return 0;
         }
@@ -341,10 +340,5 @@ TEST_P(PlayerLookupGame, APlayerFiltersAnothersBattlesAndKeepsTheirDownloadedRep
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) { PlayBravo(game, shots); });
     EXPECT_EQ(status, 0);
 }
-
-INSTANTIATE_TEST_SUITE_P(Storage, PlayerLookupGame, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "PostgresTwoServices" : "Sqlite";
-                         });
 
 }  // namespace

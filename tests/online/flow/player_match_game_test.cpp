@@ -41,7 +41,11 @@
 // reaches it: the menu closes and the online menus join the lobby, so B is
 // A's guest once more.
 //
-// The lobby service keeps its data on SQLite, or on PostgreSQL.
+// The room-menu run keeps the lobby service's data on PostgreSQL (skipped
+// where it is not installed), as the run that asks the service most (rules
+// changed, a member removed, the owner's role offered); the ready and the
+// lobby-id runs keep it on SQLite. The lobby service's own tests send every
+// request these roads make to both back-ends.
 //
 // A runs in a child process forked before anything else starts (the child
 // waits for the service's port on a pipe); B runs in the test's process.
@@ -854,29 +858,16 @@ void RunBothPlayers(PmStorage storageKind, PmRoad road) {
         << ownerLog;
 }
 
-class PlayerMatchGame : public testing::TestWithParam<PmStorage> {};
-
-TEST_P(PlayerMatchGame, OnePlayerCreatesARoomAnotherJoinsAndTheRoomMenuChangesRulesRemovesAndLeaves) {
-    RunBothPlayers(GetParam(), PmRoad::RoomMenu);
+TEST(PlayerMatchGame, OnePlayerCreatesARoomAnotherJoinsAndTheRoomMenuChangesRulesRemovesAndLeaves) {
+    RunBothPlayers(PmStorage::Postgres, PmRoad::RoomMenu);
 }
 
 TEST(PlayerMatchReadyGame, OnePlayerCreatesARoomAnotherJoinsBothSeeTheLinesReadyAndStartTheRoomBattle) {
     RunBothPlayers(PmStorage::Sqlite, PmRoad::Ready);
 }
 
-class PlayerMatchLobbyIdGame : public testing::TestWithParam<PmStorage> {};
-
-TEST_P(PlayerMatchLobbyIdGame, APlayerStartedWithTheRoomsLobbyIdLandsInItsRoom) {
-    RunBothPlayers(GetParam(), PmRoad::LobbyId);
+TEST(PlayerMatchLobbyIdGame, APlayerStartedWithTheRoomsLobbyIdLandsInItsRoom) {
+    RunBothPlayers(PmStorage::Sqlite, PmRoad::LobbyId);
 }
-
-std::string StorageName(const testing::TestParamInfo<PmStorage>& info) {
-    return info.param == PmStorage::Sqlite ? "Sqlite" : "Postgres";
-}
-
-INSTANTIATE_TEST_SUITE_P(Storage, PlayerMatchGame, testing::Values(PmStorage::Sqlite, PmStorage::Postgres),
-                         StorageName);
-INSTANTIATE_TEST_SUITE_P(Storage, PlayerMatchLobbyIdGame, testing::Values(PmStorage::Sqlite, PmStorage::Postgres),
-                         StorageName);
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The player-match road as two people walk it by keys, each in a game
-// process of their own against one lobby service, in one run: on SQLite,
-// and on PostgreSQL behind two service processes (A on the first, B on the
-// second).
+// process of their own against one lobby service, in one run. The service
+// keeps its data on SQLite: the road's requests are each sent to both
+// back-ends by the lobby service's own tests, and the player-match rooms'
+// runs of player_match_game_test, player_match_room_rules_game_test and
+// subscreen_host_game_test walk the menus' road on PostgreSQL.
 //
 // A from the main menu goes to "Online", Player Match, create; on the name
 // row it rubs out the offered name (its store name) and types "Dusk Court",
@@ -58,7 +60,6 @@
 #include <vector>
 
 #include "lobby_service/lobby_server.h"
-#include "run_lobby_services.h"
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
 #include "net/dialog/net_common_dialog.h"
@@ -784,37 +785,25 @@ void SearcherRoad(GameRun& game, const fs::path& run, const fs::path& shots) {
     EXPECT_TRUE(WaitFor(game, run / "a-main-menu", 20000)) << "A never got back to the main menu";
 }
 
-struct RoadRun {
-    bool postgres = false;
-    const char* name = "";
-};
-class PlayerMatchRoadGame : public testing::TestWithParam<RoadRun> {};
-
-TEST_P(PlayerMatchRoadGame, ARoomNamedByKeysIsFoundReadPageByPageJoinedChattedInAndLeftByTheRoomMenu) {
-    const bool postgres = GetParam().postgres;
-    // The SQLite run's pictures are the ones kept beside the test's other
-    // pictures; the PostgreSQL run keeps its own below them.
-    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / (postgres ? GetParam().name : "");
+TEST(PlayerMatchRoadGame, ARoomNamedByKeysIsFoundReadPageByPageJoinedChattedInAndLeftByTheRoomMenu) {
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     std::string error;
-    bool missing = false;
-    std::unique_ptr<PgCluster> cluster;
-    std::vector<std::unique_ptr<LobbyServer>> services;
+    LobbyServer service;
     const pid_t owner = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunOwner(run, shots, port) : 2; },
                                                  [&]() -> uint16_t {
-        services = RunLobbyServices_Start(postgres, run, &cluster, &error, &missing);
-        return services.empty() ? 0 : uint16_t(services.front()->Port());
+        const bool started = service.Start(LobbyServerConfig{"127.0.0.1", 0, (run / "lobby.db").string()}, &error);
+        return started ? uint16_t(service.Port()) : 0;
     });
     ASSERT_GE(owner, 0);
-    if (services.empty() || services.back()->Port() == 0) {
+    if (service.Port() == 0) {
         waitpid(owner, nullptr, 0);
-        if (missing) GTEST_SKIP() << "skipped: " << error;
         FAIL() << error;
     }
 
     const fs::path user = PlayerFolder(run, "b");
-    setenv("TALVORIN_LOBBY_SERVICE", ("127.0.0.1:" + std::to_string(services.back()->Port())).c_str(), 1);
+    setenv("TALVORIN_LOBBY_SERVICE", ("127.0.0.1:" + std::to_string(service.Port())).c_str(), 1);
     setenv("TALVORIN_USER_NUMBER", "2", 1);
     setenv("TALVORIN_PERSONA_NAME", "Searcher", 1);
     int32_t guestSoundId = -1;
@@ -855,9 +844,5 @@ TEST_P(PlayerMatchRoadGame, ARoomNamedByKeysIsFoundReadPageByPageJoinedChattedIn
     if (!HasFailure()) fs::remove(MixedOutput::File(run / "a"));
 
 }
-
-INSTANTIATE_TEST_SUITE_P(Storage, PlayerMatchRoadGame,
-                         testing::Values(RoadRun{false, "Sqlite"}, RoadRun{true, "Postgres"}),
-                         [](const testing::TestParamInfo<RoadRun>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,10 @@
 // A player-match room's battle plays by the room's rules, in the running
 // game, as two people play it, each in a game process of their own against
-// the lobby service (SQLite; PostgreSQL behind two service processes, one
-// player on each):
+// the lobby service, on PostgreSQL behind two service processes, one player
+// on each (skipped where PostgreSQL is not installed): the room's rules go
+// from the owner's service to the guest's through the shared database, so
+// a room's battle and the way back into the room are walked on that
+// back-end (TrainingInARoom walks them on SQLite):
 // A from the main menu to "Online", Player Match, create; on the create
 // menu it moves down to the round-time row by keys and steps it to 50
 // seconds, keeps one round, and creates the room. B searches, finds it and
@@ -171,16 +174,9 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port) {
     return failure ? failure : status;
 }
 
-struct RoomRulesRun {
-    bool postgres = false;
-    const char* name = "";
-};
-class PlayerMatchRoomRulesGame : public testing::TestWithParam<RoomRulesRun> {};
-
-TEST_P(PlayerMatchRoomRulesGame, TheRoomsRoundsAndRoundTimeDecideItsBattleOnBothAndTheRoomOpensUnderTheCover) {
-    const bool postgres = GetParam().postgres;
+TEST(PlayerMatchRoomRulesGame, TheRoomsRoundsAndRoundTimeDecideItsBattleOnBothAndTheRoomOpensUnderTheCover) {
     setenv("talvorin.test.online.cpu", "1", 1);
-    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / GetParam().name;
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / "postgres";
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     for (const char* player : {"a", "b"}) fs::remove_all(run / player);
@@ -191,7 +187,7 @@ TEST_P(PlayerMatchRoomRulesGame, TheRoomsRoundsAndRoundTimeDecideItsBattleOnBoth
     std::vector<std::unique_ptr<LobbyServer>> services;
     const pid_t owner = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunOwner(run, shots, port) : 2; },
                                                  [&]() -> uint16_t {
-        services = RunLobbyServices_Start(postgres, run, &cluster, &error, &missing);
+        services = RunLobbyServices_Start(true, run, &cluster, &error, &missing);
         return services.empty() ? 0 : uint16_t(services.front()->Port());
     });
     ASSERT_GE(owner, 0);
@@ -248,11 +244,5 @@ TEST_P(PlayerMatchRoomRulesGame, TheRoomsRoundsAndRoundTimeDecideItsBattleOnBoth
     EXPECT_EQ(winners[0], winners[1]);
     EXPECT_EQ(winners[0][0].find("side -1"), std::string::npos) << winners[0][0];
 }
-
-INSTANTIATE_TEST_SUITE_P(Storage, PlayerMatchRoomRulesGame,
-                         testing::Values(RoomRulesRun{false, "sqlite"}, RoomRulesRun{true, "postgres"}),
-                         [](const testing::TestParamInfo<RoomRulesRun>& info) {
-                             return info.param.postgres ? "Postgres" : "Sqlite";
-                         });
 
 }  // namespace

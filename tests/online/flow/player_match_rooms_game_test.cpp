@@ -14,8 +14,10 @@
 // search waits: the online menus end with the lost connection's message
 // (pm_search_failed.png), and answered, the main menu is back.
 //
-// Two players, on SQLite and on PostgreSQL through two service processes
-// (one player on each): A (persona "Alpha") opens Create Room and is
+// Two players against one service on SQLite (the room's name and comment
+// are stored and found on both back-ends by the lobby service's own tests;
+// the rooms of player_match_game_test and subscreen_host_game_test meet on
+// PostgreSQL): A (persona "Alpha") opens Create Room and is
 // offered "Alpha", types the room's name "Dusk Court" and a comment with
 // its keys and creates; B opens Search Room, decides, and its list shows
 // "Dusk Court"; B backs out to the player-match menu. A leaves its room and
@@ -34,7 +36,6 @@
 #include <vector>
 
 #include "lobby_service/lobby_server.h"
-#include "pg_cluster.h"
 #include "net/dialog/net_common_dialog.h"
 #include "net/net_online_data.h"
 #include "net/rooms/room_setting.h"
@@ -341,38 +342,23 @@ int RunCreator(const fs::path& run, const fs::path& shots, uint16_t port) {
     return failure ? failure : status;
 }
 
-struct TypedRoomRun {
-    bool postgres = false;
-    const char* name = "";
-};
-class PlayerMatchTypedRoomGame : public testing::TestWithParam<TypedRoomRun> {};
-
-TEST_P(PlayerMatchTypedRoomGame, OnePlayerTypesTheRoomsNameAndCommentAnotherFindsItAndBothAreOfferedNextVisit) {
-    const bool postgres = GetParam().postgres;
-    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / GetParam().name;
+TEST(PlayerMatchTypedRoomGame, OnePlayerTypesTheRoomsNameAndCommentAnotherFindsItAndBothAreOfferedNextVisit) {
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / "sqlite";
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     for (const char* player : {"a", "b"}) fs::remove_all(run / player);
     for (const char* mark : {"a-in-room", "b-done"}) fs::remove(run / mark);
     std::string error;
-    bool missing = false;
-    std::unique_ptr<PgCluster> cluster;
-    std::vector<std::unique_ptr<LobbyServer>> services;
-    // A is forked before the services start.
+    LobbyServer service;
+    // A is forked before the service starts.
     const pid_t creator = ForkPlayerBesideServices([&](uint16_t port) { return port ? RunCreator(run, shots, port) : 2; },
                                                    [&]() -> uint16_t {
-        const std::string storage = PgCluster_TestStorage(postgres, (run / "lobby.db").string(), &cluster, &error, &missing);
-        if (storage.empty()) return 0;
-        for (int i = 0; i < (postgres ? 2 : 1); ++i) {
-            services.push_back(std::make_unique<LobbyServer>());
-            if (!services.back()->Start(LobbyServerConfig{"127.0.0.1", 0, storage}, &error)) return 0;
-        }
-        return uint16_t(services.front()->Port());
+        const bool started = service.Start(LobbyServerConfig{"127.0.0.1", 0, (run / "lobby.db").string()}, &error);
+        return started ? uint16_t(service.Port()) : 0;
     });
     ASSERT_GE(creator, 0);
-    if (services.empty() || services.back()->Port() == 0) {
+    if (service.Port() == 0) {
         waitpid(creator, nullptr, 0);
-        if (missing) GTEST_SKIP() << "skipped: " << error;
         FAIL() << error;
     }
     // A's game, once it has ended (B stops waiting for it then).
@@ -382,7 +368,7 @@ TEST_P(PlayerMatchTypedRoomGame, OnePlayerTypesTheRoomsNameAndCommentAnotherFind
         if (!creatorExited && waitpid(creator, &creatorStatus, WNOHANG) == creator) creatorExited = true;
         return creatorExited;
     };
-    const fs::path user = OnlineSteps_Player(run, "b", services.back()->Port(), 2, "Searcher");
+    const fs::path user = OnlineSteps_Player(run, "b", service.Port(), 2, "Searcher");
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         ASSERT_TRUE(WalkToVisitMenu(game, kSearchSubRow)) << "top " << g_NetMenuTop.state << " visit "
@@ -415,11 +401,5 @@ TEST_P(PlayerMatchTypedRoomGame, OnePlayerTypesTheRoomsNameAndCommentAnotherFind
     ASSERT_TRUE(WIFEXITED(creatorStatus));
     EXPECT_EQ(WEXITSTATUS(creatorStatus), 0) << "player A's game (its reason is in the log above)";
 }
-
-INSTANTIATE_TEST_SUITE_P(Storage, PlayerMatchTypedRoomGame,
-                         testing::Values(TypedRoomRun{false, "sqlite"}, TypedRoomRun{true, "postgres"}),
-                         [](const testing::TestParamInfo<TypedRoomRun>& info) {
-                             return info.param.postgres ? "Postgres" : "Sqlite";
-                         });
 
 }  // namespace

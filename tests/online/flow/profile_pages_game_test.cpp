@@ -7,7 +7,12 @@
 // and a counters page the fighters it counts;
 // the same button closes it onto the top menu. Then the ranking: the first
 // row's player shows their own sheet, and the second row's player, whose
-// record holds no battle, the no-data message. On SQLite and on PostgreSQL.
+// record holds no battle, the no-data message.
+//
+// The run is on PostgreSQL (skipped where it is not installed), so that the
+// board road of the running game meets that back-end too: the ranking
+// board's run, which walks the same boards further, is on SQLite, and the
+// lobby service's own tests send each board request to both.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -131,19 +136,18 @@ void ToTab(GameRun& game, const NetPlayerDataView& data, int32_t tab) {
     for (int32_t i = 0; i < 10; ++i) game.Step();
 }
 
-class ProfilePagesGame : public ::testing::TestWithParam<bool> {};
-
-TEST_P(ProfilePagesGame, OwnDataFromTheBoardButtonThenAnotherPlayersSheetFromTheRanking) {
-    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / (GetParam() ? "postgres" : "sqlite");
+TEST(ProfilePagesGame, OwnDataFromTheBoardButtonThenAnotherPlayersSheetFromTheRanking) {
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
     fs::create_directories(shots);
     const fs::path user = KeptScreenshots_Start(shots).parent_path();
-    std::unique_ptr<PgCluster> cluster;
+    PgCluster cluster;
     std::string error;
     bool missing = false;
-    const std::string storage =
-        PgCluster_TestStorage(GetParam(), (user / "lobby.db").string(), &cluster, &error, &missing);
-    if (storage.empty() && missing) GTEST_SKIP() << "skipped: " << error;
-    ASSERT_FALSE(storage.empty()) << error;
+    if (!cluster.Start(&error, &missing)) {
+        if (missing) GTEST_SKIP() << "skipped: " << error;
+        FAIL() << error;
+    }
+    const std::string storage = cluster.Connection();
     Seed(storage);
     SaveOwnRecord(user);
     LobbyServer server;
@@ -257,8 +261,5 @@ TEST_P(ProfilePagesGame, OwnDataFromTheBoardButtonThenAnotherPlayersSheetFromThe
     });
     EXPECT_EQ(status, 0);
 }
-
-INSTANTIATE_TEST_SUITE_P(Backends, ProfilePagesGame, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Postgres" : "Sqlite"; });
 
 }  // namespace

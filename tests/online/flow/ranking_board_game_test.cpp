@@ -11,7 +11,12 @@
 // which downloads, shows its information window and plays through the VS
 // screen and the battle back onto the board on the same row; the next row's
 // upload, whose body is no replay, shows the unusable-replay message and
-// leaves the board as it was. On SQLite and on PostgreSQL.
+// leaves the board as it was.
+//
+// The run is on SQLite: the board requests it makes (the ranges, the
+// look-up of the own rank, the shared files) are each tested on SQLite and
+// on PostgreSQL by the lobby service's own tests, and the board road on
+// PostgreSQL is walked by the profile pages' run (profile_pages_game_test).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,7 +47,6 @@
 #include "online/res/board_view/board_view.h"
 #include "online/rooms/ranking_board.h"
 #include "online/rooms/root_menu_process.h"
-#include "pg_cluster.h"
 #include "replay/list/replay_info_dialog.h"
 #include "shell/frame_step.h"
 #include "shell/scene_state.h"
@@ -195,19 +199,12 @@ void Hold(GameRun& game, const std::string& key, int32_t frames) {
     for (int32_t i = 0; i < frames + 2; ++i) game.Step();
 }
 
-class RankingBoardGame : public ::testing::TestWithParam<bool> {};
-
-TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu) {
-    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / (GetParam() ? "postgres" : "sqlite");
+TEST(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu) {
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
     fs::create_directories(shots);
     const fs::path user = KeptScreenshots_Start(shots).parent_path();
-    std::unique_ptr<PgCluster> cluster;
     std::string error;
-    bool missing = false;
-    const std::string storage =
-        PgCluster_TestStorage(GetParam(), (user / "lobby.db").string(), &cluster, &error, &missing);
-    if (storage.empty() && missing) GTEST_SKIP() << "skipped: " << error;
-    ASSERT_FALSE(storage.empty()) << error;
+    const std::string storage = (user / "lobby.db").string();
     Seed(storage);
     LobbyServer server;
     ASSERT_TRUE(server.Start(LobbyServerConfig{"127.0.0.1", 0, storage}, &error)) << error;
@@ -439,7 +436,9 @@ TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu
             << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state << " board " << board.state;
         for (int32_t i = 0; i < 120; ++i) game.Step();
         ShootKept(game, shots, "replay_board_playback.png");
-        ASSERT_TRUE(StepUntilPaced(game, [] { return g_SceneState.scene == kSceneOnlineMenu; }, 20000))
+        // The playback asks the service nothing: its frames (nearly 20,000)
+        // need not wait for real time to pass.
+        ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneOnlineMenu; }, 20000))
             << "scene " << g_SceneState.scene;
         ASSERT_TRUE(StepUntilPaced(game, [&] { return BoardShowsList() && board.display.rowFill == kNetFillReady; },
                                    4000))
@@ -486,8 +485,5 @@ TEST_P(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu
     });
     EXPECT_EQ(status, 0);
 }
-
-INSTANTIATE_TEST_SUITE_P(Backends, RankingBoardGame, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Postgres" : "Sqlite"; });
 
 }  // namespace

@@ -5,9 +5,9 @@
 // its end and back in the online menus; the list again, backed out of; and
 // the list once more when the lobby service stops: the player is told the
 // connection is lost, the list is let go as if backed out and the player
-// comes back to the main menu. On SQLite, and on PostgreSQL through two
-// service processes, the player signed in to the second (that run leaves
-// the playback, which never asks the service, to the first).
+// comes back to the main menu. On SQLite: the one player asks one service
+// nothing that the lobby service's own tests do not send to both back-ends;
+// the three players' rooms below meet on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -88,27 +88,14 @@ bool TopMenuToMainMenu(GameRun& game) {
     return StepUntilPaced(game, InMainMenu, 1200);
 }
 
-// The lobby service on SQLite, or two service processes on one PostgreSQL
-// database (skipped where PostgreSQL is not installed).
-struct HostRun {
-    bool postgres = false;
-    const char* name = "";
-};
-
-class SubScreenHostGame : public testing::TestWithParam<HostRun> {};
-
-TEST_P(SubScreenHostGame, TheTopMenusScreensRunThroughTheHostAndTheListGoesWhenTheServiceStops) {
-    const bool postgres = GetParam().postgres;
-    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / GetParam().name;
+TEST(SubScreenHostGame, TheTopMenusScreensRunThroughTheHostAndTheListGoesWhenTheServiceStops) {
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / "sqlite";
     fs::create_directories(shots);
     const fs::path user = KeptScreenshots_Start(shots).parent_path();
     std::string error;
-    bool missing = false;
-    std::unique_ptr<PgCluster> cluster;
-    std::vector<std::unique_ptr<LobbyServer>> services = RunLobbyServices_Start(postgres, user, &cluster, &error, &missing);
-    if (services.empty() && missing) GTEST_SKIP() << "skipped: " << error;
-    ASSERT_FALSE(services.empty()) << error;
-    setenv("TALVORIN_LOBBY_SERVICE", ("127.0.0.1:" + std::to_string(services.back()->Port())).c_str(), 1);
+    LobbyServer service;
+    ASSERT_TRUE(service.Start(LobbyServerConfig{"127.0.0.1", 0, (user / "lobby.db").string()}, &error)) << error;
+    setenv("TALVORIN_LOBBY_SERVICE", ("127.0.0.1:" + std::to_string(service.Port())).c_str(), 1);
     setenv("TALVORIN_USER_NUMBER", "1", 1);
     setenv("TALVORIN_PERSONA_NAME", "Online Tester", 1);
 
@@ -162,34 +149,33 @@ TEST_P(SubScreenHostGame, TheTopMenusScreensRunThroughTheHostAndTheListGoesWhenT
         for (int32_t i = 0; i < 30; ++i) game.Step();
         ShootKept(game, shots, "host-replays.png");
 
-        if (!postgres) {
-            // The second replay: its window, then its playback.
-            game.Press("key S");
-            game.Press("key J");
-            ASSERT_TRUE(game.StepUntil([] {
-                const ReplayListScene* list = ReplayList_Current();
-                return list && list->state == kRepListInfo && list->info.state == kReplayInfoInput;
-            }, 120)) << "the information window opens";
-            for (int32_t i = 0; i < 20; ++i) game.Step();
-            ShootKept(game, shots, "host-replay-info.png");
-            game.Press("key J");
-            ASSERT_TRUE(StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 1200))
-                << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state;
-            EXPECT_EQ(ReplayList_GetPlaybackSource(), kRepListSourceOnlineMenus);
-            EXPECT_EQ(ReplayList_Current(), nullptr) << "the list went when the replay was chosen";
-            // The playback to its end, and back in the online menus' top
-            // menu.
-            ASSERT_TRUE(StepUntilPaced(game, [] { return g_SceneState.scene == kSceneOnlineMenu; }, 20000))
-                << "scene " << g_SceneState.scene;
-            ASSERT_TRUE(StepUntilPaced(game, inTopMenu, 4000)) << "state " << g_NetMenuTop.state;
-            for (int32_t i = 0; i < 20; ++i) game.Step();
+        // The second replay: its window, then its playback.
+        game.Press("key S");
+        game.Press("key J");
+        ASSERT_TRUE(game.StepUntil([] {
+            const ReplayListScene* list = ReplayList_Current();
+            return list && list->state == kRepListInfo && list->info.state == kReplayInfoInput;
+        }, 120)) << "the information window opens";
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        ShootKept(game, shots, "host-replay-info.png");
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 1200))
+            << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state;
+        EXPECT_EQ(ReplayList_GetPlaybackSource(), kRepListSourceOnlineMenus);
+        EXPECT_EQ(ReplayList_Current(), nullptr) << "the list went when the replay was chosen";
+        // The playback to its end, and back in the online menus' top
+        // menu. The playback asks the service nothing: its frames need not
+        // wait for real time to pass.
+        ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneOnlineMenu; }, 20000))
+            << "scene " << g_SceneState.scene;
+        ASSERT_TRUE(StepUntilPaced(game, inTopMenu, 4000)) << "state " << g_NetMenuTop.state;
+        for (int32_t i = 0; i < 20; ++i) game.Step();
 
-            // The list again, where the playback left it.
-            toRow(kReplaysRow);
-            game.Press("key J");
-            ASSERT_TRUE(StepUntilPaced(game, ListTakesInput, 900)) << "state " << g_NetMenuTop.state;
-            EXPECT_EQ(g_ReplayListPlace.cursor, 1) << "the list stands where the playback left it";
-        }
+        // The list again, where the playback left it.
+        toRow(kReplaysRow);
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, ListTakesInput, 900)) << "state " << g_NetMenuTop.state;
+        EXPECT_EQ(g_ReplayListPlace.cursor, 1) << "the list stands where the playback left it";
         // Backing out lets the list go with its slots and leads to the top
         // menu on its row.
         game.Press("key K");
@@ -205,7 +191,7 @@ TEST_P(SubScreenHostGame, TheTopMenusScreensRunThroughTheHostAndTheListGoesWhenT
         game.Press("key J");
         ASSERT_TRUE(StepUntilPaced(game, ListTakesInput, 900)) << "state " << g_NetMenuTop.state;
         EXPECT_TRUE(Network_Get().started) << "the menus run the network data object";
-        for (std::unique_ptr<LobbyServer>& service : services) service->Stop();
+        service.Stop();
         ASSERT_TRUE(StepUntilPaced(game, [] {
             return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kNetRowConnectionLost;
         }, 600)) << "state " << g_NetMenuTop.state << " host " << g_NetSubScreenHost.state;
@@ -226,22 +212,24 @@ TEST_P(SubScreenHostGame, TheTopMenusScreensRunThroughTheHostAndTheListGoesWhenT
         EXPECT_EQ(NetOnlineStatus_Get().linkStatus, 0u);
     });
     EXPECT_EQ(status, 0);
-    // The playback (on SQLite) left the menus holding what they come back
-    // to: only the replay's level was let go.
+    // The playback left the menus holding what they come back to: only the
+    // replay's level was let go.
     size_t replayReleases = 0;
     std::ifstream log(user / "talvorin.log");
     for (std::string line; std::getline(log, line);)
         replayReleases += line.find("online menus: leaving with result 2 lets go of level 2") != std::string::npos;
-    EXPECT_EQ(replayReleases, postgres ? 0u : 1u);
+    EXPECT_EQ(replayReleases, 1u);
 }
 
 // Three players, each in a game process of its own: A and C make
 // player-match rooms, B searches and finds both, each with its owner in it
 // (host-search-results), joins A's and stands in it beside A
 // (host-room-two), then leaves it; all three go back to the main menu. On
-// PostgreSQL A signs in to the first service process, B and C to the
-// second. A and C run in child processes forked before the services start;
-// they meet B through marker files in the run's folder.
+// PostgreSQL (skipped where it is not installed) behind two service
+// processes, so that rooms made through one are found and joined through
+// the other: A signs in to the first, B and C to the second. A and C run in
+// child processes forked before the services start; they meet B through
+// marker files in the run's folder.
 constexpr int32_t kPlayerMatchRow = 2;
 constexpr const char* kFirstOwner = "Dusk Owner";
 
@@ -336,10 +324,8 @@ int RunRoomOwner(const fs::path& run, uint16_t port, const char* folder, int num
     return failure ? failure : status;
 }
 
-class SubScreenHostRooms : public testing::TestWithParam<HostRun> {};
-
-TEST_P(SubScreenHostRooms, TwoPlayersMakeRoomsAThirdFindsBothJoinsOneAndAllGoBackToTheMainMenu) {
-    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / (std::string("rooms-") + GetParam().name);
+TEST(SubScreenHostRooms, TwoPlayersMakeRoomsAThirdFindsBothJoinsOneAndAllGoBackToTheMainMenu) {
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / "rooms-postgres";
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     std::string error;
@@ -356,7 +342,7 @@ TEST_P(SubScreenHostRooms, TwoPlayersMakeRoomsAThirdFindsBothJoinsOneAndAllGoBac
             second = ForkPlayerBesideServices(
                 [&](uint16_t service) { return service ? RunRoomOwner(run, service, "c", 3, "Ember Owner") : 2; },
                 [&]() -> uint16_t {
-                    services = RunLobbyServices_Start(GetParam().postgres, run, &cluster, &error, &missing);
+                    services = RunLobbyServices_Start(true, run, &cluster, &error, &missing);
                     return port(false);
                 });
             return port(true);
@@ -422,14 +408,5 @@ TEST_P(SubScreenHostRooms, TwoPlayersMakeRoomsAThirdFindsBothJoinsOneAndAllGoBac
         EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "an owner's run (its reason is in the log above)";
     }
 }
-
-std::string BackendName(const ::testing::TestParamInfo<HostRun>& info) {
-    return info.param.postgres ? "Postgres" : "Sqlite";
-}
-
-INSTANTIATE_TEST_SUITE_P(Backends, SubScreenHostGame,
-                         ::testing::Values(HostRun{false, "sqlite"}, HostRun{true, "postgres"}), BackendName);
-INSTANTIATE_TEST_SUITE_P(Backends, SubScreenHostRooms,
-                         ::testing::Values(HostRun{false, "sqlite"}, HostRun{true, "postgres"}), BackendName);
 
 }  // namespace

@@ -8,11 +8,13 @@
 // training on both; each one's decide fades training out and brings it back
 // to the online menus, straight into the matching dialog (A as the host),
 // where both accept; the battle is fought (the CPU plays both fighters) and
-// both come back to the top menu. On SQLite, and on PostgreSQL through two
-// service processes. Alone, a guest who trains and leaves by training's own
-// "casual match menu" is back at the casual match panel; training again,
-// the lobby service goes away and the error exit tells of the lost
-// connection.
+// both come back to the top menu. On PostgreSQL through two service
+// processes (skipped where it is not installed), so that the room B's
+// search finds in the background is one A made through the other service;
+// the room member's run below is on SQLite. Alone, a guest who trains and
+// leaves by training's own "casual match menu" is back at the casual match
+// panel; training again, the lobby service goes away and the error exit
+// tells of the lost connection.
 // A player-match room's member trains from the room menu's training row,
 // stays in the room meanwhile (the room's banner at the top), and comes
 // back into the room by training's own "back to the room"; it trains again
@@ -181,17 +183,14 @@ struct TwoPlayerRun {
     }
 };
 
-class TrainingWhileWaiting : public testing::TestWithParam<bool> {};
-
-TEST_P(TrainingWhileWaiting, AGuestAndAHostTrainAreToldOfEachOtherOverTrainingAndPlayTheMatch) {
-    const bool postgres = GetParam();
+TEST(TrainingWhileWaiting, AGuestAndAHostTrainAreToldOfEachOtherOverTrainingAndPlayTheMatch) {
     setenv("talvorin.test.online.cpu", "1", 1);
-    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / (postgres ? "postgres" : "sqlite");
+    const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / "postgres";
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     for (const char* player : {"a", "b"}) fs::remove(run / player / "talvorin.log");
     for (const char* mark : {"b-trains", "a-back", "b-back"}) fs::remove(run / mark);
-    TwoPlayerRun players(postgres, run, [&](uint16_t port) { return RunHost(run, shots, port); });
+    TwoPlayerRun players(true, run, [&](uint16_t port) { return RunHost(run, shots, port); });
     if (!players.Started()) {
         players.OtherStatus();
         if (players.missing) GTEST_SKIP() << "skipped: " << players.error;
@@ -479,8 +478,5 @@ TEST(TrainingWhileWaitingAlone, TrainingsExitGoesBackToTheCasualMatchPanelAndALo
     EXPECT_EQ(status, 0);
     EXPECT_EQ(OnlineSteps_LogLines(run / "a", "training wait: the network was lost").size(), 1u);
 }
-
-INSTANTIATE_TEST_SUITE_P(Backends, TrainingWhileWaiting, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Postgres" : "Sqlite"; });
 
 }  // namespace
