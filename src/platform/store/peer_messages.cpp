@@ -38,6 +38,16 @@ constexpr int kSocketBufferBytes = 1 << 20;
 // positive.
 bool SequenceBefore(uint32_t a, uint32_t b) { return int32_t(b - a) > 0; }
 
+// The line's own time. A datagram's delay is real time, as on a real line,
+// whatever clock the game runs on: the game's clock is the same one, but a
+// test's virtual clock stands still while both machines wait for each
+// other's datagrams, and a delay due on it would never end. The I/O thread
+// waits on this clock too (poll).
+int64_t LineNowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 sockaddr_in SocketAddress(const PeerEndpoint& endpoint) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -89,8 +99,8 @@ struct PeerMessages::State {
     std::map<StreamKey, SendStream> sends;
     std::map<StreamKey, RecvStream> receives;
     std::array<std::deque<PeerMessage>, 256> queues;
-    // Datagrams the faults hold back, by the time they leave and then by
-    // the order they were sent.
+    // Datagrams the faults hold back, by the time they leave (on the line's
+    // clock) and then by the order they were sent.
     std::map<std::pair<int64_t, uint64_t>, Outgoing> delayed;
     uint64_t next_serial = 0;
     PeerFaults faults;
@@ -159,7 +169,7 @@ struct PeerMessages::State {
             stats.fault_lost++;
             return;
         }
-        const int64_t now = Os_MonotonicNs();
+        const int64_t now = LineNowNs();
         Schedule(to, bytes, now);
         if (Chance(faults.duplicate_percent)) {
             stats.fault_duplicated++;
@@ -317,9 +327,9 @@ struct PeerMessages::State {
         for (auto& [key, out] : sends) Pump(key, out, now);
     }
 
-    int IoWaitMs(int64_t now) const {
+    int IoWaitMs(int64_t line_now) const {
         if (!delayed.empty())
-            return int(std::clamp<int64_t>((delayed.begin()->first.first - now + kNsPerMs - 1) / kNsPerMs, 0,
+            return int(std::clamp<int64_t>((delayed.begin()->first.first - line_now + kNsPerMs - 1) / kNsPerMs, 0,
                                            kIoTimerPollMs));
         for (const auto& [key, out] : sends)
             if (!out.pending.empty()) return kIoTimerPollMs;
@@ -541,9 +551,9 @@ void PeerMessages::RunIo() {
                          {ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)});
         }
         std::lock_guard<std::mutex> hold(s.lock);
-        const int64_t now = Os_MonotonicNs();
-        s.SendDelayed(now);
-        s.PumpAll(now);
-        wait_ms = s.IoWaitMs(now);
+        const int64_t line_now = LineNowNs();
+        s.SendDelayed(line_now);
+        s.PumpAll(Os_MonotonicNs());
+        wait_ms = s.IoWaitMs(line_now);
     }
 }

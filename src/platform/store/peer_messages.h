@@ -18,7 +18,9 @@
 //   acknowledged, so it comes again).
 // - Faults (loss, duplication, delay, jitter, reordering, a partition) can be
 //   played on what this process sends, so the game's own resends can be
-//   tried on loopback.
+//   tried on loopback. Their delays run on real time, as a line's do, also
+//   under a test's virtual clock (Os_SetClockSource); the resends and the
+//   give-up follow the game's clock.
 //
 // Every call may come from any thread. An I/O thread of the layer reads the
 // socket, answers acknowledgements, resends and sends delayed datagrams.

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <random>
 #include <thread>
 
 #include "loopback_peers.h"
+#include "platform/os/clock.h"
 #include "platform/store/store.h"
 
 namespace {
@@ -173,6 +176,46 @@ TEST(PeerMessages, ReliableChannelsDeliverEveryMessageOnceWholeAndInOrderUnderFa
     for (uint8_t channel : kChannels) {
         got.clear();
         EXPECT_EQ(Take(peers[0], channel, &got) + Take(peers[1], channel, &got), 0) << "nothing arrives twice";
+    }
+}
+
+// A game clock the test holds still or jumps, as a whole-game test's
+// virtual clock does (it moves only when the game sleeps).
+class HeldGameClock {
+public:
+    HeldGameClock() { Os_SetClockSource([] { return s_now.load(); }); }
+    ~HeldGameClock() { Os_SetClockSource(nullptr); }
+    void JumpSeconds(int64_t seconds) { s_now += seconds * 1000000000; }
+
+private:
+    static inline std::atomic<int64_t> s_now{1000000000000};
+};
+
+// A slow line's datagrams leave after their delay of real time whatever the
+// game's clock does: one held still (both machines waiting for each other)
+// does not keep them for ever, one that jumps ahead does not let them out
+// early, and the delay keeps their order.
+TEST(PeerMessages, DelayedDatagramsLeaveAfterTheirRealTimeWhateverTheGameClockDoes) {
+    PeerFaults faults;
+    faults.delay_ms = 60;
+    faults.jitter_ms = 10;
+    faults.seed = 11;
+    LoopbackPeers peers({kA, kB}, faults);
+    HeldGameClock clock;
+    for (const bool jump : {false, true}) {
+        const auto sent = std::chrono::steady_clock::now();
+        for (uint8_t byte = 0; byte < 20; ++byte)
+            ASSERT_EQ(peers[0].SendMessageToUser(kB, 4, kPeerSendUnreliable, &byte, 1), PeerResult::Ok);
+        if (jump) clock.JumpSeconds(10);
+        std::vector<PeerMessage> got;
+        ASSERT_TRUE(WaitUntil([&] { return Take(peers[1], 4, &got) > 0; }, 5))
+            << (jump ? "after a jump" : "under a clock held still");
+        EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(60)) << "jump " << jump;
+        ASSERT_TRUE(WaitUntil([&] {
+            Take(peers[1], 4, &got);
+            return got.size() == 20;
+        }, 5));
+        for (uint8_t byte = 0; byte < 20; ++byte) EXPECT_EQ(got[byte].bytes, std::vector<uint8_t>{byte});
     }
 }
 
