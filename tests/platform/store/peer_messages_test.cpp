@@ -191,31 +191,38 @@ private:
     static inline std::atomic<int64_t> s_now{1000000000000};
 };
 
-// A slow line's datagrams leave after their delay of real time whatever the
-// game's clock does: one held still (both machines waiting for each other)
-// does not keep them for ever, one that jumps ahead does not let them out
-// early, and the delay keeps their order.
-TEST(PeerMessages, DelayedDatagramsLeaveAfterTheirRealTimeWhateverTheGameClockDoes) {
-    PeerFaults faults;
-    faults.delay_ms = 60;
-    faults.jitter_ms = 10;
-    faults.seed = 11;
-    LoopbackPeers peers({kA, kB}, faults);
-    HeldGameClock clock;
-    for (const bool jump : {false, true}) {
+// A slow line's held datagrams leave once their delay has passed in real
+// time or on the game's clock, in the order they were sent: a game clock
+// held still (both machines waiting for each other) does not keep them for
+// ever, and one that runs ahead of real time (frames not paced) lets them
+// go after the game time the delay spans. In the game the two are one.
+TEST(PeerMessages, HeldDatagramsLeaveOnceTheirDelayPassedInRealTimeOrOnTheGamesClock) {
+    struct Case {
+        const char* clock;
+        uint32_t delay_ms;
+        int64_t jump_seconds;
+    };
+    for (const Case& c : {Case{"held still", 60, 0}, Case{"jumping ahead", 20000, 30}}) {
+        PeerFaults faults;
+        faults.delay_ms = c.delay_ms;
+        faults.jitter_ms = 10;
+        faults.seed = 11;
+        LoopbackPeers peers({kA, kB}, faults);
+        HeldGameClock clock;
         const auto sent = std::chrono::steady_clock::now();
         for (uint8_t byte = 0; byte < 20; ++byte)
             ASSERT_EQ(peers[0].SendMessageToUser(kB, 4, kPeerSendUnreliable, &byte, 1), PeerResult::Ok);
-        if (jump) clock.JumpSeconds(10);
+        clock.JumpSeconds(c.jump_seconds);
         std::vector<PeerMessage> got;
-        ASSERT_TRUE(WaitUntil([&] { return Take(peers[1], 4, &got) > 0; }, 5))
-            << (jump ? "after a jump" : "under a clock held still");
-        EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(60)) << "jump " << jump;
+        ASSERT_TRUE(WaitUntil([&] { return Take(peers[1], 4, &got) > 0; }, 5)) << c.clock;
+        if (!c.jump_seconds) {
+            EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(c.delay_ms)) << c.clock;
+        }
         ASSERT_TRUE(WaitUntil([&] {
             Take(peers[1], 4, &got);
             return got.size() == 20;
-        }, 5));
-        for (uint8_t byte = 0; byte < 20; ++byte) EXPECT_EQ(got[byte].bytes, std::vector<uint8_t>{byte});
+        }, 5)) << c.clock;
+        for (uint8_t byte = 0; byte < 20; ++byte) EXPECT_EQ(got[byte].bytes, std::vector<uint8_t>{byte}) << c.clock;
     }
 }
 
