@@ -14,8 +14,11 @@
 // is gone with it. A made the room for sets of two wins in which nobody
 // makes way: the player who wins both battles ends the set, and both
 // machines hear the leading count, the set's end and the places alike and
-// hold the same tallies after each battle; both machines rolled back in
-// each battle. The same run again on PostgreSQL behind two service
+// hold the same tallies after each battle. Through each battle a restless
+// person at each keyboard walks, crouches and jumps, which the CPU's
+// fighters do not follow but which reaches the other machine late over the
+// slow line: both machines roll back many times in each battle and still
+// agree. The same run again on PostgreSQL behind two service
 // processes (A signed in to the first, B to the second), on the loopback as
 // it is, plays the first of the two battles, draws no frame and keeps no
 // screenshot.
