@@ -51,6 +51,28 @@ sockaddr_in SocketAddress(const PeerEndpoint& endpoint) {
 struct PeerMessages::State {
     using StreamKey = std::pair<uint64_t, uint8_t>;
 
+    // A moment on the two clocks a held datagram's delay runs on: real time,
+    // as a line's is, and the game's. In the game they are one clock. A
+    // test's virtual clock moves only when the game sleeps: it stands still
+    // while both machines wait for each other's datagrams, where real time
+    // lets them go, and runs ahead of real time while frames are not paced,
+    // where the game's lets them go after as many frames as the delay spans
+    // in the game. So a datagram leaves once its delay has passed on either.
+    struct LineTime {
+        int64_t real_ns = 0;
+        int64_t game_ns = 0;
+
+        static LineTime Now() {
+            const auto real = std::chrono::steady_clock::now().time_since_epoch();
+            return {std::chrono::duration_cast<std::chrono::nanoseconds>(real).count(), Os_MonotonicNs()};
+        }
+        LineTime Later(int64_t ns) const { return {real_ns + ns, game_ns + ns}; }
+        LineTime Latest(const LineTime& other) const {
+            return {std::max(real_ns, other.real_ns), std::max(game_ns, other.game_ns)};
+        }
+        bool PassedBy(const LineTime& now) const { return real_ns <= now.real_ns || game_ns <= now.game_ns; }
+    };
+
     struct Pending {
         uint32_t sequence = 0;
         std::vector<uint8_t> datagram;
@@ -73,6 +95,7 @@ struct PeerMessages::State {
     struct Outgoing {
         PeerEndpoint to;
         std::vector<uint8_t> bytes;
+        int64_t game_due_ns = 0;  // when it leaves by the game's clock
     };
 
     mutable std::mutex lock;
@@ -89,13 +112,13 @@ struct PeerMessages::State {
     std::map<StreamKey, SendStream> sends;
     std::map<StreamKey, RecvStream> receives;
     std::array<std::deque<PeerMessage>, 256> queues;
-    // Datagrams the faults hold back, by the time they leave and then by
-    // the order they were sent.
+    // Datagrams the faults hold back, by the time they leave in real time
+    // and then by the order they were sent.
     std::map<std::pair<int64_t, uint64_t>, Outgoing> delayed;
     uint64_t next_serial = 0;
     PeerFaults faults;
     uint64_t random = 1;
-    int64_t last_in_order_ns = 0;
+    LineTime last_in_order;
     PeerMessageStats stats;
     std::function<void(uint64_t, uint8_t)> on_failed;
 
@@ -126,22 +149,22 @@ struct PeerMessages::State {
     // When a datagram sent now leaves under the faults: the delay and
     // jitter never let it pass one sent before, unless it is one of those
     // held back to be reordered.
-    int64_t DueTime(int64_t now) {
+    LineTime DueTime(const LineTime& now) {
         const uint32_t jitter = faults.jitter_ms ? Roll(faults.jitter_ms + 1) : 0;
-        const int64_t due = std::max(now + int64_t(faults.delay_ms + jitter) * kNsPerMs, last_in_order_ns);
-        last_in_order_ns = due;
+        const LineTime due = now.Later(int64_t(faults.delay_ms + jitter) * kNsPerMs).Latest(last_in_order);
+        last_in_order = due;
         if (!Chance(faults.reorder_percent)) return due;
         stats.fault_reordered++;
-        return due + int64_t(faults.reorder_hold_ms) * kNsPerMs;
+        return due.Later(int64_t(faults.reorder_hold_ms) * kNsPerMs);
     }
 
-    void Schedule(const PeerEndpoint& to, const std::vector<uint8_t>& bytes, int64_t now) {
-        const int64_t due = DueTime(now);
-        if (due <= now) {
+    void Schedule(const PeerEndpoint& to, const std::vector<uint8_t>& bytes, const LineTime& now) {
+        const LineTime due = DueTime(now);
+        if (due.real_ns <= now.real_ns) {
             SendNow(to, bytes);
             return;
         }
-        delayed.emplace(std::make_pair(due, next_serial++), Outgoing{to, bytes});
+        delayed.emplace(std::make_pair(due.real_ns, next_serial++), Outgoing{to, bytes, due.game_ns});
         const uint64_t one = 1;
         [[maybe_unused]] const ssize_t woken = write(wake_fd, &one, sizeof one);
     }
@@ -159,7 +182,7 @@ struct PeerMessages::State {
             stats.fault_lost++;
             return;
         }
-        const int64_t now = Os_MonotonicNs();
+        const LineTime now = LineTime::Now();
         Schedule(to, bytes, now);
         if (Chance(faults.duplicate_percent)) {
             stats.fault_duplicated++;
@@ -274,10 +297,16 @@ struct PeerMessages::State {
         }
     }
 
-    void SendDelayed(int64_t now) {
-        while (!delayed.empty() && delayed.begin()->first.first <= now) {
-            SendNow(delayed.begin()->second.to, delayed.begin()->second.bytes);
-            delayed.erase(delayed.begin());
+    // Sends, in the order they are due in real time, the held datagrams
+    // whose delay has passed on either clock.
+    void SendDelayed(const LineTime& now) {
+        for (auto held = delayed.begin(); held != delayed.end();) {
+            if (!LineTime{held->first.first, held->second.game_due_ns}.PassedBy(now)) {
+                ++held;
+                continue;
+            }
+            SendNow(held->second.to, held->second.bytes);
+            held = delayed.erase(held);
         }
     }
 
@@ -317,9 +346,11 @@ struct PeerMessages::State {
         for (auto& [key, out] : sends) Pump(key, out, now);
     }
 
-    int IoWaitMs(int64_t now) const {
+    // The game's clock may jump at any time: while datagrams are held, the
+    // thread looks again at least every kIoTimerPollMs.
+    int IoWaitMs(int64_t real_now) const {
         if (!delayed.empty())
-            return int(std::clamp<int64_t>((delayed.begin()->first.first - now + kNsPerMs - 1) / kNsPerMs, 0,
+            return int(std::clamp<int64_t>((delayed.begin()->first.first - real_now + kNsPerMs - 1) / kNsPerMs, 0,
                                            kIoTimerPollMs));
         for (const auto& [key, out] : sends)
             if (!out.pending.empty()) return kIoTimerPollMs;
@@ -340,7 +371,7 @@ struct PeerMessages::State {
         delayed.clear();
         faults = PeerFaults();
         random = faults.seed;
-        last_in_order_ns = 0;
+        last_in_order = LineTime();
     }
 };
 
@@ -541,9 +572,9 @@ void PeerMessages::RunIo() {
                          {ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)});
         }
         std::lock_guard<std::mutex> hold(s.lock);
-        const int64_t now = Os_MonotonicNs();
+        const State::LineTime now = State::LineTime::Now();
         s.SendDelayed(now);
-        s.PumpAll(now);
-        wait_ms = s.IoWaitMs(now);
+        s.PumpAll(now.game_ns);
+        wait_ms = s.IoWaitMs(now.real_ns);
     }
 }

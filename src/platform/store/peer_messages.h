@@ -18,7 +18,12 @@
 //   acknowledged, so it comes again).
 // - Faults (loss, duplication, delay, jitter, reordering, a partition) can be
 //   played on what this process sends, so the game's own resends can be
-//   tried on loopback.
+//   tried on loopback. A held datagram leaves once its delay has passed in
+//   real time, as on a line, or on the game's clock (Os_MonotonicNs): the
+//   same clock in the game; under a test's virtual clock, which stands
+//   still while machines wait for each other and runs ahead while frames
+//   are not paced, whichever comes first. The resends and the give-up
+//   follow the game's clock.
 //
 // Every call may come from any thread. An I/O thread of the layer reads the
 // socket, answers acknowledgements, resends and sends delayed datagrams.

@@ -1,5 +1,6 @@
 // A player-match room's battle in the running game, as two people play it,
-// each in a game process of their own against one lobby service on SQLite:
+// each in a game process of their own against one lobby service on SQLite,
+// over a slow line (every datagram 60 ms late and up to 10 ms more):
 // A from the main menu to "Online", Player Match, create, and confirms the
 // room; B is started to join A's lobby ("+connect_lobby <A's lobby id>")
 // and lands in A's room as a guest. B readies itself with
@@ -13,10 +14,14 @@
 // is gone with it. A made the room for sets of two wins in which nobody
 // makes way: the player who wins both battles ends the set, and both
 // machines hear the leading count, the set's end and the places alike and
-// hold the same tallies after each battle. The same run again on
-// PostgreSQL behind two service processes (A signed in to the first, B to
-// the second) plays the first of the two battles, draws no frame and keeps
-// no screenshot.
+// hold the same tallies after each battle. Through each battle a restless
+// person at each keyboard walks, crouches and jumps, which the CPU's
+// fighters do not follow but which reaches the other machine late over the
+// slow line: both machines roll back many times in each battle and still
+// agree. The same run again on PostgreSQL behind two service
+// processes (A signed in to the first, B to the second), on the loopback as
+// it is, plays the first of the two battles, draws no frame and keeps no
+// screenshot.
 //
 // In another run B joins A's lobby the same way and A's process ends two
 // seconds into the first battle: B is told the other player was lost, comes
@@ -138,11 +143,23 @@ enum class BattleEnd { Result, OwnerQuits, OwnerLost, GuestLeaves, GuestLeft };
 enum class RoomRun { Fought, OwnerLost, Watched, LateWatcher, LeftByMenu };
 
 // A run and the lobby storage behind it: one service process on SQLite, or
-// two sharing a PostgreSQL cluster.
+// two sharing a PostgreSQL cluster; and the line between the players: the
+// loopback as it is, or a slow line.
 struct RoomRunForm {
     RoomRun kind = RoomRun::Fought;
     bool postgres = false;
+    bool slowLine = false;
 };
+
+// A slow line, as a real one is: every datagram a machine sends leaves 60 ms
+// late and up to 10 ms more, in the order it was sent; each machine's jitter
+// its own (seeded by its player number).
+void UseTheLine(const RoomRunForm& form, int number) {
+    if (form.slowLine)
+        setenv("TALVORIN_PEER_FAULTS", ("delay=60,jitter=10,seed=" + std::to_string(number)).c_str(), 1);
+    else
+        unsetenv("TALVORIN_PEER_FAULTS");
+}
 
 bool HasWatcher(RoomRun kind) { return kind == RoomRun::Watched || kind == RoomRun::LateWatcher; }
 // B is started to join A's lobby, or searches for A's room.
@@ -282,11 +299,29 @@ std::string AnswerTheLostRoom(GameRun& game, const std::function<bool()>& backIn
     return "";
 }
 
+// A restless person at the keyboard through a battle the CPU fights: it
+// walks either way, crouches and jumps in bursts of its own rhythm (from
+// `seed`), which the fighters do not follow; but every change travels to the
+// other machine as this machine's input, which that machine had guessed
+// from the last one it heard, so over a slow line it runs the frames again
+// with the right one.
+std::string RestlessKeys(uint32_t seed) {
+    static const char* const kHolds[] = {"A", "D", "S", "W", "S A", "S D", "-"};
+    std::string script;
+    for (int32_t frame = 1; frame < 40000;) {
+        seed = seed * 1103515245u + 12345u;
+        script += std::to_string(frame) + " key " + kHolds[(seed >> 16) % std::size(kHolds)] + "\n";
+        frame += 3 + int32_t((seed >> 8) % 20);
+    }
+    return script;
+}
+
 // Both ready: the room battle's VS screen, the battle to its winner demo,
-// and back into the same room with neither player ready. Empty when it
-// went so, else what went wrong.
+// and back into the same room with neither player ready. Through a battle
+// fought to its result, the keyboard plays `battleKeys` (a script; empty:
+// nothing). Empty when it went so, else what went wrong.
 std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = BattleEnd::Result, int32_t members = 2,
-                           const fs::path& shots = {}) {
+                           const fs::path& shots = {}, const std::string& battleKeys = "") {
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneVsScreen; }, 3000))
         return "the room battle's VS screen did not show";
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 1500))
@@ -310,6 +345,11 @@ std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = Battle
         // launch).
         return AnswerTheLostRoom(game, [] { return g_NetMenuTop.state == kNetTopPlayerMatchMenu; });
     }
+    if (!battleKeys.empty()) {
+        game.Input(battleKeys);
+        StepUntilPaced(game, [] { return g_SceneState.scene != kSceneBattle; }, 60000);
+        game.Input("1 key -\n");
+    }
     if (std::string back = OnlineSteps_PmBackInTheRoomAfterItsBattle(game, lobby); !back.empty()) return back;
     // A watcher comes back from its watch on its own time: the room lists
     // every member once each is back.
@@ -328,6 +368,7 @@ std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = Battle
 int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, const RoomRunForm& form) {
     const RoomRun kind = form.kind;
     const fs::path user = Player(run, "a", port, 1, "Room Owner");
+    UseTheLine(form, 1);
     int failure = 0;
     const auto fail = [&](int code, const std::string& what) {
         std::fprintf(stderr, "player A: %s (top %d, visit %d, scene %d)\n", what.c_str(), g_NetMenuTop.state,
@@ -355,7 +396,8 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, const Ro
                                   : kind == RoomRun::LeftByMenu ? BattleEnd::GuestLeft
                                                                 : BattleEnd::Result;
             const int32_t members = HasWatcher(kind) ? 3 : 2;
-            if (const std::string problem = PlayRoomBattle(game, lobby, end, members); !problem.empty())
+            const std::string keys = form.slowLine ? RestlessKeys(1) : "";
+            if (const std::string problem = PlayRoomBattle(game, lobby, end, members, {}, keys); !problem.empty())
                 return fail(13, problem);
             for (int32_t i = 0; i < 60; ++i) game.Step();
             if (battle == 1 && kind == RoomRun::Fought && !shots.empty())
@@ -570,6 +612,7 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
     }
 
     const fs::path user = Player(run, "b", uint16_t(services.back()->Port()), 2, "Room Guest");
+    UseTheLine(form, 2);
     const bool byId = JoinsByLobbyId(kind);
     const uint64_t ownersLobby = byId ? OnlineSteps_AwaitLobbyId(run / "a-in-room") : 0;
     ASSERT_TRUE(!byId || ownersLobby != 0) << "A never reached its room";
@@ -600,7 +643,8 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
             const BattleEnd end = ownerQuits                    ? BattleEnd::OwnerLost
                                   : kind == RoomRun::LeftByMenu ? BattleEnd::GuestLeaves
                                                                 : BattleEnd::Result;
-            const std::string problem = PlayRoomBattle(game, lobby, end, HasWatcher(kind) ? 3 : 2, shots);
+            const std::string keys = form.slowLine ? RestlessKeys(2) : "";
+            const std::string problem = PlayRoomBattle(game, lobby, end, HasWatcher(kind) ? 3 : 2, shots, keys);
             ASSERT_EQ(problem, "") << "battle " << battle << " top " << g_NetMenuTop.state << " visit "
                                    << Visit().State() << " scene " << g_SceneState.scene;
             if (kind == RoomRun::Fought) ASSERT_EQ(AwaitSetTallies(game, battle), "");
@@ -766,6 +810,16 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
                            line.substr(line.find(", life"), line.rfind(", ") - line.find(", life"));
         EXPECT_EQ(lines[0], lines[1]) << what;
     }
+    // Over the slow line the restless keys reach the other machine late, so
+    // its guesses of them are often wrong: both roll back many times in every
+    // battle (hundreds, on an idle machine), and still agree on all of the
+    // above and below.
+    if (form.slowLine)
+        for (const char* player : {"a", "b"})
+            for (const std::string& line : OnlineSteps_LogLines(run / player, ended)) {
+                std::printf("player %s over the slow line: %s\n", player, line.c_str());
+                EXPECT_GE(std::stoi(line.substr(line.rfind(", ") + 2)), 20) << player << ": " << line;
+            }
     // Every frame both confirmed of each battle has the same checksum (one
     // side may have confirmed one more before it stopped). The second
     // battle's snapshot holds side records the first one's result changed on
@@ -826,7 +880,7 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, PlayerMatchRoomBattleGame,
-                         testing::Values(RoomRunForm{RoomRun::Fought}, RoomRunForm{RoomRun::Fought, true},
+                         testing::Values(RoomRunForm{RoomRun::Fought, false, true}, RoomRunForm{RoomRun::Fought, true},
                                          RoomRunForm{RoomRun::OwnerLost}, RoomRunForm{RoomRun::Watched},
                                          RoomRunForm{RoomRun::LateWatcher}, RoomRunForm{RoomRun::LeftByMenu}),
                          [](const testing::TestParamInfo<RoomRunForm>& info) {
@@ -836,6 +890,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, PlayerMatchRoomBattleGame,
                                                       : kind == RoomRun::Watched     ? "Watched"
                                                       : kind == RoomRun::LateWatcher ? "LateWatcher"
                                                                                      : "LeftByMenu";
+                             if (info.param.slowLine) return name + "OverASlowLine";
                              return info.param.postgres ? name + "OnPostgres" : name;
                          });
 

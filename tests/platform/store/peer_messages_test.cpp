@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <random>
 #include <thread>
 
 #include "loopback_peers.h"
+#include "platform/os/clock.h"
 #include "platform/store/store.h"
 
 namespace {
@@ -173,6 +176,53 @@ TEST(PeerMessages, ReliableChannelsDeliverEveryMessageOnceWholeAndInOrderUnderFa
     for (uint8_t channel : kChannels) {
         got.clear();
         EXPECT_EQ(Take(peers[0], channel, &got) + Take(peers[1], channel, &got), 0) << "nothing arrives twice";
+    }
+}
+
+// A game clock the test holds still or jumps, as a whole-game test's
+// virtual clock does (it moves only when the game sleeps).
+class HeldGameClock {
+public:
+    HeldGameClock() { Os_SetClockSource([] { return s_now.load(); }); }
+    ~HeldGameClock() { Os_SetClockSource(nullptr); }
+    void JumpSeconds(int64_t seconds) { s_now += seconds * 1000000000; }
+
+private:
+    static inline std::atomic<int64_t> s_now{1000000000000};
+};
+
+// A slow line's held datagrams leave once their delay has passed in real
+// time or on the game's clock, in the order they were sent: a game clock
+// held still (both machines waiting for each other) does not keep them for
+// ever, and one that runs ahead of real time (frames not paced) lets them
+// go after the game time the delay spans. In the game the two are one.
+TEST(PeerMessages, HeldDatagramsLeaveOnceTheirDelayPassedInRealTimeOrOnTheGamesClock) {
+    struct Case {
+        const char* clock;
+        uint32_t delay_ms;
+        int64_t jump_seconds;
+    };
+    for (const Case& c : {Case{"held still", 60, 0}, Case{"jumping ahead", 20000, 30}}) {
+        PeerFaults faults;
+        faults.delay_ms = c.delay_ms;
+        faults.jitter_ms = 10;
+        faults.seed = 11;
+        LoopbackPeers peers({kA, kB}, faults);
+        HeldGameClock clock;
+        const auto sent = std::chrono::steady_clock::now();
+        for (uint8_t byte = 0; byte < 20; ++byte)
+            ASSERT_EQ(peers[0].SendMessageToUser(kB, 4, kPeerSendUnreliable, &byte, 1), PeerResult::Ok);
+        clock.JumpSeconds(c.jump_seconds);
+        std::vector<PeerMessage> got;
+        ASSERT_TRUE(WaitUntil([&] { return Take(peers[1], 4, &got) > 0; }, 5)) << c.clock;
+        if (!c.jump_seconds) {
+            EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(c.delay_ms)) << c.clock;
+        }
+        ASSERT_TRUE(WaitUntil([&] {
+            Take(peers[1], 4, &got);
+            return got.size() == 20;
+        }, 5)) << c.clock;
+        for (uint8_t byte = 0; byte < 20; ++byte) EXPECT_EQ(got[byte].bytes, std::vector<uint8_t>{byte}) << c.clock;
     }
 }
 
