@@ -13,6 +13,7 @@
 #include "battle/loop/round_intro.h"
 #include "battle/loop/round_restart.h"
 #include "battle/loop/round_state.h"
+#include "battle/records/tug_judge.h"
 #include "boot/wakeup_load.h"
 #include "charaselect/select_services.h"
 #include "chara/cpu/cpu_com_dummy.h"
@@ -175,6 +176,13 @@ void AddGauge(int32_t side, int32_t amount) {
     if (PLAYER_DATA* fighter = ActiveFighter(side)) Chara_AddGaugeValue(*fighter, amount, false);
 }
 
+// The lesson's bar meters are the TUG gauges. Its hold flag is the side's
+// lock counter, which the lesson clears and sets again every frame; the
+// shared gauge is the judge clock and its hold word the judge speed.
+void HoldTugGauge(int32_t side, int32_t hold) {
+    if (BtlTugRecord* record = BtlTug_Side(side)) record->lockCounter = hold;
+}
+
 TutorialBattleServices BattleServices() {
     TutorialBattleServices s;
     s.gauges.inStun = InStun;
@@ -183,6 +191,13 @@ TutorialBattleServices BattleServices() {
     s.gauges.setLife = SetLife;
     s.gauges.gaugeMax = GaugeMax;
     s.gauges.addGauge = AddGauge;
+    s.gauges.addMeter = [](int32_t side, int32_t amount) { BtlTug_AddToSide(side, amount, false); };
+    s.gauges.meterState = [](int32_t side) { return BtlTug_SideWord(side, &BtlTugRecord::breakState); };
+    s.gauges.meterKind = [](int32_t side) { return BtlTug_SideWord(side, &BtlTugRecord::judgeResult); };
+    s.gauges.setMeterHold = HoldTugGauge;
+    s.gauges.sharedMax = [] { return g_BtlTugState.cycleLength; };
+    s.gauges.setShared = BtlTug_SetJudgeProgress;
+    s.gauges.setSharedHold = [](int32_t word) { g_BtlTugState.judgeSpeed = word; };
     s.halted = [] { return BtlChara_IsHalted() || g_BtlExitRequest != 0; };
     s.requestRestart = RequestRestart;
     s.requestAutoRestart = RequestRestart;
