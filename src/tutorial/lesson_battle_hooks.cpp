@@ -176,13 +176,6 @@ void AddGauge(int32_t side, int32_t amount) {
     if (PLAYER_DATA* fighter = ActiveFighter(side)) Chara_AddGaugeValue(*fighter, amount, false);
 }
 
-// The lesson's bar meters are the TUG gauges. Its hold flag is the side's
-// lock counter, which the lesson clears and sets again every frame; the
-// shared gauge is the judge clock and its hold word the judge speed.
-void HoldTugGauge(int32_t side, int32_t hold) {
-    if (BtlTugRecord* record = BtlTug_Side(side)) record->lockCounter = hold;
-}
-
 TutorialBattleServices BattleServices() {
     TutorialBattleServices s;
     s.gauges.inStun = InStun;
@@ -191,13 +184,7 @@ TutorialBattleServices BattleServices() {
     s.gauges.setLife = SetLife;
     s.gauges.gaugeMax = GaugeMax;
     s.gauges.addGauge = AddGauge;
-    s.gauges.addMeter = [](int32_t side, int32_t amount) { BtlTug_AddToSide(side, amount, false); };
-    s.gauges.meterState = [](int32_t side) { return BtlTug_SideWord(side, &BtlTugRecord::breakState); };
-    s.gauges.meterKind = [](int32_t side) { return BtlTug_SideWord(side, &BtlTugRecord::judgeResult); };
-    s.gauges.setMeterHold = HoldTugGauge;
-    s.gauges.sharedMax = [] { return g_BtlTugState.cycleLength; };
-    s.gauges.setShared = BtlTug_SetJudgeProgress;
-    s.gauges.setSharedHold = [](int32_t word) { g_BtlTugState.judgeSpeed = word; };
+    Tutorial_SetTugMeters(s.gauges);
     s.halted = [] { return BtlChara_IsHalted() || g_BtlExitRequest != 0; };
     s.requestRestart = RequestRestart;
     s.requestAutoRestart = RequestRestart;
@@ -381,6 +368,21 @@ void Tutorial_GetMoveNames(const CHARA_DATA& object, LessonMoveNames& out) {
     const int32_t picks = std::clamp(owner->movePickCount, 0, int32_t(std::size(owner->movePicks)));
     for (int32_t i = 0; i < picks && out.count < kLessonMoveNameSlots; ++i)
         add(owner->movePicks[i], strnlen(owner->movePicks[i], sizeof owner->movePicks[i]));
+}
+
+// A meter's hold flag is the side's lock counter, which the lesson clears
+// and sets again every frame; the shared gauge's hold word is the judge
+// speed, below 0 the judge stops.
+void Tutorial_SetTugMeters(LessonGaugeServices& gauges) {
+    gauges.addMeter = [](int32_t side, int32_t amount) { BtlTug_AddToSide(side, amount, false); };
+    gauges.meterState = [](int32_t side) { return BtlTug_SideWord(side, &BtlTugRecord::breakState); };
+    gauges.meterKind = [](int32_t side) { return BtlTug_SideWord(side, &BtlTugRecord::judgeResult); };
+    gauges.setMeterHold = [](int32_t side, int32_t hold) {
+        if (BtlTugRecord* record = BtlTug_Side(side)) record->lockCounter = hold;
+    };
+    gauges.sharedMax = [] { return g_BtlTugState.cycleLength; };
+    gauges.setShared = BtlTug_SetJudgeProgress;
+    gauges.setSharedHold = [](int32_t word) { g_BtlTugState.judgeSpeed = word; };
 }
 
 void Tutorial_InstallBattleHooks() {
