@@ -42,16 +42,6 @@ protected:
         BattleStepTest::TearDown();
     }
 
-    // Side 0 at x = 0 facing side 1 at `enemyX`.
-    PLAYER_DATA& Fighters(int32_t enemyX = 40000) {
-        PLAYER_DATA& me = TestFighter(0, 0);
-        PLAYER_DATA& enemy = TestFighter(1, 1);
-        enemy.posX = enemyX;
-        me.animStepCount = enemy.animStepCount = 1;
-        BtlCharaUpdateList_Rebuild();
-        return me;
-    }
-
     MoveTableServices savedMoveTable;
 };
 
@@ -82,7 +72,7 @@ TEST_F(TugBarMeterTest, PressingForwardAndBackingOffChangeTheSidesTugGauge) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        PLAYER_DATA& me = Fighters();
+        PLAYER_DATA& me = FacingFighters(40000);
         BtlTug_Start();
         BtlTugRecord& tug = g_BtlTugSides[0];
         tug.cells = c.cells;
@@ -103,7 +93,7 @@ TEST_F(TugBarMeterTest, PressingForwardAndBackingOffChangeTheSidesTugGauge) {
 // fifteen frames, then nine times the clamped delta of 100, halved, each
 // frame while the gauge holds less than one cell.
 TEST_F(TugBarMeterTest, AWalkTowardsTheOpponentFillsTheGaugeFromTheSixteenthFrame) {
-    PLAYER_DATA& me = Fighters(400000);
+    PLAYER_DATA& me = FacingFighters(400000);
     g_BtlPressureRecords[0] = {200000, -32000, 0, 0, 0, 0};
     const BtlTugRecord& tug = g_BtlTugSides[0];
     for (int32_t frame = 1; frame <= 30; ++frame) {

@@ -26,8 +26,8 @@ constexpr int32_t kWindow = 60;
 constexpr int32_t kWalk = 150;
 // Pressing only counts from the sixteenth frame of a walk.
 constexpr int32_t kPressDelay = 15;
-// The meter runs on the frames a fighter's animation steps once; with two
-// or three cells held each run gains 200 or 150: ten runs at the least.
+// The meter runs on the frames a fighter's animation steps once; each run
+// gains 450 while the gauge holds under one cell, 200 under two.
 constexpr int32_t kLeastWalkLead = 1500;
 
 int32_t Points(int32_t side) { return g_BtlTugSides[side].cells * kTugCellPoints + g_BtlTugSides[side].fraction; }
