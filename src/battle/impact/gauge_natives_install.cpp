@@ -63,10 +63,8 @@ BtlSideGaugeView SideGauge(int32_t side) {
     return view;
 }
 
-// A side's bar meter is its TUG gauge. Its mode for the pressure meter is
-// the gauge's judge result: a side that won the last judge (1) or tied it
-// (3) gains half from pressing forward. A liberation is not a mode here:
-// the gauge's own gain rule already scales a liberated side's gains.
+// A side's bar meter is its TUG gauge: its bars are the cells, a partial
+// one counted, and a lock or a break keeps its gains away.
 int32_t TugBars(int32_t side) {
     const BtlTugRecord* record = BtlTug_Side(side);
     return record ? BtlTug_GetStock(*record) : 0;
@@ -84,6 +82,10 @@ void BtlGaugeNatives_InstallServices() {
     MoveTable_SetServices(moveTable);
     BtlSideGaugeServices sideGauges = BtlSideGauge_Services();
     sideGauges.meterBars = TugBars;
+    // The meter's mode is the gauge's judge result: a side that won the last
+    // judge (1) or tied it (3) gains half from pressing forward. It is not
+    // the liberation: the gauge's own gain rule already scales a liberated
+    // side's gains.
     sideGauges.gaugeMode = [](int32_t side) { return BtlTug_SideWord(side, &BtlTugRecord::judgeResult); };
     sideGauges.gainLocked = TugGainLocked;
     // The pressure meter's amounts are its own: no weighting by position.
