@@ -13,6 +13,7 @@
 #include "battle/loop/round_intro.h"
 #include "battle/loop/round_restart.h"
 #include "battle/loop/round_state.h"
+#include "battle/records/tug_judge.h"
 #include "boot/wakeup_load.h"
 #include "charaselect/select_services.h"
 #include "chara/cpu/cpu_com_dummy.h"
@@ -183,6 +184,7 @@ TutorialBattleServices BattleServices() {
     s.gauges.setLife = SetLife;
     s.gauges.gaugeMax = GaugeMax;
     s.gauges.addGauge = AddGauge;
+    Tutorial_SetTugMeters(s.gauges);
     s.halted = [] { return BtlChara_IsHalted() || g_BtlExitRequest != 0; };
     s.requestRestart = RequestRestart;
     s.requestAutoRestart = RequestRestart;
@@ -366,6 +368,21 @@ void Tutorial_GetMoveNames(const CHARA_DATA& object, LessonMoveNames& out) {
     const int32_t picks = std::clamp(owner->movePickCount, 0, int32_t(std::size(owner->movePicks)));
     for (int32_t i = 0; i < picks && out.count < kLessonMoveNameSlots; ++i)
         add(owner->movePicks[i], strnlen(owner->movePicks[i], sizeof owner->movePicks[i]));
+}
+
+// A meter's hold flag is the side's lock counter, which the lesson clears
+// and sets again every frame; the shared gauge's hold word is the judge
+// speed, below 0 the judge stops.
+void Tutorial_SetTugMeters(LessonGaugeServices& gauges) {
+    gauges.addMeter = [](int32_t side, int32_t amount) { BtlTug_AddToSide(side, amount, false); };
+    gauges.meterState = [](int32_t side) { return BtlTug_SideWord(side, &BtlTugRecord::breakState); };
+    gauges.meterKind = [](int32_t side) { return BtlTug_SideWord(side, &BtlTugRecord::judgeResult); };
+    gauges.setMeterHold = [](int32_t side, int32_t hold) {
+        if (BtlTugRecord* record = BtlTug_Side(side)) record->lockCounter = hold;
+    };
+    gauges.sharedMax = [] { return g_BtlTugState.cycleLength; };
+    gauges.setShared = BtlTug_SetJudgeProgress;
+    gauges.setSharedHold = [](int32_t word) { g_BtlTugState.judgeSpeed = word; };
 }
 
 void Tutorial_InstallBattleHooks() {

@@ -12,6 +12,12 @@ class CHARA_DATA;
 
 void Tutorial_InstallBattleHooks();
 
+// The lesson's bar-meter entries on the battle's TUG gauges: each side's
+// meter, its state, kind and hold, and the shared gauge that is the judge
+// clock. The battle hooks above install them with the rest.
+struct LessonGaugeServices;
+void Tutorial_SetTugMeters(LessonGaugeServices& gauges);
+
 // The watched character's move names of the frame (its current move, then
 // the moves its command check picked), without a heap allocation: the
 // names stay valid until the next call.

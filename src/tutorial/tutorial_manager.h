@@ -130,8 +130,11 @@ struct LessonGaugeServices {
     bool (*gaugeRulesOff)(int32_t side) = nullptr;
     int32_t (*gaugeMax)(int32_t side) = nullptr;
     void (*addGauge)(int32_t side, int32_t amount) = nullptr;
-    // Bar meters (10,000 a bar): add, the meter's state and kind, its hold
-    // flag; the shared gauge's maximum, value and hold word.
+    // Bar meters (10,000 a bar, the sides' TUG gauges): add, the meter's
+    // state (its break state, 10 a convert break) and kind (its judge
+    // result), its hold flag (while set it takes nothing); the shared
+    // gauge (the judge clock): its maximum, value and hold word (below 0
+    // the judge stops).
     void (*addMeter)(int32_t side, int32_t amount) = nullptr;
     int32_t (*meterState)(int32_t side) = nullptr;
     int32_t (*meterKind)(int32_t side) = nullptr;

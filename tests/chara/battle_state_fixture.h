@@ -35,4 +35,15 @@ class BattleStepTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetBattleState(); }
     void TearDown() override { ResetBattleState(); }
+
+    // Side 0 at x = 0 and side 1 at `enemyX`, both on the update list and
+    // on the first animation step of their frame; answers side 0's.
+    static PLAYER_DATA& FacingFighters(int32_t enemyX) {
+        PLAYER_DATA& me = TestFighter(0, 0);
+        PLAYER_DATA& enemy = TestFighter(1, 1);
+        enemy.posX = enemyX;
+        me.animStepCount = enemy.animStepCount = 1;
+        BtlCharaUpdateList_Rebuild();
+        return me;
+    }
 };

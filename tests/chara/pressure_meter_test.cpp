@@ -29,20 +29,10 @@ protected:
         PressureMeter_Reset();
         BattleStepTest::TearDown();
     }
-
-    // Two fighters, side 0 at x = 0 and side 1 at `enemyX`.
-    PLAYER_DATA& Fighters(int32_t enemyX) {
-        PLAYER_DATA& me = TestFighter(0, 0);
-        PLAYER_DATA& enemy = TestFighter(1, 1);
-        enemy.posX = enemyX;
-        me.animStepCount = enemy.animStepCount = 1;
-        BtlCharaUpdateList_Rebuild();
-        return me;
-    }
 };
 
 TEST_F(PressureMeterTest, StandingStillKeepsTheCounterAtZeroAndChangesNoMeter) {
-    PLAYER_DATA& me = Fighters(40000);
+    PLAYER_DATA& me = FacingFighters(40000);
     BtlPressureRecord& record = g_BtlPressureRecords[0];
     record.centre = 20000;
     record.heightMark = -32000;
@@ -73,7 +63,7 @@ TEST_F(PressureMeterTest, SustainedMovesGainOrLoseByTheBarsHeld) {
         {"a small move", 6, -1000, 20, 0},
     };
     for (const Case& c : cases) {
-        PLAYER_DATA& me = Fighters(40000);
+        PLAYER_DATA& me = FacingFighters(40000);
         g_bars = c.bars;
         g_added.clear();
         BtlPressureRecord& record = g_BtlPressureRecords[0];
@@ -85,7 +75,7 @@ TEST_F(PressureMeterTest, SustainedMovesGainOrLoseByTheBarsHeld) {
 }
 
 TEST_F(PressureMeterTest, AnOpponentInAHitReactionGivesNothingAndHalvesTheLoss) {
-    PLAYER_DATA& me = Fighters(40000);
+    PLAYER_DATA& me = FacingFighters(40000);
     g_BtlPlayerPool[1].boundPending.kind = kReactionPlain;
     g_bars = 6;
     BtlPressureRecord& record = g_BtlPressureRecords[0];
@@ -97,7 +87,7 @@ TEST_F(PressureMeterTest, AnOpponentInAHitReactionGivesNothingAndHalvesTheLoss) 
 }
 
 TEST_F(PressureMeterTest, OutsideAFightTheRecordWaitsOnTheMidpoint) {
-    PLAYER_DATA& me = Fighters(40000);
+    PLAYER_DATA& me = FacingFighters(40000);
     g_BtlRoundPhase = 3;
     BtlPressureRecord& record = g_BtlPressureRecords[0];
     record = {5, 6, 7, 8, 9, 10};
@@ -112,7 +102,7 @@ TEST_F(PressureMeterTest, OutsideAFightTheRecordWaitsOnTheMidpoint) {
 }
 
 TEST_F(PressureMeterTest, TheFrameStepRunsTheMeterOnTheRecordOfTheFightersSide) {
-    PLAYER_DATA& me = Fighters(40000);
+    PLAYER_DATA& me = FacingFighters(40000);
     g_BtlPressureRecords[0] = {12000, -32000, 0, 0, 0, 0};
     const BtlPressureRecord before = g_BtlPressureRecords[1];
     BtlPlayer_FrameStep(me, false);

@@ -1,7 +1,11 @@
 // The lesson's life and gauge rules against fake gauges: life held at its
 // share while a side is not hit, the meters and shared gauge of the tug
-// types, and the shared gauge's start value.
+// types, and the shared gauge's start value; then the tug types on the
+// battle's own TUG gauges and judge clock.
 #include "lesson_set_fixture.h"
+
+#include "battle/records/tug_judge.h"
+#include "tutorial/lesson_battle_hooks.h"
 
 namespace {
 
@@ -91,6 +95,81 @@ TEST_F(LessonGaugeRulesTest, TheSharedGaugeStartsAtItsShareOnceARound) {
         EXPECT_EQ(g_Gauges.shared, -5) << "only at the round's start";
         EXPECT_EQ(g_Gauges.meter[0], 20000);
     }
+}
+
+class LessonTugMetersTest : public LessonSetTest {
+protected:
+    void SetUp() override {
+        LessonSetTest::SetUp();
+        TutorialBattleServices services;
+        Tutorial_SetTugMeters(services.gauges);
+        TutorialManager_SetServices(services);
+        AddLesson();
+        Use();
+        BtlTug_Start();
+    }
+    void TearDown() override {
+        BtlTug_Start();
+        LessonSetTest::TearDown();
+    }
+    CTutorialInfo_Item& Lesson() { return *set.Info->items[0]; }
+};
+
+TEST_F(LessonTugMetersTest, EachTugTypeHoldsTheGaugesAndSetsTheJudgeClock) {
+    constexpr int32_t kClockTop = -1;  // the running cycle's last point
+    struct Case {
+        const char* what;
+        int32_t tugtype;
+        int32_t cells[2];  // player (side 0), enemy
+        int32_t playerBreak;
+        int32_t judge[2];
+        int32_t wantCells[2], wantLock[2];
+        int32_t wantProgress;
+    };
+    const Case cases[] = {
+        {"type 1 empties and holds the enemy's gauge", 1, {3, 4}, 0, {0, 0}, {3, 0}, {0, 1}, 500},
+        {"type 2 the player's", 2, {3, 4}, 0, {0, 0}, {0, 4}, {1, 0}, 500},
+        {"type 5 both, with the clock at 0", 5, {3, 4}, 0, {0, 0}, {0, 0}, {1, 1}, 0},
+        {"type 103 gives the player three cells and fills the clock", 103, {7, 4}, 0, {0, 0}, {3, 0}, {0, 1}, kClockTop},
+        {"type 103 with the player in a convert break empties the clock", 103, {7, 4}, kTugConvertBreak, {0, 0}, {3, 0},
+         {0, 1}, 0},
+        {"type 3 fills the clock after a lost and a tied judge", 3, {2, 4}, 0, {2, 3}, {2, 0}, {0, 1}, kClockTop},
+        {"type 3 leaves it after a won judge", 3, {2, 4}, 0, {1, 2}, {2, 0}, {0, 1}, 500},
+        {"type 3 leaves it while the player is broken", 3, {2, 4}, kTugBroken, {0, 0}, {2, 0}, {0, 1}, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BtlTug_Start();
+        for (int32_t side = 0; side < 2; ++side) {
+            g_BtlTugSides[side].cells = c.cells[side];
+            g_BtlTugSides[side].judgeResult = c.judge[side];
+        }
+        g_BtlTugSides[0].breakState = c.playerBreak;
+        g_BtlTugState.judgeProgress = 500;
+        Lesson().tugtype = c.tugtype;
+        for (int32_t frame = 0; frame < 8; ++frame) manager.ApplyGaugeRules();
+        for (int32_t side = 0; side < 2; ++side) {
+            EXPECT_EQ(g_BtlTugSides[side].cells, c.wantCells[side]) << "side " << side;
+            EXPECT_EQ(g_BtlTugSides[side].fraction, 0) << "side " << side;
+            EXPECT_EQ(g_BtlTugSides[side].lockCounter, c.wantLock[side]) << "side " << side;
+        }
+        const int32_t top = g_BtlTugState.cycleLength - 1;
+        EXPECT_EQ(g_BtlTugState.judgeProgress, c.wantProgress == kClockTop ? top : c.wantProgress);
+        EXPECT_EQ(g_BtlTugState.judgeSpeed, c.tugtype == 5 ? -1 : 0);
+        // A held gauge takes nothing, not even the pressure meter's gain.
+        BtlTug_AddToSide(1, 450, false);
+        EXPECT_EQ(g_BtlTugSides[1].fraction, c.wantLock[1] ? 0 : 450);
+    }
+}
+
+TEST_F(LessonTugMetersTest, TheNextBattlesStartRunsTheJudgeAgain) {
+    Lesson().tugtype = 5;
+    manager.ApplyGaugeRules();
+    BtlTug_Step(true);
+    EXPECT_EQ(g_BtlTugState.judgeProgress, 0) << "the lesson stopped the judge";
+    BtlTug_Start();
+    BtlTug_Step(true);
+    EXPECT_GT(g_BtlTugState.judgeProgress, 0);
 }
 
 }  // namespace

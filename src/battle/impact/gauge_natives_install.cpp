@@ -63,7 +63,16 @@ BtlSideGaugeView SideGauge(int32_t side) {
     return view;
 }
 
-int32_t SideGaugeMode(int32_t side) { return SideGauge(side).mode; }
+// A side's bar meter is its TUG gauge: its bars are the cells, a partial
+// one counted, and a lock or a break keeps its gains away.
+int32_t TugBars(int32_t side) {
+    const BtlTugRecord* record = BtlTug_Side(side);
+    return record ? BtlTug_GetStock(*record) : 0;
+}
+bool TugGainLocked(int32_t side) {
+    const BtlTugRecord* record = BtlTug_Side(side);
+    return record && BtlTug_IsGainLocked(*record);
+}
 
 }  // namespace
 
@@ -72,7 +81,15 @@ void BtlGaugeNatives_InstallServices() {
     moveTable.sideGauge = SideGauge;
     MoveTable_SetServices(moveTable);
     BtlSideGaugeServices sideGauges = BtlSideGauge_Services();
-    sideGauges.gaugeMode = SideGaugeMode;
+    sideGauges.meterBars = TugBars;
+    // The meter's mode is the gauge's judge result: a side that won the last
+    // judge (1) or tied it (3) gains half from pressing forward. It is not
+    // the liberation: the gauge's own gain rule already scales a liberated
+    // side's gains.
+    sideGauges.gaugeMode = [](int32_t side) { return BtlTug_SideWord(side, &BtlTugRecord::judgeResult); };
+    sideGauges.gainLocked = TugGainLocked;
+    // The pressure meter's amounts are its own: no weighting by position.
+    sideGauges.addMeter = [](int32_t side, int32_t amount) { BtlTug_AddToSide(side, amount, false); };
     BtlSideGauge_SetServices(sideGauges);
     BtlGaugeNativeServices s = BtlGaugeNatives_Services();
     s.spGauge = SpFacts;
@@ -91,8 +108,6 @@ void BtlGaugeNatives_InstallServices() {
         WithGauge(f, [&](BtlSpGaugeRecord& g) { g.liberationType = type; });
     };
     s.calcDamage = CalcDamage;
-    s.addTugMeter = [](int32_t side, int32_t amount, int32_t pressure) {
-        if (BtlTugRecord* tug = BtlTug_Side(side)) BtlTug_AddValue(*tug, amount, pressure != 0);
-    };
+    s.addTugMeter = [](int32_t side, int32_t amount, int32_t pressure) { BtlTug_AddToSide(side, amount, pressure != 0); };
     BtlGaugeNatives_SetServices(s);
 }

@@ -7,7 +7,7 @@
 #include "battle/loop/battle_proc_state.h"
 #include "battle/loop/round_init.h"
 #include "battle/loop/round_state.h"
-#include "battle/records/tug_record.h"
+#include "battle/records/tug_judge.h"
 #include "battle/records/win_marks.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_name_plates.h"
@@ -88,7 +88,7 @@ void BtlVs_ResetForBattle() {
     PressureMeter_Reset();
     BtlAnnounce_ClearForBattle();
     BtlRound_ResetTutorialStats();
-    BtlPcGauge_InitBattle();
+    BtlTug_Start();
     BtlPlayerName_ClearForBattle();
     BtlProcState& proc = g_BtlProc;
     proc.trainingRequest = kTrainingStateNone;

@@ -94,6 +94,17 @@ bool BtlTug_IsBroken(const BtlTugRecord& record) {
     return record.breakState == kTugBroken || record.breakState == kTugBrokenTwice;
 }
 
+bool BtlTug_IsGainLocked(const BtlTugRecord& record) { return record.lockCounter > 0 || BtlTug_IsBroken(record); }
+
+void BtlTug_AddToSide(int32_t side, int32_t amount, bool pressure) {
+    if (BtlTugRecord* record = BtlTug_Side(side)) BtlTug_AddValue(*record, amount, pressure);
+}
+
+int32_t BtlTug_SideWord(int32_t side, int32_t BtlTugRecord::*word) {
+    const BtlTugRecord* record = BtlTug_Side(side);
+    return record ? record->*word : 0;
+}
+
 void BtlTug_AddValue(BtlTugRecord& r, int32_t amount, bool pressure) {
     if (r.lockCounter > 0) return;
     int64_t v = amount;
@@ -204,6 +215,16 @@ void BtlTug_StepSide(BtlTugRecord& r) {
     r.shownCells = shown / kTugCellPoints;
     r.shownFraction = shown % kTugCellPoints;
     ++r.frameCounter;
+}
+
+void BtlTug_Start() {
+    g_BtlTugState.judgeSpeed = 0;
+    BtlPcGauge_InitBattle();
+}
+
+void BtlTug_SetJudgeProgress(int32_t progress) {
+    BtlTugState& s = g_BtlTugState;
+    s.judgeProgress = std::clamp(progress, 0, std::max(s.cycleLength - 1, 0));
 }
 
 int32_t BtlTug_JudgeStep() {

@@ -23,6 +23,21 @@ int32_t BtlTug_SetBreak(BtlTugRecord& record, int32_t firstTime, int32_t secondT
 // The side's cells, counting a partial cell as a whole one.
 int32_t BtlTug_GetStock(const BtlTugRecord& record);
 bool BtlTug_IsBroken(const BtlTugRecord& record);
+// A side gains nothing from the forward-pressure meter while its lock
+// counter runs or while it is broken (a convert break is not a break here).
+bool BtlTug_IsGainLocked(const BtlTugRecord& record);
+// The gauge is the side's bar meter: the forward-pressure meter, the
+// scripts and the lessons add to it by side number (nothing outside 0, 1).
+void BtlTug_AddToSide(int32_t side, int32_t amount, bool pressure);
+// A word of the side's record, as the meter's readers ask by side number
+// (0 outside sides 0 and 1).
+int32_t BtlTug_SideWord(int32_t side, int32_t BtlTugRecord::*word);
+
+// A battle's start: the judge switched back on (a lesson may have switched
+// it off), then the clock and both records as BtlPcGauge_InitBattle sets them.
+void BtlTug_Start();
+// Puts the judge clock at `progress`, kept inside the running cycle.
+void BtlTug_SetJudgeProgress(int32_t progress);
 
 // One side's frame: time gain (not while broken), the flash, the empty and
 // break timers on free frames, and the shown value easing to the real one.
