@@ -24,11 +24,13 @@
 #include "charaselect/battle_data_load.h"
 #include "charaselect/bg_select.h"
 #include "charaselect/chara_select_scene.h"
-#include "charaselect/select_online_setup.h"
 #include "charaselect/select_keys.h"
+#include "charaselect/select_online_setup.h"
 #include "charaselect/select_records.h"
 #include "charaselect/select_texts.h"
 #include "files/code_page.h"
+#include "files/lang_path.h"
+#include "gfx/bm_font.h"
 #include "gfx/draw_list.h"
 #include "gfx/screenshot.h"
 #include "scene/sys_window.h"
@@ -39,8 +41,6 @@
 #include "support/gl_picture.h"
 #include "support/kept_screenshots.h"
 #include "support/staged_screens.h"
-#include "files/lang_path.h"
-#include "gfx/bm_font.h"
 
 namespace {
 
@@ -379,7 +379,7 @@ TEST_F(CharaSelectScreenshot, AJapaneseGamesSelectAndStageSelectShowJapaneseWord
     EXPECT_EQ(japanese(kSelTextColourKeys), "左右: カラー");
     std::string guide;
     ASSERT_TRUE(CodePage_ToUtf8(CodePage_Japanese, KeyConfig_GuideLine(0), guide));
-    // A Japanese game swaps decide and cancel; the words stay by their keys.
+    // Decide and cancel may be swapped; each word stays by its key.
     for (const char* words : {"W A S D 移動 / U 弱 / I 中 / K 強 / ", " 決定 / ", " 戻る"})
         EXPECT_NE(guide.find(words), std::string::npos) << guide;
     Frame(0, 0, pads.Decide());
