@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "charaselect/random_picks.h"
+#include "charaselect/select_texts.h"
 #include "gfx/draw_list.h"
 #include "gfx/image_file.h"
 #include "input/numpad_direction.h"
@@ -131,7 +132,7 @@ int32_t CBgSelect::Step(const BgSelectInput& input) {
 void CBgSelect::Draw() const {
     if (!visible) return;
     DrawList_AddSolidRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, kStageShadeColour, layer, 0);
-    SysWin_DrawFont3Text(kScreenWidth / 2, 72, "STAGE SELECT", kStageWhite, layer + 3, 1);
+    SysWin_DrawFont3Text(kScreenWidth / 2, 72, CharaSelText_Get(kSelTextStageTitle), kStageWhite, layer + 3, 1);
     const int32_t left = StageGridLeft();
     char name[sizeof(BgListEntry::name)];
     for (int32_t i = 0; i < int32_t(entries.size()); ++i) {
@@ -149,11 +150,12 @@ void CBgSelect::Draw() const {
             SysWin_DrawFont3Text(x + kStageThumbW / 2, y + kStageThumbH / 2 - 12, "?", kStageWhite, layer + 3, 1);
         name[0] = 0;
         BtlBg_GetStageName(name, stageNo);
-        SysWin_DrawFont3Text(x + kStageThumbW / 2, y + kStageThumbH + 6, name[0] ? name : "Random", kStageWhite, layer + 3, 1);
+        SysWin_DrawFont3Text(x + kStageThumbW / 2, y + kStageThumbH + 6,
+                             name[0] ? name : CharaSelText_Get(kSelTextStageRandom), kStageWhite, layer + 3, 1);
         if (i == cursor) CursorFrame(x - 6, y - 6, kStageThumbW + 12, kStageThumbH + 12, kStageCursorColour, layer + 3);
     }
-    SysWin_DrawFont3Text(kScreenWidth / 2, kScreenHeight - 48, "Decide: fight here   Cancel: back to the colours",
-                         kStageWhite, layer + 3, 1);
+    SysWin_DrawFont3Text(kScreenWidth / 2, kScreenHeight - 48, CharaSelText_Get(kSelTextStageKeys), kStageWhite,
+                         layer + 3, 1);
 }
 
 void CBgSelect::Close() {

@@ -16,6 +16,7 @@
 #include "charaselect/select_online_setup.h"
 #include "charaselect/select_records.h"
 #include "charaselect/select_services.h"
+#include "charaselect/select_texts.h"
 #include "gfx/draw_list.h"
 #include "gfx/image_file.h"
 #include "scene/sys_window.h"
@@ -63,15 +64,18 @@ void Frame(int32_t x, int32_t y, int32_t w, int32_t h, int32_t thickness, uint32
 // A side played on another machine (a room battle's) says what its player
 // does, not which keys do it.
 const char* StateText(const CharaSelSideRecord& record) {
-    if (record.isCpu) return "CPU";
+    if (record.isCpu) return CharaSelText_Get(kSelTextCpu);
     const CharaSelOnlineSetup& online = g_CharaSelOnlineSetup;
     const bool elsewhere = online.active && record.side != online.localSide;
     switch (record.state) {
-    case kSideChoosing: return elsewhere ? "Choosing a fighter" : "Choose a fighter";
-    case kSideColouring: return elsewhere ? "Choosing a colour" : "Left / right: colour";
-    default: return "Ready";
+    case kSideChoosing: return CharaSelText_Get(elsewhere ? kSelTextChoosingElsewhere : kSelTextChoose);
+    case kSideColouring: return CharaSelText_Get(elsewhere ? kSelTextColouringElsewhere : kSelTextColourKeys);
+    default: return CharaSelText_Get(kSelTextReady);
     }
 }
+
+// A word of the table followed by a value: "colour 2".
+std::string Labelled(int32_t row, const std::string& value) { return CharaSelText_Get(row) + (" " + value); }
 }  // namespace
 
 void CCharaSelectScene::LoadTextures() {
@@ -131,14 +135,16 @@ void CCharaSelectScene::DrawSide(int32_t side) {
     else if (const char* name = BtlCharaTbl_GetDisplayName(shown))
         SysWin_DrawFont3Text(x + kPanelWidth / 2, nameY + 8, name, kWhite, kLayerText, 1);
     std::string state = StateText(record);
-    if (record.state != kSideChoosing && record.chara >= 0) state += "   colour " + std::to_string(record.color + 1);
+    if (record.state != kSideChoosing && record.chara >= 0)
+        state += "   " + Labelled(kSelTextColour, std::to_string(record.color + 1));
     SysWin_DrawFont3Text(x + kPanelWidth / 2, kPanelTop + kPanelHeight - 32, state.c_str(), kWhite, kLayerText, 1);
     const std::vector<MusicSelectEntry>& music = g_MusicSelectList.entries;
     // A room battle's music is the room's, not a side's to choose.
     if (record.state != kSideChoosing && !record.isCpu && !CharaSelOnline_Active() &&
         size_t(record.music) < music.size())
         SysWin_DrawFont3Text(x + kPanelWidth / 2, kPanelTop + kPanelHeight + 6,
-                             ("Up / down: " + music[size_t(record.music)].name).c_str(), kWhite, kLayerText, 1);
+                             Labelled(kSelTextMusicKeys, music[size_t(record.music)].name).c_str(), kWhite,
+                             kLayerText, 1);
     SysWin_DrawFont3Text(x + 12, kPanelTop + 16, side == 0 ? "1P" : "2P", kSideColours[side], kLayerText, 0);
     if (!record.isCpu) {
         // A room battle's plates carry the names of the room's two players.
@@ -158,7 +164,8 @@ void CCharaSelectScene::DrawKeyGuide() {
         if (g_CharaSelSides[side].isCpu || (online.active && side != online.localSide)) continue;
         const std::string line = KeyConfig_GuideLine(online.active ? 0 : side);
         if (line.empty()) continue;
-        const std::string text = (online.active ? "Your keys: " : side == 0 ? "1P keys: " : "2P keys: ") + line;
+        const std::string text =
+            Labelled(online.active ? kSelTextYourKeys : side == 0 ? kSelTextKeys1P : kSelTextKeys2P, line);
         SysWin_DrawFont3Text(kScreenWidth / 2, y, text.c_str(), kSideColours[side], kLayerText, 1);
         y -= 26;
     }
@@ -167,11 +174,12 @@ void CCharaSelectScene::DrawKeyGuide() {
 void CCharaSelectScene::Draw() {
     DrawList_AddColorRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, 0xFF182038u, 0xFF182038u, 0xFF06080Eu,
                           0xFF06080Eu, kLayerBack, 0);
-    SysWin_DrawFont3Text(kScreenWidth / 2, 24, "CHARACTER SELECT", kWhite, kLayerText, 1);
+    SysWin_DrawFont3Text(kScreenWidth / 2, 24, CharaSelText_Get(kSelTextTitle), kWhite, kLayerText, 1);
     for (int32_t side = 0; side < kCharaSelSides; ++side) DrawSide(side);
     DrawGrid();
     if (phase == kCharaSelPhaseLoading)
-        SysWin_DrawFont3Text(kScreenWidth / 2, kScreenHeight - 48, "Loading...", kWhite, kLayerText, 1);
+        SysWin_DrawFont3Text(kScreenWidth / 2, kScreenHeight - 48, CharaSelText_Get(kSelTextLoading), kWhite,
+                             kLayerText, 1);
     else if (phase != kCharaSelPhaseStage)
         DrawKeyGuide();
     if (phase == kCharaSelPhaseError) dialog.Draw();

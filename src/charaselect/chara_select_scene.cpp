@@ -15,6 +15,7 @@
 #include "charaselect/select_online_setup.h"
 #include "charaselect/select_records.h"
 #include "charaselect/select_services.h"
+#include "charaselect/select_texts.h"
 #include "input/input_devices.h"
 #include "input/input_lock.h"
 #include "input/input_services.h"
@@ -169,6 +170,7 @@ void CCharaSelectScene::Start(int32_t entered) {
     returnScene = previous == kSceneCharaSelect || previous == kSceneNone ? kSceneTitle : previous;
     if (g_CharaSelOnlinePick.active) returnScene = g_CharaSelOnlinePick.afterScene;
     CharaSel_SeedRandom(SyncRand_ClockSeed());
+    CharaSelText_Load();
     LoadTextures();
     MusicSelect_Load(g_MusicSelectList);
     BtlPlayerName_ClearAll();

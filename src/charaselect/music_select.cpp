@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "charaselect/select_texts.h"
 #include "files/ini_file.h"
 #include "sound/bgm_table.h"
 
@@ -32,7 +33,9 @@ bool MusicSelect_ReadFile(std::vector<MusicSelectEntry>& entries) {
 }
 
 void MusicSelect_Load(MusicSelectList& list) {
-    list.entries = {{0, "Stage music", false}, {kMusicSelectRandom, "Random", true}, {kMusicSelectMute, "Silence", true}};
+    list.entries = {{0, CharaSelText_Get(kSelTextStageMusic), false},
+                    {kMusicSelectRandom, CharaSelText_Get(kSelTextRandomMusic), true},
+                    {kMusicSelectMute, CharaSelText_Get(kSelTextSilence), true}};
     MusicSelect_ReadFile(list.entries);
 }
 

@@ -33,8 +33,9 @@ extern MusicSelectList g_MusicSelectList;
 // menus' music list reads the same file). False, adding none, when the file
 // is missing or unreadable.
 bool MusicSelect_ReadFile(std::vector<MusicSelectEntry>& entries);
-// Builds the list: the selector's three entries, then the file's (a missing
-// or unreadable file adds none).
+// Builds the list: the selector's three entries (in the words of the
+// select's text table), then the file's (a missing or unreadable file adds
+// none).
 void MusicSelect_Load(MusicSelectList& list);
 // The entry `step` places on from `index`, round either end.
 int32_t MusicSelect_Step(const MusicSelectList& list, int32_t index, int32_t step);

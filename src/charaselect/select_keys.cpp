@@ -1,5 +1,6 @@
 #include "charaselect/select_keys.h"
 
+#include "charaselect/select_texts.h"
 #include "input/input_services.h"
 #include "input/key_names.h"
 #include "input/pad_input.h"
@@ -14,17 +15,17 @@ constexpr int32_t kKeyButton3 = 5;
 constexpr int32_t kKeyDirections[] = {0, 3, 2, 1};  // up, left, down, right
 constexpr struct {
     int32_t position;
-    const char* what;
-} kKeyAttacks[] = {{6, "light"}, {7, "medium"}, {4, "heavy"}};
+    int32_t what;
+} kKeyAttacks[] = {{6, kSelTextLight}, {7, kSelTextMedium}, {4, kSelTextHeavy}};
 
 // A key's name; the arrows' names are glyphs of the game's text, so the
-// guide spells them.
+// guide spells them in the game's language.
 std::string GuideName(int32_t code) {
     switch (code) {
-    case 0x25: return "Left";
-    case 0x26: return "Up";
-    case 0x27: return "Right";
-    case 0x28: return "Down";
+    case 0x25: return CharaSelText_Get(kSelTextLeft);
+    case 0x26: return CharaSelText_Get(kSelTextUp);
+    case 0x27: return CharaSelText_Get(kSelTextRight);
+    case 0x28: return CharaSelText_Get(kSelTextDown);
     default: break;
     }
     const char* name = Key_Name(code);
@@ -57,9 +58,10 @@ std::string KeyConfig_GuideLine(int32_t player) {
         if (name.empty()) return "";
         line += name + " ";
     }
-    line += "move";
-    for (const auto& attack : kKeyAttacks) line += " / " + GuideName(keys[attack.position]) + " " + attack.what;
-    line += " / " + GuideName(KeyConfig_GetDecideKey(player)) + " confirm";
-    line += " / " + GuideName(KeyConfig_GetCancelKey(player)) + " back";
+    line += CharaSelText_Get(kSelTextMove);
+    for (const auto& attack : kKeyAttacks)
+        line += " / " + GuideName(keys[attack.position]) + " " + CharaSelText_Get(attack.what);
+    line += " / " + GuideName(KeyConfig_GetDecideKey(player)) + " " + CharaSelText_Get(kSelTextConfirm);
+    line += " / " + GuideName(KeyConfig_GetCancelKey(player)) + " " + CharaSelText_Get(kSelTextBack);
     return line;
 }

@@ -13,5 +13,6 @@ int32_t KeyConfig_GetCancelKey(int32_t player);
 
 // The player's (0 or 1) keyboard keys in one line, such as "W A S D move
 // / U light / I medium / K heavy / J confirm / K back", from the menu key
-// configuration; empty when the player has no keyboard keys.
+// configuration, in the words of the select's text table
+// (charaselect/select_texts.h); empty when the player has no keyboard keys.
 std::string KeyConfig_GuideLine(int32_t player);

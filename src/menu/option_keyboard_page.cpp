@@ -111,13 +111,16 @@ void KeyDrawGlyph(int32_t key, int32_t x, int32_t y, int32_t scale, uint32_t col
     SysText_DrawKeyGlyph(nullptr, x, y, scale, scale, glyph, KeyGlyphSheet_Get(), colour, layer);
 }
 
+// The titles stand above the frame: the window kit's frame reaches a cell
+// (30 pixels) beyond the area it surrounds, so a title 14 pixels higher than
+// the rows' own layout would put it keeps clear of the frame's top edge.
 constexpr KeyboardPageSpec kBattleSpec = {
     true, kKeyboardBattleRows, kKeyboardBattleEntries, 8, kKeyboardBattleDefaultsRow, kKeyboardBattleBackRow,
-    BattleKeyDefaults, "<kg_keyboard_battle_settings>", 29, 90, 540, 320, 175, 74, 175, 70, 464, 474, 260, 72,
+    BattleKeyDefaults, "<kg_keyboard_battle_settings>", 29, 90, 540, 334, 175, 74, 175, 70, 464, 474, 260, 72,
 };
 constexpr KeyboardPageSpec kMenuSpec = {
     false, kKeyboardMenuRows, kKeyboardMenuEntries, 6, kKeyboardMenuDefaultsRow, kKeyboardMenuBackRow,
-    MenuKeyDefaults, "<kg_keyboard_menu_settings>", 32, 100, 510, 303, 170, 48, 170, 46, 448, 458, 231, 55,
+    MenuKeyDefaults, "<kg_keyboard_menu_settings>", 32, 100, 510, 317, 170, 48, 170, 46, 448, 458, 231, 55,
 };
 }  // namespace
 

@@ -9,7 +9,8 @@
 // watcher's screen and player 1's show the same fighters, and once both are
 // decided the select hands them to the room. The room's menu steps and
 // draws over a room battle's select, which reads no pad while it shows, and
-// the plates carry the room's names of the two players.
+// the plates carry the room's names of the two players. A Japanese game's
+// select and stage select speak Japanese.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,8 +24,13 @@
 #include "charaselect/battle_data_load.h"
 #include "charaselect/bg_select.h"
 #include "charaselect/chara_select_scene.h"
+#include "charaselect/select_keys.h"
 #include "charaselect/select_online_setup.h"
 #include "charaselect/select_records.h"
+#include "charaselect/select_texts.h"
+#include "files/code_page.h"
+#include "files/lang_path.h"
+#include "gfx/bm_font.h"
 #include "gfx/draw_list.h"
 #include "gfx/screenshot.h"
 #include "scene/sys_window.h"
@@ -346,6 +352,52 @@ TEST_F(CharaSelectScreenshot, TwoCpuSidesFightOnARandomStageWithoutAnyoneAsked) 
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(scene.phase, kCharaSelPhaseDone) << scene.message;
+}
+
+// Set to Japanese, the select's words come from the Japanese table: its
+// heading, the side's state and colour, the key guide and the stage
+// select's heading. The screens are kept to be looked at; without the
+// table the words are the English ones.
+TEST_F(CharaSelectScreenshot, AJapaneseGamesSelectAndStageSelectShowJapaneseWords) {
+    const auto japanese = [](int32_t row) {
+        std::string text;
+        EXPECT_TRUE(CodePage_ToUtf8(CodePage_Japanese, CharaSelText_Get(row), text));
+        return text;
+    };
+    // The screens after this one are the staged game's as it starts.
+    struct StartUpLanguageAgain {
+        ~StartUpLanguageAgain() {
+            LangPath_StartUp();
+            BMFont_LoadLanguageSet(0);
+            CharaSelText_Load();
+        }
+    } again;
+    LangPath_SelectLanguage(CodePage_Japanese);
+    BMFont_LoadLanguageSet(CodePage_Japanese);
+    scene.Start(kEnteredJust);
+    EXPECT_EQ(japanese(kSelTextTitle), "キャラクターセレクト");
+    EXPECT_EQ(japanese(kSelTextColourKeys), "左右: カラー");
+    std::string guide;
+    ASSERT_TRUE(CodePage_ToUtf8(CodePage_Japanese, KeyConfig_GuideLine(0), guide));
+    // Decide and cancel may be swapped; each word stays by its key.
+    for (const char* words : {"W A S D 移動 / U 弱 / I 中 / K 強 / ", " 決定 / ", " 戻る"})
+        EXPECT_NE(guide.find(words), std::string::npos) << guide;
+    Frame(0, 0, pads.Decide());
+    Frame();
+    SaveShot("00000000.png");
+    KeptScreenshots_Keep(TALVORIN_SCREENSHOT_DIR, "chara_select_japanese.png");
+    Frame(0, 0, pads.Decide());
+    Frame(1, 0, pads.Decide());
+    Frame(1, 0, pads.Decide());
+    ASSERT_EQ(scene.phase, kCharaSelPhaseStage);
+    EXPECT_EQ(japanese(kSelTextStageTitle), "ステージセレクト");
+    // The first shot was moved away: the next one takes its name.
+    SaveShot("00000000.png");
+    KeptScreenshots_Keep(TALVORIN_SCREENSHOT_DIR, "stage_select_japanese.png");
+
+    LangPath_StartUp();
+    CharaSelText_Load();
+    EXPECT_STREQ(CharaSelText_Get(kSelTextTitle), "CHARACTER SELECT") << "no language chosen: no table";
 }
 
 }  // namespace

@@ -25,7 +25,10 @@ constexpr int32_t kMemberMarkLayer = 561;
 constexpr int32_t kFrameCellFixedX = 594;
 constexpr int32_t kTabHalf = 24;
 constexpr int32_t kStatusShift = 6;
-constexpr int32_t kLevelBarLead = 8;
+// The level bar stands its whole width left of the status glyph: the
+// sample glyphs fill their cell from its left, so a bar reaching into the
+// cell would cover the ball.
+constexpr int32_t kLevelBarLead = 16;
 constexpr int32_t kProfileX = 192, kProfileY = 129;
 constexpr int32_t kPanelPairLeftX = 744, kPanelPairRightX = 984, kPanelPairY = 440;
 constexpr int32_t kTabPanels = 2;

@@ -141,7 +141,7 @@ int32_t NetMenu_DrawLevelBar(int32_t x, int32_t y, int32_t level, uint32_t colou
 // Index 0-5 (6 and 7 nothing) of style 0 (columns 1-5 and 0 of the top
 // row) or style 1 (the second set); x + 32.
 int32_t NetMenu_DrawStatusGlyph(int32_t x, int32_t y, int32_t index, int32_t style, uint32_t colour, int32_t layer);
-// With `shifted` x moves 6 pixels right; the level bar at x - 8 and the
+// With `shifted` x moves 6 pixels right; the level bar at x - 16 and the
 // glyph at x by the maps above; x + 32.
 int32_t NetMenu_DrawStatusIcon(int32_t x, int32_t y, int32_t status, int32_t style, uint32_t colour, int32_t layer,
                                int32_t level, bool shifted);

@@ -29,8 +29,7 @@ struct BandAnime {
     std::array<FrameRun, 3> runs{};
 };
 
-// The animations of one state's set; the second is empty for the bands
-// without a title (the player-match menu's plain one).
+// The animations of one state's set: the band, then its title.
 struct BandSet {
     std::array<BandAnime, 2> animes{};
 };
@@ -62,7 +61,6 @@ constexpr BandSet RankedSet(const char* bg, const char* label, const std::array<
                             const char* title, const char* titleFormat, int32_t first, int32_t count) {
     return BandSet{{BandAnime{bg, label, bgRuns}, BandAnime{title, nullptr, {{{titleFormat, first, count, 5}}}}}};
 }
-constexpr BandSet BgSet(const char* bg, const std::array<FrameRun, 3>& runs) { return BandSet{{BandAnime{bg, nullptr, runs}}}; }
 
 // Indexed by state: 0 the plain band, then opening, shown and closing of
 // each header.
@@ -86,9 +84,15 @@ const std::array<BandSet, kNetHeaderStates> kBandSets = {{
     TitledSets("Network_Header_OpenPlayerMatch_Menu_Bg", kBgOpen, "Network_Header_OpenPlayerMatch_Menu_SearchTitle", TitleOpen("header_play_s_%03d")),
     TitledSets("Network_Header_WaitPlayerMatch_Menu_Bg", kBgWait, "Network_Header_WaitPlayerMatch_Menu_SearchTitle", TitleWait("header_play_s_%03d")),
     TitledSets("Network_Header_ClosePlayerMatch_Menu_Bg", kPlayerBgClose, "Network_Header_ClosePlayerMatch_Menu_SearchTitle", TitleClose("header_play_s_%03d")),
-    BgSet("Network_Header_OpenPlayerMatch_Menu_Bg", kBgOpen),
-    BgSet("Network_Header_WaitPlayerMatch_Menu_Bg", kBgWait),
-    BgSet("Network_Header_ClosePlayerMatch_Menu_Bg", kPlayerBgClose),
+    // The plain player-match band (a visit that joins a lobby asked for)
+    // carries the player-match sub-menu's title plate, which has no first
+    // opening picture of its own.
+    TitledSets("Network_Header_OpenPlayerMatch_Menu_Bg", kBgOpen, "Network_Header_OpenPlayerMatch_Menu_Title",
+               {{{"header_submenu_%03d", 1, 2, 8}, {"header_submenu_%03d", 100, 1, 8}}}),
+    TitledSets("Network_Header_WaitPlayerMatch_Menu_Bg", kBgWait, "Network_Header_WaitPlayerMatch_Menu_Title",
+               TitleWait("header_submenu_%03d")),
+    TitledSets("Network_Header_ClosePlayerMatch_Menu_Bg", kPlayerBgClose, "Network_Header_ClosePlayerMatch_Menu_Title",
+               TitleClose("header_submenu_%03d")),
     RankedSet("Network_Header_BG_Ranking", "OPEN_RANKING", kRankBgOpen, "Network_Header_OpenRanking", "header_ranking_%03d", 0, 3),
     RankedSet("Network_Header_BG_Ranking", "WAIT_RANKING", kRankBgWait, "Network_Header_WaitRanking", "header_ranking_%03d", 100, 1),
     RankedSet("Network_Header_BG_Ranking", "CLOSE_RANKING", kRankBgClose, "Network_Header_CloseRanking", "header_ranking_%03d", 100, 3),

@@ -313,7 +313,7 @@ TEST_F(ListMenuTest, TheViewSlidesTheRowsInAndPlacesEachRowsPiecesSeventyPixelsA
                 EXPECT_EQ(p.x, 480 - 99);
                 separatorYs.push_back(p.y);
             }
-            if (p.layer == 103 && p.x == 394) statusYs.push_back(p.y);
+            if (p.layer == 103 && p.x == 416) statusYs.push_back(p.y);
             if (p.layer == 102 && p.x >= 880 && p.x <= 920 && p.y >= 94) scrollBar = true;
         }
         EXPECT_EQ(separatorYs, c.separatorYs) << "none above the top row at scroll 0, none under the last entry";

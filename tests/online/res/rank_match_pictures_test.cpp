@@ -166,13 +166,13 @@ TEST_F(RankMatchPicture, TheListShowsEightPlayersAndItsScrollBar) {
     Keep("rank-match-list.png", screen);
     // Rows 0-7 show entries 2-9; entry 6 (row 4) is dimmed.
     for (int32_t row = 0; row < 8; ++row) {
-        if (row == 4) EXPECT_EQ(Bright(514, 70 * row + 100, 700, 70 * row + 120), 0) << "the dimmed id";
-        else EXPECT_GT(Bright(514, 70 * row + 100, 700, 70 * row + 120), 20) << "the id of row " << row;
+        if (row == 4) EXPECT_EQ(Bright(538, 70 * row + 100, 700, 70 * row + 120), 0) << "the dimmed id";
+        else EXPECT_GT(Bright(538, 70 * row + 100, 700, 70 * row + 120), 20) << "the id of row " << row;
     }
     int32_t white = 0;
     for (int32_t row = 0; row < 8; ++row)
         for (int32_t y = 70 * row + 100; y < 70 * row + 126; ++y)
-            for (int32_t x = 386; x < 402; ++x) white += (picture.argb[size_t(y) * 1280 + size_t(x)] & 0xFFFFFF) == 0xFFFFFF;
+            for (int32_t x = 400; x < 416; ++x) white += (picture.argb[size_t(y) * 1280 + size_t(x)] & 0xFFFFFF) == 0xFFFFFF;
     EXPECT_EQ(white, 0) << "the level bars are drawn from their sheet, not as white boxes";
 }
 

@@ -19,10 +19,12 @@ constexpr int32_t kRowsSteps = 7;
 constexpr float kRowsSlideCurve = 0.9f, kRowsAlphaCurve = 1.0f;
 constexpr int32_t kSeparatorLeft = 99, kSeparatorY = 158;
 constexpr int32_t kScrollBarX = 890, kScrollBarY = 94, kScrollBarLength = 560, kScrollBarLayer = 102;
-constexpr int32_t kPictureX = 428, kPictureY = 103, kPictureLayer = 103;
-constexpr int32_t kStatusX = 394, kStatusY = 97;
-constexpr int32_t kPlayerX = 480, kPlayerY = 103;
-constexpr int32_t kNumberX = 483, kNumberY = 127;
+// The status icon's level bar and ball stand inside the row's plate (from
+// x 398), the fighter's picture and the player after them.
+constexpr int32_t kPictureX = 452, kPictureY = 103, kPictureLayer = 103;
+constexpr int32_t kStatusX = 416, kStatusY = 97;
+constexpr int32_t kPlayerX = 504, kPlayerY = 103;
+constexpr int32_t kNumberX = 507, kNumberY = 127;
 constexpr int32_t kRowTextLayer = 103;
 constexpr uint32_t kDimmedGrey = 0xFF7F7F7Fu;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;

@@ -6,6 +6,7 @@
 #include "net/online_link.h"
 #include "net/rooms/room_setting.h"
 #include "online/rooms/lobby_steps.h"
+#include "online/rooms/overlay_menu.h"
 #include "online/rooms/room_lines_feed.h"
 #include "online/rooms/room_menu/room_menu_room.h"
 
@@ -83,7 +84,10 @@ NetRoomScreenServices NetRoomViewFeed_Services() {
         view = lobby ? NetRoomViewFeed_FromLobby(*lobby) : NetRoomView();
         return view;
     };
-    services.sessionBusy = [] { return NetLobby_IsBusyCore(); };
+    // The room menu over the room takes the pad: its member window's owner
+    // button is the room's chat button too, and the chat picker must not
+    // open behind it.
+    services.sessionBusy = [] { return NetLobby_IsBusyCore() || NetOverlayMenu_Shown(); };
     services.othersBusy = [] { return false; };
     services.sendChat = [](int32_t category, int32_t message) {
         if (NetLobbyState* lobby = NetLobby_Default()) lobby->SendStamp(category, message);
