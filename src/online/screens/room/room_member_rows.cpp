@@ -18,7 +18,7 @@ bool RowInList(const NetRoomMemberRow& row) { return row.row >= 0 && row.row < k
 }  // namespace
 
 void NetRoomMemberList::DrawRowStatus(const NetRoomMemberRow& row) const {
-    NetMenu_DrawStatusIcon(OffsetX() + 36, RowTop(row) + 114, row.status, row.statusStyle, kRowWhite, kRowLayer,
+    NetMenu_DrawStatusIcon(OffsetX() + 44, RowTop(row) + 114, row.status, row.statusStyle, kRowWhite, kRowLayer,
                            row.statusLevel, false);
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int32_t kRowStatusX = 382, kRowStatusY = 154;
+constexpr int32_t kRowStatusX = 404, kRowStatusY = 154;
 constexpr int32_t kRowPictureX = 382, kRowPictureY = 102;
 constexpr int32_t kRowOwnerIconX = 482, kRowOwnerIconY = 154;
 constexpr int32_t kRowOwnerIdX = 516, kRowOwnerIdY = 158;
