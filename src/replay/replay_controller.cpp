@@ -55,6 +55,8 @@ constexpr uint32_t kInputButtonBits = 0x0F;
 constexpr int32_t kInputButtonShift = 4;
 constexpr uint8_t kDirectionLast = 9;
 constexpr size_t kReplayStateBufferBytes = size_t(1) << 20;
+// The battle's exit code of a decided versus match: to the winner demo.
+constexpr int32_t kExitLeaveForWinDemo = 1;
 
 // Header ranges (the game settings' own ranges for the rule words).
 constexpr int32_t kColourNumberMax = 46;  // presets 0-41, custom colours 42-46
@@ -579,6 +581,12 @@ void ReplayCtl_StopWithNotice(const std::string& notice) {
     g_ReplayCtl.result = ReplayPlayResult::Mismatch;
     Log_Line("%s", notice.c_str());
     ReplayCtl_Stop();
+    // The battle of a stopped playback has nothing more to show: left
+    // running it would play its remaining rounds out with idle fighters.
+    // It leaves as a decided match leaves, for the winner demo, where
+    // whoever started the playback takes the player back.
+    if (g_SceneState.scene == kSceneBattle && !BtlExit_LeavesBattle(g_BtlExitRequest))
+        g_BtlExitRequest = kExitLeaveForWinDemo;
 }
 
 int32_t ReplayCtl_MatchWinner() {

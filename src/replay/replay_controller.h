@@ -162,7 +162,9 @@ bool ReplayCtl_StartPlayback();
 // The battle's round set-up (every round start, retried rounds included):
 // the round record fetched, its side blocks and seeds stored (record) or
 // restored (play), and the battle's generators seeded from the seeds. In
-// play mode a round past the last recorded one ends the playback.
+// play mode a round past the last recorded one ends the playback and its
+// battle (a replay cut short, or one whose rule asks for more rounds than it
+// holds).
 void ReplayCtl_RoundStart();
 // A fighter's input of the frame, as the battle's key word (direction in the
 // top byte, buttons in the low bits): recorded, or replaced by the recorded
@@ -184,7 +186,9 @@ int32_t ReplayCtl_NextRound();
 void ReplayCtl_ConcludeIfLeft();
 // The winner of the match that ended (0, 1, or -1 for none).
 int32_t ReplayCtl_MatchWinner();
-// Stops the playback with the notice (logged) as its result.
+// Stops the playback with the notice (logged) as its result. A battle that
+// still runs leaves with it, for the winner demo, from where the playback's
+// starter takes the player back.
 void ReplayCtl_StopWithNotice(const std::string& notice);
 
 // Playback has ended (finished or stopped): the run that started it reads

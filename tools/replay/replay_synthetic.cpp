@@ -1,5 +1,9 @@
 #include "replay_synthetic.h"
 
+#include <algorithm>
+
+#include "battle/records/battle_rule.h"
+
 namespace {
 
 // A small generator of our own, so that a seed gives the same replay on
@@ -27,6 +31,29 @@ uint8_t RandomInput(SyntheticRandom& random) {
 
 constexpr int32_t kFighterSlots = 2;
 constexpr uint32_t kHeldFramesMax = 40;
+constexpr int32_t kRoundsToWinMost = 3;
+
+// A whole match of its rounds: the rule asks for as many round wins as
+// make a match of that length (the winner takes them, the loser one or two
+// fewer), so that a playback ends where the recording does. The loser's
+// wins come first, each answered by one of the winner's; more rounds than
+// three wins a side can fill are draws before the winner's last wins.
+struct SyntheticMatch {
+    int32_t roundsToWin = 1;
+    int32_t loserWins = 0;
+    int32_t rounds = 0;
+
+    explicit SyntheticMatch(int32_t roundCount)
+        : roundsToWin(std::clamp((roundCount + 2) / 2, 1, kRoundsToWinMost)),
+          loserWins(std::clamp(roundCount - roundsToWin, 0, roundsToWin - 1)),
+          rounds(roundCount) {}
+
+    // Round n's winner: 0 the match's winner, 1 its loser, -1 a draw.
+    int32_t RoundWinner(int32_t n) const {
+        if (n < 2 * loserWins) return n % 2 == 0 ? 1 : 0;
+        return n >= rounds - (roundsToWin - loserWins) ? 0 : -1;
+    }
+};
 
 }  // namespace
 
@@ -37,6 +64,10 @@ CReplayFile ReplaySynthetic_Make(const ReplaySyntheticOptions& options) {
     SyntheticRandom hashRandom(~options.seed);
     CReplayFile replay;
     replay.header.winner = int32_t(random.Below(2));
+    const SyntheticMatch match(options.rounds);
+    replay.header.rule[kRuleRounds] = uint32_t(match.roundsToWin);
+    // Each side's round wins before the round being made.
+    uint32_t wins[kReplaySides] = {};
     for (int32_t side = 0; side < kReplaySides; ++side) {
         ReplayFileSide& s = replay.header.sides[side];
         s.chara = random.Below(2);
@@ -48,9 +79,11 @@ CReplayFile ReplaySynthetic_Make(const ReplaySyntheticOptions& options) {
         ReplayInputSet& round = replay.Round(uint32_t(n));
         for (int32_t i = 0; i < kReplaySeedWords; ++i) round.words[i] = random.Next();
         for (int32_t side = 0; side < kReplaySides; ++side) {
-            round.state.sides[side].markCount = uint32_t(n / 2);
+            round.state.sides[side].markCount = wins[side];
             for (int32_t i = 0; i < kReplaySideRecordWords; ++i) round.state.sides[side].record[i] = random.Below(1000);
         }
+        const int32_t roundWinner = match.RoundWinner(n);
+        if (roundWinner >= 0) ++wins[roundWinner == 0 ? replay.header.winner : 1 - replay.header.winner];
         for (int32_t slot = 0; slot < kFighterSlots; ++slot) {
             int32_t held = 0;
             uint8_t input = 0;

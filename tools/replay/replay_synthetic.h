@@ -1,7 +1,9 @@
 // Synthetic replays for the tool, the tests, the fuzz seeds and the
 // benchmarks: a match of made-up but plausible inputs (held directions and
 // button presses of varying length on the two fighters' slots, the other two
-// slots idle), built through the game's own round records.
+// slots idle), built through the game's own round records. It is a whole
+// match: its rule asks for the round wins its rounds make, and each round
+// starts from the wins of the rounds before it.
 #pragma once
 #include <cstdint>
 

@@ -26,6 +26,8 @@ void NetRoomListProcess::Reset() {
     view.Reset();
     view.Clear();
     table.ResetEntries();
+    if (caption_ && guideHidden_) caption_->SetHidden(false);
+    guideHidden_ = false;
     caption_ = nullptr;
 }
 
@@ -80,6 +82,25 @@ bool NetRoomListProcess::IsBusy() const {
 }
 
 void NetRoomListProcess::Update() {
+    Step();
+    HideEmptyGuide();
+}
+
+// The rows held empty the guide's words (the hold ends the list's caption),
+// and an empty guide is drawn as a bare box at the foot of the screen. While
+// the "Updating" window stands over the held rows, which take no key, and
+// while they come back in, no box shows; the list's words bring it back.
+void NetRoomListProcess::HideEmptyGuide() {
+    if (!caption_) return;
+    const bool empty = caption_->messageId == 0 && caption_->text.empty();
+    const bool searching = state == kNetRoomListRefreshing || state == kNetRoomListRetrying;
+    const bool hide = empty && (searching || state == kNetRoomListShown);
+    if (hide == guideHidden_) return;
+    guideHidden_ = hide;
+    caption_->SetHidden(hide);
+}
+
+void NetRoomListProcess::Step() {
     // The states that wait on their own dialog's fade-out step it themselves.
     const bool dialogOpen = state == kNetRoomListNoticeClosing || NetCommonDlg_Update();
     const bool stoppable = state != kNetRoomListIdle && state != kNetRoomListClosed &&

@@ -142,6 +142,8 @@ public:
     NetListTable table;
 
 private:
+    void Step();
+    void HideEmptyGuide();
     void StartSearch();
     void StepSearch();
     void AfterSearch();
@@ -163,4 +165,6 @@ private:
 
     NetRoomListServices services_;
     NetCaption* caption_ = nullptr;
+    // The list hid the guide's empty box (HideEmptyGuide).
+    bool guideHidden_ = false;
 };

@@ -764,6 +764,13 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
         ASSERT_TRUE(StepUntilPaced(game, [&] { return list.roomList.LineGrade(0) != kNetGradeNone; }, 600));
         for (int32_t i = 0; i < 40; ++i) game.Step();
         EXPECT_EQ(list.table.entries[0].words[kNetListWordLevel], 1);
+        // The list's guide names the refresh button (pad button 0, the
+        // square mark) among its keys.
+        const NetCaption* guide = list.view.view.currentCaption;
+        ASSERT_NE(guide, nullptr);
+        EXPECT_EQ(guide->messageId, kNetListHelpMessage);
+        EXPECT_FALSE(guide->hidden);
+        EXPECT_NE(NetCaption_GetMessageText(kNetListHelpMessage).find("%SQUARE%"), std::string::npos);
         ShootKept(game, shots, "casual_room_list.png");
         // The line is too long for A's room.
         game.Press("key J");
@@ -786,10 +793,16 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
                                    300))
             << "list " << list.state;
         EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowRefreshing);
+        // The held rows take no key: no guide box stands under the window.
+        game.Step();
+        EXPECT_TRUE(guide->hidden) << "message " << guide->messageId;
         if (!rank) ShootKept(game, shots, "casual_refreshing.png");
         ASSERT_TRUE(StepUntilPaced(game, [&] {
             return list.state == kNetRoomListShown && list.view.state == kNetListInput;
         }, 3000)) << "list " << list.state;
+        game.Step();
+        EXPECT_FALSE(guide->hidden);
+        EXPECT_EQ(guide->messageId, kNetListHelpMessage) << "the guide's words again with the rows";
         ASSERT_EQ(list.table.count, 1);
         EXPECT_EQ(list.table.entries[0].info.idsB[0], uint32_t(hostId)) << "A's room again";
         ASSERT_TRUE(StepUntilPaced(game, [&] { return list.roomList.LineGrade(0) == kNetGradeBest; }, 900));

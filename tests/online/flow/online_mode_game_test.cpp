@@ -626,7 +626,7 @@ TEST(OnlineMode, TheOwnDataOffersThePlayersReplayAndItsPlaybackComesBackOntoTheD
             << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state << " controller " << controller.state;
         // The playback asks the service nothing: its frames need not wait
         // for real time to pass.
-        ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneOnlineMenu; }, 20000))
+        ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneOnlineMenu; }, 8000))
             << "scene " << g_SceneState.scene;
         ASSERT_TRUE(StepUntilPaced(game, [&] { return g_NetMenuTop.state == kNetTopRootMenu && dataShown(); }, 4000))
             << "top " << g_NetMenuTop.state << " controller " << controller.state << " view " << own.ViewState();

@@ -436,9 +436,9 @@ TEST(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu) 
             << "scene " << g_SceneState.scene << " top " << g_NetMenuTop.state << " board " << board.state;
         for (int32_t i = 0; i < 120; ++i) game.Step();
         ShootKept(game, shots, "replay_board_playback.png");
-        // The playback asks the service nothing: its frames (nearly 20,000)
-        // need not wait for real time to pass.
-        ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneOnlineMenu; }, 20000))
+        // The playback asks the service nothing: its frames (one round, about
+        // 6,500) need not wait for real time to pass.
+        ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneOnlineMenu; }, 8000))
             << "scene " << g_SceneState.scene;
         ASSERT_TRUE(StepUntilPaced(game, [&] { return BoardShowsList() && board.display.rowFill == kNetFillReady; },
                                    4000))

@@ -166,7 +166,7 @@ TEST(SubScreenHostGame, TheTopMenusScreensRunThroughTheHostAndTheListGoesWhenThe
         // The playback to its end, and back in the online menus' top
         // menu. The playback asks the service nothing: its frames need not
         // wait for real time to pass.
-        ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneOnlineMenu; }, 20000))
+        ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneOnlineMenu; }, 8000))
             << "scene " << g_SceneState.scene;
         ASSERT_TRUE(StepUntilPaced(game, inTopMenu, 4000)) << "state " << g_NetMenuTop.state;
         for (int32_t i = 0; i < 20; ++i) game.Step();
