@@ -2,9 +2,7 @@
 // anti-aliasing, no multisampling) on the headless OpenGL stack: drawn
 // straight into a 1280 x 720 target where its composite would lie, and
 // through its scene target and composite over a wider one, the two pictures
-// are the same to the bit. Its cards are cut into the cells of their
-// pictures that show anything; the picture over a bare clear shows that
-// something was drawn at all.
+// are the same to the bit, and the scene covers the screen.
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "gfx/draw_list.h"
 #include "gfx/dx_texture.h"
 #include "sprite/chara_tech.h"
+#include "stage/fbx_scene_render.h"
 #include "stage/fbx_scene_view.h"
 #include "stage/stage_list.h"
 #include "support/gl_picture.h"
@@ -82,8 +81,8 @@ TEST_F(StageStraightPicture, DrawnStraightItShowsWhatItsCompositeShows) {
     EXPECT_EQ(differing, 0u) << "pixels that differ between the straight draw and the composite";
     EXPECT_GT(lit, straight.size() / 2) << "the scene covers the screen";
 
-    // The props' layer shows mostly nothing: it was cut, and it covers
-    // fewer triangles' worth of cells than its whole picture has.
+    // The wall's and the props' pictures show nothing across wide
+    // stretches: their cards were cut into cells.
     size_t cut = 0;
     for (const auto& node : FbxExp_GetScene()->nodes)
         if (const auto* mesh = dynamic_cast<const CFbxExp_Mesh*>(node.get()))
