@@ -577,11 +577,15 @@ int DrawList_AddAlphaTestState(DxDrawList* list, uint32_t value, int32_t layer) 
 }
 
 int DrawList_AddCallback(DrawCallback function, void* userData, int32_t layer) {
-    DxDrawCommand* command = DrawList_AllocCommand(nullptr);
+    return DrawList_AddCallbackTo(nullptr, function, userData, layer);
+}
+
+int DrawList_AddCallbackTo(DxDrawList* list, DrawCallback function, void* userData, int32_t layer) {
+    DxDrawCommand* command = DrawList_AllocCommand(list);
     if (!command) return 0;
     DrawCmd_InitCallback(command);
     command->callback = {function, userData};
-    DrawList_LinkCommand(nullptr, layer, command);
+    DrawList_LinkCommand(list, layer, command);
     return 1;
 }
 

@@ -214,6 +214,7 @@ int DrawList_AddGradientLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uin
 int DrawList_AddBarOutline(int32_t ignored, int32_t right, uint32_t colour);
 int DrawList_AddAlphaTestState(DxDrawList* list, uint32_t value, int32_t layer);
 int DrawList_AddCallback(DrawCallback function, void* userData, int32_t layer);
+int DrawList_AddCallbackTo(DxDrawList* list, DrawCallback function, void* userData, int32_t layer);
 // The draws the walk meets after it, up to a lift or the walk's end, are
 // limited to the rectangle (DxDevice_SetScissorRect); a walk never leaves a
 // scissor behind. Inside a layer the walk meets the newest command first:

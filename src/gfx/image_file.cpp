@@ -159,13 +159,14 @@ DxTexHandle DxTex_CreateFromMemory(const void* data, uint32_t size) {
     return Image_Decode(bytes, size, &image) ? DxTex_CreateFromPixels(image) : nullptr;
 }
 
-DxTexHandle DxTex_CreateBackdrop(const std::vector<uint8_t>& file) {
+DxTexHandle DxTex_CreateBackdrop(const std::vector<uint8_t>& file, int32_t coverageCell, ImageCoverage* coverage) {
     ImagePixels image;
     if (file.empty() || !Image_Decode(file.data(), uint32_t(file.size()), &image)) return nullptr;
     DxTexHandle handle = DxTex_CreateFromPixels(image);
     GpuTexture* texture = DxTex_GetTexture(handle);
-    bool opaque = true;
-    for (uint32_t argb : image.argb) opaque = opaque && (argb >> 24) == 0xFF;
+    ImageCoverage found = Image_Coverage(image, coverageCell);
+    const bool opaque = found.opaque;
+    if (coverage) *coverage = std::move(found);
     image = ImagePixels{};
     if (!texture) return handle;
     texture->SetDeviceStorage(opaque ? GpuTexture::DeviceStorage::CompressedOpaque

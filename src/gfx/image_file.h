@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gfx/dx_texture.h"
+#include "gfx/image_coverage.h"
 
 class CDxFile;
 struct ImagePixels;
@@ -51,6 +52,9 @@ DxTexHandle DxTex_CreateFromDecodedFile(const ImagePixels& image, std::vector<ui
 // (GpuTexture::SetDeviceStorage). The decoded picture is freed at once and,
 // on the drawing thread, its pixels go to the device before this returns, so
 // making several backdrops one after another holds one picture at a time.
-DxTexHandle DxTex_CreateBackdrop(const std::vector<uint8_t>& file);
+// Where the picture shows anything, in cells of coverageCell texels, goes to
+// coverage when it is given (Image_Coverage).
+DxTexHandle DxTex_CreateBackdrop(const std::vector<uint8_t>& file, int32_t coverageCell = 32,
+                                 ImageCoverage* coverage = nullptr);
 // The file size in a bitmap header ("BM" then the 32-bit value at offset 2), else 0.
 uint32_t DxBitmap_FileSize(const void* data);

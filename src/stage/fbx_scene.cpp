@@ -52,10 +52,13 @@ void FbxExpMesh_Derive(CFbxExp_Mesh& mesh) {
     mesh.vertices.clear();
     mesh.vertices.reserve(mesh.sourceVertices.size());
     mesh.repeatsTexture = false;
+    mesh.opaqueColours = true;
     for (const FbxExpSourceVertex& s : mesh.sourceVertices) {
-        mesh.vertices.push_back({s.x, s.y, s.z, s.nx, s.ny, s.nz, FbxExp_PackColour(s.r, s.g, s.b, s.a), s.u, 1.0f - s.v});
+        const uint32_t colour = FbxExp_PackColour(s.r, s.g, s.b, s.a);
+        mesh.vertices.push_back({s.x, s.y, s.z, s.nx, s.ny, s.nz, colour, s.u, 1.0f - s.v});
         const bool inside = s.u >= 0.0f && s.u <= 1.0f && s.v >= 0.0f && s.v <= 1.0f;
         mesh.repeatsTexture = mesh.repeatsTexture || !inside;
+        mesh.opaqueColours = mesh.opaqueColours && (colour >> 24) == 0xFFu;
     }
     mesh.indexLists.clear();
     mesh.indexLists.resize(mesh.groups.size());

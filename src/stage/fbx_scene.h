@@ -126,6 +126,9 @@ public:
     // held, so a sample just outside an edge (multisampling takes them at
     // the pixel's centre) never picks up the opposite edge.
     bool repeatsTexture = false;
+    // Every vertex colour has alpha 255: with an opaque material and picture
+    // the mesh covers what lies behind it whole.
+    bool opaqueColours = false;
 
     void ReleaseBuffers();
 };

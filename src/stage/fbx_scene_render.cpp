@@ -149,6 +149,19 @@ void ApplyMaterial(const CFbxExp_Material& material) {
     FbxShader_SetFloats(kFbxParMateIntensity, &kMaterialIntensity, 1);
 }
 
+// A group that hides what lies behind it: not added, its vertex colours,
+// its material and its picture opaque, so every pixel it draws has alpha 1.
+// Blending and the alpha test change nothing for such a pixel; drawn
+// without them, the software renderer writes the pixels straight and tests
+// depth before it shades.
+bool HidesBehind(const CFbxExp_Mesh& mesh, const CFbxExp_Material& material) {
+    if (mesh.blendMode == 1 || !mesh.opaqueColours || !(material.material.diffuse.a >= 1.0f)) return false;
+    const FbxExpView& v = g_FbxExpView;
+    const int32_t index = material.textureIndex;
+    if (index < 0 || size_t(index) >= v.diffuse.size() || !DxTex_GetTexture(v.diffuse[size_t(index)])) return true;
+    return size_t(index) < v.opaque.size() && v.opaque[size_t(index)] != 0;
+}
+
 void DrawGroup(const CFbxExp_Mesh& mesh, const FbxExpIndexList& list) {
     DxDevice_DrawIndexed(kDxPtTriangleList, kDxFvfMesh, mesh.vertexBuffer, 0, list.indexBuffer, 0,
                          uint32_t(list.indices.size() / 3));
@@ -198,8 +211,18 @@ void DrawMesh(CFbxExp_Mesh& mesh) {
         const int32_t materialIndex = mesh.groups[g]->materialIndex;
         if (materialIndex < 0 || size_t(materialIndex) >= materials.size()) continue;
         if (!mesh.indexLists[g].indexBuffer) continue;
-        ApplyMaterial(*materials[size_t(materialIndex)]);
+        const CFbxExp_Material& material = *materials[size_t(materialIndex)];
+        const bool hides = HidesBehind(mesh, material);
+        if (hides) {
+            DxDevice_SetRenderState(kDxRsAlphaBlendEnable, 0);
+            DxDevice_SetRenderState(kDxRsAlphaTestEnable, 0);
+        }
+        ApplyMaterial(material);
         DrawGroupPasses(mesh, mesh.indexLists[g]);
+        if (hides) {
+            DxDevice_SetRenderState(kDxRsAlphaBlendEnable, 1);
+            DxDevice_SetRenderState(kDxRsAlphaTestEnable, 1);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "gfx/image_file.h"
 #include "platform/gpu/gpu_backend.h"
 #include "platform/os/log.h"
+#include "stage/fbx_card_cells.h"
 #include "stage/fbx_scene_file.h"
 #include "stage/fbx_shader_record.h"
 
@@ -36,6 +37,25 @@ std::string WithoutExtension(std::string name) {
     if (separator != std::string::npos && separator > dot) return name;
     name.resize(dot);
     return name;
+}
+
+// The side in texels of the cells a card is cut into: small enough to leave
+// out most of a layer's empty stretches, large enough to keep the triangles
+// few (a 2816 x 512 picture has 1408 cells).
+constexpr int32_t kCardCell = 32;
+
+// The cards whose one material shows the texture, cut into the cells of
+// its picture that show anything.
+void CutCardsOf(int32_t texture, const ImageCoverage& coverage) {
+    const CFbxExp_Scene* scene = g_FbxExpView.scene;
+    if (!scene) return;
+    for (const std::unique_ptr<CFbxExp_Node>& node : scene->nodes) {
+        auto* mesh = dynamic_cast<CFbxExp_Mesh*>(node.get());
+        if (!mesh || mesh->groups.size() != 1) continue;
+        const int32_t material = mesh->groups[0]->materialIndex;
+        if (material < 0 || size_t(material) >= scene->materials.size()) continue;
+        if (scene->materials[size_t(material)]->textureIndex == texture) FbxExpCard_KeepShownCells(*mesh, coverage);
+    }
 }
 
 DxMatrix& MatrixOf(FbxExpViewMatrix which) {
@@ -136,6 +156,7 @@ void FbxExpView_ReleaseTextures() {
         }
     }
     v.pictures.clear();
+    v.opaque.clear();
 }
 
 int FbxExpView_LoadTextures() {
@@ -144,6 +165,7 @@ int FbxExpView_LoadTextures() {
     if (!v.scene) return 0;
     const size_t count = v.scene->textures.size();
     v.diffuse.assign(count, nullptr);
+    v.opaque.assign(count, 0);
     v.extra.assign(count, nullptr);
     v.pictures.assign(count, {});
     for (size_t i = 0; i < count; ++i) {
@@ -158,11 +180,16 @@ void FbxExpView_UploadTextures() {
     FbxExpView& v = g_FbxExpView;
     ReleaseHandles(v.retired);
     if (v.pictures.empty()) return;
+    v.opaque.resize(v.diffuse.size(), 0);
     for (size_t i = 0; i < v.pictures.size() && i < v.diffuse.size(); ++i) {
         if (v.pictures[i].empty() || v.diffuse[i]) continue;
-        v.diffuse[i] = DxTex_CreateBackdrop(v.pictures[i]);
+        ImageCoverage coverage;
+        v.diffuse[i] = DxTex_CreateBackdrop(v.pictures[i], kCardCell, &coverage);
         if (!v.diffuse[i]) Log_Line("3D scene texture %zu cannot be decoded; drawn untextured", i);
         std::vector<uint8_t>().swap(v.pictures[i]);
+        if (!v.diffuse[i]) continue;
+        v.opaque[i] = coverage.opaque ? 1 : 0;
+        CutCardsOf(int32_t(i), coverage);
     }
     v.pictures.clear();
 }

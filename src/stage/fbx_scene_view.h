@@ -28,6 +28,8 @@ struct FbxExpView {
     // One entry per scene texture (null where the picture did not load), made
     // from `pictures` at the first draw.
     std::vector<DxTexHandle> diffuse;
+    // 1 where that texture's every texel has alpha 255 (set as it is made).
+    std::vector<uint8_t> opaque;
     // The lit materials' normal maps: nothing fills them, every entry stays null.
     std::vector<DxTexHandle> extra;
     // The picture files read by the load and not yet made into textures (an

@@ -10,6 +10,7 @@
 #include "gfx/dx_prim.h"
 #include "gfx/dx_types.h"
 #include "gfx/render_target.h"
+#include "platform/gpu/gpu_objects.h"
 #include "stage/stage_battle_state.h"
 #include "shell/hook_call.h"
 #include "stage/stage_load.h"
@@ -47,8 +48,13 @@ struct Presentation {
     BgFxaaParams fxaaParams;
     // The off-screen passes' own list: one layer, a few full-screen draws.
     DxDrawList passes;
-    // The stage objects' list, a layer per priority.
+    // The stage objects' lists, a layer per priority: those tested against
+    // the scene's depth, and those that lie over it.
     DxDrawList objects;
+    DxDrawList objectsOver;
+    // The target the scene of a straight draw goes to (the one bound when
+    // the draw list meets it).
+    GpuSurface* straightTarget = nullptr;
 };
 Presentation g_presentation;
 
@@ -122,22 +128,35 @@ void CopyThroughFxaa() {
              });
 }
 
-// The stage objects over the scene in its target: those tested against the
-// scene's depth first, then the ones that lie over it.
-void DrawObjects() {
+void DropObjects() {
+    DrawList_Reset(&g_presentation.objects);
+    DrawList_Reset(&g_presentation.objectsOver);
+}
+
+// The stage objects as they stand now, into their two lists (emptied first).
+void QueueObjects() {
     Presentation& p = g_presentation;
+    DropObjects();
     BtlStageCamera camera;
-    if (BtlBg_GetObjectCount() == 0 || !p.sceneTarget || !Hook_Ask(BtlStage_Services().camera, false, &camera))
-        return;
+    if (BtlBg_GetObjectCount() == 0 || !Hook_Ask(BtlStage_Services().camera, false, &camera)) return;
     const DxMatrix matrix = BtlBg_ComputeObjectMatrix(camera.view, camera.projection, camera.screen,
                                                       camera.invHalfWidth, camera.invHalfHeight);
-    DxDevice_SetRenderTarget(0, p.sceneTarget);
+    for (const bool depthTested : {true, false})
+        BtlBg_QueueObjects(depthTested ? &p.objects : &p.objectsOver, matrix, g_BtlBgColours.stageColour,
+                           g_BtlBgColours.specular, depthTested);
+}
+
+// The queued objects over the scene in the target: those tested against the
+// scene's depth first, then the ones that lie over it.
+void DrawObjects(GpuSurface* target) {
+    Presentation& p = g_presentation;
+    DxDevice_SetRenderTarget(0, target);
     for (const bool depthTested : {true, false}) {
-        BtlBg_QueueObjects(&p.objects, matrix, g_BtlBgColours.stageColour, g_BtlBgColours.specular, depthTested);
+        DxDrawList& list = depthTested ? p.objects : p.objectsOver;
         DxDevice_SetDepthStencil(depthTested ? p.sceneDepth.surface : nullptr);
         DxDevice_SetRenderState(kDxRsZEnable, depthTested ? 1 : 0);
-        DrawList_Flush(&p.objects);
-        DrawList_Reset(&p.objects);
+        DrawList_Flush(&list);
+        DrawList_Reset(&list);
     }
 }
 
@@ -160,7 +179,10 @@ bool DrawOffScreen() {
     GpuSurface* const textureA = p.textureA ? DxTex_GetSurface(p.textureA) : nullptr;
     p.sceneTarget = p.multisample ? p.sceneColour.surface : textureA;
     const bool drawn = BtlBg_DrawScene(&p.sceneTarget, &p.sceneDepth.surface);
-    if (drawn) DrawObjects();
+    if (drawn && p.sceneTarget) {
+        QueueObjects();
+        DrawObjects(p.sceneTarget);
+    }
     if (drawn && p.textureA) {
         if (p.sceneTarget != textureA) DxDevice_StretchRect(p.sceneTarget, textureA);
         ApplyBloom();
@@ -186,6 +208,48 @@ void QueueComposite(DxDrawList* list, int32_t layer) {
                         kBgTargetHeight, BtlBg_CompositeColour(g_BtlBgColours.stageColour), 0, layer, 0);
     Dx_SetCurrentBlendMode(oldBlend);
     DxEffTag_Clear();
+}
+
+// The surface bound as target 0 (the device holds it; this does not).
+GpuSurface* BoundTarget() {
+    GpuSurface* surface = DxDevice_GetRenderTarget(0);
+    if (surface) surface->Release();
+    return surface;
+}
+
+// Whether the composite would put the scene's picture on the target as it
+// is: no pass after the scene (bloom, anti-aliasing, a multisampled target
+// to resolve), no grey, no specular colour, an opaque white stage colour
+// (the composite's scale by 0.6708 is then undone to the bit) over a
+// 1280 x 720 target of one sample. The scene may then be drawn straight
+// into the target where the composite would lie, which spares a whole
+// screen of drawing and of clearing on a software renderer.
+bool CompositeCopies(GpuSurface* target) {
+    const Presentation& p = g_presentation;
+    const bool bloom = p.bloomParams.enable && p.bloom;
+    return !bloom && !p.fxaaParams.enable && p.multisample == 0 && !p.grayScale && g_BtlBgColours.specular == 0 &&
+           g_BtlBgColours.stageColour == 0xFFFFFFFFu && target && target->Width() == kBgTargetWidth &&
+           target->Height() == kBgTargetHeight && target->Samples() <= 1;
+}
+
+// The draw list's call where the composite would lie: the scene and the
+// objects queued with it into the target bound now, its depth the scene's.
+int32_t DrawStraight(int32_t phase, void*) {
+    Presentation& p = g_presentation;
+    if (phase != 1) {
+        DropObjects();
+        return 0;
+    }
+    CDxTargetArray saved;
+    DxRenderTargets_Save(1, &saved, 1);
+    p.straightTarget = BoundTarget();
+    if (p.straightTarget && BtlBg_DrawScene(&p.straightTarget, &p.sceneDepth.surface))
+        DrawObjects(p.straightTarget);
+    DropObjects();
+    DxRenderTargets_Restore(&saved, 1);
+    saved.ReleaseAll();
+    p.straightTarget = nullptr;
+    return 1;
 }
 
 }  // namespace
@@ -248,6 +312,7 @@ void BtlBg_CreateRenderTargets() {
     const BgListEntry& entry = BtlBg_GetCurrentEntry();
     DrawList_Init(&p.passes, 1, 10);
     DrawList_Init(&p.objects, kBgObjectLayers, 64);
+    DrawList_Init(&p.objectsOver, kBgObjectLayers, 64);
     p.multisample = BtlBg_MultisampleLevel(entry.msaa);
     p.sceneDepth = Record(kDxFmtD16, kDxSurfaceDepthStencil, p.multisample);
     DxSurface_CreateDepthStencil(&p.sceneDepth, 0);
@@ -287,6 +352,7 @@ void BtlBg_ReleaseRenderTargets() {
     p.sceneTarget = nullptr;
     p.passes.Release();
     p.objects.Release();
+    p.objectsOver.Release();
     p.created = false;
 }
 
@@ -327,6 +393,11 @@ bool BtlBg_IsReady() {
 
 void BtlBg_Draw(DxDrawList* list, int32_t layer) {
     if (!BtlBg_IsReady() || !DxDevice_Exists()) return;
+    if (CompositeCopies(BoundTarget())) {
+        QueueObjects();
+        DrawList_AddCallbackTo(list, DrawStraight, nullptr, layer);
+        return;
+    }
     if (DrawOffScreen()) QueueComposite(list, layer);
 }
 

@@ -139,4 +139,63 @@ TEST_F(FbxScenePictureTest, CullModesDropTheWindingDirect3DWouldDrop) {
     }
 }
 
+// A card whose picture shows a disc, a translucent bar and one faint texel
+// over wide transparent stretches is cut into the cells that show anything;
+// cut or whole (derived again from what was read), it draws the same pixels
+// over the card behind it, in every cull mode.
+TEST_F(FbxScenePictureTest, ACardCutIntoItsShownCellsDrawsThePictureItDrewWhole) {
+    FbxShader_Setup();
+    ImagePixels picture;
+    picture.width = 160;
+    picture.height = 96;
+    picture.argb.assign(size_t(picture.width * picture.height), 0x00FFFFFFu);
+    auto at = [&](int32_t x, int32_t y) -> uint32_t& { return picture.argb[size_t(y * picture.width + x)]; };
+    for (int32_t y = 0; y < picture.height; ++y)
+        for (int32_t x = 0; x < picture.width; ++x) {
+            const int32_t dx = x - 40, dy = y - 60;
+            if (dx * dx + dy * dy < 20 * 20) at(x, y) = 0xFFC04020u | uint32_t((x * 3) & 0xFF) << 8;
+            if (x >= 90 && x < 150 && y >= 70 && y < 78) at(x, y) = 0x80206090u;
+        }
+    at(120, 10) = 0x01FFFFFFu;
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(Png_Encode(picture, &png, true));
+    folder.folder.Write("card.png", std::string(png.begin(), png.end()));
+    const char* description = R"(
+texture card card.png
+material wall diffuse 0.2 0.3 0.4 1
+material card texture card
+mesh wall
+quad 8 5 material wall at 0 -2.5 -2
+mesh card blend alpha
+quad 5 3 material card at 0.3 -1.4 0
+)";
+    for (int32_t mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        DrawFixture(description, mode);
+        const ImagePixels cut = Picture();
+        CFbxExp_Mesh* found = nullptr;
+        for (const auto& node : FbxExp_GetScene()->nodes)
+            if (auto* mesh = dynamic_cast<CFbxExp_Mesh*>(node.get()); mesh && mesh->groups.size() == 1 &&
+                FbxExp_GetScene()->materials[size_t(mesh->groups[0]->materialIndex)]->textureIndex == 0)
+                found = mesh;
+        ASSERT_NE(found, nullptr);
+        CFbxExp_Mesh& card = *found;
+        ASSERT_GT(card.vertices.size(), 4u) << "the card was cut";
+        const size_t cells = (picture.width / 32) * (picture.height / 32);
+        EXPECT_LT(card.indexLists[0].indices.size(), cells * 6) << "and leaves cells out";
+        FbxExpMesh_Derive(card);
+        ASSERT_EQ(card.vertices.size(), 4u);
+        DxDevice_SetRenderTarget(0, nullptr);
+        Draw({0.0f, 0.0f, -10.0f});
+        const ImagePixels whole = Picture();
+        size_t differing = 0;
+        for (size_t i = 0; i < cut.argb.size(); ++i) differing += (cut.argb[i] ^ whole.argb[i]) & 0xFFFFFFu;
+        EXPECT_EQ(differing, 0u) << "pixels that differ between the cut card and the whole one";
+        if (mode != 0) continue;
+        size_t disc = 0;
+        for (const uint32_t pixel : cut.argb) disc += (pixel >> 16 & 0xFF) > 0xA0;
+        EXPECT_GT(disc, 1000u) << "the disc shows, unculled";
+    }
+}
+
 }  // namespace

@@ -179,13 +179,15 @@ TEST_F(StagePresentationTest, AFrameResolvesTheSceneOnceAndQueuesOneComposite) {
 }
 
 // Texture B holds the scene through the anti-aliasing filter; with the
-// filter off nothing copies A into B and the composite shows A itself.
+// filter off nothing copies A into B and the composite shows A itself (the
+// grey mode keeps the composite, which a plain copy would leave out).
 TEST_F(StagePresentationTest, WithoutAntiAliasingTheCompositeShowsTheSceneTextureWithoutACopy) {
     const std::vector<uint8_t> scene = FileFrom(kTwoMeshTree);
     WriteGameFile("bg/court/bg.fbx.bin", std::string(scene.begin(), scene.end()));
     LoadStage("BGTinyFXAAEnable = 1");
     BtlBg_ReleaseAll();
     BtlBg_InitRenderTargets();
+    BtlBg_SetGrayScale(true);
     struct Frame {
         int32_t offScreenDraws = 0;
         uint32_t lastOffScreenTexture = 0;
@@ -215,6 +217,63 @@ TEST_F(StagePresentationTest, WithoutAntiAliasingTheCompositeShowsTheSceneTextur
     EXPECT_NE(filtered.lastOffScreenTexture, 0u);
     EXPECT_EQ(plain.compositeTexture, filtered.lastOffScreenTexture) << "the composite reads A, the copy's source";
     EXPECT_NE(filtered.compositeTexture, filtered.lastOffScreenTexture) << "with the filter it reads B";
+    BtlBg_SetGrayScale(false);
+}
+
+// With no pass after the scene and a composite that would copy the scene's
+// picture as it is, nothing is drawn off screen: the scene's meshes are
+// drawn when the list is flushed, where the composite would lie, and no
+// composite follows. Anything the composite changes (the filter, grey, a
+// tint, a specular colour) keeps the off-screen passes and the composite.
+TEST_F(StagePresentationTest, AScenePassedOnAsItIsIsDrawnStraightWhereItsCompositeWouldLie) {
+    const std::vector<uint8_t> scene = FileFrom(kTwoMeshTree);
+    WriteGameFile("bg/court/bg.fbx.bin", std::string(scene.begin(), scene.end()));
+    LoadStage("MSAA = 0");
+    BtlBg_ReleaseAll();
+    BtlBg_InitRenderTargets();
+    struct Case {
+        const char* name;
+        bool fxaa, grey;
+        uint32_t colour, specular;
+        bool straight;
+    };
+    for (const Case& c : {Case{"plain", false, false, 0xFFFFFFFFu, 0, true},
+                          Case{"filtered", true, false, 0xFFFFFFFFu, 0, false},
+                          Case{"grey", false, true, 0xFFFFFFFFu, 0, false},
+                          Case{"tinted", false, false, 0xFFC0C0C0u, 0, false},
+                          Case{"see-through", false, false, 0x80FFFFFFu, 0, false},
+                          Case{"specular", false, false, 0xFFFFFFFFu, 0xFF202020u, false}}) {
+        SCOPED_TRACE(c.name);
+        BgListEntry entry;
+        entry.fxaaEnable = c.fxaa ? 1 : 0;
+        BtlBg_ApplyFxaaParams(entry);
+        BtlBg_SetGrayScale(c.grey);
+        BtlBg_SetStageColour(c.colour);
+        BtlBg_SetSpecular(c.specular);
+        gpu.Forget();
+        BtlBg_Draw(&list, 250);
+        const size_t atQueue = gpu.Draws().size();
+        gpu.Forget();
+        EXPECT_EQ(DrawList_Flush(&list), 1);
+        DrawList_Reset(&list);
+        size_t meshes = 0, screenQuads = 0;
+        for (const GpuEvent& draw : gpu.Draws()) {
+            meshes += draw.layout == GpuVertexLayout::Mesh;
+            screenQuads += draw.layout == GpuVertexLayout::Screen;
+        }
+        if (c.straight) {
+            EXPECT_EQ(atQueue, 0u) << "nothing off screen";
+            EXPECT_GE(meshes, 2u) << "the meshes at the flush";
+            EXPECT_EQ(screenQuads, 0u) << "no composite";
+        } else {
+            EXPECT_GE(atQueue, 2u) << "the scene off screen";
+            EXPECT_EQ(meshes, 0u);
+            EXPECT_EQ(screenQuads, 1u) << "the composite";
+        }
+    }
+    BtlBg_SetGrayScale(false);
+    BtlBg_SetStageColour(0xFFFFFFFFu);
+    BtlBg_SetSpecular(0);
 }
 
 // Under a super's black-out the stage is drawn only while the black-out
