@@ -8,6 +8,7 @@
 #include "net/rooms/chara_sync.h"
 #include "net/rooms/room_battle_record.h"
 #include "net/rooms/room_profile.h"
+#include "net/rooms/room_receipt.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 

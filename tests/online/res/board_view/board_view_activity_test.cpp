@@ -14,6 +14,7 @@
 #include "net/net_battle_log.h"
 #include "net/net_cloud_slots.h"
 #include "net/net_online_data.h"
+#include "online/dialogs/player_lookup.h"
 #include "online/res/board_view/board_view.h"
 #include "online/res/board_view/own_data.h"
 #include "online/res/board_view/player_data_view.h"
