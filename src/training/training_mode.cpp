@@ -34,6 +34,7 @@
 #include "training/training_menu_install.h"
 #include "training/training_restart_position.h"
 #include "training/training_settings.h"
+#include "training/training_tug_rows.h"
 
 TrainingObject g_Training;
 
@@ -261,7 +262,12 @@ void TrainingMode_Overlay(bool update) {
         BtlDamageDisp_Update(t.damage, TrainingMode_ComboView(side), BattleHalted());
         t.frameData.shown = TrainingSetting(kSetAttackStatusDisp);
         t.frameData.disp.visible = t.frameData.shown != 0;
-        if (!BattleHalted()) BtlFrameDataDisp_Update(t.frameData.disp, TrainingMode_Probe(side));
+        if (!BattleHalted()) {
+            BtlFrameDataDisp_Update(t.frameData.disp, TrainingMode_Probe(side));
+            // After the frame's gauge step, so the gauge drawn is the one
+            // the rows ask for.
+            TrainingTug_Upkeep();
+        }
         TrainingMode_CheckDummyPad();
     }
     TrainingMatchWait_Overlay(update, side);

@@ -13,6 +13,7 @@
 #include "battle/loop/round_intro.h"
 #include "battle/loop/round_restart.h"
 #include "battle/loop/round_state.h"
+#include "battle/records/sp_gauge.h"
 #include "battle/records/tug_judge.h"
 #include "boot/wakeup_load.h"
 #include "charaselect/select_services.h"
@@ -23,6 +24,7 @@
 #include "chara/hits/life_bookkeeping.h"
 #include "chara/input/fighter_input_services.h"
 #include "chara/motion/frame_entry.h"
+#include "chara/natives/gauge_natives.h"
 #include "chara/natives/move_table_services.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
@@ -176,14 +178,16 @@ void AddGauge(int32_t side, int32_t amount) {
     if (PLAYER_DATA* fighter = ActiveFighter(side)) Chara_AddGaugeValue(*fighter, amount, false);
 }
 
+// A fighter's gauge mode is 1 while its gauge is in liberation, which
+// drains the gauge on its own: the lesson's gauge rules leave it to that.
+bool GaugeRulesOff(int32_t side) {
+    const BtlSpGaugeRecord* gauge = BtlPcGauge_Of(ActiveFighter(side));
+    return gauge && gauge->state == kSpGaugeModeLiberate;
+}
+
 TutorialBattleServices BattleServices() {
     TutorialBattleServices s;
-    s.gauges.inStun = InStun;
-    s.gauges.maxLife = MaxLife;
-    s.gauges.life = Life;
-    s.gauges.setLife = SetLife;
-    s.gauges.gaugeMax = GaugeMax;
-    s.gauges.addGauge = AddGauge;
+    Tutorial_SetFighterGauges(s.gauges);
     Tutorial_SetTugMeters(s.gauges);
     s.halted = [] { return BtlChara_IsHalted() || g_BtlExitRequest != 0; };
     s.requestRestart = RequestRestart;
@@ -368,6 +372,16 @@ void Tutorial_GetMoveNames(const CHARA_DATA& object, LessonMoveNames& out) {
     const int32_t picks = std::clamp(owner->movePickCount, 0, int32_t(std::size(owner->movePicks)));
     for (int32_t i = 0; i < picks && out.count < kLessonMoveNameSlots; ++i)
         add(owner->movePicks[i], strnlen(owner->movePicks[i], sizeof owner->movePicks[i]));
+}
+
+void Tutorial_SetFighterGauges(LessonGaugeServices& gauges) {
+    gauges.inStun = InStun;
+    gauges.maxLife = MaxLife;
+    gauges.life = Life;
+    gauges.setLife = SetLife;
+    gauges.gaugeRulesOff = GaugeRulesOff;
+    gauges.gaugeMax = GaugeMax;
+    gauges.addGauge = AddGauge;
 }
 
 // A meter's hold flag is the side's lock counter, which the lesson clears

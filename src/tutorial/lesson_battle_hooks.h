@@ -12,10 +12,13 @@ class CHARA_DATA;
 
 void Tutorial_InstallBattleHooks();
 
-// The lesson's bar-meter entries on the battle's TUG gauges: each side's
-// meter, its state, kind and hold, and the shared gauge that is the judge
-// clock. The battle hooks above install them with the rest.
+// The lesson's gauge entries, which the battle hooks above install with the
+// rest. The fighters' own: each side's active fighter's stun, life and SP
+// gauge, whose liberation keeps the lesson's gauge rules off it. The bar
+// meters on the battle's TUG gauges: each side's meter, its state, kind and
+// hold, and the shared gauge that is the judge clock.
 struct LessonGaugeServices;
+void Tutorial_SetFighterGauges(LessonGaugeServices& gauges);
 void Tutorial_SetTugMeters(LessonGaugeServices& gauges);
 
 // The watched character's move names of the frame (its current move, then

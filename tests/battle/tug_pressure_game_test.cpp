@@ -15,6 +15,8 @@
 #include "chara/state/pressure_meter.h"
 #include "support/temp_folder.h"
 #include "training/training_game.h"
+#include "training/training_settings.h"
+#include "training/training_tug_rows.h"
 
 using namespace training_game;
 
@@ -45,6 +47,10 @@ TEST(TugPressureGame, WalkingAtTheDummyFillsThePlayersTugGaugeAhead) {
     const TempFolder user{"talvorin-tug-pressure"};
     StartTraining();
     const int status = GameRun::Play({{}, user.Path(), "1 pad1\n1 pad2\n", 1}, [&](GameRun& game) {
+        // Training's default TUG mode keeps the dummy's gauge empty: the
+        // normal mode leaves both gauges to the fight.
+        ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneBattle; }, kToFight));
+        TrainingSettings_Set(kTrainingTugModeOffset, kTrainingTugNormal);
         ReachFight(game);
         const int32_t standing = LeadOver(game, kWindow);
         EXPECT_EQ(standing, 0) << "standing, both gauges fill alike";

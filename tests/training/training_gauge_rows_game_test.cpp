@@ -2,14 +2,20 @@
 // pad: with the EX gauge row at normal, the character page's first gauge row
 // sets the share of the bar both fighters are kept at and the second (the
 // gauge lock) keeps it full. Closing the menu after changing one restarts
-// the round, and the fighters' scripts read the new rows from there.
+// the round, and the fighters' scripts read the new rows from there. The
+// TUG rows on the same page put a side out of play (its TUG gauge empty,
+// the judge the other side's) and start the other side's gauge at its row;
+// the screenshot then (training-screenshots in the build folder) shows the
+// TUG gauge, for a person to look at.
 #include "training_game.h"
 
 #include <cstdint>
 #include <filesystem>
 
 #include "battle/records/sp_gauge.h"
+#include "battle/records/tug_judge.h"
 #include "support/temp_folder.h"
+#include "training/training_tug_rows.h"
 
 using namespace training_game;
 
@@ -40,12 +46,29 @@ void ToPage(GameRun& game, int32_t page) {
     ASSERT_EQ(Menu()->page, page);
 }
 
-// Cancel closes the menu; a changed gauge row restarts the round.
-void CloseAndRestart(GameRun& game) {
+// Cancel closes the menu; a changed gauge row restarts the round, which
+// this leaves at its first fighting frame.
+void CloseAndReachFight(GameRun& game) {
     Press(game, "b", 0);
     ASSERT_TRUE(game.StepUntil([] { return g_SceneEntered != kEnteredNone; }, kMenuFrames)) << "no restart";
-    ASSERT_TRUE(game.StepUntil(Fighting, kToFight)) << "the restarted round never got under way";
+    ASSERT_TRUE(game.StepUntil([] { return Fighting() && g_BtlModeInfo.fightFrameCounter == 1; }, kToFight))
+        << "the restarted round never got under way";
+}
+
+void Settle(GameRun& game) {
     for (int64_t i = 0; i < kSettleFrames; ++i) game.Step();
+}
+
+void CloseAndRestart(GameRun& game) {
+    CloseAndReachFight(game);
+    Settle(game);
+}
+
+void KeepShot(const std::filesystem::path& shot, const char* name) {
+    ASSERT_TRUE(std::filesystem::exists(shot));
+    std::filesystem::create_directories(TALVORIN_SCREENSHOT_DIR);
+    std::filesystem::copy_file(shot, std::filesystem::path(TALVORIN_SCREENSHOT_DIR) / name,
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace
@@ -77,15 +100,32 @@ TEST(TrainingGaugeRowsGame, TheFightersGaugeFollowsTheMenusGaugeRows) {
         EXPECT_EQ(Gauge(1), kSpBar);
 
         // Both rows back off: nothing holds the bar, and the restarted round
-        // starts it empty.
+        // starts it empty. On the same visit the TUG mode puts the player's
+        // side (1P) out of play and the dummy's TUG gauge starts at 3 cells.
         OpenMenu(game);
         ToPage(game, kCharaPage);
         SetRow(game, kTrItemGauge, 0);
         SetRow(game, kTrItemGauge + 1, 0);
-        CloseAndRestart(game);
+        ToPage(game, kGaugesPage);
+        SetRow(game, kTrItemTugMode, kTrainingTugDummySurge);
+        SetRow(game, kTrItemTugStart2P, 3);
+        CloseAndReachFight(game);
+        EXPECT_EQ(g_BtlTugSides[1].cells, 3);
+        EXPECT_EQ(g_BtlTugSides[1].fraction, 0);
+        for (int32_t i = 0; i < 60; ++i) game.Step();
+        EXPECT_EQ(g_BtlTugSides[0].cells + g_BtlTugSides[0].fraction, 0) << "the side out of play stays empty";
+        EXPECT_EQ(g_BtlTugSides[0].disabled, 1);
+        EXPECT_EQ(g_BtlTugSides[1].disabled, 0);
+        EXPECT_GE(g_BtlTugSides[1].cells, 3);
+        EXPECT_EQ(g_BtlTugSides[1].share, 10000) << "the judge goes to the side in play";
+        EXPECT_EQ(g_BtlTugSides[0].winsHold + g_BtlTugSides[1].winsHold, 2);
+        game.Screenshot();
+        game.Step();
+        Settle(game);
         EXPECT_EQ(Gauge(0), 0);
         EXPECT_EQ(Gauge(1), 0);
     });
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(std::filesystem::exists(user.Path() / "ScreenShot" / "00000000.png"));
+    KeepShot(user.Path() / "ScreenShot" / "00000000.png", "training_gauge_rows.png");
+    KeepShot(user.Path() / "ScreenShot" / "00000001.png", "training_tug_rows.png");
 }

@@ -1,10 +1,14 @@
 // The lesson's life and gauge rules against fake gauges: life held at its
 // share while a side is not hit, the meters and shared gauge of the tug
-// types, and the shared gauge's start value; then the tug types on the
-// battle's own TUG gauges and judge clock.
+// types, and the shared gauge's start value; then the gauge rules on the
+// battle's own fighters, which leave a liberated fighter's gauge alone, and
+// the tug types on the battle's own TUG gauges and judge clock.
 #include "lesson_set_fixture.h"
 
+#include "battle/impact/hit_install.h"
+#include "battle/records/fighter_sp_gauges.h"
 #include "battle/records/tug_judge.h"
+#include "chara/objects/object_pools.h"
 #include "tutorial/lesson_battle_hooks.h"
 
 namespace {
@@ -94,6 +98,55 @@ TEST_F(LessonGaugeRulesTest, TheSharedGaugeStartsAtItsShareOnceARound) {
         manager.ApplyGaugeRules();
         EXPECT_EQ(g_Gauges.shared, -5) << "only at the round's start";
         EXPECT_EQ(g_Gauges.meter[0], 20000);
+    }
+}
+
+class LessonFighterGaugesTest : public LessonSetTest {
+protected:
+    // The pool's first two fighters, one a side, each with one bar of gauge.
+    void SetUp() override {
+        LessonSetTest::SetUp();
+        BtlHits_InstallServices();
+        for (uint8_t side : {0, 1}) {
+            g_BtlPlayerPool[side].Reset(kObjectTypeFighter);
+            g_BtlPlayerPool[side].side = side;
+        }
+        BtlSpGauges_InitAll();
+        TutorialBattleServices services;
+        Tutorial_SetFighterGauges(services.gauges);
+        TutorialManager_SetServices(services);
+        AddLesson();
+        Use();
+    }
+    void TearDown() override {
+        for (int32_t i = 0; i < 2; ++i) g_BtlPlayerPool[i].Reset(kObjectTypeFighter);
+        BtlSpGauges_InitAll();
+        LessonSetTest::TearDown();
+    }
+    static BtlSpGaugeRecord& Gauge(int32_t side) { return *BtlPcGauge_Of(&g_BtlPlayerPool[side]); }
+};
+
+TEST_F(LessonFighterGaugesTest, ALiberatedFightersGaugeIsLeftToItsLiberation) {
+    const struct {
+        const char* what;
+        int32_t exstype, liberatedSide;
+        int32_t want[2];
+    } cases[] = {
+        {"empty: both sides emptied", 2, -1, {0, 0}},
+        {"empty: the liberated side keeps its gauge", 2, 1, {0, 6000}},
+        {"half: the liberated side keeps its gauge", 4, 0, {6000, 5000}},
+        {"always full: only the side not liberated filled", 3, 0, {6000, 10000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int32_t side = 0; side < 2; ++side) {
+            Gauge(side).amount = 6000;
+            Gauge(side).state = side == c.liberatedSide ? 1 : 0;
+        }
+        set.Info->items[0]->exstype = c.exstype;
+        manager.ApplyGaugeRules();
+        EXPECT_EQ(Gauge(0).amount, c.want[0]);
+        EXPECT_EQ(Gauge(1).amount, c.want[1]);
     }
 }
 
