@@ -87,14 +87,15 @@ void NetRoomListProcess::Update() {
 }
 
 // The rows held empty the guide's words (the hold ends the list's caption),
-// and an empty guide is drawn as a bare box at the foot of the screen. While
-// the "Updating" window stands over the held rows, which take no key, and
-// while they come back in, no box shows; the list's words bring it back.
+// and an empty guide is drawn as a bare box at the foot of the screen. Under
+// every window that holds the rows (the "Updating" one, the line wait, a
+// refused join, the closing notice) and while the rows come back in, no box
+// shows; the list's words bring it back.
 void NetRoomListProcess::HideEmptyGuide() {
     if (!caption_) return;
-    const bool empty = caption_->messageId == 0 && caption_->text.empty();
-    const bool searching = state == kNetRoomListRefreshing || state == kNetRoomListRetrying;
-    const bool hide = empty && (searching || state == kNetRoomListShown);
+    // A closed list gives the guide back to the screen after it.
+    const bool open = state != kNetRoomListIdle && state != kNetRoomListClosed;
+    const bool hide = open && caption_->messageId == 0 && caption_->text.empty();
     if (hide == guideHidden_) return;
     guideHidden_ = hide;
     caption_->SetHidden(hide);

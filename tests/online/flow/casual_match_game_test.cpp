@@ -772,12 +772,20 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
         EXPECT_FALSE(guide->hidden);
         EXPECT_NE(NetCaption_GetMessageText(kNetListHelpMessage).find("%SQUARE%"), std::string::npos);
         ShootKept(game, shots, "casual_room_list.png");
+        // A guide without words draws as a bare box: under a window that
+        // holds the rows it is hidden, or it shows words of its own.
+        const auto bareGuideBox = [&] {
+            return !guide->hidden && guide->shown && guide->messageId == 0 && guide->text.empty();
+        };
         // The line is too long for A's room.
         game.Press("key J");
         ASSERT_TRUE(StepUntilPaced(game, [&] { return list.state == kNetRoomListRefused && NetCommonDlg_IsShown(); },
                                    600))
             << "list " << list.state;
         EXPECT_EQ(NetCommonDlg_CurrentRow(), rank ? 184 : 84);
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        EXPECT_FALSE(bareGuideBox()) << "message " << guide->messageId;
+        if (!rank) ShootKept(game, shots, "casual_line_refused.png");
         game.Press("key J");
         ASSERT_TRUE(StepUntilPaced(game, [&] {
             return list.state == kNetRoomListShown && list.view.state == kNetListInput;
@@ -813,6 +821,7 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
         // A rank room refuses with its own row.
         EXPECT_EQ(NetCommonDlg_CurrentRow(), rank ? 185 : 86);
         for (int32_t i = 0; i < 20; ++i) game.Step();
+        EXPECT_FALSE(bareGuideBox()) << "message " << guide->messageId;
         ShootKept(game, shots, "casual_refused.png");
         // Answered, the list again; with a good record the room is joined.
         game.Press("key J");
