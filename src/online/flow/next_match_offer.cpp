@@ -131,7 +131,14 @@ NetPostMatchHold StepAsking() {
         flow.Begin();
     }
     if (g_offer.unsent != 0) SendAnswer(g_offer.unsent);
-    const bool running = flow.Update();
+    bool running = flow.Update();
+    // The other machine's winner demo may come first and its player give
+    // up (or leave) before this one is asked: the question never opens for
+    // a partner who is gone, so this player is told at once instead.
+    if (running && flow.state == kPostMatchWaitToAsk && PeerGone()) {
+        flow.ShowPartnerGone();
+        running = flow.state != kPostMatchWaitToAsk;
+    }
     LogProgress(flow);
     // Each waits for its own entry to have arrived: the match's report
     // closes the session's channel, and with it an answer on its way.

@@ -156,7 +156,7 @@ TEST_F(NextMatchOffer, APairingThatEndsGoesBackToTheMenus) {
 // Each other way the question ends: back to the menus, with what the other
 // machine was told, and no pairing.
 TEST_F(NextMatchOffer, EachOtherEndGoesBackToTheMenusAndTellsTheOther) {
-    enum Way { PeerGivesUp, PeerGoesBack, PeerGone, GiveUp, NoAnswer };
+    enum Way { PeerGivesUp, PeerGaveUpFirst, PeerGoesBack, PeerGone, GiveUp, NoAnswer };
     const struct {
         const char* what;
         Way way;
@@ -164,6 +164,7 @@ TEST_F(NextMatchOffer, EachOtherEndGoesBackToTheMenusAndTellsTheOther) {
         std::vector<int32_t> told;
     } cases[] = {
         {"the other gives up", PeerGivesUp, true, {kNextMatchAnswerWithdraw}},
+        {"the other gave up before this player was asked", PeerGaveUpFirst, true, {kNextMatchAnswerWithdraw}},
         {"the other goes back without an answer", PeerGoesBack, true, {kNextMatchAnswerWithdraw}},
         {"the other has left the room", PeerGone, true, {kNextMatchAnswerWithdraw}},
         {"this player gives up", GiveUp, false, {kNextMatchAnswerGiveUp}},
@@ -178,7 +179,9 @@ TEST_F(NextMatchOffer, EachOtherEndGoesBackToTheMenusAndTellsTheOther) {
             noticed = noticed || (flow.state == kPostMatchPartnerGone && flow.noticeCell == kPostMatchPartnerGoneCell);
             return true;
         };
-        if (c.way == GiveUp) {
+        if (c.way == PeerGaveUpFirst) {
+            g_match.peerAnswer = kNextMatchAnswerGiveUp;
+        } else if (c.way == GiveUp) {
             UntilChoice();
             pads.Set({}, 2);
             NetNextMatch_Step();

@@ -89,6 +89,10 @@ bool NetPostMatchEntry::CheckPartnerGone() {
     return true;
 }
 
+void NetPostMatchEntry::ShowPartnerGone() {
+    if (state == kPostMatchWaitToAsk) OpenNotice(kPostMatchPartnerGoneCell, kPostMatchPartnerGone);
+}
+
 bool NetPostMatchEntry::CheckPlaceChanged() {
     const NetPostMatchOrder order = Ask(room_.order);
     const int32_t p = PositionOf(LocalMember(), order);

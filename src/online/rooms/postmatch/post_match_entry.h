@@ -142,6 +142,11 @@ public:
     // One frame; true while running (states 1-12).
     bool Update();
     void Draw();
+    // The partner is known to be gone before the question opened (a room
+    // of two whose other fighter answered first): the partner-gone notice
+    // shows in the question's place, since the question would wait for
+    // the partner for good. Only while waiting to ask.
+    void ShowPartnerGone();
 
     int32_t state = kPostMatchIdle;
     int32_t layer = 0;
