@@ -20,7 +20,7 @@ const std::array<NetCsvTableLayout, kNetCsvTableCount> kNetCsvTableLayouts = {{
     {"player_match_create_setting", 22, 16},
     {"tournament", 1, 1},
     {"ranking", 113, 1},
-    {"player_list", 23, 1},
+    {"player_list", 27, 1},
     {"key", 91, 1},
     {"number", 12, 1},
     {"player_name", 64, 1},

@@ -9,14 +9,12 @@
 //   6 the room panel was left         7 ended after a message
 //   8 the network unavailable         9 the link lost     10 signed out
 //
-// The training wait's three: 3 a player who trains from the room list
-// while rooms are sought for it, 4 a host who trains while its room waits
-// (and the rematch below), 5 never. A panel that offered training among its choices would end in 3
-// (then character select before training) or, with its default-fighters
-// answer, in 5; this game's panel (the rank setting panel) has only its
-// start row and its settings, so training is reached from the room list
-// and the host's wait alone, and both go straight into training (the
-// online menus take 3 and 5 alike, with the default fighters).
+// The training wait's three: 3 a player who trains from the panel's
+// training item or the room list while rooms are sought for it, 4 a host
+// who trains while its room waits (and the rematch below), 5 never: this
+// game's panel (the rank setting panel) has no default-fighters answer, and
+// every road goes straight into training (the online menus take 3 and 5
+// alike, with the default fighters).
 //
 // A visit for the next match (StartForNextMatch) starts in the room's wait
 // and ends as a left panel (6) where the room would go back to its panel.

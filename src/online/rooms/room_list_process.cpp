@@ -1,8 +1,11 @@
 #include "online/rooms/room_list_process.h"
 
+#include <iterator>
+
 #include "net/dialog/net_common_dialog.h"
 #include "net/net_line_grade.h"
 #include "net/net_online_data.h"
+#include "online/res/resource_record.h"
 #include "online/rooms/room_process.h"
 #include "platform/os/log.h"
 #include "scene/scene_message_dlg.h"
@@ -12,6 +15,13 @@ namespace {
 constexpr int32_t kCueDecide = 156;
 // The account a row shows: this store's platform mark.
 constexpr int32_t kRowPlatformKind = 0;
+// The list menu's texts in the player lists' table.
+enum ListMenuText : int32_t { kTextMenuTitle = 23, kTextSearchAgain = 24, kTextHost = 25, kTextBack = 26 };
+
+const char* ListText(int32_t row) {
+    const char* text = g_NetMenuRes.Text(kNetPlayerListText, row);
+    return text ? text : "";
+}
 
 }  // namespace
 
@@ -159,8 +169,11 @@ void NetRoomListProcess::Step() {
 }
 
 void NetRoomListProcess::StepShown() {
-    if (Pressed(services_.trainingPressed)) return Close(kNetRoomListEndTraining);
-    if (view.state == kNetListInput && Pressed(services_.refreshPressed)) return RequestRefresh(kNetRoomListRefreshing);
+    // The list's menu has the keys while it shows.
+    if (!view.subMenu.IsShown()) {
+        if (Pressed(services_.trainingPressed)) return Close(kNetRoomListEndTraining);
+        if (view.state == kNetListInput && Pressed(services_.menuPressed)) return OpenMenu();
+    }
     roomList.Update();
     BuildRows();
     switch (view.Update()) {
@@ -169,10 +182,31 @@ void NetRoomListProcess::StepShown() {
             retryCount = 0;
             return TryJoin(view.selectedId);
         case kNetListCancelled: return Close(kNetRoomListEndBack);
+        case kNetListSubMenuChosen: return OnMenuChoice(view.subMenuChoice);
         default: break;
     }
     if (view.state == kNetListClosed || view.state == kNetListRowsOut) {
         if (view.closeReason == kNetListReasonAltButton) ShowClosingNotice();
+    }
+}
+
+void NetRoomListProcess::OpenMenu() {
+    const NetListSubMenuItem items[] = {
+        {ListText(kTextSearchAgain), kNetRoomMenuSearchAgain},
+        {ListText(kTextHost), kNetRoomMenuHost},
+        {ListText(kTextBack), kNetRoomMenuBack},
+    };
+    if (!view.OpenSubMenu(ListText(kTextMenuTitle), items, int32_t(std::size(items)))) return;
+    Cue(kCueDecide);
+    Log_Line("room list: its menu opens over the rooms");
+}
+
+void NetRoomListProcess::OnMenuChoice(int32_t choice) {
+    switch (choice) {
+        case kNetRoomMenuBack: return Close(kNetRoomListEndBack);
+        case kNetRoomMenuSearchAgain: return RequestRefresh(kNetRoomListRefreshing);
+        case kNetRoomMenuHost: return ShowClosingNotice();
+        default: return;
     }
 }
 

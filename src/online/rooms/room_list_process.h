@@ -9,9 +9,11 @@
 // States:
 //   2  the first search (row 14)
 //   3  no room is open (row 83): searched again now and then
-//   4  the rooms shown: decide picks one, cancel backs out, the refresh
-//      button searches again, the list's alternative button has the player
-//      wait for an opponent in a room of its own (the closing notice)
+//   4  the rooms shown: decide picks one, cancel backs out, the list's
+//      alternative button has the player wait for an opponent in a room of
+//      its own (the closing notice); the menu button opens the list's menu
+//      over the rows: search again, host a room and wait (the closing
+//      notice) or back to the panel
 //   5  the search failed (row 186): the alternative button searches again;
 //      yes waits in a room of the player's own, no backs out
 //   6  searching again from the rooms (row 15)
@@ -70,8 +72,15 @@ constexpr int32_t kNetRoomRowSearchFailed = 186;
 constexpr int32_t kNetRoomListResearchFrames = 180;
 // The frames the closing notice stays after a cancel.
 constexpr int32_t kNetRoomListNoticeCloseFrames = 20;
-// The online pad's button that searches again over the rooms shown.
-constexpr int32_t kNetRoomListRefreshButton = 0;
+// The online pad's button that opens the list's menu over the rooms shown.
+constexpr int32_t kNetRoomListMenuButton = 0;
+// The menu's choices: back to the panel, search again, host a room and wait
+// for an opponent under the closing notice.
+enum NetRoomListMenuChoice : int32_t {
+    kNetRoomMenuBack = 1,
+    kNetRoomMenuSearchAgain = 2,
+    kNetRoomMenuHost = 5,
+};
 
 struct NetRoomListServices {
     // Starts a search for rooms; then polled (a NetRoomOpStatus; empty:
@@ -91,8 +100,8 @@ struct NetRoomListServices {
     // (read while no room is shown; empty: never).
     std::function<bool()> cancelPressed;
     std::function<bool()> alternativePressed;
-    // The refresh button this frame, over the rooms shown (empty: never).
-    std::function<bool()> refreshPressed;
+    // The menu button this frame, over the rooms shown (empty: never).
+    std::function<bool()> menuPressed;
     // The training button this frame, while no room is being joined
     // (empty: never).
     std::function<bool()> trainingPressed;
@@ -149,6 +158,8 @@ private:
     void AfterSearch();
     void ShowRows();
     void StepShown();
+    void OpenMenu();
+    void OnMenuChoice(int32_t choice);
     void StepSearchFailed(bool dialogOpen);
     void RequestRefresh(int32_t nextState);
     void ShowClosingNotice();

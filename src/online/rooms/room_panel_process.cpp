@@ -22,6 +22,11 @@ int32_t NetRoomPanel_ConnectionLevel(const NetRoomPanel& panel) {
     return choice >= 1 && choice < kConnectionChoices ? kConnectionChoices - choice : 0;
 }
 
+int32_t NetRoomPanel_Item(const NetRoomPanel& panel) {
+    const int32_t item = panel.outcome[size_t(kNetRoomPanelItemRow)];
+    return item == kNetRoomItemList || item == kNetRoomItemTraining ? item : kNetRoomItemHost;
+}
+
 int32_t NetRoomPanel_KindFor(int32_t settingWord) {
     return (settingWord >= 0 && settingWord <= 7) || settingWord == 9 ? settingWord : 8;
 }

@@ -5,10 +5,10 @@
 // owner, and a lobby join asked through the store that the running session
 // cannot drop.
 //
-// The panel has no choice of what the start does: the room visit's side
-// decides whether it hosts or lists the rooms, and training while waiting
-// is the room list's or the host's wait's (so no visit ends in training
-// with character select first; online/rooms/room_entry_process.h).
+// The panel's item row (NetRoomPanel_Item) says what its start does: host
+// a room, open the room list, or train while waiting as the room list's
+// training button does (so no visit ends in training with character select
+// first; online/rooms/room_entry_process.h).
 //
 // Results (read once the phase is 4):
 //   2 the panel was left by its first exit (the player started)
@@ -46,6 +46,10 @@ int32_t NetRoomPanel_KindFor(int32_t settingWord);
 // The line the panel's connection row asks of an opponent, as a room's
 // connection limit: 0 any, then 4 down to 1 for ever better lines.
 int32_t NetRoomPanel_ConnectionLevel(const NetRoomPanel& panel);
+
+// The item the panel was left with (a NetRoomPanelItem): how the visit goes
+// on from its start; hosting for a choice outside the row's.
+int32_t NetRoomPanel_Item(const NetRoomPanel& panel);
 
 // The panel with its open mode, the decision it was left with and its kind.
 // States: 0 idle, 1 open, 2 decided. Decision: -1 none, 0 first exit, 1

@@ -118,7 +118,7 @@ NetRoomListServices ListServices() {
     services.onlineMode = [] { return g_VisitRanked ? 1 : 0; };
     services.cancelPressed = MenuCancelPressed;
     services.alternativePressed = [] { return MenuButtonPressed(kNetListAltButton); };
-    services.refreshPressed = [] { return MenuButtonPressed(kNetRoomListRefreshButton); };
+    services.menuPressed = [] { return MenuButtonPressed(kNetRoomListMenuButton); };
     services.trainingPressed = TrainingPressed;
     services.cue = PlayCue;
     return services;
@@ -387,16 +387,28 @@ void NetRoomProcess::StepPanel() {
     OnPanelResult();
 }
 
-// The panel's start hosts the room or opens the room list; its second exit, an abort or a lobby
-// join end the visit quietly; a panel that aborted by itself ends it with
-// its message.
+// The panel's start goes on by its item: hosts the room, opens the room
+// list or trains while waiting; its second exit, an abort or a lobby join
+// end the visit quietly; a panel that aborted by itself ends it with its
+// message.
 void NetRoomProcess::OnPanelResult() {
     switch (panel.result) {
-        case kNetPanelResultFirstExit: return side == 0 ? StartHosting() : OpenList();
+        case kNetPanelResultFirstExit: return StartByItem(NetRoomPanel_Item(panel.host.panel));
         case kNetPanelResultSecondExit:
         case kNetPanelResultJoin:
         case kNetPanelResultAbort: return Finish(kNetRoomEndPanelLeft);
         default: return EndWithReason(kNetRoomEndCancelled);
+    }
+}
+
+// The side follows the item: the host's messages for a room of the
+// player's own, the guest's for a room looked for.
+void NetRoomProcess::StartByItem(int32_t item) {
+    Log_Line("%s: the panel's start, item %d", VisitName(), item);
+    switch (item) {
+        case kNetRoomItemHost: side = 0; return StartHosting();
+        case kNetRoomItemTraining: side = 1; return StartTrainingWait(1);
+        default: side = 1; return OpenList();
     }
 }
 

@@ -7,10 +7,13 @@
 // rooms are made and searched apart from casual ones, and a rank room
 // refuses with its own rows.
 //
-// The panel's start leads by the visit's side: 0 hosts a room (its lobby is
-// made and the room waits for an opponent), 1 looks for one in the room
-// list (online/rooms/room_list_process.h), whose alternative button hosts a
-// room instead: the room is made and waits under the list's closing notice,
+// The panel's start leads by its item row (NetRoomPanel_Item): host a
+// room (its lobby is made and the room waits for an opponent; the host's
+// side, 0), look for one in the room list (online/rooms/room_list_process.h;
+// side 1), or train while waiting as the list's training button does. The
+// side the visit begins with only picks the panel's record and the item it
+// opens on. The list's alternative button (or its menu) hosts a room
+// instead: the room is made and waits under the list's closing notice,
 // whose cancel leaves it, and once an opponent is connected the list makes
 // way for the pairing; a room picked there is joined and the room waits for
 // its owner. In the list the training button ends the visit with the training
@@ -48,6 +51,17 @@
 //      the list
 //   22 finished: the end kind (0 the panel was left, 1 the battle goes
 //      ahead, 2 the training wait, 3 after a message) and its reason
+//
+// The numbers left out are waits this game never reaches, so they are not
+// built: 14 would leave once the list, stopped under a notice answered by
+// its second dialog, rests (the visit's notices ask no second dialog, and a
+// training wait's visit never goes on after its notice); 18 would wait for
+// the session before a training wait asked for from outside the visit
+// (nothing outside it ends a visit so); 21 would fade the screen before a
+// host's training wait after an attempt (a host trains from the room's wait
+// by its button, the online menus fade out by themselves, and while the
+// host trains the visit has ended and the training wait runs the room,
+// online/rooms/training_road.h).
 //
 // While the room waits for its opponent (states 12 and 13) the connection
 // caption (online/res/status_caption.h) says at the foot of the screen how
@@ -264,6 +278,7 @@ private:
     }
     void StepPanel();
     void OnPanelResult();
+    void StartByItem(int32_t item);
     void StartHosting();
     void BeginHosting();
     void OpenList();

@@ -5,10 +5,13 @@
 // list's button makes the player's room on the service instead and the room
 // waits for an opponent with its message; the player gives up waiting,
 // the room is left with its message and the panel shows again; backed out
-// of it, the top menu is back on its row. Two players: A hosts a room that
-// turns away players who often leave matches; B's room list shows A's
-// room, B (who often leaves) is refused with its message and stays in the
-// list, then with a good record picks it again and joins it; the two
+// of it, the top menu is back on its row. Two players: A hosts a room
+// through the panel's item row (hosting) that turns away players who often
+// leave matches and all but the best lines; B's room list (the item row's
+// room list) shows A's room, B's poor line is refused, B opens the list's
+// menu over the rows (casual_list_menu.png) and searches again, B (who
+// often leaves) is refused with its message and stays in the list, then
+// with a good record picks it again and joins it; the two
 // connect, both see the matching dialog at once and accept; both go through
 // the VS screen into the same one-round battle (the CPU plays both
 // fighters); after its result the winner demo asks both about the next
@@ -21,7 +24,8 @@
 // battle A gives up the next match and B is told
 // (next_match_partner_gone.png); both come back to the top menu, signed
 // in; A opens casual match again. On SQLite B then trains while waiting
-// (the room list's training button), A hosts, B's search finds A's room and
+// (the panel's training item), A hosts from the empty room list's button,
+// B's search finds A's room and
 // B goes on from training into the matching dialog, where B declines: B is
 // sent back into training with the same fighters (the rematch,
 // rematch_training.png) and leaves it by its own exit; A is told and is
@@ -399,6 +403,18 @@ bool OpenPanel(GameRun& game, int32_t row) {
 
 bool RoomListEmpty() { return g_NetMenuTop.state == kNetTopCasualRoom && Room().list.state == kNetRoomListEmpty; }
 
+// On the panel's first row: its item row (the next one) set to `item` by
+// left and right, and the cursor back on the first row. Whether it took.
+bool SetPanelItem(GameRun& game, int32_t item) {
+    const NetRoomPanel& panel = Room().panel.host.panel;
+    game.Press("key S");
+    for (int32_t i = 0; i < 3 && panel.Row(kNetRoomPanelItemRow)->current != item; ++i)
+        game.Press(panel.Row(kNetRoomPanelItemRow)->current < item ? "key D" : "key A");
+    game.Press("key W");
+    for (int32_t i = 0; i < 10; ++i) game.Step();
+    return panel.Row(kNetRoomPanelItemRow)->current == item && panel.list.Absolute() == 0;
+}
+
 bool TrainingWhileWaiting() {
     return g_SceneState.scene == kSceneBattle && g_BtlModeInfo.playKind == kPlayKindTraining &&
            NetTrainingRoad_Kind() == kTrainingRoadVisit;
@@ -413,6 +429,9 @@ std::pair<int32_t, int32_t> TrainingFighters() { return {g_BtlPlayerRecords[0].c
 std::string HostForTheTrainingGuest(GameRun& game, const fs::path& shots, const fs::path& run) {
     if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-trains"); }, 60000)) return "B never trained";
     if (!OpenPanel(game, kCasualRow)) return "the panel did not open for the training guest";
+    // The panel kept the last visit's item (hosting): the room list this
+    // time, whose button hosts.
+    if (!SetPanelItem(game, kNetRoomItemList)) return "the panel's item row did not take the room list";
     game.Press("key J");
     if (!StepUntilPaced(game, RoomListEmpty, 3000)) return "the room list did not come up empty";
     game.Press("key Return");
@@ -438,17 +457,15 @@ std::string HostForTheTrainingGuest(GameRun& game, const fs::path& shots, const 
     return "";
 }
 
-// B, at the top menu: trains while waiting from the empty room list; once
-// A's room is found the notice's decide takes B into the matching dialog,
+// B, at the top menu: trains while waiting from the panel's training item;
+// once A's room is found the notice's decide takes B into the matching dialog,
 // where B declines; after its message B trains again with the same
 // fighters (the rematch, shot), and training's own exit and the panel's
 // back lead to the top menu. Empty when it went so.
 std::string DeclineFromTrainingAndTrainAgain(GameRun& game, const fs::path& shots, const fs::path& run) {
     if (!OpenPanel(game, kCasualRow)) return "the panel did not open to train";
+    if (!SetPanelItem(game, kNetRoomItemTraining)) return "the panel's item row did not take training";
     game.Press("key J");
-    if (!StepUntilPaced(game, RoomListEmpty, 3000)) return "the room list did not come up empty";
-    for (int32_t i = 0; i < 20; ++i) game.Step();
-    game.Press("key =");
     if (!StepUntilPaced(game, TrainingWhileWaiting, 3000)) return "the training wait did not begin";
     const std::pair<int32_t, int32_t> fighters = TrainingFighters();
     OnlineSteps_Mark(run / "b-trains");
@@ -619,9 +636,10 @@ TEST(RankMatchGame, APlayerSetsTheRankMatchSearchesHostsThenLeavesToTheTopMenu) 
     EXPECT_EQ(status, 0);
 }
 
-// Player A, in a child process: hosts from the empty room list as soon as
-// B has reached its panel, with a room that turns away players who often
-// leave matches and a battle of one round; waits in it until B is done.
+// Player A, in a child process: hosts through the panel's item row (by
+// keys, with the connection row on its strictest choice) as soon as B has
+// reached its panel, with a room that turns away players who often leave
+// matches and a battle of one round; waits in it until B is done.
 // Back from the battle, it opens casual match again and backs out. A rank
 // match goes the same way from its own row.
 int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quits, bool rank,
@@ -639,24 +657,28 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quit
         const int32_t pointsBefore = BestPoints();
         ShootKept(game, shots / "a", "casual_top.png");
         if (!OpenPanel(game, rank ? kRankRow : kCasualRow)) return fail(11, "the panel did not open");
-        game.Press("key J");
-        if (!StepUntilPaced(game, [] {
-                return g_NetMenuTop.state == kNetTopCasualRoom && Room().list.state == kNetRoomListEmpty;
-            }, 3000))
-            return fail(12, "the room list did not come up empty");
         // The room's rules: no player who often leaves matches; the host's
         // battle is won in one round.
         g_OnlineMatchSetting.rounds = 1;
         g_NetRoomInfo.lobbyFlag = 1;
         g_NetRoomInfo.lobbyWord1 = NetSession_LocalDataVersion();
-        // Nor any whose line is longer than the first two frame classes:
-        // the strictest choice of the panel's connection row.
-        Room().panel.host.panel.outcome[5] = 4;
+        // The panel's item row on hosting; and no player whose line is
+        // longer than the first two frame classes: the strictest choice of
+        // the connection row. START hosts from any row.
+        if (!SetPanelItem(game, kNetRoomItemHost)) return fail(12, "the panel's item row did not take hosting");
+        constexpr int32_t kConnectionRow = 5, kStrictest = 4;
+        const NetRoomPanel& panel = Room().panel.host.panel;
+        for (int32_t row = 0; row < kConnectionRow; ++row) game.Press("key S");
+        for (int32_t i = 0; i < kStrictest; ++i) game.Press("key D");
+        for (int32_t i = 0; i < 10; ++i) game.Step();
+        if (panel.Row(kConnectionRow)->current != kStrictest) return fail(23, "the connection row did not take");
         game.Press("key Return");
         if (!StepUntilPaced(game, RoomWaits, 3000)) return fail(13, "the room was not made");
-        // The room waits under the list's notice.
-        if (Room().list.state != kNetRoomListNotice || NetCommonDlg_CurrentRow() != kNetRoomRowLooking)
-            return fail(22, "the room does not wait under the list's notice");
+        // The host's room waits with its message; no room list ran.
+        if (Room().mode != kNetRoomModeHost || Room().side != 0 || Room().list.state != kNetRoomListIdle ||
+            NetCommonDlg_CurrentRow() != kNetRoomRowLooking)
+            return fail(22, "the room does not wait as the host's");
+        if (panel.outcome[kConnectionRow] != kStrictest) return fail(24, "the visit has another connection choice");
         if (NetMenuTop_RoomEntry().IsRanked() != rank) return fail(19, "the visit is of the other kind");
         // While the room waits for its opponent, the connection caption at
         // the foot of the screen says how the connection stands.
@@ -794,9 +816,24 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
         // after its pause, and the record decides.
         StorePing_Configure(PingEstimates());
         ASSERT_TRUE(StepUntilPaced(game, [&] { return list.roomList.LineGrade(0) == kNetGradeBest; }, 900));
-        // The refresh button searches again: its message over the rows held,
-        // then the rows of the new search, A's room measured anew.
+        // The menu button opens the list's menu over the rows, the guide
+        // naming the menu's keys; its first choice searches again: its
+        // message over the rows held, then the rows of the new search, A's
+        // room measured anew.
         game.Press("key U");
+        const NetListSubMenu& menu = list.view.subMenu;
+        ASSERT_TRUE(game.StepUntil([&] { return menu.state == kNetSubMenuChoosing; }, 60)) << "menu " << menu.state;
+        game.Step();
+        ASSERT_EQ(menu.count, 3);
+        EXPECT_EQ(menu.choices[0], kNetRoomMenuSearchAgain);
+        EXPECT_EQ(menu.choices[1], kNetRoomMenuHost);
+        EXPECT_EQ(menu.choices[2], kNetRoomMenuBack);
+        EXPECT_NE(guide->messageId, kNetListHelpMessage);
+        EXPECT_EQ(NetCaption_GetMessageText(guide->messageId).find("%SQUARE%"), std::string::npos)
+            << "the guide names the menu's keys";
+        EXPECT_EQ(list.state, kNetRoomListShown) << "the rows wait under the menu";
+        if (!rank) ShootKept(game, shots, "casual_list_menu.png");
+        game.Press("key J");
         ASSERT_TRUE(StepUntilPaced(game, [&] { return list.state == kNetRoomListRefreshing && NetCommonDlg_IsShown(); },
                                    300))
             << "list " << list.state;
@@ -873,20 +910,23 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     EXPECT_EQ(lines[0], "room list: the line to room 0's owner is 172000 us one way, grade 1");
     EXPECT_EQ(lines[1], "room list: the line to room 0's owner is 2000 us one way, grade 5");
     EXPECT_EQ(lines[2], "room list: the line to room 0's owner is 2000 us one way, grade 5");
+    EXPECT_EQ(LogLines(run / "b", "room list: its menu opens over the rooms").size(), 1u);
     EXPECT_EQ(LogLines(run / "b", "room list: searching again").size(), 1u);
-    // A hosted from its list's notice each time, and once more when its
-    // visit went on after the training guest's decline; the list made way
-    // for each pairing.
-    const size_t paired = nextMatch ? 2u : 1u;
+    // A hosted B's room through the panel's item; the training guest's
+    // room from its list's notice, and once more when its visit went on
+    // after the training guest's decline; the list made way for that
+    // pairing.
+    const std::string visit = rank ? "rank room" : "casual room";
+    EXPECT_EQ(LogLines(run / "a", visit + ": the panel's start, item 0").size(), 1u);
+    EXPECT_EQ(LogLines(run / "b", visit + ": the panel's start, item 1").size(), 1u);
     EXPECT_EQ(LogLines(run / "a", "room list: a room of the player's own waits under the notice").size(),
-              paired + (nextMatch ? 1u : 0u));
-    EXPECT_EQ(LogLines(run / "a", "room list: skipped for the pairing").size(), paired);
+              nextMatch ? 2u : 0u);
+    EXPECT_EQ(LogLines(run / "a", "room list: skipped for the pairing").size(), nextMatch ? 1u : 0u);
     EXPECT_EQ(LogLines(run / "a", "casual room: the visit goes on after its message").size(), nextMatch ? 1u : 0u);
 
     // A's connection caption showed the message of a member alone in its
     // room while the room waited, once a pairing, and hid while the two
     // were paired.
-    const std::string visit = rank ? "rank room" : "casual room";
     // A's room for B's training wait too, and A's room made again after
     // B's decline (not paired).
     const size_t waits = battles + (nextMatch ? 1 : 0);

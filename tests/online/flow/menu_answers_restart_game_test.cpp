@@ -6,7 +6,7 @@
 // right on another change them; the name row opens the text entry with the
 // store name, "ROOM1" is typed over it and confirmed; back out. Then search: two rows changed, the
 // keyword row's entry takes "KEY1"; back out. Then Rank Match: on its panel
-// the grade range becomes 4-9 and the rounds row changes, START looks for a
+// the grade range becomes 4-9 and the round time row changes, START looks for a
 // room (there is none) and the list is left for the panel; back to the top
 // menu, the leave question answered, the main menu; the game quits.
 //
@@ -76,12 +76,12 @@ constexpr ChangedRow kCreateChanges[] = {{3, 0, "key A", 6}, {5, 2, "key D", 1}}
 // end of a range, from 9) one left.
 constexpr ChangedRow kSearchChanges[] = {{3, 0, "key D", 1}, {7, 12, "key A", 8}};
 
-// The rank-match panel's rows: rounds, the grade range's lower and upper
-// ends, the connection (5 choices).
-constexpr int32_t kRoundsRow = 1, kLowerRow = 3, kUpperRow = 4, kConnectionRow = 5;
+// The rank-match panel's rows: the round time, the grade range's lower and
+// upper ends, the connection (5 choices).
+constexpr int32_t kRoundTimeRow = 2, kLowerRow = 3, kUpperRow = 4, kConnectionRow = 5;
 constexpr int32_t kConnectionColumn = 3, kConnectionChoices = 5, kDamagedChoice = 15;
 // Grade 4 to grade 9: choices 3 and 8 (choice 9 is no limit).
-constexpr int32_t kLowerChoice = 3, kUpperChoice = 8, kRoundsChoice = 1;
+constexpr int32_t kLowerChoice = 3, kUpperChoice = 8, kRoundTimeChoice = 1;
 
 NetPlayerMatchController& Visit() { return NetPlayerMatchRootProcess_Get().Controller(); }
 NetRoomProcess& Room() { return NetMenuTop_RoomEntry().room; }
@@ -238,17 +238,17 @@ int FirstRun(const fs::path& run, const fs::path& shots, uint16_t port) {
                 return fail(22, "a changed search row was not stored");
         if (NetSaveText_Read(kNetSaveKeyword) != kKeyword) return fail(23, "the keyword was not stored");
 
-        // Rank match: grades 4 to 9 and two rounds, then START.
+        // Rank match: grades 4 to 9 and the short round time, then START.
         if (!OpenRankPanel(game)) return fail(30, "the rank-match panel did not open");
-        DownTo(game, kRoundsRow);
+        DownTo(game, kRoundTimeRow);
         game.Press("key D");
-        DownTo(game, kLowerRow - kRoundsRow);
+        DownTo(game, kLowerRow - kRoundTimeRow);
         for (int32_t i = 0; i < kLowerChoice; ++i) game.Press("key D");
         DownTo(game, kUpperRow - kLowerRow);
         for (int32_t i = 0; i < 9 - kUpperChoice; ++i) game.Press("key A");
         for (int32_t i = 0; i < 10; ++i) game.Step();
         const NetRoomPanel& panel = RankPanel();
-        if (panel.Row(kRoundsRow)->current != kRoundsChoice || panel.Row(kLowerRow)->current != kLowerChoice ||
+        if (panel.Row(kRoundTimeRow)->current != kRoundTimeChoice || panel.Row(kLowerRow)->current != kLowerChoice ||
             panel.Row(kUpperRow)->current != kUpperChoice)
             return fail(31, "the panel did not take the choices");
         OnlineSteps_Mark(run / "rank-record", std::to_string(panel.mode));
@@ -368,7 +368,7 @@ TEST(MenuAnswersRestartGame, PlayerMatchAndRankMatchAnswersComeBackAfterARestart
         ASSERT_TRUE(OpenRankPanel(game)) << "top " << g_NetMenuTop.state << " room " << Room().state;
         const NetRoomPanel& panel = RankPanel();
         EXPECT_EQ(panel.mode, rankRecord);
-        EXPECT_EQ(panel.Row(kRoundsRow)->current, kRoundsChoice);
+        EXPECT_EQ(panel.Row(kRoundTimeRow)->current, kRoundTimeChoice);
         EXPECT_EQ(panel.Row(kLowerRow)->current, kLowerChoice);
         EXPECT_EQ(panel.Row(kUpperRow)->current, kUpperChoice);
         EXPECT_EQ(panel.Row(kConnectionRow)->current, kConnectionChoices - 1);

@@ -2,7 +2,8 @@
 // recording device: the cursor's key repeat, wrap and scroll, decide,
 // cancel and the alternative button, a counter the table cannot hold, the
 // list's lifecycle through closes, holds, source changes and the screen
-// fade, and the rows view's slide, row places, separators and scroll bar.
+// fade, the sub-menu over the rows, and the rows view's slide, row places,
+// separators and scroll bar.
 #include "../ui/net_text_fixture.h"
 
 #include <utility>
@@ -173,6 +174,54 @@ TEST_F(ListMenuTest, DecideCancelAndTheAlternativeButtonEndTheInputEachTheirWay)
         EXPECT_TRUE(list.closed);
         EXPECT_FALSE(list.IsLive());
     }
+}
+
+// The sub-menu over rows taking input: it opens only then; while it shows
+// the rows read no key (the cursor stays, decide picks no entry); up from
+// the first choice wraps to the last, decide answers the choice under the
+// cursor once, and it fades before the rows take keys again; cancel closes
+// it answering nothing; a Close of the list shuts it at once.
+TEST_F(ListMenuTest, TheSubMenuTakesTheKeysOverTheRowsAndAnswersItsChoice) {
+    const NetListSubMenuItem items[] = {{"Again", 2}, {"Host", 5}, {"Back", 1}};
+    NetListTable table = MakeTable(6);
+    NetListMenu list;
+    EXPECT_FALSE(list.OpenSubMenu("Menu", items, 3)) << "not before the rows take input";
+    OpenForInput(list, table);
+    ASSERT_TRUE(list.OpenSubMenu("Menu", items, 3));
+    EXPECT_FALSE(list.OpenSubMenu("Menu", items, 3)) << "not twice";
+    for (int32_t frame = 0; frame < 20 && list.subMenu.state != kNetSubMenuChoosing; ++frame)
+        EXPECT_EQ(Frame(list, 0, {pads.Decide()}), kNetListNothing);
+    ASSERT_EQ(list.subMenu.state, kNetSubMenuChoosing);
+    Frame(list, kUp);
+    Frame(list);
+    EXPECT_EQ(list.subMenu.row, 2) << "up wraps to the last choice";
+    Frame(list, kDown);
+    Frame(list);
+    Frame(list, kDown);
+    EXPECT_EQ(list.cursorRow, 0) << "the rows' cursor stays";
+    EXPECT_EQ(list.subMenu.row, 1);
+    EXPECT_EQ(Frame(list, 0, {pads.Decide()}), kNetListSubMenuChosen);
+    EXPECT_EQ(list.subMenuChoice, 5);
+    EXPECT_EQ(list.state, kNetListInput);
+    EXPECT_EQ(Frame(list, 0, {pads.Decide()}), kNetListNothing) << "the fading menu still holds the keys";
+    for (int32_t frame = 0; frame < 20 && list.subMenu.IsShown(); ++frame) EXPECT_EQ(Frame(list), kNetListNothing);
+    EXPECT_FALSE(list.subMenu.IsShown());
+    EXPECT_EQ(Frame(list, 0, {pads.Decide()}), kNetListDecided) << "the rows take keys again";
+
+    NetListMenu cancelled;
+    OpenForInput(cancelled, table);
+    ASSERT_TRUE(cancelled.OpenSubMenu("Menu", items, 3));
+    for (int32_t frame = 0; frame < 20 && cancelled.subMenu.state != kNetSubMenuChoosing; ++frame) Frame(cancelled);
+    EXPECT_EQ(Frame(cancelled, 0, {pads.Cancel()}), kNetListNothing);
+    EXPECT_EQ(cancelled.state, kNetListInput) << "the cancel closes the menu alone";
+    EXPECT_EQ(cancelled.subMenu.state, kNetSubMenuClosing);
+    ASSERT_TRUE([&] {
+        for (int32_t frame = 0; frame < 20 && cancelled.subMenu.IsShown(); ++frame) Frame(cancelled);
+        return !cancelled.subMenu.IsShown();
+    }());
+    ASSERT_TRUE(cancelled.OpenSubMenu("Menu", items, 3));
+    cancelled.Close(kNetListReasonCancel);
+    EXPECT_FALSE(cancelled.subMenu.IsShown()) << "closed with the list";
 }
 
 TEST_F(ListMenuTest, AnEmptyTableReadsNoKeyAndABadCounterIsHeldToTheTable) {

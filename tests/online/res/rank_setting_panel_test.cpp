@@ -66,6 +66,12 @@ TEST_F(RankSettingPanel, TheFirstVisitKeepsTheDefaultsAndTheNextRestoresTheSaved
     panel.Open(1, nullptr, false);
     EXPECT_EQ(Choice(panel, 4), 9);
     EXPECT_EQ(Choice(panel, 3), 0);
+    // The item row opens on the room list in record 1, on hosting in the
+    // host's record 0.
+    EXPECT_EQ(Choice(panel, kNetRoomPanelItemRow), kNetRoomItemList);
+    NetRoomPanel host;
+    host.Open(0, nullptr, false);
+    EXPECT_EQ(Choice(host, kNetRoomPanelItemRow), kNetRoomItemHost);
     for (int32_t kind = 1; kind <= 7; ++kind)
         EXPECT_FALSE(NetSave_GroupFlagIsClear(kRecord1, NetRoomPanel_KindColumn(kind))) << "kind " << kind;
 
@@ -124,7 +130,8 @@ TEST_F(RankSettingPanel, ButtonEightStartsFromAnyRowAndSavesAfterClosing) {
     EXPECT_FALSE(panel.finished);
     RunUntil(panel, 6);
     EXPECT_EQ(panel.result, kNetRoomExitStart);
-    const std::array<int32_t, 10> expected = {2, 0, 0, 0, 9, 1, 0, 0, 0, 0};
+    // The item row as it opens in record 1: the room list.
+    const std::array<int32_t, 10> expected = {2, kNetRoomItemList, 0, 0, 9, 1, 0, 0, 0, 0};
     EXPECT_EQ(panel.outcome, expected);
     EXPECT_EQ(Saved(5), 1);
     EXPECT_EQ(Saved(4), 9);
@@ -139,8 +146,8 @@ TEST_F(RankSettingPanel, CancelSavesAtOnce) {
     Frame(panel, {pads.Cancel()});
     EXPECT_EQ(panel.state, 6);
     EXPECT_EQ(panel.outcome[0], 3);
-    EXPECT_EQ(panel.outcome[1], 1);
-    EXPECT_EQ(Saved(1), 1);
+    EXPECT_EQ(panel.outcome[1], kNetRoomItemTraining);
+    EXPECT_EQ(Saved(1), kNetRoomItemTraining);
     EXPECT_TRUE(panel.finished);
 }
 

@@ -8,7 +8,8 @@
 // opens the panel again, a network lost while the panel shows; the room
 // list of the joining side:
 // no room yet, a room picked and joined, every refusal with its row, a
-// failed join, and the list's button that hosts a room instead.
+// failed join, the list's button that hosts a room instead and the list's
+// menu; the panel's item that hosts, lists or trains.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,7 +44,7 @@ struct FakeSession {
     int32_t busyFrames = 0;
     bool cancel = false;
     bool alternative = false;
-    bool refresh = false;
+    bool menu = false;
     bool training = false;
     int32_t network = 0;
     int32_t searchFrames = 2;
@@ -98,7 +99,7 @@ NetRoomListServices FakeListServices() {
     services.ownAccount = [] { return g_managers->ownId; };
     services.cancelPressed = [] { return g_session.cancel; };
     services.alternativePressed = [] { return g_session.alternative; };
-    services.refreshPressed = [] { return g_session.refresh; };
+    services.menuPressed = [] { return g_session.menu; };
     services.trainingPressed = [] { return g_session.training; };
     services.cue = [](int32_t cue) { g_session.cues.push_back(cue); };
     return services;
@@ -589,6 +590,27 @@ protected:
         UntilRoomsTakeInput();
     }
     NetRoomListProcess& List() { return entry.room.list; }
+    // Over the rooms taking input: the menu button opens the list's menu,
+    // down moves to the choice, decide takes it.
+    void ChooseFromTheMenu(int32_t choice) {
+        g_session.menu = true;
+        Frame();
+        g_session.menu = false;
+        const NetListSubMenu& menu = List().view.subMenu;
+        ASSERT_TRUE(menu.IsShown()) << "the menu opened";
+        for (int32_t frame = 0; frame < 20 && menu.state != kNetSubMenuChoosing; ++frame) Frame();
+        ASSERT_EQ(menu.state, kNetSubMenuChoosing);
+        const auto at = std::find(menu.choices.begin(), menu.choices.begin() + menu.count, choice);
+        ASSERT_NE(at, menu.choices.begin() + menu.count) << "the menu offers choice " << choice;
+        // The menus read the pad's plain direction: down newly held.
+        PadDirWord& direction = pads.pads.pads[0].dir;
+        for (int32_t step = 0; step < menu.count && menu.choices[size_t(menu.row)] != choice; ++step) {
+            direction = PadDirWord{2, 2, 0, 0};
+            Frame();
+        }
+        direction = PadDirWord{};
+        Frame({pads.Decide()});
+    }
 };
 
 TEST_F(CasualRoomList, NoRoomYetSaysSoSearchesAgainAndCancelLeavesForThePanel) {
@@ -685,14 +707,6 @@ TEST_F(CasualRoomList, TheListsButtonHostsARoomUnderItsClosingNotice) {
     EXPECT_EQ(g_NetMatchingDialog.localSide, 0);
 }
 
-// Over the rooms shown the refresh button searches again (row 15) and the
-// rows come back from the new search; a failed search asks (row 186): the
-// list's button searches again, no backs out to the panel, yes hosts under
-// the closing notice.
-// A visit from the list goes on after its message: a host under the list's
-// notice whose opponent declined makes its room again under the notice; a
-// guest whose join failed sees the list search again. A visit taken up
-// from training ends instead.
 // A visit begun after a next match's wait is a fresh one: leaving its room
 // opens the panel again (a next match's wait would end the visit), and its
 // messages stay on the menus' layer.
@@ -711,6 +725,10 @@ TEST_F(CasualRoomList, AVisitAfterANextMatchIsAFreshOne) {
     EXPECT_EQ(entry.state, kNetEntryRunning) << "the visit goes on at its panel";
 }
 
+// A visit from the list goes on after its message: a host under the list's
+// notice whose opponent declined makes its room again under the notice; a
+// guest whose join failed sees the list search again. A visit taken up
+// from training ends instead.
 TEST_F(CasualRoomList, AVisitFromTheListGoesOnAfterADeclineOrAFailedJoin) {
     UntilListed();
     g_session.alternative = true;
@@ -795,12 +813,14 @@ TEST_F(CasualRoomList, TheNoticeOfAVisitThatGoesOnEndsOrLeavesByItsKind) {
     EXPECT_EQ(entry.room.state, kNetRoomProcPanel);
 }
 
-TEST_F(CasualRoomList, TheRefreshButtonAndAFailedSearchSearchAgain) {
+// Over the rooms shown the list menu's "search again" searches again (row
+// 15) and the rows come back from the new search; a failed search asks (row
+// 186): the list's button searches again, no backs out to the panel, yes
+// hosts under the closing notice.
+TEST_F(CasualRoomList, TheListMenusSearchAgainAndAFailedSearchSearchAgain) {
     const uint64_t owner = managers.ownId + 5;
     UntilOneRoomShown(owner);
-    g_session.refresh = true;
-    Frame();
-    g_session.refresh = false;
+    ChooseFromTheMenu(kNetRoomMenuSearchAgain);
     EXPECT_EQ(List().state, kNetRoomListRefreshing);
     EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowRefreshing);
     EXPECT_EQ(std::count(g_session.calls.begin(), g_session.calls.end(), "search"), 2);
@@ -814,9 +834,7 @@ TEST_F(CasualRoomList, TheRefreshButtonAndAFailedSearchSearchAgain) {
 
     // The next search fails: asked, and the list's button searches again.
     g_session.searchStatus = kNetRoomOpFailed;
-    g_session.refresh = true;
-    Frame();
-    g_session.refresh = false;
+    ChooseFromTheMenu(kNetRoomMenuSearchAgain);
     for (int32_t frame = 0; frame < 10 && List().state == kNetRoomListRefreshing; ++frame) Frame();
     ASSERT_EQ(List().state, kNetRoomListSearchFailed);
     EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRoomRowSearchFailed);
@@ -880,6 +898,86 @@ TEST_F(CasualRoomList, ALostNetworkStopsTheListBeforeTheEntryEnds) {
     EXPECT_FALSE(list.IsBusy());
     list.state = kNetRoomListSkipping;
     EXPECT_TRUE(list.IsBusy());
+}
+
+// The list's menu over the rooms: while it shows the rows take no key
+// (decide picks no room, cancel only closes the menu, which answers
+// nothing); its choices host a room under the closing notice, or back out
+// to the panel.
+TEST_F(CasualRoomList, TheListMenuHostsARoomOrBacksOutAndItsCancelOnlyClosesIt) {
+    const uint64_t owner = managers.ownId + 5;
+    UntilOneRoomShown(owner);
+    g_session.menu = true;
+    Frame();
+    g_session.menu = false;
+    const NetListSubMenu& menu = List().view.subMenu;
+    ASSERT_TRUE(menu.IsShown());
+    EXPECT_EQ(menu.count, 3);
+    for (int32_t frame = 0; frame < 20 && menu.state != kNetSubMenuChoosing; ++frame) Frame();
+    Frame({pads.Cancel()});
+    EXPECT_EQ(List().state, kNetRoomListShown) << "the list goes on";
+    EXPECT_EQ(List().view.state, kNetListInput);
+    Frame({pads.Decide()});
+    EXPECT_EQ(List().state, kNetRoomListShown) << "the fading menu still holds the keys";
+    for (int32_t frame = 0; frame < 20 && menu.IsShown(); ++frame) Frame();
+    EXPECT_FALSE(menu.IsShown());
+    EXPECT_EQ(std::count(g_session.calls.begin(), g_session.calls.end(), "host"), 0);
+
+    ChooseFromTheMenu(kNetRoomMenuHost);
+    EXPECT_EQ(List().state, kNetRoomListNotice);
+    EXPECT_TRUE(List().closedWithNotice);
+    Frame();
+    EXPECT_EQ(entry.room.state, kNetRoomProcHosting) << "the room is made under the notice";
+    EXPECT_EQ(entry.room.side, 0);
+
+    SetUp();
+    UntilOneRoomShown(owner);
+    ChooseFromTheMenu(kNetRoomMenuBack);
+    EXPECT_EQ(List().state, kNetRoomListClosed);
+    EXPECT_EQ(List().endKind, kNetRoomListEndBack);
+    for (int32_t frame = 0; frame < 30 && entry.room.state != kNetRoomProcPanel; ++frame) Frame();
+    EXPECT_EQ(entry.room.state, kNetRoomProcPanel) << "back at the panel";
+}
+
+// The panel's item row decides what its start does, whichever side the
+// visit began with: host a room (the host's side), the room list, or the
+// training wait (result 3, nothing hosted or searched). The host's record
+// opens on hosting, the other on the room list.
+TEST_F(CasualRoomVisit, ThePanelsItemHostsListsOrTrains) {
+    const struct {
+        int32_t kind;
+        int32_t item;  // -1: as the panel opens
+        int32_t state;
+        const char* call;
+        int32_t side;
+    } cases[] = {
+        {0, -1, kNetRoomProcConnecting, "host", 0},
+        {1, -1, kNetRoomProcListing, "search", 1},
+        {1, kNetRoomItemHost, kNetRoomProcConnecting, "host", 0},
+        {0, kNetRoomItemList, kNetRoomProcListing, "search", 1},
+        {1, kNetRoomItemTraining, kNetRoomProcFinished, "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + " item " + std::to_string(c.item));
+        SetUp();
+        entry.StartForKind(c.kind, nullptr, nullptr);
+        UntilPanelInput();
+        NetRoomPanel& panel = entry.room.panel.host.panel;
+        ASSERT_NE(panel.Row(kNetRoomPanelItemRow), nullptr);
+        EXPECT_EQ(panel.Row(kNetRoomPanelItemRow)->current, c.kind == 0 ? kNetRoomItemHost : kNetRoomItemList);
+        if (c.item >= 0) panel.list.pages[0][kNetRoomPanelItemRow].current = c.item;
+        Frame({kNetRoomPanelStartButton});
+        for (int32_t frame = 0; frame < 150 && entry.room.state != c.state; ++frame) Frame();
+        EXPECT_EQ(entry.room.state, c.state);
+        EXPECT_EQ(entry.room.side, c.side);
+        if (*c.call) {
+            EXPECT_NE(std::find(g_session.calls.begin(), g_session.calls.end(), c.call), g_session.calls.end());
+        } else {
+            EXPECT_EQ(g_session.calls, std::vector<std::string>());
+            EXPECT_EQ(entry.room.endKind, kNetRoomEndTraining);
+            EXPECT_EQ(UntilFinished(), 3);
+        }
+    }
 }
 
 // The training button, with no room yet or over the rooms shown: the visit

@@ -15,6 +15,8 @@ namespace {
 constexpr int32_t kRepeatDelay = 20;
 constexpr int32_t kRepeatEvery = 4;
 constexpr uint8_t kDirDown = 2, kDirUp = 8;
+// The guide while the sub-menu has the keys: select, decide, back.
+constexpr int32_t kSubMenuGuideMessage = 2;
 
 bool MatchingDialogShowing() {
     return g_NetMatchingDialog.state != kNetMatchingIdle && g_NetMatchingDialog.state != kNetMatchingFinished;
@@ -31,6 +33,8 @@ void NetListMenu::Clear() {
     resumeRequest = fadeRequest = alternativeRequest = false;
     closeValue = 0;
     selectedId = -1;
+    subMenuChoice = kNetSubMenuNoChoice;
+    subMenu.Shut();
     closeReason = kNetListReasonNone;
     restarting = sourceChanged = false;
     attachedCaption = nullptr;
@@ -79,6 +83,7 @@ void NetListMenu::Open() {
 }
 
 int32_t NetListMenu::Close(int32_t reason) {
+    subMenu.Shut();
     view.EndCaption();
     view.RequestCloseRows();
     closeReason = reason;
@@ -107,8 +112,19 @@ bool NetListMenu::IsLive() const {
     return !(viewDone && (state == kNetListClosed || state == kNetListFaded));
 }
 
+bool NetListMenu::OpenSubMenu(const char* title, const NetListSubMenuItem* items, int32_t count) {
+    if (state != kNetListInput || subMenu.IsShown()) return false;
+    subMenu.Open(title, items, count);
+    return subMenu.IsShown();
+}
+
 int32_t NetListMenu::Update() {
     if (picturePanel) picturePanel->Update();
+    if (const int32_t chosen = subMenu.Update(); chosen != kNetSubMenuNoChoice) {
+        subMenuChoice = chosen;
+        if (state == kNetListInput) view.Update();
+        return kNetListSubMenuChosen;
+    }
     if (state == kNetListInput) return Input();
     if (state != kNetListClosed && state != kNetListFaded) view.Update();
     const bool viewDone = view.state == kNetListViewClosed || view.state == kNetListViewFaded;
@@ -220,6 +236,10 @@ int32_t NetListMenu::Input() {
     }
     const int32_t count = EntryCount();
     if (count == 0) return kNetListNothing;
+    if (subMenu.IsShown()) {
+        view.ShowHelpCaption(kSubMenuGuideMessage);
+        return kNetListNothing;
+    }
     if (!view.keepCaption) view.ShowHelpCaption();
     if (MatchingDialogShowing()) return kNetListNothing;
 
@@ -264,4 +284,7 @@ int32_t NetListMenu::Input() {
     return kNetListNothing;
 }
 
-void NetListMenu::Draw() { view.Draw(cursorRow, scrollTop, Shown()); }
+void NetListMenu::Draw() {
+    view.Draw(cursorRow, scrollTop, Shown());
+    subMenu.Draw();
+}

@@ -12,7 +12,12 @@
 //
 // Update answers 1 when an entry was decided (its id is `selectedId`, the
 // list waits in state 5), 2 when the player cancelled, 3 on the frame the
-// rows have slid out after a Close, else 0.
+// rows have slid out after a Close, 4 when a choice of its sub-menu was
+// taken (its number is `subMenuChoice`), else 0.
+//
+// The sub-menu (online/res/list_menu/list_sub_menu.h) opens over the rows
+// while they take input (OpenSubMenu); while it shows the rows read no key
+// and the guide names the sub-menu's keys. A Close shuts it.
 //
 // An empty table reads no key at all, cancel included: an owner that must
 // let the player leave tests the cancel key itself.
@@ -21,6 +26,7 @@
 
 #include "online/dialogs/list_tables.h"
 #include "online/res/list_menu/list_menu_view.h"
+#include "online/res/list_menu/list_sub_menu.h"
 
 class NetCharaPairPanel;
 struct NetCaption;
@@ -53,6 +59,7 @@ enum NetListUpdateResult : int32_t {
     kNetListDecided = 1,
     kNetListCancelled = 2,
     kNetListRowsGone = 3,
+    kNetListSubMenuChosen = 4,
 };
 
 // The pad button that closes the list with the alternative reason.
@@ -87,6 +94,9 @@ public:
     }
     bool IsLive() const;
     bool IsBusy() const { return (sourceChanged && restarting) || state == kNetListRowsOut; }
+    // The sub-menu over the rows, only while they take input; false
+    // otherwise.
+    bool OpenSubMenu(const char* title, const NetListSubMenuItem* items, int32_t count);
 
     void RequestClose(uint8_t value) {
         closeRequest = true;
@@ -108,6 +118,7 @@ public:
     int32_t closeCode = 0;
     bool closed = false;
     bool faded = false;
+    int32_t subMenuChoice = kNetSubMenuNoChoice;
     int32_t cursorRow = 0;
     int32_t scrollTop = 0;
     int32_t repeatCount = 0;
@@ -126,6 +137,7 @@ public:
     NetCaption* attachedCaption = nullptr;
     NetCharaPairPanel* picturePanel = nullptr;
     NetListMenuView view;
+    NetListSubMenu subMenu;
 
 private:
     void ClosePath();

@@ -105,10 +105,10 @@ void NetListMenuView::EndCaption() {
     }
 }
 
-void NetListMenuView::ShowHelpCaption() {
+void NetListMenuView::ShowHelpCaption(int32_t messageId) {
     if (!currentCaption) return;
-    if (currentCaption->shown) currentCaption->ChangeMessage(kNetListHelpMessage, currentCaption->layer);
-    else currentCaption->ShowWithSlide(kNetListHelpMessage, kNetListCaptionLayer);
+    if (currentCaption->shown) currentCaption->ChangeMessage(messageId, currentCaption->layer);
+    else currentCaption->ShowWithSlide(messageId, kNetListCaptionLayer);
 }
 
 void NetListMenuView::StepRows() {

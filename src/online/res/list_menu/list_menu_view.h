@@ -109,9 +109,9 @@ public:
 
     // A lent caption is emptied; the view's own one closes.
     void EndCaption();
-    // The pick-from-the-list message on the caption: switched in place when
-    // it is shown, else shown sliding in on layer 110.
-    void ShowHelpCaption();
+    // The pick-from-the-list message (or another) on the caption: switched
+    // in place when it is shown, else shown sliding in on layer 110.
+    void ShowHelpCaption(int32_t messageId = kNetListHelpMessage);
 
     void Update();
     void Draw(int32_t cursorEntry, int32_t scrollTop, const NetListTable* table);

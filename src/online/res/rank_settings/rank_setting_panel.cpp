@@ -111,7 +111,11 @@ void NetRoomPanel::BuildRows() {
             texts[size_t(c)] = text ? text : "";
         }
         const char* label = RoomSettingText(def.tableRow, 0);
-        list.AddItem(label ? label : "", texts.data(), nullptr, def.choices, def.initial, 0, row == 0);
+        // The host's record starts its visits by hosting, the other by the
+        // room list.
+        const int32_t initial = row == kNetRoomPanelItemRow ? (mode == 0 ? kNetRoomItemHost : kNetRoomItemList)
+                                                            : def.initial;
+        list.AddItem(label ? label : "", texts.data(), nullptr, def.choices, initial, 0, row == 0);
     }
 }
 

@@ -5,6 +5,11 @@
 // select cursor the owner lends. It edits one of the two saved setting
 // records, chosen by its mode, and writes the choices back when it ends.
 //
+// Row 1 says how a casual or rank room visit starts (the room panel's
+// item): host a room, look for one in the room list, or train while
+// waiting; it opens on hosting in the host's record (mode 0) and on the
+// room list in the other.
+//
 // Rows 3 and 4 are the lower and upper end of a grade range: the lower end
 // never goes above the upper one nor above the player's grade, the upper end
 // never below the player's grade.
@@ -32,6 +37,13 @@ constexpr int32_t kNetRoomPanelRows = 8;
 constexpr int32_t kNetRoomPanelOutcome = 10;
 // The pad button that starts from any row.
 constexpr int32_t kNetRoomPanelStartButton = 8;
+// The row of the visit's start and its choices.
+constexpr int32_t kNetRoomPanelItemRow = 1;
+enum NetRoomPanelItem : int32_t {
+    kNetRoomItemHost = 0,
+    kNetRoomItemList = 1,
+    kNetRoomItemTraining = 2,
+};
 
 enum NetRoomPanelExit : int32_t {
     kNetRoomExitNone = 0,
