@@ -403,16 +403,20 @@ bool OpenPanel(GameRun& game, int32_t row) {
 
 bool RoomListEmpty() { return g_NetMenuTop.state == kNetTopCasualRoom && Room().list.state == kNetRoomListEmpty; }
 
-// On the panel's first row: its item row (the next one) set to `item` by
-// left and right, and the cursor back on the first row. Whether it took.
-bool SetPanelItem(GameRun& game, int32_t item) {
+// The panel's rows: the item row, and the connection row whose strictest
+// choice lets in none but the best lines.
+constexpr int32_t kConnectionRow = 5, kAnyLine = 0, kBestLinesOnly = 4;
+
+// On the panel's first row: row `row` set to `choice` by left and right,
+// and the cursor back on the first row. Whether it took.
+bool SetPanelRow(GameRun& game, int32_t row, int32_t choice) {
     const NetRoomPanel& panel = Room().panel.host.panel;
-    game.Press("key S");
-    for (int32_t i = 0; i < 3 && panel.Row(kNetRoomPanelItemRow)->current != item; ++i)
-        game.Press(panel.Row(kNetRoomPanelItemRow)->current < item ? "key D" : "key A");
-    game.Press("key W");
+    for (int32_t i = 0; i < row; ++i) game.Press("key S");
+    for (int32_t i = 0; i < 10 && panel.Row(row)->current != choice; ++i)
+        game.Press(panel.Row(row)->current < choice ? "key D" : "key A");
+    for (int32_t i = 0; i < row; ++i) game.Press("key W");
     for (int32_t i = 0; i < 10; ++i) game.Step();
-    return panel.Row(kNetRoomPanelItemRow)->current == item && panel.list.Absolute() == 0;
+    return panel.Row(row)->current == choice && panel.list.Absolute() == 0;
 }
 
 bool TrainingWhileWaiting() {
@@ -429,9 +433,10 @@ std::pair<int32_t, int32_t> TrainingFighters() { return {g_BtlPlayerRecords[0].c
 std::string HostForTheTrainingGuest(GameRun& game, const fs::path& shots, const fs::path& run) {
     if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-trains"); }, 60000)) return "B never trained";
     if (!OpenPanel(game, kCasualRow)) return "the panel did not open for the training guest";
-    // The panel kept the last visit's item (hosting): the room list this
-    // time, whose button hosts.
-    if (!SetPanelItem(game, kNetRoomItemList)) return "the panel's item row did not take the room list";
+    // The panel kept the last visit's choices (hosting, the best lines
+    // only): the room list this time, whose button hosts, and any line.
+    if (!SetPanelRow(game, kNetRoomPanelItemRow, kNetRoomItemList) || !SetPanelRow(game, kConnectionRow, kAnyLine))
+        return "the panel's rows did not take the room list and any line";
     game.Press("key J");
     if (!StepUntilPaced(game, RoomListEmpty, 3000)) return "the room list did not come up empty";
     game.Press("key Return");
@@ -464,7 +469,8 @@ std::string HostForTheTrainingGuest(GameRun& game, const fs::path& shots, const 
 // back lead to the top menu. Empty when it went so.
 std::string DeclineFromTrainingAndTrainAgain(GameRun& game, const fs::path& shots, const fs::path& run) {
     if (!OpenPanel(game, kCasualRow)) return "the panel did not open to train";
-    if (!SetPanelItem(game, kNetRoomItemTraining)) return "the panel's item row did not take training";
+    if (!SetPanelRow(game, kNetRoomPanelItemRow, kNetRoomItemTraining))
+        return "the panel's item row did not take training";
     game.Press("key J");
     if (!StepUntilPaced(game, TrainingWhileWaiting, 3000)) return "the training wait did not begin";
     const std::pair<int32_t, int32_t> fighters = TrainingFighters();
@@ -665,20 +671,18 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quit
         // The panel's item row on hosting; and no player whose line is
         // longer than the first two frame classes: the strictest choice of
         // the connection row. START hosts from any row.
-        if (!SetPanelItem(game, kNetRoomItemHost)) return fail(12, "the panel's item row did not take hosting");
-        constexpr int32_t kConnectionRow = 5, kStrictest = 4;
+        if (!SetPanelRow(game, kNetRoomPanelItemRow, kNetRoomItemHost))
+            return fail(12, "the panel's item row did not take hosting");
+        if (!SetPanelRow(game, kConnectionRow, kBestLinesOnly)) return fail(23, "the connection row did not take");
         const NetRoomPanel& panel = Room().panel.host.panel;
-        for (int32_t row = 0; row < kConnectionRow; ++row) game.Press("key S");
-        for (int32_t i = 0; i < kStrictest; ++i) game.Press("key D");
-        for (int32_t i = 0; i < 10; ++i) game.Step();
-        if (panel.Row(kConnectionRow)->current != kStrictest) return fail(23, "the connection row did not take");
         game.Press("key Return");
         if (!StepUntilPaced(game, RoomWaits, 3000)) return fail(13, "the room was not made");
         // The host's room waits with its message; no room list ran.
         if (Room().mode != kNetRoomModeHost || Room().side != 0 || Room().list.state != kNetRoomListIdle ||
             NetCommonDlg_CurrentRow() != kNetRoomRowLooking)
             return fail(22, "the room does not wait as the host's");
-        if (panel.outcome[kConnectionRow] != kStrictest) return fail(24, "the visit has another connection choice");
+        if (panel.outcome[kConnectionRow] != kBestLinesOnly)
+            return fail(24, "the visit has another connection choice");
         if (NetMenuTop_RoomEntry().IsRanked() != rank) return fail(19, "the visit is of the other kind");
         // While the room waits for its opponent, the connection caption at
         // the foot of the screen says how the connection stands.

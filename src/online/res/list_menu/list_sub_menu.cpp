@@ -13,24 +13,28 @@ namespace {
 constexpr float kSubFadeStep = 1.0f / 8.0f;
 constexpr int32_t kSubCentreX = 640, kSubCentreY = 360;
 constexpr int32_t kSubWindowW = 560;
-// Each choice's row, and the margin above the first and below the last.
-constexpr int32_t kSubRowStep = 48, kSubRowMargin = 40;
+// Each choice's row, the height of its text, and the margin above the
+// first and below the last.
+constexpr int32_t kSubRowStep = 48, kSubTextHeight = 24, kSubRowMargin = 40;
 // The cursor's bar stands on the text's row, a little below its top.
 constexpr int32_t kSubCursorDrop = 15;
 constexpr uint8_t kSubDirDown = 2, kSubDirUp = 8;
 
 uint32_t SubWhiteAt(float open) { return uint32_t(open * 255.0f) << 24 | 0xFFFFFFu; }
 
-int32_t SubWindowHeight(int32_t count) { return kSubRowStep * count + 2 * kSubRowMargin; }
+int32_t SubWindowHeight(int32_t count) {
+    return kSubRowStep * std::max(count - 1, 0) + kSubTextHeight + 2 * kSubRowMargin;
+}
 
 // The first choice's text row: the rows stand centred in the window.
 int32_t SubFirstRowY(int32_t count) { return kSubCentreY - SubWindowHeight(count) / 2 + kSubRowMargin; }
 
 }  // namespace
 
-NetListSubMenu::NetListSubMenu() { cursor.SetType(kCursorItemPage); }
-
 void NetListSubMenu::Open(const char* withTitle, const NetListSubMenuItem* items, int32_t withCount) {
+    // The cursor's pictures come from the pattern the menus have loaded by
+    // now (not yet when a list is built with the game's globals).
+    cursor.SetType(kCursorItemPage);
     count = std::clamp(withCount, 0, kNetSubMenuMostItems);
     title = withTitle ? withTitle : "";
     for (int32_t i = 0; i < count; ++i) {

@@ -35,7 +35,6 @@ struct NetListSubMenuItem {
 
 class NetListSubMenu {
 public:
-    NetListSubMenu();
     // Opens over the list on the first item; at most four items are taken.
     void Open(const char* title, const NetListSubMenuItem* items, int32_t count);
     // Gone at once (the list was closed under it).
