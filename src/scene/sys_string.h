@@ -83,6 +83,9 @@ enum SysStringId : int32_t {
     kSysStrContinueChosen = 218,
     kSysStrContinueKeys = 219,
     kSysStrArcade = 220,
+    // The black screens that end a single-play run.
+    kSysStrGameOver = 221,
+    kSysStrGameClear = 222,
 };
 
 // Reads the table (replacing any earlier one). 1 when the file was read; a

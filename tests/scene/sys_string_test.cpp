@@ -35,7 +35,7 @@ TEST(SysString, MissingTableAndEntriesReadEmpty) {
 
 TEST(SysString, SampleTableNamesTheDialogButtons) {
     ASSERT_EQ(SysString_Load(TALVORIN_SAMPLE_SYSSTRING), 1);
-    EXPECT_EQ(SysString_Count(), 221);  // up to the arcade's last word, 220
+    EXPECT_EQ(SysString_Count(), 223);  // up to the game clear's word, 222
     EXPECT_STREQ(SysString_Get(kSysStrAccept), "Accept");
     EXPECT_STREQ(SysString_Get(kSysStrOk), "OK");
     EXPECT_STREQ(SysString_Get(kSysStrEnTotal), "Total");
