@@ -3,15 +3,19 @@
 // in their key guides in Japanese, the word between two buttons that do the
 // same included. Each guide's band is kept as a golden. In the versus fight
 // the name plate of the side no player's name stands for and the
-// hold-to-pause gauge's words are Japanese too; that screen is kept.
+// hold-to-pause gauge's words are Japanese too, and so are the winner
+// demo's words after it; both screens are kept.
 #include "training_game.h"
 
 #include <filesystem>
 
 #include "battle/hud/player_plate.h"
 #include "battle/loop/pause_pre_step.h"
+#include "battle/loop/round_state.h"
+#include "battle/loop/round_timer.h"
 #include "chara/state/battle_side_record.h"
 #include "files/code_page.h"
+#include "flow/win_demo.h"
 #include "gfx/golden_image.h"
 #include "menu/system_setting_record.h"
 #include "scene/sys_string.h"
@@ -21,6 +25,9 @@
 using namespace training_game;
 
 namespace {
+
+// Frames from the fight to the winner demo's menu.
+constexpr int64_t kToWinDemo = 6000;
 
 // The main menu's versus item and, in its sub-menu, versus player.
 constexpr int32_t kVersusItem = 1;
@@ -118,7 +125,36 @@ TEST(TrainingMenuLanguageGame, AJapaneseVersusFightNamesItsPlatesThePauseAndTheK
         ASSERT_TRUE(game.StepUntil(PauseMenuShown, kMenuFrames)) << "the pause menu did not open";
         game.Screenshot();
         game.Step();
+        ExpectKeyGuide(user, "pause_key_guide_japanese.png");
+        std::filesystem::remove(shot);
+
+        // Back to the fight, whose rounds end by time-over, won by player 1:
+        // the winner demo names the winner, the rounds and its menu in
+        // Japanese.
+        Press(game, "b", 0);
+        ASSERT_TRUE(game.StepUntil([] { return BtlPause_GetKind() == kBtlPauseNone; }, kMenuFrames));
+        ASSERT_TRUE(game.StepUntil(
+            [] {
+                g_BtlRoundState.winnerOverride = 0;
+                if (RoundRunning() && BtlRoundFlow_IsPastFadeIn() && g_BtlRoundIntroState == 0)
+                    g_BtlRoundTimer.expired = 1;
+                return g_SceneState.scene == kSceneWinDemo && WinDemo_Scene().phase == kWinDemoMenu;
+            },
+            kToWinDemo))
+            << "scene " << g_SceneState.scene;
+        EXPECT_EQ(SysWord_FormatNumber(SysString_Get(kSysStrSideWins), 1), Japanese("1Pの勝利"));
+        EXPECT_STREQ(SysString_Get(kSysStrRematch), Japanese("再戦").c_str());
+        game.Screenshot();
+        game.Step();
     });
     ASSERT_EQ(status, 0);
-    ExpectKeyGuide(user, "pause_key_guide_japanese.png");
+    const ImagePixels demo = GameRun_FirstScreenshot(user.Path());
+    ASSERT_FALSE(demo.argb.empty());
+    EXPECT_GT(ExpectMatchesGolden(GameRun_Cut(demo, 790, 170, 400, 430),
+                                  std::string(TALVORIN_TRAINING_GOLDENS) + "/win_demo_menu_japanese.png"),
+              size_t(1000))
+        << "the winner demo's words";
+    std::filesystem::copy_file(user.Path() / "ScreenShot" / "00000000.png",
+                               std::filesystem::path(TALVORIN_SCREENSHOT_DIR) / "versus_japanese_win_demo.png",
+                               std::filesystem::copy_options::overwrite_existing);
 }
