@@ -219,6 +219,9 @@ struct BootDataServices {
     // music select released.
     void (*initSceneSupport)() = nullptr;
     void (*loadCommandDefine)() = nullptr;
+    // The characters' and the stages' display names in the current
+    // language, read again when the language changes.
+    void (*loadDisplayNames)() = nullptr;
     void (*resetNameEntry)() = nullptr;
     void (*loadSceneSupport)() = nullptr;
     void (*releaseSceneSupport)() = nullptr;

@@ -116,6 +116,7 @@ void CReloadLanguageResourceThread::Body() {
     SysWinSkin_Decode(skins);
     Hook_Call(s.data.loadPauseTraining);
     Hook_Call(s.data.loadCommandDefine);
+    Hook_Call(s.data.loadDisplayNames);
     ReplaceWords_LoadAll();
     status = 1;
 }

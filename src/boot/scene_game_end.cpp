@@ -9,6 +9,7 @@
 #include "gfx/screen_target.h"
 #include "scene/pad_join_check.h"
 #include "scene/scene_leave.h"
+#include "scene/sys_string.h"
 #include "scene/sys_window.h"
 #include "script/scene_vm.h"
 #include "shell/hook_call.h"
@@ -201,7 +202,7 @@ int32_t SceneProc_GameOver() {
         CallGameEnd(g_SceneGameOver.script, kGameOverTable, "Update");
         CallGameEnd(g_SceneGameOver.script, kGameOverTable, "Render");
     }
-    DrawBlackScreen(loaded ? "GAME OVER" : nullptr);
+    DrawBlackScreen(loaded ? SysString_Get(kSysStrGameOver) : nullptr);
     const bool done = !AnyCreditEntry() && loaded &&
                       (CallGameEndInt(g_SceneGameOver.script, kGameOverTable, "GetSceneEnd") != 0 ||
                        SceneProc_IsAnyDecidePressed());
@@ -231,7 +232,7 @@ int32_t SceneProc_GameClear() {
         SceneGameClear_Update();
         CallGameEnd(g_SceneGameClear.script, kGameClearTable, "Render");
     }
-    DrawBlackScreen(loaded ? "GAME CLEAR" : nullptr);
+    DrawBlackScreen(loaded ? SysString_Get(kSysStrGameClear) : nullptr);
     bool done = false;
     if (!AnyCreditEntry())
         done = SkipsPresentation() ||

@@ -1,5 +1,6 @@
 #include "charaselect/charaselect_shell_hooks.h"
 
+#include "battle/records/chara_table.h"
 #include "boot/boot_services.h"
 #include "chara/natives/script_query_services.h"
 #include "charaselect/battle_data_load.h"
@@ -15,6 +16,7 @@
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
 #include "sound/sync_rand.h"
+#include "stage/stage_list.h"
 
 namespace {
 // The battle scripts' questions about the selection.
@@ -50,6 +52,10 @@ void InstallSubScreenServices() {
     BootServices services = g_BootServices;
     BootDataServices& data = services.data;
     data.loadCommandDefine = CommandView_LoadDefine;
+    data.loadDisplayNames = [] {
+        BtlCharaTbl_LoadNames();
+        BtlBg_LoadStageNames();
+    };
     data.resetNameEntry = NameEntry_Reset;
     data.loadSceneSupport = [] { BgSelect_Get().LoadResources(); };
     data.releaseSceneSupport = ReleaseSubScreens;

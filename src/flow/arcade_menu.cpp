@@ -13,6 +13,7 @@
 #include "flow/flow_input.h"
 #include "gfx/draw_list.h"
 #include "platform/os/log.h"
+#include "scene/sys_string.h"
 #include "scene/sys_window.h"
 #include "stage/stage_list.h"
 
@@ -42,19 +43,23 @@ void DrawMenu(const BtlStageEntry& entry) {
     DrawList_AddColorRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, 0xFF202a40u, 0xFF101828u, 0xFF06080Eu,
                           0xFF0A0C16u, kMenuBackLayer, 0);
     g_menu.opponent.Draw(kMenuPanelX, kMenuPanelY, 1);
-    char line[128];
-    std::snprintf(line, sizeof line, "ARCADE   %d / %d", player.stageIndex + 1, BtlPcInfo_GetStageCount(player));
+    char line[256];
+    // The labels are system words of the game's language.
+    std::snprintf(line, sizeof line, "%s   %d / %d", SysString_Get(kSysStrArcade), player.stageIndex + 1,
+                  BtlPcInfo_GetStageCount(player));
     DrawMenuLine(0, line, kFlowSideColours[0]);
     const char* name = BtlCharaTbl_GetDisplayName(entry.opponent);
-    std::snprintf(line, sizeof line, "Next  %s%s", name ? name : "?", entry.boss ? "  (boss)" : "");
+    std::snprintf(line, sizeof line, "%s  %s%s%s", SysString_Get(kSysStrNextOpponent), name ? name : "?",
+                  entry.boss ? "  " : "", entry.boss ? SysString_Get(kSysStrBoss) : "");
     DrawMenuLine(1, line, kFlowWhite);
     char stage[64] = {};
     BtlBg_GetStageName(stage, entry.background);
-    std::snprintf(line, sizeof line, "Stage  %s", stage[0] ? stage : "-");
+    std::snprintf(line, sizeof line, "%s  %s", SysString_Get(kSysStrStage), stage[0] ? stage : "-");
     DrawMenuLine(2, line, kFlowWhite);
-    std::snprintf(line, sizeof line, "Score  %lld", static_cast<long long>(BtlScore_GetTotal(player) / 100));
+    std::snprintf(line, sizeof line, "%s  %lld", SysString_Get(kSysStrScore),
+                  static_cast<long long>(BtlScore_GetTotal(player) / 100));
     DrawMenuLine(3, line, kMenuDim);
-    std::snprintf(line, sizeof line, "Continues  %d", player.continueCount);
+    std::snprintf(line, sizeof line, "%s  %d", SysString_Get(kSysStrContinues), player.continueCount);
     DrawMenuLine(4, line, kMenuDim);
 }
 }  // namespace

@@ -12,6 +12,7 @@
 #include "flow/win_demo.h"
 #include "gfx/draw_list.h"
 #include "platform/os/log.h"
+#include "scene/sys_string.h"
 #include "scene/sys_window.h"
 #include "shell/scene_state.h"
 
@@ -103,17 +104,15 @@ bool CArcadeContinue::Step() {
 void CArcadeContinue::Draw() const {
     DrawList_AddColorRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, 0xFF301420u, 0xFF301420u, 0xFF080406u,
                           0xFF080406u, kContinueBackLayer, 0);
-    SysWin_DrawFont3Text(kScreenWidth / 2, kContinueTitleY, "CONTINUE?", kFlowWhite, kContinueTextLayer, 1);
+    SysWin_DrawFont3Text(kScreenWidth / 2, kContinueTitleY, SysString_Get(kSysStrContinueAsk), kFlowWhite,
+                         kContinueTextLayer, 1);
     const CreditCountdown* countdown = AppCredit().Countdown(RunPlayerSide());
     const int32_t frames = countdown ? countdown->counter2 : 0;
     char count[16];
     std::snprintf(count, sizeof count, "%d", frames > 0 ? frames / kCountFramesPerSecond : 0);
     SysWin_DrawFont3Text(kScreenWidth / 2, kContinueCountY, count, kFlowSideColours[0], kContinueTextLayer, 1);
-    if (SceneContinue_GetState() == kContinueChosen)
-        SysWin_DrawFont3Text(kScreenWidth / 2, kContinueHintY, "Here we go!", kFlowWhite, kContinueTextLayer, 1);
-    else
-        SysWin_DrawFont3Text(kScreenWidth / 2, kContinueHintY, "Press decide or start", kFlowWhite,
-                             kContinueTextLayer, 1);
+    const int32_t hint = SceneContinue_GetState() == kContinueChosen ? kSysStrContinueChosen : kSysStrContinueKeys;
+    SysWin_DrawFont3Text(kScreenWidth / 2, kContinueHintY, SysString_Get(hint), kFlowWhite, kContinueTextLayer, 1);
 }
 
 void CArcadeContinue::Release() {

@@ -9,6 +9,7 @@
 #include "flow/play_records.h"
 #include "gfx/draw_list.h"
 #include "platform/os/log.h"
+#include "scene/sys_string.h"
 #include "scene/sys_window.h"
 #include "sound/bgm_player.h"
 
@@ -63,12 +64,12 @@ void CWinDemo::Draw() {
                           0xFF080C14u, kDemoBackLayer, 0);
     panel_.Draw(kDemoPanelX, kDemoPanelY, 0);
     const bool cleared = demo.kind == kWinDemoKindCleared;
-    SysWin_DrawFont3Text(kDemoTextX, kDemoTitleY, cleared ? "COURSE CLEAR" : "YOU WIN", kFlowSideColours[0],
-                         kDemoTextLayer, 0);
-    char line[64];
-    std::snprintf(line, sizeof line, "Score  %lld", static_cast<long long>(demo.score));
+    SysWin_DrawFont3Text(kDemoTextX, kDemoTitleY, SysString_Get(cleared ? kSysStrCourseClear : kSysStrYouWin),
+                         kFlowSideColours[0], kDemoTextLayer, 0);
+    char line[128];
+    std::snprintf(line, sizeof line, "%s  %lld", SysString_Get(kSysStrScore), static_cast<long long>(demo.score));
     SysWin_DrawFont3Text(kDemoTextX, kDemoScoreY, line, kFlowWhite, kDemoTextLayer, 0);
-    std::snprintf(line, sizeof line, "Continues  %d", DecidingRecord().continueCount);
+    std::snprintf(line, sizeof line, "%s  %d", SysString_Get(kSysStrContinues), DecidingRecord().continueCount);
     SysWin_DrawFont3Text(kDemoTextX, kDemoContinuesY, line, kFlowWhite, kDemoTextLayer, 0);
     if (state != kWinDemoFadeIn) return;
     const uint32_t alpha = uint32_t(255 - 255 * counter / kWinDemoFadeFrames);

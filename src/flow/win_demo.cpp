@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <string>
 
 #include "battle/loop/battle_loop.h"
 #include "battle/loop/round_state.h"
@@ -22,6 +23,7 @@
 #include "input/numpad_direction.h"
 #include "platform/os/log.h"
 #include "scene/scene_leave.h"
+#include "scene/sys_string.h"
 #include "scene/sys_window.h"
 #include "shell/hook_call.h"
 #include "shell/play_modes.h"
@@ -42,9 +44,10 @@ constexpr int32_t kWinMenuY = 400;
 constexpr int32_t kWinMenuStep = 56;
 constexpr uint32_t kWinMenuIdle = 0xFF8890A8u;
 
-constexpr const char* kMenuTexts[] = {"Rematch", "Character select", "Main menu", "Save replay"};
+// The menu's entries as system words of the game's language.
+constexpr int32_t kMenuWords[] = {kSysStrRematch, kSysStrCharaSelect, kSysStrMainMenu, kSysStrSaveReplay};
 constexpr int32_t kMenuEntriesBase = 3;
-constexpr int32_t kMenuEntriesWithSave = int32_t(std::size(kMenuTexts));
+constexpr int32_t kMenuEntriesWithSave = int32_t(std::size(kMenuWords));
 // The gallery's demo shows this long unless decide skips it.
 constexpr int32_t kWinDemoGalleryFrames = 240;
 // Two rows of 64 flags of the winner-demo flag table per character.
@@ -61,8 +64,8 @@ bool WinDemoSeenInRange(int32_t chara, int32_t demo) {
 bool OnlineBattleDemo() { return g_NetSession.onlineBattle != 0; }
 
 const char* EntryText(int32_t entry, int32_t replaySaved) {
-    if (entry + 1 != kPostMatchSaveReplay || replaySaved == 0) return kMenuTexts[entry];
-    return replaySaved > 0 ? "Replay saved" : "Replay not saved";
+    if (entry + 1 != kPostMatchSaveReplay || replaySaved == 0) return SysString_Get(kMenuWords[entry]);
+    return SysString_Get(replaySaved > 0 ? kSysStrReplaySaved : kSysStrReplayNotSaved);
 }
 }  // namespace
 
@@ -273,11 +276,13 @@ void CScene_WinDemo::Draw() {
         return;
     }
     if (winner >= 0) panel_.Draw(kWinPanelX, kWinPanelY, winner);
-    const char* result = winner < 0 ? "DRAW" : winner == 0 ? "1P WINS" : "2P WINS";
+    const std::string result =
+        winner < 0 ? SysString_Get(kSysStrDraw) : SysWord_FormatNumber(SysString_Get(kSysStrSideWins), winner + 1);
     const uint32_t colour = winner < 0 ? kFlowWhite : kFlowSideColours[winner];
-    SysWin_DrawFont3Text(kWinMenuX, kWinPanelY + 40, result, colour, kWinDemoTextLayer, 0);
-    char rounds[48];
-    std::snprintf(rounds, sizeof rounds, "Rounds  %d - %d", g_BtlRoundState.wins[0], g_BtlRoundState.wins[1]);
+    SysWin_DrawFont3Text(kWinMenuX, kWinPanelY + 40, result.c_str(), colour, kWinDemoTextLayer, 0);
+    char rounds[96];
+    std::snprintf(rounds, sizeof rounds, "%s  %d - %d", SysString_Get(kSysStrRounds), g_BtlRoundState.wins[0],
+                  g_BtlRoundState.wins[1]);
     SysWin_DrawFont3Text(kWinMenuX, kWinPanelY + 100, rounds, kFlowWhite, kWinDemoTextLayer, 0);
     Hook_Call(FlowOnline_Services().bannerFrame);
     if (phase != kWinDemoMenu) return;

@@ -1,8 +1,5 @@
 #include "scene/pad_join_check.h"
 
-#include <cctype>
-#include <cstring>
-
 #include "input/input_devices.h"
 #include "input/pad_input.h"
 #include "input/player_pad.h"
@@ -26,33 +23,6 @@ bool PadPresent(int32_t pad) { return g_MenuPadInput && g_MenuPadInput->IsPadPre
 void PadJoinCheck_SetServices(const PadJoinServices& services) { g_padJoinServices = services; }
 
 CPadJoinCheck& PadJoinCheck_Get() { return g_padJoinCheck; }
-
-std::string SysWord_FormatNumber(const char* word, int32_t number) {
-    std::string out;
-    bool replaced = false;
-    for (const char* p = word ? word : ""; *p; ++p) {
-        if (*p != '%') {
-            out += *p;
-            continue;
-        }
-        if (p[1] == '%') {
-            out += '%';
-            ++p;
-            continue;
-        }
-        const char* end = p + 1;
-        while (*end && std::strchr("-+ 0#", *end)) ++end;
-        while (std::isdigit(static_cast<unsigned char>(*end))) ++end;
-        if (!replaced && (*end == 'd' || *end == 'i')) {
-            out += std::to_string(number);
-            replaced = true;
-            p = end;
-            continue;
-        }
-        out += *p;
-    }
-    return out;
-}
 
 bool CPadJoinCheck::PlayersPadsPresent() {
     bool checked = false;

@@ -29,11 +29,6 @@ struct PadJoinServices {
 };
 void PadJoinCheck_SetServices(const PadJoinServices& services);
 
-// A system word with its first integer conversion ("%d", "%i", with flags
-// and width) replaced by the number and "%%" read as "%". The word is data:
-// it is never used as a format, so any other '%' stays as it stands.
-std::string SysWord_FormatNumber(const char* word, int32_t number);
-
 class CPadJoinCheck {
 public:
     virtual ~CPadJoinCheck() = default;

@@ -1,6 +1,8 @@
 #include "scene/sys_string.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,3 +32,30 @@ const char* SysString_Get(int32_t n) {
 }
 
 int32_t SysString_Count() { return static_cast<int32_t>(g_words.size()); }
+
+std::string SysWord_FormatNumber(const char* word, int32_t number) {
+    std::string out;
+    bool replaced = false;
+    for (const char* p = word ? word : ""; *p; ++p) {
+        if (*p != '%') {
+            out += *p;
+            continue;
+        }
+        if (p[1] == '%') {
+            out += '%';
+            ++p;
+            continue;
+        }
+        const char* end = p + 1;
+        while (*end && std::strchr("-+ 0#", *end)) ++end;
+        while (std::isdigit(static_cast<unsigned char>(*end))) ++end;
+        if (!replaced && (*end == 'd' || *end == 'i')) {
+            out += std::to_string(number);
+            replaced = true;
+            p = end;
+            continue;
+        }
+        out += *p;
+    }
+    return out;
+}

@@ -9,6 +9,7 @@
 // the file is missing.
 #pragma once
 #include <cstdint>
+#include <string>
 
 constexpr const char* kSysStringPath = "./System/str_jp/sysstring.ini";
 constexpr int32_t kSysStringMaxCount = 4096;
@@ -56,6 +57,35 @@ enum SysStringId : int32_t {
     kSysStrTmClearDummy = 98,
     kSysStrEnLifeBonus = 152,
     kSysStrEnTotal = 158,
+    // A side's name where no player's name stands ("PLAYER %d").
+    kSysStrPlayerNumber = 200,
+    // Over the hold-to-pause gauge: who is pausing ("PLAYER %d PAUSE").
+    kSysStrPlayerPause = 201,
+    // The winner demo's menu, its result and its round count.
+    kSysStrRematch = 202,
+    kSysStrCharaSelect = 203,
+    kSysStrMainMenu = 204,
+    kSysStrSaveReplay = 205,
+    kSysStrReplaySaved = 206,
+    kSysStrReplayNotSaved = 207,
+    kSysStrDraw = 208,
+    kSysStrSideWins = 209,  // "%dP WINS"
+    kSysStrRounds = 210,
+    // The arcade's next-fight page, its winner demo and its continue.
+    kSysStrStage = 189,
+    kSysStrNextOpponent = 211,
+    kSysStrBoss = 212,
+    kSysStrScore = 213,
+    kSysStrContinues = 214,
+    kSysStrCourseClear = 215,
+    kSysStrYouWin = 216,
+    kSysStrContinueAsk = 217,
+    kSysStrContinueChosen = 218,
+    kSysStrContinueKeys = 219,
+    kSysStrArcade = 220,
+    // The black screens that end a single-play run.
+    kSysStrGameOver = 221,
+    kSysStrGameClear = 222,
 };
 
 // Reads the table (replacing any earlier one). 1 when the file was read; a
@@ -66,3 +96,8 @@ int32_t SysString_Load(const char* path = kSysStringPath);
 // of range. The text stays valid until the next load.
 const char* SysString_Get(int32_t n);
 int32_t SysString_Count();
+
+// A system word with its first integer conversion ("%d", "%i", with flags
+// and width) replaced by the number and "%%" read as "%". The word is data:
+// it is never used as a format, so any other '%' stays as it stands.
+std::string SysWord_FormatNumber(const char* word, int32_t number);

@@ -12,6 +12,7 @@
 #include "battle/records/net_session_state.h"
 #include "gfx/gfx_fixture.h"
 #include "gfx/image_pixels.h"
+#include "scene/sys_string.h"
 #include "script/script_test_support.h"
 
 namespace {
@@ -79,11 +80,18 @@ bool FakePlateReplayNames(std::string* names) {
     return true;
 }
 
-// The plate services back to none (and the replay stopped) between tests.
+// The plate services back to none (and the replay stopped) between tests;
+// the sample game's system words name the sides no player names.
 class PlateServicesTest : public ::testing::Test {
 protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
+    void SetUp() override {
+        Reset();
+        ASSERT_EQ(SysString_Load(TALVORIN_SAMPLE_SYSSTRING), 1);
+    }
+    void TearDown() override {
+        Reset();
+        SysString_Load("/nonexistent/sysstring.ini");
+    }
     static void Reset() {
         g_plateReplay = FakePlateReplay{};
         BtlPcInfo_ReplayHasPlayerData();  // forgets what an earlier playback named

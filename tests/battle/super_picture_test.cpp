@@ -1,9 +1,9 @@
 // What a super and a pause look like, drawn by the battle on the headless
 // OpenGL stack in a battle of the sample fighters over the stage: the
 // black-out with the cut-in background behind the fighters, the
-// hold-to-pause gauge with "PLAYER 1 PAUSE", and a fighter trailing
-// after-images inside its aura. Each screen is halved and compared with a
-// stored golden.
+// hold-to-pause gauge with "PLAYER 1 PAUSE" (in Japanese in a Japanese
+// game), and a fighter trailing after-images inside its aura. Each screen is
+// halved and compared with a stored golden.
 #include <algorithm>
 #include <string>
 
@@ -15,8 +15,12 @@
 #include "chara/effects/after_images.h"
 #include "chara/effects/aura.h"
 #include "chara/motion/chara_animation.h"
+#include "files/code_page.h"
+#include "files/lang_path.h"
+#include "gfx/bm_font.h"
 #include "gfx/draw_list.h"
 #include "gfx/golden_image.h"
+#include "scene/sys_string.h"
 #include "sprite/chara_tech.h"
 #include "support/battle_harness.h"
 #include "support/gl_picture.h"
@@ -27,6 +31,8 @@ namespace {
 constexpr int32_t kWidth = 1280, kHeight = 720;
 constexpr int32_t kStandApart = 180;  // pixels either side of the centre
 constexpr int32_t kIntroFrames = 4;
+// Languages (files/lang_path.h).
+constexpr int32_t kJapanese = 0, kEnglish = 1;
 
 uint32_t Brightness(uint32_t pixel) { return (pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF); }
 
@@ -103,15 +109,41 @@ TEST_F(SuperPicture, ASupersBlackOutDarkensTheStageBehindTheCutInBackground) {
 }
 
 TEST_F(SuperPicture, AHeldPauseShowsWhoPausesAndHowFarTheHoldHasCome) {
-    const ImagePixels screen = Screen([&] { EXPECT_TRUE(BtlPause_DrawHoldGauge(&list, 0, 14, kPauseHoldFrames)); });
-    ExpectMatchesGolden(ImageHalved(screen), Golden("player_1_pause.png"));
-    // The bar is light up to 14/20 of its length, dark beyond.
-    const auto at = [&](int32_t x, int32_t y) { return Brightness(screen.argb[size_t(y) * kWidth + size_t(x)]); };
-    EXPECT_GT(at(590 + 30, 161), at(590 + 90, 161) + 200);
-    // The words above it.
-    int32_t lit = 0;
-    for (int32_t x = 540; x < 740; ++x) lit += at(x, 137) > 400;
-    EXPECT_GT(lit, 10) << "PLAYER 1 PAUSE";
+    // The words are the system word of the game's language in its system
+    // font: a Japanese game says who pauses in Japanese.
+    std::string japanese;
+    ASSERT_TRUE(CodePage_FromUtf8(CodePage_Japanese, "プレイヤー1 ポーズ", japanese));
+    const struct {
+        int32_t language;
+        std::string words;
+        const char* golden;
+    } cases[] = {
+        {kEnglish, "PLAYER 1 PAUSE", "player_1_pause.png"},
+        {kJapanese, japanese, "player_1_pause_japanese.png"},
+    };
+    LangPath_StartUp();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        BMFont_LoadLanguageSet(kJapanese);
+        if (c.language != kJapanese) BMFont_LoadLanguageSet(c.language);
+        LangPath_SelectLanguage(c.language);
+        ASSERT_EQ(SysString_Load(), 1);
+        EXPECT_EQ(SysWord_FormatNumber(SysString_Get(kSysStrPlayerPause), 1), c.words);
+        const ImagePixels screen =
+            Screen([&] { EXPECT_TRUE(BtlPause_DrawHoldGauge(&list, 0, 14, kPauseHoldFrames)); });
+        ExpectMatchesGolden(ImageHalved(screen), Golden(c.golden));
+        // The bar is light up to 14/20 of its length, dark beyond.
+        const auto at = [&](int32_t x, int32_t y) { return Brightness(screen.argb[size_t(y) * kWidth + size_t(x)]); };
+        EXPECT_GT(at(590 + 30, 161), at(590 + 90, 161) + 200);
+        // The words above it.
+        int32_t lit = 0;
+        for (int32_t y = 130; y < 152; ++y)
+            for (int32_t x = 540; x < 740; ++x) lit += at(x, y) > 450;
+        EXPECT_GT(lit, 60) << c.words;
+    }
+    SysString_Load("missing.ini");
+    BMFont_ReleaseAll();
+    LangPath_Clear();
 }
 
 TEST_F(SuperPicture, AFighterTrailsAfterImagesInsideItsAura) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "files/code_page.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -33,10 +35,29 @@ TEST(SysString, MissingTableAndEntriesReadEmpty) {
 
 TEST(SysString, SampleTableNamesTheDialogButtons) {
     ASSERT_EQ(SysString_Load(TALVORIN_SAMPLE_SYSSTRING), 1);
-    EXPECT_EQ(SysString_Count(), 200);  // up to the tutorial's last word, 199
+    EXPECT_EQ(SysString_Count(), 223);  // up to the game clear's word, 222
     EXPECT_STREQ(SysString_Get(kSysStrAccept), "Accept");
     EXPECT_STREQ(SysString_Get(kSysStrOk), "OK");
     EXPECT_STREQ(SysString_Get(kSysStrEnTotal), "Total");
+    EXPECT_EQ(SysWord_FormatNumber(SysString_Get(kSysStrPlayerNumber), 2), "PLAYER 2");
+    EXPECT_EQ(SysWord_FormatNumber(SysString_Get(kSysStrPlayerPause), 1), "PLAYER 1 PAUSE");
+}
+
+// A Japanese game reads its own table: every word the English one has, so
+// that no button, guide or plate of a Japanese game stands without words.
+TEST(SysString, TheJapaneseSampleTableHasEveryWordOfTheEnglishOne) {
+    ASSERT_EQ(SysString_Load(TALVORIN_SAMPLE_SYSSTRING), 1);
+    std::vector<bool> english;
+    for (int32_t n = 0; n < SysString_Count(); ++n) english.push_back(*SysString_Get(n) != 0);
+    ASSERT_EQ(SysString_Load(TALVORIN_SAMPLE_SYSSTRING_JAPANESE), 1);
+    ASSERT_EQ(size_t(SysString_Count()), english.size());
+    for (int32_t n = 0; n < SysString_Count(); ++n) EXPECT_EQ(*SysString_Get(n) != 0, bool(english[size_t(n)])) << n;
+    std::string player, pause;
+    ASSERT_TRUE(CodePage_FromUtf8(CodePage_Japanese, "プレイヤー2", player));
+    ASSERT_TRUE(CodePage_FromUtf8(CodePage_Japanese, "プレイヤー1 ポーズ", pause));
+    EXPECT_EQ(SysWord_FormatNumber(SysString_Get(kSysStrPlayerNumber), 2), player);
+    EXPECT_EQ(SysWord_FormatNumber(SysString_Get(kSysStrPlayerPause), 1), pause);
+    SysString_Load("/nonexistent/sysstring.ini");
 }
 
 }  // namespace

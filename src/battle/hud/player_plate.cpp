@@ -13,6 +13,7 @@
 #include "files/replace_word_list.h"
 #include "gfx/draw_list.h"
 #include "gfx/image_file.h"
+#include "scene/sys_string.h"
 #include "scene/sys_window.h"
 #include "shell/hook_call.h"
 #include "systext/button_tag.h"
@@ -175,7 +176,7 @@ BtlPlateProfile BtlPlate_Profile(int32_t side, int32_t chara) {
     BtlPlateProfile profile;
     if (!Hook_Ask(g_plateServices.profile, false, side, chara, &profile)) {
         profile = BtlPlateProfile{};
-        profile.name = side == 1 ? "PLAYER 2" : "PLAYER 1";
+        profile.name = SysWord_FormatNumber(SysString_Get(kSysStrPlayerNumber), side == 1 ? 2 : 1);
         if (PlateSideOk(side)) {
             const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
             profile.matches = record.sessionMatches;

@@ -12,8 +12,9 @@
 //
 // The player card (the profiles with their names, titles, part numbers and
 // records) sits above the battle and hands its profile over through
-// BtlPlate_SetServices; without it a side shows "PLAYER 1" or "PLAYER 2",
-// plate parts 0 and the record's versus session.
+// BtlPlate_SetServices; without it a side shows its number in the system
+// word of the game's language ("PLAYER 1", "PLAYER 2"), plate parts 0 and
+// the record's versus session.
 #pragma once
 #include <cstdint>
 #include <string>

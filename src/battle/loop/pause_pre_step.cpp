@@ -1,7 +1,7 @@
 #include "battle/loop/pause_pre_step.h"
 
-#include <cstdio>
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 #include "battle/loop/battle_proc_services.h"
@@ -10,9 +10,11 @@
 #include "battle/loop/round_state.h"
 #include "chara/state/battle_flow_state.h"
 #include "files/snapshot_archive.h"
+#include "gfx/bm_font.h"
 #include "gfx/draw_list.h"
-#include "gfx/debug_text.h"
 #include "input/pad_state.h"
+#include "scene/sys_string.h"
+#include "scene/sys_window.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
 #include "sprite/script_table_readers.h"
@@ -51,9 +53,11 @@ constexpr int32_t kGaugeTextY = 130;
 constexpr int32_t kGaugeCentreX = 640;
 constexpr int32_t kGaugeShowsFrom = 4;
 constexpr int32_t kGaugeFrame = 2;
-// The debug font's glyphs advance 6 pixels; the words show at twice that.
-constexpr int32_t kGaugeGlyphAdvance = 6;
-constexpr int32_t kGaugeTextScale = 2;
+// The dark box behind the words: its margin, its height down to just above
+// the gauge's frame, and its alpha when the gauge is fully shown.
+constexpr int32_t kGaugeTextBoxPadding = 4;
+constexpr int32_t kGaugeTextBoxHeight = 22;
+constexpr uint32_t kGaugeTextBoxAlpha = 160;
 constexpr int32_t kVersusPage = 0;
 constexpr int32_t kSinglePage = 1;
 
@@ -278,11 +282,17 @@ bool BtlPause_DrawHoldGauge(DxDrawList* list, int32_t side, int32_t held, int32_
     if (total < kGaugeShowsFrom || held < kGaugeShowsFrom) return false;
     const uint32_t alpha = uint32_t((held - total) * 255 / total + 255) << 24;
     const uint32_t white = alpha | 0xFFFFFFu;
-    char text[32];
-    const int32_t length = std::snprintf(text, sizeof text, "PLAYER %d PAUSE", side + 1);
-    const int32_t width = length * kGaugeGlyphAdvance * kGaugeTextScale;
-    DebugText_Draw(list, kGaugeCentreX - width / 2, kGaugeTextY, text, float(kGaugeTextScale), float(kGaugeTextScale),
-                   white, kGaugeLayer);
+    // Who pauses, in the system word and the system font of the game's
+    // language, so that a Japanese game says it in Japanese; on a dark box
+    // a layer below them that keeps them legible over a bright stage.
+    if (CBMFont* font = BMFont_Get(kSysWinFontSlot); font && font->loaded) {
+        const std::string text = SysWord_FormatNumber(SysString_Get(kSysStrPlayerPause), side + 1);
+        const int32_t width = int32_t(font->GetStringWidth(text.c_str()));
+        const uint32_t box = (alpha >> 24) * kGaugeTextBoxAlpha / 255 << 24;
+        DrawList_AddSolidRect(list, kGaugeCentreX - width / 2 - kGaugeTextBoxPadding, kGaugeTextY - kGaugeTextBoxPadding,
+                              width + 2 * kGaugeTextBoxPadding, kGaugeTextBoxHeight, box, kGaugeLayer - 1, 1);
+        font->DrawStringCentered(list, kGaugeCentreX, kGaugeTextY, text.c_str(), white, kGaugeLayer);
+    }
     // A light frame round a dark one round the bar; the frames are outlines,
     // as rectangles of one layer need not draw in the order queued.
     FrameRect(list, 586, 154, 108, 14, white);

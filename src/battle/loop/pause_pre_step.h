@@ -114,7 +114,8 @@ bool BtlPause_TestSideButton(int32_t side, bool held);
 bool BtlPause_IsPauseButton(int32_t side, bool held);
 // The option is on and the play is local versus (players or CPU).
 bool BtlPause_HoldEnabled();
-// Queues the hold gauge: "PLAYER n PAUSE" and a bar filling over `total`
+// Queues the hold gauge: who pauses ("PLAYER n PAUSE", the system word of
+// the game's language, in the system font) and a bar filling over `total`
 // frames. Nothing below 4 frames of total; returns whether it drew.
 bool BtlPause_DrawHoldGauge(DxDrawList* list, int32_t side, int32_t held, int32_t total);
 // The per-frame step; returns whether the hold gauge was drawn.
