@@ -420,10 +420,10 @@ std::vector<std::string> LinesWith(const std::string& log, const std::string& pr
 // battle screenshot shows the input history, the guide and the notice, its
 // second none of them, and after the match its reserved replay is saved and
 // plays back with every state hash equal. A fourth member comes in while
-// the battle runs and asks to watch it: the first player takes it in, it
-// runs the match from its start without drawing or sound, then follows it
-// live, its checksums the players' all along, and waits in the room again
-// with the others.
+// the battle runs (after those first battle screenshots) and asks to watch
+// it: the first player takes it in, it runs the match from its start
+// without drawing or sound, then follows it live, its checksums the
+// players' all along, and waits in the room again with the others.
 TEST_F(RoomOnSqlite, TwoPlayersReadyAndTheWaitingMemberWatchesThenAllWaitInTheRoomAgain) {
     constexpr int kShotFrame = 650;
     constexpr int kHiddenShotFrame = 1400;
@@ -456,6 +456,16 @@ TEST_F(RoomOnSqlite, TwoPlayersReadyAndTheWaitingMemberWatchesThenAllWaitInTheRo
     ASSERT_TRUE(watcher.WaitForLog("it stays in the room", std::chrono::seconds(180)))
         << LogExcerpt(host.Log()) << LogExcerpt(watcher.Log());
     ASSERT_TRUE(host.WaitForLog("online: playing side 0", std::chrono::seconds(180))) << LogExcerpt(host.Log());
+    // The late member comes in once the guest and the watcher took their
+    // first battle screenshot. A run without drawing draws its first battle
+    // frame there, which first fills the battle's pictures and the
+    // renderer's state: most of a second of the game thread under the
+    // sanitizers, a few seconds on two busy cores, and no datagram goes out
+    // meanwhile. The late member's catch-up, which keeps a core busy,
+    // stretched that past the six seconds the host waits for the other side.
+    const std::string firstShot = "online: screenshot of battle frame " + std::to_string(kShotFrame) + "\n";
+    for (GameProcess* shooter : {&guest, &watcher})
+        ASSERT_TRUE(shooter->WaitForLog(firstShot, std::chrono::seconds(180))) << LogExcerpt(shooter->Log());
     StartMember(late, JoinService(), 4, "Dan", match + "--no-draw --online-join", " talvorin.test.watch.ask=1");
 
     SideRun runs[4];

@@ -1,6 +1,9 @@
 // After a player-match room's battle, in the running game, as two people
-// play it, each in a game process of their own against one lobby service
-// (SQLite; PostgreSQL behind two service processes, one player on each):
+// play it, each in a game process of their own against the lobby service
+// (PostgreSQL behind two service processes, one player on each; one
+// service on SQLite where PostgreSQL is not installed). The game does the
+// same over either storage, whose own tests are the lobby service's: the
+// road runs once, across the two services where it can.
 // A creates the room, B joins it and readies; A, the first player, decides
 // while holding right, which swaps the sides instead (both machines' order
 // of play puts B first, both ready marks gone), then both ready and the
@@ -524,6 +527,7 @@ TEST_P(RoomAfterBattleGame, BothFightersAnswerByKeysTheNextMatchStartsThenBothGo
     const bool ownerKilled = GetParam().ownerKilled;
     const auto startServices = [&]() -> uint16_t {
         services = RunLobbyServices_Start(postgres, run, &cluster, &error, &missing);
+        if (services.empty() && missing) services = RunLobbyServices_Start(false, run, &cluster, &error, &missing);
         return services.empty() ? 0 : uint16_t(services.front()->Port());
     };
     // The second form runs B in a child of its own too, forked as A is
@@ -704,13 +708,13 @@ TEST_P(RoomAfterBattleGame, BothFightersAnswerByKeysTheNextMatchStartsThenBothGo
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, RoomAfterBattleGame,
-                         testing::Values(AfterBattleRun{false, "sqlite"}, AfterBattleRun{true, "postgres"},
+                         testing::Values(AfterBattleRun{true, "postgres"},
                                          AfterBattleRun{false, "sqlite_partner_killed", true},
                                          AfterBattleRun{false, "sqlite_owner_killed", true, true}),
                          [](const testing::TestParamInfo<AfterBattleRun>& info) {
                              if (info.param.ownerKilled) return "SqliteOwnerKilled";
                              if (info.param.partnerKilled) return "SqlitePartnerKilled";
-                             return info.param.postgres ? "Postgres" : "Sqlite";
+                             return "Postgres";
                          });
 
 }  // namespace
