@@ -1,6 +1,8 @@
 #include "chara/objects/object_snapshot.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "chara/motion/chara_animation.h"
 #include "chara/objects/object_snapshot_archive.h"
@@ -169,21 +171,27 @@ bool VisitFixedPart(Ar& ar, Object& o) {
     return heldRecords[0] || heldRecords[1] || heldRecords[2];
 }
 
+// The timed slots in block order.
+template <typename Object>
+auto TimedSlots(Object& o) {
+    return std::tuple{&o.moveableFlag, &o.hitCheckFlag[0], &o.moveableFlagB, &o.hitCheckFlag[1], &o.asPosStatusFlag,
+                      &o.captureHitFlag, &o.noHoseiFlag, &o.noHoseiHitFlag, &o.noUkemiTimeLimitFlag,
+                      &o.hpSourceDamMode, &o.virtualGuardFlag, &o.aliveFlag, &o.counterHitFlag, &o.partnerFlag,
+                      &o.forceUkemiTimeLimitFlag, &o.superArmorFlag, &o.kasanariValue, &o.drawAlpha, &o.invAtkFlag,
+                      &o.invDefFlag, &o.sousaiFlag, &o.asStatusFlag, &o.vsValue, &o.vsAtkValue, &o.vsDefValue,
+                      &o.asFlag, &o.atkGuardFlag, &o.chipDamStatus};
+}
+// The most a slot takes: its presence byte and four fields.
+constexpr size_t kSlotMaxBytes = 1 + 4 * kSnapFieldMaxBytes;
+constexpr size_t kTimedSlotsMaxBytes =
+    std::tuple_size_v<decltype(TimedSlots(std::declval<CHARA_DATA&>()))> * kSlotMaxBytes;
+
+// The slots are most of the variable part's fields: one bounds test for all.
 template <typename Ar, typename Object>
 void VisitTimedSlots(Ar& ar, Object& o) {
-    VisitSlot(ar, o.moveableFlag);
-    VisitSlot(ar, o.hitCheckFlag[0]);
-    VisitSlot(ar, o.moveableFlagB);
-    VisitSlot(ar, o.hitCheckFlag[1]);
-    for (auto* slot : {&o.asPosStatusFlag, &o.captureHitFlag, &o.noHoseiFlag, &o.noHoseiHitFlag,
-                       &o.noUkemiTimeLimitFlag, &o.hpSourceDamMode, &o.virtualGuardFlag, &o.aliveFlag,
-                       &o.counterHitFlag, &o.partnerFlag, &o.forceUkemiTimeLimitFlag, &o.superArmorFlag,
-                       &o.kasanariValue, &o.drawAlpha, &o.invAtkFlag, &o.invDefFlag})
-        VisitSlot(ar, *slot);
-    VisitSlot(ar, o.sousaiFlag);
-    VisitSlot(ar, o.asStatusFlag);
-    for (auto* slot : {&o.vsValue, &o.vsAtkValue, &o.vsDefValue, &o.asFlag, &o.atkGuardFlag, &o.chipDamStatus})
-        VisitSlot(ar, *slot);
+    ar.Within(kTimedSlotsMaxBytes, [&o](auto& slots) {
+        std::apply([&slots](auto*... slot) { (VisitSlot(slots, *slot), ...); }, TimedSlots(o));
+    });
 }
 
 // The objects this one created: a value word, then the count and a handle
@@ -221,11 +229,14 @@ void VisitVariablePart(Ar& ar, Object& o) {
     ar.Fields(o.objectFlags, o.procFlags, o.existFlags);
     VisitTimedSlots(ar, o);
     ar.Fields(o.hitStatusByte, o.layerMask, o.statusMask, o.contactCount);
-    for (auto& contact : o.contacts) {
-        Snap_Link(ar, contact.object);
-        ar.Int(contact.value);
-        VisitRect(ar, contact.rect);
-    }
+    // Each contact: its link, its value and its rectangle's four words.
+    ar.Within(std::size(o.contacts) * 6 * kSnapFieldMaxBytes, [&o](auto& contacts) {
+        for (auto& contact : o.contacts) {
+            Snap_Link(contacts, contact.object);
+            contacts.Int(contact.value);
+            VisitRect(contacts, contact.rect);
+        }
+    });
     ar.Fields(o.hitPosX, o.hitPosY);
     ar.Block(o.move, MvChangeRequest_Save, MvChangeRequest_Load);
     ar.Block(o.nextMove, MvChangeRequest_Save, MvChangeRequest_Load);
@@ -281,14 +292,15 @@ void RebuildFrameRecords(CHARA_DATA& object, bool held) {
 // only sees with the whole visit in one function.
 [[gnu::flatten]] size_t CharaData_SaveBase(const CHARA_DATA& object, uint8_t* out, size_t room) {
     SnapWriter ar(out, room);
-    VisitFixedPart(ar, object);
+    ar.Within(kCharaBaseFixedBytes, [&object](auto& fixed) { VisitFixedPart(fixed, object); });
     VisitVariablePart(ar, object);
     return ar.Failed() ? 0 : ar.Position();
 }
 
 [[gnu::flatten]] size_t CharaData_LoadBase(CHARA_DATA& object, const uint8_t* in, size_t size) {
     SnapReader ar(in, size);
-    const bool heldRecords = VisitFixedPart(ar, object);
+    bool heldRecords = false;
+    ar.Within(kCharaBaseFixedBytes, [&](auto& fixed) { heldRecords = VisitFixedPart(fixed, object); });
     VisitVariablePart(ar, object);
     if (ar.Failed()) return 0;
     BtlObj_NoteReuseSerial(object);
