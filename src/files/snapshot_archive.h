@@ -122,14 +122,15 @@ public:
     }
     // Fields that take at most maxBytes between them: `visit(ar)` writes them
     // with an archive that tests no bounds when that many bytes are left, else
-    // with this one.
+    // with this one. A run inside a run is tested with it. A bound short of
+    // what the visit took fails the archive, so that any test that writes
+    // the run shows it.
     template <typename Visit>
     void Within(size_t maxBytes, Visit visit) {
-        static_assert(TestsBounds);
-        if (size_t(end_ - at_) < maxBytes) return visit(*this);
+        if (!TestsBounds || size_t(end_ - at_) < maxBytes) return visit(*this);
         SnapWriterOf<false> run(at_, maxBytes);
         visit(run);
-        if (run.Failed()) return Fail();
+        if (run.Failed() || run.Position() > maxBytes) return Fail();
         at_ += run.Position();
     }
     void Fail() {
@@ -267,11 +268,10 @@ public:
     // with this one, which refuses them where the bytes end.
     template <typename Visit>
     void Within(size_t maxBytes, Visit visit) {
-        static_assert(TestsBounds);
-        if (Remaining() < maxBytes) return visit(*this);
+        if (!TestsBounds || Remaining() < maxBytes) return visit(*this);
         SnapReaderOf<false> run(at_, maxBytes);
         visit(run);
-        if (run.Failed()) return Fail();
+        if (run.Failed() || run.Position() > maxBytes) return Fail();
         at_ += run.Position();
     }
     void Fail() {

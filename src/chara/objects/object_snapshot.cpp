@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "chara/motion/chara_animation.h"
@@ -11,7 +12,12 @@
 
 namespace {
 
+// Beside each visit of fields that Within takes as one run: the most it
+// writes, its presence byte and its fields at the most a field takes.
+constexpr size_t kSnapFields = kSnapFieldMaxBytes;
+
 // Timed slot: present while its time is not 0.
+constexpr size_t kSlotMaxBytes = 1 + 4 * kSnapFields;
 template <typename Ar, typename Slot>
 void VisitSlot(Ar& ar, Slot& slot) {
     if (!ar.Present(slot.time != 0)) {
@@ -22,6 +28,7 @@ void VisitSlot(Ar& ar, Slot& slot) {
 }
 
 // Vector: present while any of its first four words is not 0.
+constexpr size_t kVectorMaxBytes = 1 + 6 * kSnapFields;
 template <typename Ar, typename Vector>
 void VisitVector(Ar& ar, Vector& v) {
     if (!ar.Present(v.x || v.xAdd || v.y || v.yAdd)) {
@@ -32,6 +39,7 @@ void VisitVector(Ar& ar, Vector& v) {
 }
 
 // Oscillator: its active byte doubles as the presence byte.
+constexpr size_t kWaveMaxBytes = 1 + 4 * kSnapFields;
 template <typename Ar, typename Wave>
 void VisitWave(Ar& ar, Wave& wave) {
     if (!ar.Present(wave.active != 0)) {
@@ -42,22 +50,28 @@ void VisitWave(Ar& ar, Wave& wave) {
     ar.Fields(wave.amplitude, wave.phase, wave.period, wave.lastDelta);
 }
 
+constexpr size_t kReactionMaxBytes = 13 * kSnapFields;
 template <typename Ar, typename Reaction>
 void VisitReaction(Ar& ar, Reaction& r) {
     ar.Fields(r.active, r.framesLeft, r.stepFrames, r.framesInStep, r.framesInReaction, r.kind, r.vectorSet, r.step,
               r.motion, r.guardReaction, r.endMark, r.flip, r.hitFlags);
 }
 
+constexpr size_t kKeyStateMaxBytes = 4 * kSnapFields;
 template <typename Ar, typename Key>
 void VisitKeyState(Ar& ar, Key& key) {
     ar.Fields(key.current, key.previous, key.pressed, key.released);
 }
 
+constexpr size_t kRectMaxBytes = 4 * kSnapFields;
 template <typename Ar, typename Rect>
 void VisitRect(Ar& ar, Rect& rect) {
     ar.Fields(rect.left, rect.top, rect.right, rect.bottom);
 }
 
+// Eight fields and the links.
+template <typename Anim>
+constexpr size_t kAnimMaxBytes = (8 + std::extent_v<decltype(Anim::links)>) * kSnapFields;
 template <typename Ar, typename Anim>
 void VisitAnim(Ar& ar, Anim& a) {
     ar.Fields(a.action, a.frame);
@@ -65,6 +79,9 @@ void VisitAnim(Ar& ar, Anim& a) {
     ar.Fields(a.frameTime, a.holdTime, a.serial, a.scale, a.accumulator, a.loopCounter);
 }
 
+// Eight fields and the parameters.
+template <typename Gauge>
+constexpr size_t kGaugeMaxBytes = (8 + std::extent_v<decltype(Gauge::params)>) * kSnapFields;
 template <typename Ar, typename Gauge>
 void VisitGauge(Ar& ar, Gauge& g) {
     ar.Int(g.maximum);
@@ -181,17 +198,12 @@ auto TimedSlots(Object& o) {
                       &o.invDefFlag, &o.sousaiFlag, &o.asStatusFlag, &o.vsValue, &o.vsAtkValue, &o.vsDefValue,
                       &o.asFlag, &o.atkGuardFlag, &o.chipDamStatus};
 }
-// The most a slot takes: its presence byte and four fields.
-constexpr size_t kSlotMaxBytes = 1 + 4 * kSnapFieldMaxBytes;
 constexpr size_t kTimedSlotsMaxBytes =
     std::tuple_size_v<decltype(TimedSlots(std::declval<CHARA_DATA&>()))> * kSlotMaxBytes;
 
-// The slots are most of the variable part's fields: one bounds test for all.
 template <typename Ar, typename Object>
 void VisitTimedSlots(Ar& ar, Object& o) {
-    ar.Within(kTimedSlotsMaxBytes, [&o](auto& slots) {
-        std::apply([&slots](auto*... slot) { (VisitSlot(slots, *slot), ...); }, TimedSlots(o));
-    });
+    std::apply([&ar](auto*... slot) { (VisitSlot(ar, *slot), ...); }, TimedSlots(o));
 }
 
 // The objects this one created: a value word, then the count and a handle
@@ -206,7 +218,8 @@ void VisitMyObjects(Ar& ar, Object& o) {
 }
 
 // What hit resolution keeps on an attacking object between frames
-// (hit_detection.h).
+// (hit_detection.h): eleven fields, a link and four slots.
+constexpr size_t kEffectHitStateMaxBytes = 11 * kSnapFields + 4 * kSlotMaxBytes;
 template <typename Ar, typename Object>
 void VisitEffectHitState(Ar& ar, Object& o) {
     ar.Fields(o.armedSerial, o.remainingHits, o.remainingHitsStart, o.meterCharges, o.hitCount, o.hitThisFrame,
@@ -219,8 +232,16 @@ void VisitEffectHitState(Ar& ar, Object& o) {
     ar.Fields(o.reactionSecond, o.guardMode, o.guardLock);
 }
 
+// The variable part up to the move requests: the bound reactions, the move,
+// the vectors, three flag words, the timed slots, four hit words, the
+// contacts (a link, a value and a rectangle each) and the hit position.
+template <typename Object>
+constexpr size_t kMotionRunMaxBytes = 2 * kReactionMaxBytes + 2 * kSnapFields + 5 * kVectorMaxBytes + 3 * kSnapFields +
+                                      kTimedSlotsMaxBytes + 4 * kSnapFields +
+                                      std::extent_v<decltype(Object::contacts)> * (2 * kSnapFields + kRectMaxBytes) +
+                                      2 * kSnapFields;
 template <typename Ar, typename Object>
-void VisitVariablePart(Ar& ar, Object& o) {
+void VisitMotionRun(Ar& ar, Object& o) {
     VisitReaction(ar, o.boundPending);
     VisitReaction(ar, o.boundNext);
     ar.Fields(o.moveX, o.moveY);
@@ -229,23 +250,35 @@ void VisitVariablePart(Ar& ar, Object& o) {
     ar.Fields(o.objectFlags, o.procFlags, o.existFlags);
     VisitTimedSlots(ar, o);
     ar.Fields(o.hitStatusByte, o.layerMask, o.statusMask, o.contactCount);
-    // Each contact: its link, its value and its rectangle's four words.
-    ar.Within(std::size(o.contacts) * 6 * kSnapFieldMaxBytes, [&o](auto& contacts) {
-        for (auto& contact : o.contacts) {
-            Snap_Link(contacts, contact.object);
-            contacts.Int(contact.value);
-            VisitRect(contacts, contact.rect);
-        }
-    });
+    for (auto& contact : o.contacts) {
+        Snap_Link(ar, contact.object);
+        ar.Int(contact.value);
+        VisitRect(ar, contact.rect);
+    }
     ar.Fields(o.hitPosX, o.hitPosY);
-    ar.Block(o.move, MvChangeRequest_Save, MvChangeRequest_Load);
-    ar.Block(o.nextMove, MvChangeRequest_Save, MvChangeRequest_Load);
-    ar.Block(o.changeMove, MvChangeRecord_Save, MvChangeRecord_Load);
+}
+
+// The animation cursor, the gauge and ten colour words.
+template <typename Object>
+constexpr size_t kLookRunMaxBytes =
+    kAnimMaxBytes<decltype(Object::anim)> + kGaugeMaxBytes<decltype(Object::gauge)> + 10 * kSnapFields;
+template <typename Ar, typename Object>
+void VisitLookRun(Ar& ar, Object& o) {
     VisitAnim(ar, o.anim);
     VisitGauge(ar, o.gauge);
     ar.Fields(o.flashColor, o.flashTime, o.flashTime2, o.flashInTime, o.flashType, o.tintColor, o.tintTime, o.tintTime2,
               o.tintInTime, o.tintType);
-    VisitMyObjects(ar, o);
+}
+
+// The rest of the block: the key states, the catch words and slot, the
+// oscillators, six words, the jump parameters, six more, the hit scaling
+// slot and an effect object's hit state.
+template <typename Object>
+constexpr size_t kLastRunMaxBytes = 2 * kKeyStateMaxBytes + 2 * kSnapFields + kSlotMaxBytes + 2 * kWaveMaxBytes +
+                                    4 * kSnapFields + std::extent_v<decltype(Object::jumpParams)> * kSnapFields +
+                                    6 * kSnapFields + kSlotMaxBytes + kEffectHitStateMaxBytes;
+template <typename Ar, typename Object>
+void VisitLastRun(Ar& ar, Object& o) {
     VisitKeyState(ar, o.keyState);
     VisitKeyState(ar, o.keyStateRaw);
     ar.Fields(o.atkCatchFlags, o.atkCatchSuccess);
@@ -265,6 +298,20 @@ void VisitVariablePart(Ar& ar, Object& o) {
     // A fighter's hit resolution state travels in the hit-state block; an
     // effect object's only here.
     if (o.GetObjectKind() == kObjectKindEffect) VisitEffectHitState(ar, o);
+}
+
+// The runs of fields between the move requests and the created objects,
+// whose lengths are not known ahead, each take one bounds test.
+template <typename Ar, typename Object>
+void VisitVariablePart(Ar& ar, Object& o) {
+    using Record = std::remove_const_t<Object>;
+    ar.Within(kMotionRunMaxBytes<Record>, [&o](auto& run) { VisitMotionRun(run, o); });
+    ar.Block(o.move, MvChangeRequest_Save, MvChangeRequest_Load);
+    ar.Block(o.nextMove, MvChangeRequest_Save, MvChangeRequest_Load);
+    ar.Block(o.changeMove, MvChangeRecord_Save, MvChangeRecord_Load);
+    ar.Within(kLookRunMaxBytes<Record>, [&o](auto& run) { VisitLookRun(run, o); });
+    VisitMyObjects(ar, o);
+    ar.Within(kLastRunMaxBytes<Record>, [&o](auto& run) { VisitLastRun(run, o); });
 }
 
 // The pattern records follow from the data set and the animation cursor
