@@ -44,9 +44,9 @@ inline constexpr bool kPlainByte = std::is_same_v<T, uint8_t> || std::is_same_v<
 // Within hands a visit of fields that take at most a known number of bytes
 // an archive of the same kind that tests no bounds (TestsBounds false), when
 // that many are left: a battle object's block is mostly such runs, and its
-// bounds tests were a fifth of what writing it took. That archive stores and
-// loads only inside the bytes Within gave it; a failure there (a value a
-// reader refuses) fails the archive it came from.
+// bounds tests were over a quarter of what writing it took. That archive
+// stores and loads only inside the bytes Within gave it; a failure there (a
+// value a reader refuses) fails the archive it came from.
 template <bool TestsBounds>
 class SnapWriterOf {
 public:
