@@ -26,6 +26,10 @@
 template <typename T>
 inline constexpr size_t kSnapIntBytes = sizeof(T) <= 2 ? sizeof(T) : 4;
 
+// The most one field but a Wide takes: the bound of runs of fields given to
+// Within.
+inline constexpr size_t kSnapFieldMaxBytes = 4;
+
 namespace snap_bytes {
 // A byte type whose array the snapshot holds byte for byte.
 template <typename T>
@@ -36,11 +40,19 @@ inline constexpr bool kPlainByte = std::is_same_v<T, uint8_t> || std::is_same_v<
 // or load, inlined into the visit, since a snapshot writes tens of thousands
 // of them each frame. After a failure the end is the cursor, so that every
 // later field fails too.
-class SnapWriter {
+//
+// Within hands a visit of fields that take at most a known number of bytes
+// an archive of the same kind that tests no bounds (TestsBounds false), when
+// that many are left: a battle object's block is mostly such runs, and its
+// bounds tests were over a quarter of what writing it took. That archive
+// stores and loads only inside the bytes Within gave it; a failure there (a
+// value a reader refuses) fails the archive it came from.
+template <bool TestsBounds>
+class SnapWriterOf {
 public:
     static constexpr bool kReading = false;
 
-    SnapWriter(uint8_t* out, size_t room) : start_(out), at_(out), end_(out ? out + room : out) {}
+    SnapWriterOf(uint8_t* out, size_t room) : start_(out), at_(out), end_(out ? out + room : out) {}
 
     // An integer of 1, 2 or 4 bytes.
     template <typename T>
@@ -89,6 +101,7 @@ public:
     // A count of the elements that follow, each at least `minBytes` long.
     void Count(size_t count, size_t /*minBytes*/) { Int(uint32_t(count)); }
     void Text(const std::string& text) {
+        static_assert(TestsBounds, "a text's length is not known ahead");
         Int(uint32_t(text.size()));
         if (uint8_t* p = Take(text.size()); p && !text.empty()) std::memcpy(p, text.data(), text.size());
     }
@@ -102,13 +115,27 @@ public:
     // and reader (record, in, size).
     template <typename Record, typename Save, typename Load>
     void Block(const Record& record, Save save, Load) {
+        static_assert(TestsBounds, "a block's length is not known ahead");
         if (failed_) return;
         const size_t written = save(record, at_, size_t(end_ - at_));
         if (written == 0 || !Take(written)) Fail();
     }
+    // Fields that take at most maxBytes between them: `visit(ar)` writes them
+    // with an archive that tests no bounds when that many bytes are left, else
+    // with this one. A run inside a run is tested with it. A bound short of
+    // what the visit took fails the archive, so that any test that writes
+    // the run shows it.
+    template <typename Visit>
+    void Within(size_t maxBytes, Visit visit) {
+        if (!TestsBounds || size_t(end_ - at_) < maxBytes) return visit(*this);
+        SnapWriterOf<false> run(at_, maxBytes);
+        visit(run);
+        if (run.Failed() || run.Position() > maxBytes) return Fail();
+        at_ += run.Position();
+    }
     void Fail() {
         failed_ = true;
-        end_ = at_;
+        if constexpr (TestsBounds) end_ = at_;
     }
 
     bool Failed() const { return failed_; }
@@ -116,9 +143,11 @@ public:
 
 private:
     uint8_t* Take(size_t n) {
-        if (size_t(end_ - at_) < n) [[unlikely]] {
-            Fail();
-            return nullptr;
+        if constexpr (TestsBounds) {
+            if (size_t(end_ - at_) < n) [[unlikely]] {
+                Fail();
+                return nullptr;
+            }
         }
         uint8_t* p = at_;
         at_ += n;
@@ -140,11 +169,12 @@ private:
     bool failed_ = false;
 };
 
-class SnapReader {
+template <bool TestsBounds>
+class SnapReaderOf {
 public:
     static constexpr bool kReading = true;
 
-    SnapReader(const uint8_t* in, size_t size) : start_(in), at_(in), end_(in ? in + size : in) {}
+    SnapReaderOf(const uint8_t* in, size_t size) : start_(in), at_(in), end_(in ? in + size : in) {}
 
     template <typename T>
     void Int(T& value) {
@@ -204,6 +234,7 @@ public:
     // The count read, or 0 (and failed) when the bytes left cannot hold that
     // many elements of `minBytes`.
     size_t Count(size_t& count, size_t minBytes) {
+        static_assert(TestsBounds, "a count is checked against the bytes left");
         uint32_t read = 0;
         Int(read);
         count = read;
@@ -214,6 +245,7 @@ public:
         return count;
     }
     void Text(std::string& text) {
+        static_assert(TestsBounds, "a text's length is not known ahead");
         size_t length = 0;
         Count(length, 1);
         const uint8_t* bytes = Take(length);
@@ -226,13 +258,25 @@ public:
     }
     template <typename Record, typename Save, typename Load>
     void Block(Record& record, Save, Load load) {
+        static_assert(TestsBounds, "a block's length is not known ahead");
         if (failed_) return;
         const size_t used = load(record, at_, Remaining());
         if (used == 0 || !Take(used)) Fail();
     }
+    // Fields that take at most maxBytes between them: `visit(ar)` reads them
+    // with an archive that tests no bounds when that many bytes are left, else
+    // with this one, which refuses them where the bytes end.
+    template <typename Visit>
+    void Within(size_t maxBytes, Visit visit) {
+        if (!TestsBounds || Remaining() < maxBytes) return visit(*this);
+        SnapReaderOf<false> run(at_, maxBytes);
+        visit(run);
+        if (run.Failed() || run.Position() > maxBytes) return Fail();
+        at_ += run.Position();
+    }
     void Fail() {
         failed_ = true;
-        end_ = at_;
+        if constexpr (TestsBounds) end_ = at_;
     }
 
     bool Failed() const { return failed_; }
@@ -241,9 +285,11 @@ public:
 private:
     size_t Remaining() const { return size_t(end_ - at_); }
     const uint8_t* Take(size_t n) {
-        if (Remaining() < n) [[unlikely]] {
-            Fail();
-            return nullptr;
+        if constexpr (TestsBounds) {
+            if (Remaining() < n) [[unlikely]] {
+                Fail();
+                return nullptr;
+            }
         }
         const uint8_t* p = at_;
         at_ += n;
@@ -264,6 +310,9 @@ private:
     const uint8_t* end_;
     bool failed_ = false;
 };
+
+using SnapWriter = SnapWriterOf<true>;
+using SnapReader = SnapReaderOf<true>;
 
 // A block of the battle-state snapshot written the one way: `visit(ar,
 // records...)` names the records' fields once for both directions. Save

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -495,6 +496,24 @@ TEST_F(ObjectSnapshotTest, EveryCutOfARealSnapshotIsRefusedWithoutReadingPastIt)
         ASSERT_EQ(LoadBattle(cut), 0u) << "cut at " << length;
     }
     EXPECT_EQ(LoadBattle(whole), whole.size());
+}
+
+// The runs of fields written behind one bounds test fall back to a test a
+// field where their bound does not fit: a writer short of room for the
+// block writes nothing past the room it has.
+TEST_F(ObjectSnapshotTest, EveryRoomShortOfABlockIsRefusedWithoutWritingPastIt) {
+    Random r(11);
+    FillBattle(r, commands_);
+    for (const CHARA_DATA* object : {static_cast<const CHARA_DATA*>(&g_BtlPlayerPool[0]),
+                                     static_cast<const CHARA_DATA*>(&g_BtlEffectPool[0])}) {
+        Bytes spare(1 << 14);
+        const size_t length = CharaData_SaveBase(*object, spare.data(), spare.size());
+        ASSERT_NE(length, 0u);
+        for (size_t room = 0; room < length; ++room) {
+            const auto exact = std::make_unique<uint8_t[]>(room);
+            ASSERT_EQ(CharaData_SaveBase(*object, exact.get(), room), 0u) << "room " << room;
+        }
+    }
 }
 
 TEST_F(ObjectSnapshotTest, AnObjectBlockWithAValueNoWriterProducesIsRefused) {

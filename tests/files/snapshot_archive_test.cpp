@@ -1,7 +1,8 @@
 // The snapshot archive: one visit writes and reads a record, Wide keeps all
-// 64 bits, a run of fixed-layout words goes behind one bounds test, and a
-// reader refuses what no writer produces while the record keeps what it
-// held.
+// 64 bits, a run of fixed-layout words goes behind one bounds test, fields
+// within a known bound give the same bytes with or without the room for
+// that bound, and a reader refuses what no writer produces while the record
+// keeps what it held.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -102,6 +103,53 @@ TEST(SnapshotArchive, AReaderRefusesWhatNoWriterProducesAndChangesNothing) {
     kVisitRecord(cut, record);
     EXPECT_TRUE(cut.Failed());
     EXPECT_EQ(record.run[0] + record.run[1] + record.run[2], 27);
+}
+
+// small (2) and wide (8), then the flag, the presence byte and the extra
+// word behind one bounds test: at most 6 bytes, 2 without the extra.
+constexpr size_t kWithinMost = 6;
+constexpr auto kVisitWithin = []<typename Ar>(Ar& ar, auto& r) {
+    ar.Int(r.small);
+    ar.Wide(r.wide);
+    ar.Within(kWithinMost, [&r](auto& run) {
+        run.Flag(r.flag);
+        const bool extra = run.Present(r.hasExtra);
+        if constexpr (Ar::kReading) r.hasExtra = extra;
+        if (extra) run.Int(r.extra);
+    });
+};
+
+// Without the extra the block ends 4 bytes short of the bound: with its own
+// length as the room the fields are tested one by one, with room to spare
+// they are not, and both give and take the same bytes.
+TEST(SnapshotArchive, FieldsWithinABoundAreTheSameBytesWithOrWithoutRoomForIt) {
+    Record record = Sample();
+    record.hasExtra = false;
+    record.extra = 0;
+    std::vector<uint8_t> spare(64);
+    const size_t length = Snap_Save(spare.data(), spare.size(), kVisitWithin, record);
+    ASSERT_EQ(length, 2u + 8 + 1 + 1);
+    std::vector<uint8_t> exact(length);
+    ASSERT_EQ(Snap_Save(exact.data(), exact.size(), kVisitWithin, record), length);
+    EXPECT_EQ(exact, std::vector<uint8_t>(spare.begin(), spare.begin() + long(length)));
+    EXPECT_EQ(Snap_Save(exact.data(), length - 1, kVisitWithin, record), 0u);
+
+    for (const size_t size : {length, spare.size()}) {
+        Record loaded;
+        EXPECT_EQ(Snap_Load(spare.data(), size, kVisitWithin, loaded), length) << size;
+        EXPECT_EQ(loaded, (Record{record.small, record.wide, record.flag, false, 0, {}, {}})) << size;
+    }
+    // A refused value inside the run refuses the block, whichever way it was
+    // read; so does a block cut inside the run.
+    spare[10] = 2;
+    for (const size_t size : {length, spare.size()}) {
+        Record loaded;
+        EXPECT_EQ(Snap_Load(spare.data(), size, kVisitWithin, loaded), 0u) << size;
+        EXPECT_EQ(loaded, Record()) << size;
+    }
+    spare[10] = 1;
+    Record loaded;
+    EXPECT_EQ(Snap_Load(spare.data(), length - 1, kVisitWithin, loaded), 0u);
 }
 
 }  // namespace

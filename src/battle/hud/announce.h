@@ -20,10 +20,9 @@
 #include <cstdint>
 #include <string>
 
+#include "files/snapshot_archive.h"
 #include "sprite/pani_anime.h"
 
-class SnapReader;
-class SnapWriter;
 class CBtlAnnounce;
 
 // What every call has: its flags, frame count and the frames at which it

@@ -31,12 +31,11 @@
 
 #include "battle/hud/cockpit_atlas.h"
 #include "battle/hud/cockpit_draw_state.h"
+#include "files/snapshot_archive.h"
 #include "gfx/dx_texture.h"
 #include "gfx/image_pixels.h"
 #include "sprite/pani_anime.h"
 
-class SnapReader;
-class SnapWriter;
 class CBattleCockpit;
 class CBCockpit_HP;
 class CBCockpit_Reactor;

@@ -1,6 +1,9 @@
 #include "chara/objects/object_snapshot.h"
 
 #include <algorithm>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 #include "chara/motion/chara_animation.h"
 #include "chara/objects/object_snapshot_archive.h"
@@ -9,7 +12,12 @@
 
 namespace {
 
+// Beside each visit of fields that Within takes as one run: the most it
+// writes, its presence byte and its fields at the most a field takes.
+constexpr size_t kSnapFields = kSnapFieldMaxBytes;
+
 // Timed slot: present while its time is not 0.
+constexpr size_t kSlotMaxBytes = 1 + 4 * kSnapFields;
 template <typename Ar, typename Slot>
 void VisitSlot(Ar& ar, Slot& slot) {
     if (!ar.Present(slot.time != 0)) {
@@ -20,6 +28,7 @@ void VisitSlot(Ar& ar, Slot& slot) {
 }
 
 // Vector: present while any of its first four words is not 0.
+constexpr size_t kVectorMaxBytes = 1 + 6 * kSnapFields;
 template <typename Ar, typename Vector>
 void VisitVector(Ar& ar, Vector& v) {
     if (!ar.Present(v.x || v.xAdd || v.y || v.yAdd)) {
@@ -30,6 +39,7 @@ void VisitVector(Ar& ar, Vector& v) {
 }
 
 // Oscillator: its active byte doubles as the presence byte.
+constexpr size_t kWaveMaxBytes = 1 + 4 * kSnapFields;
 template <typename Ar, typename Wave>
 void VisitWave(Ar& ar, Wave& wave) {
     if (!ar.Present(wave.active != 0)) {
@@ -40,22 +50,28 @@ void VisitWave(Ar& ar, Wave& wave) {
     ar.Fields(wave.amplitude, wave.phase, wave.period, wave.lastDelta);
 }
 
+constexpr size_t kReactionMaxBytes = 13 * kSnapFields;
 template <typename Ar, typename Reaction>
 void VisitReaction(Ar& ar, Reaction& r) {
     ar.Fields(r.active, r.framesLeft, r.stepFrames, r.framesInStep, r.framesInReaction, r.kind, r.vectorSet, r.step,
               r.motion, r.guardReaction, r.endMark, r.flip, r.hitFlags);
 }
 
+constexpr size_t kKeyStateMaxBytes = 4 * kSnapFields;
 template <typename Ar, typename Key>
 void VisitKeyState(Ar& ar, Key& key) {
     ar.Fields(key.current, key.previous, key.pressed, key.released);
 }
 
+constexpr size_t kRectMaxBytes = 4 * kSnapFields;
 template <typename Ar, typename Rect>
 void VisitRect(Ar& ar, Rect& rect) {
     ar.Fields(rect.left, rect.top, rect.right, rect.bottom);
 }
 
+// Eight fields and the links.
+template <typename Anim>
+constexpr size_t kAnimMaxBytes = (8 + std::extent_v<decltype(Anim::links)>) * kSnapFields;
 template <typename Ar, typename Anim>
 void VisitAnim(Ar& ar, Anim& a) {
     ar.Fields(a.action, a.frame);
@@ -63,6 +79,9 @@ void VisitAnim(Ar& ar, Anim& a) {
     ar.Fields(a.frameTime, a.holdTime, a.serial, a.scale, a.accumulator, a.loopCounter);
 }
 
+// Eight fields and the parameters.
+template <typename Gauge>
+constexpr size_t kGaugeMaxBytes = (8 + std::extent_v<decltype(Gauge::params)>) * kSnapFields;
 template <typename Ar, typename Gauge>
 void VisitGauge(Ar& ar, Gauge& g) {
     ar.Int(g.maximum);
@@ -169,21 +188,22 @@ bool VisitFixedPart(Ar& ar, Object& o) {
     return heldRecords[0] || heldRecords[1] || heldRecords[2];
 }
 
+// The timed slots in block order.
+template <typename Object>
+auto TimedSlots(Object& o) {
+    return std::tuple{&o.moveableFlag, &o.hitCheckFlag[0], &o.moveableFlagB, &o.hitCheckFlag[1], &o.asPosStatusFlag,
+                      &o.captureHitFlag, &o.noHoseiFlag, &o.noHoseiHitFlag, &o.noUkemiTimeLimitFlag,
+                      &o.hpSourceDamMode, &o.virtualGuardFlag, &o.aliveFlag, &o.counterHitFlag, &o.partnerFlag,
+                      &o.forceUkemiTimeLimitFlag, &o.superArmorFlag, &o.kasanariValue, &o.drawAlpha, &o.invAtkFlag,
+                      &o.invDefFlag, &o.sousaiFlag, &o.asStatusFlag, &o.vsValue, &o.vsAtkValue, &o.vsDefValue,
+                      &o.asFlag, &o.atkGuardFlag, &o.chipDamStatus};
+}
+constexpr size_t kTimedSlotsMaxBytes =
+    std::tuple_size_v<decltype(TimedSlots(std::declval<CHARA_DATA&>()))> * kSlotMaxBytes;
+
 template <typename Ar, typename Object>
 void VisitTimedSlots(Ar& ar, Object& o) {
-    VisitSlot(ar, o.moveableFlag);
-    VisitSlot(ar, o.hitCheckFlag[0]);
-    VisitSlot(ar, o.moveableFlagB);
-    VisitSlot(ar, o.hitCheckFlag[1]);
-    for (auto* slot : {&o.asPosStatusFlag, &o.captureHitFlag, &o.noHoseiFlag, &o.noHoseiHitFlag,
-                       &o.noUkemiTimeLimitFlag, &o.hpSourceDamMode, &o.virtualGuardFlag, &o.aliveFlag,
-                       &o.counterHitFlag, &o.partnerFlag, &o.forceUkemiTimeLimitFlag, &o.superArmorFlag,
-                       &o.kasanariValue, &o.drawAlpha, &o.invAtkFlag, &o.invDefFlag})
-        VisitSlot(ar, *slot);
-    VisitSlot(ar, o.sousaiFlag);
-    VisitSlot(ar, o.asStatusFlag);
-    for (auto* slot : {&o.vsValue, &o.vsAtkValue, &o.vsDefValue, &o.asFlag, &o.atkGuardFlag, &o.chipDamStatus})
-        VisitSlot(ar, *slot);
+    std::apply([&ar](auto*... slot) { (VisitSlot(ar, *slot), ...); }, TimedSlots(o));
 }
 
 // The objects this one created: a value word, then the count and a handle
@@ -198,7 +218,8 @@ void VisitMyObjects(Ar& ar, Object& o) {
 }
 
 // What hit resolution keeps on an attacking object between frames
-// (hit_detection.h).
+// (hit_detection.h): eleven fields, a link and four slots.
+constexpr size_t kEffectHitStateMaxBytes = 11 * kSnapFields + 4 * kSlotMaxBytes;
 template <typename Ar, typename Object>
 void VisitEffectHitState(Ar& ar, Object& o) {
     ar.Fields(o.armedSerial, o.remainingHits, o.remainingHitsStart, o.meterCharges, o.hitCount, o.hitThisFrame,
@@ -211,8 +232,16 @@ void VisitEffectHitState(Ar& ar, Object& o) {
     ar.Fields(o.reactionSecond, o.guardMode, o.guardLock);
 }
 
+// The variable part up to the move requests: the bound reactions, the move,
+// the vectors, three flag words, the timed slots, four hit words, the
+// contacts (a link, a value and a rectangle each) and the hit position.
+template <typename Object>
+constexpr size_t kMotionRunMaxBytes = 2 * kReactionMaxBytes + 2 * kSnapFields + 5 * kVectorMaxBytes + 3 * kSnapFields +
+                                      kTimedSlotsMaxBytes + 4 * kSnapFields +
+                                      std::extent_v<decltype(Object::contacts)> * (2 * kSnapFields + kRectMaxBytes) +
+                                      2 * kSnapFields;
 template <typename Ar, typename Object>
-void VisitVariablePart(Ar& ar, Object& o) {
+void VisitMotionRun(Ar& ar, Object& o) {
     VisitReaction(ar, o.boundPending);
     VisitReaction(ar, o.boundNext);
     ar.Fields(o.moveX, o.moveY);
@@ -227,14 +256,29 @@ void VisitVariablePart(Ar& ar, Object& o) {
         VisitRect(ar, contact.rect);
     }
     ar.Fields(o.hitPosX, o.hitPosY);
-    ar.Block(o.move, MvChangeRequest_Save, MvChangeRequest_Load);
-    ar.Block(o.nextMove, MvChangeRequest_Save, MvChangeRequest_Load);
-    ar.Block(o.changeMove, MvChangeRecord_Save, MvChangeRecord_Load);
+}
+
+// The animation cursor, the gauge and ten colour words.
+template <typename Object>
+constexpr size_t kLookRunMaxBytes =
+    kAnimMaxBytes<decltype(Object::anim)> + kGaugeMaxBytes<decltype(Object::gauge)> + 10 * kSnapFields;
+template <typename Ar, typename Object>
+void VisitLookRun(Ar& ar, Object& o) {
     VisitAnim(ar, o.anim);
     VisitGauge(ar, o.gauge);
     ar.Fields(o.flashColor, o.flashTime, o.flashTime2, o.flashInTime, o.flashType, o.tintColor, o.tintTime, o.tintTime2,
               o.tintInTime, o.tintType);
-    VisitMyObjects(ar, o);
+}
+
+// The rest of the block: the key states, the catch words and slot, the
+// oscillators, six words, the jump parameters, six more, the hit scaling
+// slot and an effect object's hit state.
+template <typename Object>
+constexpr size_t kLastRunMaxBytes = 2 * kKeyStateMaxBytes + 2 * kSnapFields + kSlotMaxBytes + 2 * kWaveMaxBytes +
+                                    4 * kSnapFields + std::extent_v<decltype(Object::jumpParams)> * kSnapFields +
+                                    6 * kSnapFields + kSlotMaxBytes + kEffectHitStateMaxBytes;
+template <typename Ar, typename Object>
+void VisitLastRun(Ar& ar, Object& o) {
     VisitKeyState(ar, o.keyState);
     VisitKeyState(ar, o.keyStateRaw);
     ar.Fields(o.atkCatchFlags, o.atkCatchSuccess);
@@ -254,6 +298,20 @@ void VisitVariablePart(Ar& ar, Object& o) {
     // A fighter's hit resolution state travels in the hit-state block; an
     // effect object's only here.
     if (o.GetObjectKind() == kObjectKindEffect) VisitEffectHitState(ar, o);
+}
+
+// The runs of fields between the move requests and the created objects,
+// whose lengths are not known ahead, each take one bounds test.
+template <typename Ar, typename Object>
+void VisitVariablePart(Ar& ar, Object& o) {
+    using Record = std::remove_const_t<Object>;
+    ar.Within(kMotionRunMaxBytes<Record>, [&o](auto& run) { VisitMotionRun(run, o); });
+    ar.Block(o.move, MvChangeRequest_Save, MvChangeRequest_Load);
+    ar.Block(o.nextMove, MvChangeRequest_Save, MvChangeRequest_Load);
+    ar.Block(o.changeMove, MvChangeRecord_Save, MvChangeRecord_Load);
+    ar.Within(kLookRunMaxBytes<Record>, [&o](auto& run) { VisitLookRun(run, o); });
+    VisitMyObjects(ar, o);
+    ar.Within(kLastRunMaxBytes<Record>, [&o](auto& run) { VisitLastRun(run, o); });
 }
 
 // The pattern records follow from the data set and the animation cursor
@@ -281,14 +339,15 @@ void RebuildFrameRecords(CHARA_DATA& object, bool held) {
 // only sees with the whole visit in one function.
 [[gnu::flatten]] size_t CharaData_SaveBase(const CHARA_DATA& object, uint8_t* out, size_t room) {
     SnapWriter ar(out, room);
-    VisitFixedPart(ar, object);
+    ar.Within(kCharaBaseFixedBytes, [&object](auto& fixed) { VisitFixedPart(fixed, object); });
     VisitVariablePart(ar, object);
     return ar.Failed() ? 0 : ar.Position();
 }
 
 [[gnu::flatten]] size_t CharaData_LoadBase(CHARA_DATA& object, const uint8_t* in, size_t size) {
     SnapReader ar(in, size);
-    const bool heldRecords = VisitFixedPart(ar, object);
+    bool heldRecords = false;
+    ar.Within(kCharaBaseFixedBytes, [&](auto& fixed) { heldRecords = VisitFixedPart(fixed, object); });
     VisitVariablePart(ar, object);
     if (ar.Failed()) return 0;
     BtlObj_NoteReuseSerial(object);

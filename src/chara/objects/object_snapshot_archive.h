@@ -7,14 +7,15 @@
 #include "chara/objects/object_pools.h"
 #include "files/snapshot_archive.h"
 
-// A link into the pools, as its pool handle.
-template <typename T>
-void Snap_Link(SnapWriter& ar, T* const& object) {
-    ar.Int(uint32_t(BtlObj_GetHandle(object)));
+// A link into the pools, as its pool handle. Most links are empty: those
+// take no call.
+template <bool TestsBounds, typename T>
+void Snap_Link(SnapWriterOf<TestsBounds>& ar, T* const& object) {
+    ar.Int(object ? uint32_t(BtlObj_GetHandle(object)) : uint32_t(kBtlObjHandleNone));
 }
 
-template <typename T>
-void Snap_Link(SnapReader& ar, T*& object) {
+template <bool TestsBounds, typename T>
+void Snap_Link(SnapReaderOf<TestsBounds>& ar, T*& object) {
     BtlObjHandle handle = kBtlObjHandleNone;
     ar.Int(handle);
     CHARA_DATA* found = BtlObj_FromHandle(handle);
