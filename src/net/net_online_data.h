@@ -91,6 +91,9 @@ struct NetOnlineData {
     NetNameEntry histories[kNetSlots];
     NetBattleLog log;
     uint32_t extra[kNetExtraWords] = {};
+    // The local record's opponent of the pairing under way: its account id,
+    // set once the two players are paired (never saved or sent).
+    uint64_t partnerId = 0;
 
     void Reset() { *this = NetOnlineData(); }
     // Everything but the menu word; the selection's basic fields only.

@@ -101,6 +101,9 @@ struct NetRoomInfo {
     uint16_t connectionType = 0;
     int32_t lobbyWord7 = -1;
     uint64_t owner = 0;
+    // The opponent a casual or rank room's player has accepted, as its
+    // account record (kept here only, never written into the lobby data).
+    NpAccountIdRecord partner;
 
     void Reset() { *this = NetRoomInfo(); }
     // false when the bytes are short; the text always ends in a zero.

@@ -8,17 +8,26 @@
 #include "online/rooms/room_process.h"
 
 #include "net/dialog/net_common_dialog.h"
+#include "net/net_online_data.h"
+#include "net/rooms/room_setting.h"
 #include "platform/os/log.h"
 
 void NetRoomProcess::OpenPairing() {
     const int32_t localSide = side == 0 ? 0 : 1;
     const NetMatchingPlayer first = services_.player ? services_.player(0) : NetMatchingPlayer();
     const NetMatchingPlayer second = services_.player ? services_.player(1) : NetMatchingPlayer();
+    // A player who waited in training heard the pairing's cues with the
+    // training wait's notice already.
+    const bool cues = !TrainingWait() && !resumed_;
+    if (cues)
+        for (int32_t cue : kNetRoomCuePaired) Cue(cue);
     NetMatchingDialog_OpenSearch(first, second, localSide, 0, nullptr, nullptr);
     NetCommonDlg_Close();
+    g_NetOnlineLocal.partnerId = (localSide == 0 ? second : first).accountId;
     pairingOpen_ = true;
     answerTold_ = false;
-    Log_Line("casual room: connected; the matching dialog opens as side %d", localSide);
+    Log_Line("casual room: connected; the matching dialog opens as side %d against %llu%s", localSide,
+             static_cast<unsigned long long>(g_NetOnlineLocal.partnerId), cues ? " with cues 153 and 275" : "");
 }
 
 void NetRoomProcess::StepPairing() {
@@ -45,6 +54,8 @@ void NetRoomProcess::StepPairing() {
     if (!answerTold_ && dialog.result == kNetMatchingAccepted) {
         answerTold_ = true;
         if (services_.sendAnswer) services_.sendAnswer(kNetRoomAnswerAccepted);
+        // The accepted opponent is the room's partner from now on.
+        g_NetRoomInfo.partner = NpAccountIdRecord_FromId(g_NetOnlineLocal.partnerId, 0);
         Log_Line("casual room: this player accepts the match");
     }
     // Back from the wait to the choice: the accept is taken back.

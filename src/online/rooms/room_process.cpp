@@ -505,7 +505,8 @@ void NetRoomProcess::StepConnection() {
         if (WaitLeft() || HostTrainingPressed()) return;
         const NetRoomConnectPoll poll = PollConnect();
         NetRoomConnection_Poll(connection, poll.phase, poll.subResult, poll.errorCode, TrainingWait());
-        return;
+        // Connected, the pairing opens in this same frame.
+        if (connection.state != kNetConnectConnected) return;
     }
     if (!HostsUnderNotice()) NetCommonDlg_Update();
     switch (connection.state) {

@@ -138,8 +138,10 @@ constexpr int32_t kNetRoomDialogLayer = 200;
 // The message that is closed with the cancel cue.
 constexpr int32_t kNetRoomRowSetupTimeout = 20;
 constexpr int32_t kNetRoomCueBack = 143;
-// The matching dialog's layer while the room pairs its two players.
+// The matching dialog's layer while the room pairs its two players, and
+// the cues its opening plays.
 constexpr int32_t kNetRoomMatchingLayer = 600;
+constexpr int32_t kNetRoomCuePaired[2] = {153, 275};
 // The answers that cross in the pairing.
 constexpr int32_t kNetRoomAnswerNone = 0;
 constexpr int32_t kNetRoomAnswerAccepted = 1;

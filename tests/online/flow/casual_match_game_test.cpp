@@ -317,7 +317,8 @@ std::string AnswerTheQuestion(GameRun& game, const fs::path* shots, NextAnswer a
 std::string PlayTheMatch(GameRun& game, const fs::path& shots, MatchEnd end, const std::vector<NextAnswer>& answers) {
     if (!StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopMatchLeave; }, 600))
         return "the menus did not take the leave step for the battle";
-    if (NetMenuTop_RoomEntry().result != kNetEntryResultBattle) return "the visit did not end with its battle";
+    if (NetMenuTop_RoomEntry().result != kNetEntryResultBattle || Room().endKind != kNetRoomEndBattle)
+        return "the visit did not end with its battle";
     // The rank-match screen's leave step on the host fades the screen to
     // black over 12 frames; a rank match's is shot halfway, on the same
     // frame of the fade on both machines.
@@ -349,13 +350,43 @@ std::string PlayTheMatch(GameRun& game, const fs::path& shots, MatchEnd end, con
     return "";
 }
 
-// Once connected: the matching dialog on this machine, shot once the other
-// machine's shows too (each says so with its file), then accepted; both
-// accepted, the match is played (PlayTheMatch). Empty when it went so,
-// else what went wrong.
-std::string PairAndAccept(GameRun& game, const fs::path& shots, const fs::path& run, const char* self,
-                          const char* other, MatchEnd end, const std::vector<NextAnswer>& answers) {
-    if (!StepUntilPaced(game, MatchingChoiceShown, 3000)) return "the matching dialog did not show";
+// The room's wait watched frame by frame: the matching dialog opens on the
+// frame the connect step has the two players connected, and is stepped once
+// in that frame (from its opening state, 1, to the start of its choice, 4).
+// Watched from before the opponent comes.
+struct PairingOpenWatch {
+    bool opened = false;
+    std::string problem;
+
+    void Observe() {
+        if (opened || !RoomWaits()) return;
+        if (!Room().PairingOpen()) {
+            if (Room().connection.state == kNetConnectConnected && problem.empty())
+                problem = "the matching dialog did not open on the frame the players were connected";
+            return;
+        }
+        opened = true;
+        if (g_NetMatchingDialog.state != kNetMatchingStartBoth && problem.empty())
+            problem = "the matching dialog opened in state " + std::to_string(g_NetMatchingDialog.state);
+    }
+};
+
+// The opponent's account id on the lobby service (A is its first user, B its
+// second).
+uint64_t OpponentAccount() { return kLobbyUserIdBase | uint64_t(Room().side == 0 ? 2 : 1); }
+
+// Once connected: the matching dialog on this machine (opened as `watch`
+// saw, with the opponent as the partner), shot once the other machine's
+// shows too (each says so with its file), then accepted, which makes the
+// opponent the room's partner; both accepted, the match is played
+// (PlayTheMatch). Empty when it went so, else what went wrong.
+std::string PairAndAccept(GameRun& game, PairingOpenWatch& watch, const fs::path& shots, const fs::path& run,
+                          const char* self, const char* other, MatchEnd end, const std::vector<NextAnswer>& answers) {
+    if (!StepUntilPaced(game, [&] { return watch.Observe(), MatchingChoiceShown(); }, 3000))
+        return "the matching dialog did not show";
+    if (!watch.problem.empty()) return watch.problem;
+    if (!watch.opened) return "the matching dialog's opening was not watched";
+    if (g_NetOnlineLocal.partnerId != OpponentAccount()) return "the partner is another player";
     OnlineSteps_Mark(run / self);
     if (!StepUntilPaced(game, [&] { return fs::exists(run / other); }, 3000))
         return "the other player's matching dialog did not show";
@@ -372,6 +403,10 @@ std::string PairAndAccept(GameRun& game, const fs::path& shots, const fs::path& 
     ShootKept(game, shots, "casual_matching.png");
     if (g_NetMatchingDialog.state != kNetMatchingChoosing) return "the matching dialog did not wait for the choice";
     game.Press("key J");
+    const NpAccountIdRecord& partner = g_NetRoomInfo.partner;
+    if (!partner.valid || partner.account_id != OpponentAccount() ||
+        partner.text != std::to_string(OpponentAccount()))
+        return "the accepted opponent is not the room's partner";
     return PlayTheMatch(game, shots, end, answers);
 }
 
@@ -690,9 +725,10 @@ int RunHost(const fs::path& run, const fs::path& shots, uint16_t port, bool quit
             return fail(20, "the connection caption did not show");
         ShootKept(game, shots / "a", "casual_connecting.png");
         OnlineSteps_Mark(run / "a-hosts");
-        if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-joins"); }, 60000))
+        PairingOpenWatch watch;
+        if (!StepUntilPaced(game, [&] { return watch.Observe(), fs::exists(run / "b-joins"); }, 60000))
             return fail(14, "B never joined");
-        if (const std::string problem = PairAndAccept(game, shots / "a", run, "a-matching", "b-matching",
+        if (const std::string problem = PairAndAccept(game, watch, shots / "a", run, "a-matching", "b-matching",
                                                       quits ? MatchEnd::HostQuits : MatchEnd::Result, answers);
             !problem.empty())
             return fail(15, problem.c_str());
@@ -874,7 +910,8 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
         ASSERT_TRUE(StepUntilPaced(game, RoomWaits, 3000)) << "room " << Room().state << " list " << list.state;
         EXPECT_EQ(NetLobbySteps_Get().state, kLobbyFinished) << "B is in A's room";
         OnlineSteps_Mark(run / "b-joins");
-        const std::string problem = PairAndAccept(game, shots / "b", run, "b-matching", "a-matching",
+        PairingOpenWatch watch;
+        const std::string problem = PairAndAccept(game, watch, shots / "b", run, "b-matching", "a-matching",
                                                   hostQuits ? MatchEnd::HostLost : MatchEnd::Result, guestAnswers);
         ASSERT_EQ(problem, "") << "top " << g_NetMenuTop.state << " room " << Room().state << " connection "
                                << Room().connection.state << " dialog " << g_NetMatchingDialog.state << " scene "
@@ -916,6 +953,14 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     EXPECT_EQ(lines[2], "room list: the line to room 0's owner is 2000 us one way, grade 5");
     EXPECT_EQ(LogLines(run / "b", "room list: its menu opens over the rooms").size(), 1u);
     EXPECT_EQ(LogLines(run / "b", "room list: searching again").size(), 1u);
+    // The first pairing opened with its two cues on each, against the other.
+    const std::vector<std::string> hostOpens = LogLines(run / "a", "casual room: connected; the matching dialog");
+    const std::vector<std::string> guestOpens = LogLines(run / "b", "casual room: connected; the matching dialog");
+    ASSERT_FALSE(hostOpens.empty() || guestOpens.empty());
+    EXPECT_EQ(hostOpens[0], "casual room: connected; the matching dialog opens as side 0 against " +
+                                std::to_string(kLobbyUserIdBase | 2) + " with cues 153 and 275");
+    EXPECT_EQ(guestOpens[0], "casual room: connected; the matching dialog opens as side 1 against " +
+                                 std::to_string(kLobbyUserIdBase | 1) + " with cues 153 and 275");
     // A hosted B's room through the panel's item; the training guest's
     // room from its list's notice, and once more when its visit went on
     // after the training guest's decline; the list made way for that

@@ -281,6 +281,41 @@ TEST_F(CasualRoomVisit, TheMatchingDialogsAnswersEndTheVisit) {
     }
 }
 
+// The frame the connect step has the players connected opens the pairing:
+// the dialog opened and stepped once, the pairing's cues unless the player
+// waited in training (its notice played them), and the opponent as the
+// partner; the accept makes it the room's partner.
+TEST_F(CasualRoomVisit, TheConnectedFrameOpensThePairingWithItsCuesAndItsPartner) {
+    for (const bool trainingWait : {false, true}) {
+        SCOPED_TRACE(trainingWait ? "waiting in training" : "waiting in the room");
+        SetUp();
+        g_NetOnlineLocal.partnerId = 0;
+        g_NetRoomInfo.Reset();
+        NetRoomProcessServices services = FakeServices();
+        services.trainingWait = [trainingWait] { return trainingWait; };
+        entry.room.SetServices(services);
+        entry.StartForKind(0, nullptr, nullptr);
+        UntilWaiting();
+        g_session.cues.clear();
+        g_session.connect.phase = kNetInMatch;
+        Frame();
+        EXPECT_TRUE(entry.room.PairingOpen());
+        EXPECT_EQ(g_NetMatchingDialog.state, kNetMatchingStartBoth);
+        const std::vector<int32_t> paired = {153, 275};
+        EXPECT_EQ(g_session.cues, trainingWait ? std::vector<int32_t>() : paired);
+        EXPECT_EQ(g_NetOnlineLocal.partnerId, 2u) << "side 1's account";
+        UntilMatchingChoice();
+        EXPECT_FALSE(g_NetRoomInfo.partner.valid) << "not before the accept";
+        Frame({pads.Decide()});
+        for (int32_t frame = 0; frame < 20; ++frame) Frame();
+        ASSERT_EQ(g_session.told, std::vector<int32_t>{kNetRoomAnswerAccepted});
+        EXPECT_TRUE(g_NetRoomInfo.partner.valid);
+        EXPECT_EQ(g_NetRoomInfo.partner.account_id, 2u);
+        EXPECT_STREQ(g_NetRoomInfo.partner.text, "2");
+        TearDown();
+    }
+}
+
 // How each end of the connect step ends the host's visit: its message row
 // and the entry's result.
 struct ConnectCase {
@@ -1016,6 +1051,7 @@ TEST_F(CasualRoomList, BackFromTrainingConnectedTheVisitPairsAtOnce) {
     UntilMatchingChoice();
     EXPECT_EQ(g_NetMatchingDialog.localSide, 1);
     EXPECT_TRUE(entry.room.PairingOpen());
+    EXPECT_TRUE(g_session.cues.empty()) << "the training wait's notice played the pairing's cues";
     Frame({pads.Decide()});
     g_session.peerAnswer = kNetRoomAnswerAccepted;
     EXPECT_EQ(UntilFinished(), kNetEntryResultBattle);
