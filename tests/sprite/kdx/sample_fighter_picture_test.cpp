@@ -232,8 +232,8 @@ TEST_F(SampleFighterPicture, DrawnOnlyWhereItsTexelsShowTheSameToTheBit) {
             return Picture();
         };
         // Drawn once before, so that both compared draws find the device
-        // alike: the first lit draw after another test's device was seen to
-        // differ from the next, drawn alike (the programs built then).
+        // alike: after another test's device, the first lit draw differs
+        // from the next one drawn alike, whole quads or not.
         Kdx6Draw_CacheClear();
         drawn();
         const ImagePixels trimmed = drawn();
