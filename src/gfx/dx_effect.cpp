@@ -74,15 +74,21 @@ bool ReadWholeFile(const char* fileName, std::string* text) {
 GpuUniformType UniformTypeOf(uint8_t stored) { return GpuUniformType(stored); }
 
 // The placed form of an effect's texts: the shared declaration of g_mWorld
-// becomes an array, and the vertex stages read the element of the quad the
-// vertex belongs to (each quad is four vertices of the batch, in order). A
-// shared "uniform int <texture>BandRow;" (the first row of a palette atlas
-// band, see palette_atlas.h) becomes an array too, read in both stages: the
-// vertex stage hands the quad's number to the fragment stage.
+// becomes an array, and the vertex stages read the element of the place the
+// vertex belongs to (each quad is four vertices of the batch, in order; a
+// place is a run of quads, the last one whose first quad is not past the
+// vertex's). A shared "uniform int <texture>BandRow;" (the first row of a
+// palette atlas band, see palette_atlas.h) becomes an array too, read in
+// both stages: the vertex stage hands the place's number to the fragment
+// stage.
 constexpr const char* kWorldDeclaration = "uniform mat4 g_mWorld;";
 constexpr const char* kPlacedWorlds = "dxPlacedWorlds";
 constexpr const char* kBandRowSuffix = "BandRow";
 constexpr const char* kPlacedBandRows = "dxPlacedBandRows";
+constexpr const char* kPlacedFirstQuads = "dxPlacedFirstQuads";
+// Places past the batch's last start past every quad.
+constexpr int32_t kNoPlaceStart = 0x7FFFFFFF;
+static_assert((kDxPlacedQuadMax & (kDxPlacedQuadMax - 1)) == 0, "the place search halves the array");
 
 std::string PlacedArray(const char* type, const char* name) {
     return "uniform " + std::string(type) + " " + name + "[" + std::to_string(kDxPlacedQuadMax) + "];";
@@ -115,21 +121,28 @@ bool PlacedShared(const std::string& shared, std::string* placed, std::string* b
     if (!bandTexture->empty())
         placed->replace(bandAt, bandLength,
                         PlacedArray("int", kPlacedBandRows) + "\n#define " + *bandTexture + kBandRowSuffix + " " +
-                            kPlacedBandRows + "[DX_PLACED_QUAD]");
+                            kPlacedBandRows + "[DX_PLACED_PLACE]");
     return true;
 }
 
+// The vertex's place: a binary search of the places' first quads.
+std::string PlaceSearchText() {
+    return PlacedArray("int", kPlacedFirstQuads) + "\nint dxPlaceOfVertex() {\n    int quad = gl_VertexID / 4, place = 0;\n" +
+           "    for (int step = " + std::to_string(kDxPlacedQuadMax / 2) + "; step > 0; step /= 2)\n" +
+           "        if (" + kPlacedFirstQuads + "[place + step] <= quad) place += step;\n    return place;\n}\n";
+}
+
 std::string PlacedVertexText(const std::string& shared, const std::string& code, bool band) {
-    const std::string world = "#define g_mWorld " + std::string(kPlacedWorlds) + "[gl_VertexID / 4]\n";
-    if (!band) return shared + world + code;
-    return "#define DX_PLACED_QUAD (gl_VertexID / 4)\nflat out int dxPlacedQuad;\n" + shared + world +
-           "#define main dxPlacedMain\n" + code +
-           "\n#undef main\nvoid main() {\n    dxPlacedMain();\n    dxPlacedQuad = gl_VertexID / 4;\n}\n";
+    const std::string world = "#define g_mWorld " + std::string(kPlacedWorlds) + "[dxPlaceOfVertex()]\n";
+    if (!band) return PlaceSearchText() + shared + world + code;
+    return PlaceSearchText() + "#define DX_PLACED_PLACE dxPlaceOfVertex()\nflat out int dxPlacedPlace;\n" + shared +
+           world + "#define main dxPlacedMain\n" + code +
+           "\n#undef main\nvoid main() {\n    dxPlacedMain();\n    dxPlacedPlace = dxPlaceOfVertex();\n}\n";
 }
 
 std::string PlacedFragmentText(const std::string& shared, const std::string& code, bool band) {
     if (!band) return shared + code;
-    return "flat in int dxPlacedQuad;\n#define DX_PLACED_QUAD dxPlacedQuad\n" + shared + code;
+    return "flat in int dxPlacedPlace;\n#define DX_PLACED_PLACE dxPlacedPlace\n" + shared + code;
 }
 }  // namespace
 
@@ -239,8 +252,10 @@ bool DxShaderEffect::CanPlace(int32_t technique) {
     return t.placedBuilt > 0;
 }
 
-int DxShaderEffect::BeginPlacedPass(int32_t pass, const DxMatrix* worlds, const int32_t* bandRows, int32_t count) {
-    if (technique_ == 0 || !CanPlace(technique_) || !worlds || count < 1 || count > kDxPlacedQuadMax) return 0;
+int DxShaderEffect::BeginPlacedPass(int32_t pass, const DxMatrix* worlds, const int32_t* bandRows,
+                                    const int32_t* firstQuads, int32_t count) {
+    if (technique_ == 0 || !CanPlace(technique_) || !worlds || !firstQuads || count < 1 || count > kDxPlacedQuadMax)
+        return 0;
     Technique& technique = techniques_[size_t(technique_ - 1)];
     if (pass < 0 || pass >= int32_t(technique.placed.size())) return 0;
     Program* current = ProgramFor(technique.placed[size_t(pass)]);
@@ -253,10 +268,17 @@ int DxShaderEffect::BeginPlacedPass(int32_t pass, const DxMatrix* worlds, const 
         for (const GpuUniformInfo& uniform : gpu->ProgramUniforms(DxProgramSlot_Program(current->slot))) {
             if (uniform.name == kPlacedWorlds) current->worldsLocation = uniform.location;
             if (uniform.name == kPlacedBandRows) current->bandRowsLocation = uniform.location;
+            if (uniform.name == kPlacedFirstQuads) current->firstQuadsLocation = uniform.location;
         }
     if (current->worldsLocation >= 0) gpu->SetUniform(current->worldsLocation, GpuUniformType::Mat4, count, worlds);
     if (current->bandRowsLocation >= 0 && bandRows)
         gpu->SetUniform(current->bandRowsLocation, GpuUniformType::Int, count, bandRows);
+    if (current->firstQuadsLocation >= 0) {
+        // The whole array: the search may look past the last place.
+        int32_t starts[kDxPlacedQuadMax];
+        for (int32_t i = 0; i < kDxPlacedQuadMax; ++i) starts[i] = i < count ? firstQuads[i] : kNoPlaceStart;
+        gpu->SetUniform(current->firstQuadsLocation, GpuUniformType::Int, kDxPlacedQuadMax, starts);
+    }
     return 1;
 }
 
@@ -407,9 +429,9 @@ int DxEffect_BeginPass(DxEffectHolder* holder, int32_t pass) {
 }
 
 int DxEffect_BeginPlacedPass(DxEffectHolder* holder, int32_t pass, const DxMatrix* worlds, const int32_t* bandRows,
-                             int32_t count) {
+                             const int32_t* firstQuads, int32_t count) {
     if (!holder || !holder->effect || pass >= holder->passCount) return 0;
-    return holder->effect->BeginPlacedPass(pass, worlds, bandRows, count);
+    return holder->effect->BeginPlacedPass(pass, worlds, bandRows, firstQuads, count);
 }
 
 int DxEffect_EndPass(DxEffectHolder* holder) { return holder && holder->effect ? holder->effect->EndPass() : 0; }

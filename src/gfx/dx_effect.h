@@ -46,7 +46,8 @@ public:
     // A pass of the current technique drawing `count` quads, quad i (the
     // vertices 4i..4i+3 of the draw) placed by worlds[i] in place of
     // g_mWorld, its band texture's rows from bandRows[i] (may be null).
-    int BeginPlacedPass(int32_t pass, const DxMatrix* worlds, const int32_t* bandRows, int32_t count);
+    int BeginPlacedPass(int32_t pass, const DxMatrix* worlds, const int32_t* bandRows, const int32_t* firstQuads,
+                        int32_t count);
     int CommitChanges();
     int EndPass();
     int End();
@@ -77,10 +78,11 @@ private:
         std::vector<int32_t> counts;
         // Where each sampler parameter's band row is (-1 unused).
         std::vector<int32_t> bandLocations;
-        // A placed pass: where its arrays of world matrices and band rows
-        // are (-1 unknown).
+        // A placed pass: where its arrays of world matrices, band rows and
+        // the places' first quads are (-1 unknown).
         int32_t worldsLocation = -1;
         int32_t bandRowsLocation = -1;
+        int32_t firstQuadsLocation = -1;
         bool tried = false;
     };
     // A pass's program with the alpha test (variant 0) and without it (1),
@@ -93,7 +95,7 @@ private:
     };
     struct Technique {
         std::vector<Pass> passes;
-        // The same passes with g_mWorld taken per quad from an array.
+        // The same passes with g_mWorld taken per place from an array.
         std::vector<Pass> placed;
         int32_t built = 0;        // 0 not yet, 1 built, -1 failed
         int32_t placedBuilt = 0;  // 0 not yet, 1 built, -1 cannot
@@ -176,19 +178,23 @@ int DxEffect_Create(DxEffectHolder* holder, const void* data, uint32_t bytes);
 
 // Placed quads: consecutive world quads whose tags differ only in their
 // "g_mWorld" can be drawn at once, each quad's matrix taken from a uniform
-// array by its vertex number. Effects whose shared text declares
+// array by its place: the consecutive quads of one tag (a picture drawn as
+// several rectangles) form one place, found by the quad's number (its vertex
+// number over 4) among the places' first quads. Effects whose shared text declares
 // "uniform mat4 g_mWorld;" (and use it in their vertex stages only) can.
 // When the shared text also declares "uniform int <texture>BandRow;", quads
 // whose <texture> are different bands of the palette atlas join too, each
-// quad's band row taken from a second array. 64 quads hold a busy screen's
+// place's band row taken from a second array. 64 places hold a busy screen's
 // effects in one draw; their matrices take 1024 of the vertex stage's uniform
 // components, where Mesa's drivers (the software renderer among them) and the
 // vendors' own offer 4096 or more. A driver that offers fewer does not link
 // the placed programs, and each quad is then drawn on its own, as without
 // placing.
 constexpr int32_t kDxPlacedQuadMax = 64;
+// count places: their world matrices, band rows (may be null) and first
+// quads, rising from 0.
 int DxEffect_BeginPlacedPass(DxEffectHolder* holder, int32_t pass, const DxMatrix* worlds, const int32_t* bandRows,
-                             int32_t count);
+                             const int32_t* firstQuads, int32_t count);
 
 // Tags.
 CDxEffTag* DxEffTag_New(int32_t id);

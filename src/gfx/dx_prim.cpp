@@ -91,6 +91,12 @@ void ApplyKeyChanges(CPrimList& list) {
 // their world matrices).
 bool IsPlaced(const CPrimList& list) { return list.placedQuads; }
 
+// Whether a quad of the key starts a place of its own: its tag is not the
+// last place's.
+bool StartsPlace(const CPrimList& list, const DxBatchKey& key) {
+    return list.placeTags.empty() || list.placeTags.back() != key.effectTag;
+}
+
 // Whether a quad of the key may join the batch as a placed quad.
 bool JoinsPlaced(const CPrimList& list, const DxBatchKey& key) {
     const DxBatchKey& batch = list.batch;
@@ -99,22 +105,23 @@ bool JoinsPlaced(const CPrimList& list, const DxBatchKey& key) {
         return false;
     DxBatchKey same = key;
     same.effectTag = batch.effectTag;
-    const size_t quads = list.quadTags.size();
-    if (!(same == batch) || quads == 0 || quads >= size_t(kDxPlacedQuadMax) || list.buffers.vertexCount != 4 * quads)
-        return false;
-    return DxEffTag_JoinsPlaced(batch.effectTag, key.effectTag);
+    const size_t places = list.placeTags.size();
+    if (!(same == batch) || places == 0 || list.buffers.vertexCount != 4 * list.quadCount) return false;
+    // A further quad of the last place joined with it.
+    if (!StartsPlace(list, key)) return true;
+    return places < size_t(kDxPlacedQuadMax) && DxEffTag_JoinsPlaced(batch.effectTag, key.effectTag);
 }
 
 // Draws the batch through its effect tag, once per pass; a placed batch
-// through the placed passes with each quad's world matrix.
+// through the placed passes with each place's world matrix.
 void DrawWithTag(CPrimList& list) {
     const bool placed = IsPlaced(list);
     DxMatrix worlds[kDxPlacedQuadMax];
     int32_t bandRows[kDxPlacedQuadMax] = {};
     if (placed)
-        for (size_t i = 0; i < list.quadTags.size(); ++i) {
-            DxEffTag_GetWorld(list.quadTags[i], &worlds[i]);
-            bandRows[i] = DxEffTag_GetBandRow(list.quadTags[i]);
+        for (size_t i = 0; i < list.placeTags.size(); ++i) {
+            DxEffTag_GetWorld(list.placeTags[i], &worlds[i]);
+            bandRows[i] = DxEffTag_GetBandRow(list.placeTags[i]);
         }
     CDxEffTag* tag = DxEffTag_Apply(list.batch.effectTag);
     if (!tag) {
@@ -132,7 +139,8 @@ void DrawWithTag(CPrimList& list) {
     DxEffect_CommitChanges(holder);
     for (int32_t pass = 0; pass < passes; ++pass) {
         if (placed)
-            DxEffect_BeginPlacedPass(holder, pass, worlds, bandRows, int32_t(list.quadTags.size()));
+            DxEffect_BeginPlacedPass(holder, pass, worlds, bandRows, list.placeFirstQuads.data(),
+                                     int32_t(list.placeTags.size()));
         else
             DxEffect_BeginPass(holder, pass);
         Draw(list);
@@ -141,7 +149,7 @@ void DrawWithTag(CPrimList& list) {
     DxEffect_End(holder);
     // The effect keeps the values the last quad's tag set, as when each
     // quad was drawn on its own.
-    if (placed) DxEffTag_Apply(list.quadTags.back());
+    if (placed) DxEffTag_Apply(list.placeTags.back());
 }
 }  // namespace
 
@@ -240,7 +248,9 @@ void DxPrim_BeginBatch() {
     b.indexStart = b.indexPosition;
     b.primitiveCount = b.indexCount = b.vertexCount = 0;
     b.stride = list.batch.stride;
-    list.quadTags.clear();
+    list.placeTags.clear();
+    list.placeFirstQuads.clear();
+    list.quadCount = 0;
     list.placedQuads = false;
 }
 
@@ -276,8 +286,10 @@ void DxPrim_Prepare(const DxBatchKey& key) {
     list.pending = key;
     const bool noVertexRoom = b.vertexPosition + kRoomVertices * uint32_t(key.stride) >= b.vertexBufferSize;
     const bool noIndexRoom = b.indexPosition + kRoomIndexBytes >= b.indexBufferSize;
-    // A placed batch ends when its array of matrices is full.
-    const bool placedFull = IsPlaced(list) && list.quadTags.size() >= size_t(kDxPlacedQuadMax);
+    // A placed batch ends when its array of matrices is full and the quad
+    // needs a place of its own.
+    const bool placedFull =
+        IsPlaced(list) && list.placeTags.size() >= size_t(kDxPlacedQuadMax) && StartsPlace(list, key);
     if (!noVertexRoom && !noIndexRoom && !placedFull && (key == list.batch || JoinsPlaced(list, key))) return;
     // The batch so far is drawn first, then a full ring restarts at its
     // beginning under the new batch.
@@ -314,7 +326,11 @@ void DxPrim_AddQuad(const void* vertices) {
     DxPrim_Append(vertices, 4, kQuad, 6, 2);
     if (!g_prim) return;
     CPrimList& list = *g_prim;
-    list.quadTags.push_back(list.pending.effectTag);
+    if (StartsPlace(list, list.pending)) {
+        list.placeTags.push_back(list.pending.effectTag);
+        list.placeFirstQuads.push_back(int32_t(list.quadCount));
+    }
+    ++list.quadCount;
     if (list.pending.effectTag != list.batch.effectTag) list.placedQuads = true;
 }
 

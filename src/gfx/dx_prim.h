@@ -5,8 +5,9 @@
 // tag) in one vertex and one index buffer, written as rings, and draws each
 // batch with one indexed draw, setting only the states that changed. World
 // quads whose effect tags differ only in the quad's world matrix share a
-// batch too (up to kDxPlacedQuadMax quads): the batch is drawn through the
-// effect's placed passes, each quad with its own matrix.
+// batch too (up to kDxPlacedQuadMax places, a place being a run of
+// consecutive quads under one tag): the batch is drawn through the effect's
+// placed passes, each place with its own matrix.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -75,9 +76,12 @@ public:
     DxBatchKey batch;
     DxBatchKey pending;
     DxBatchKey applied;
-    // The effect tag of each quad of the batch, in order, and whether they
-    // differ (a placed batch).
-    std::vector<uint16_t> quadTags;
+    // The batch's places: the effect tag of each run of consecutive quads
+    // under one tag and the number of its first quad, in order; the quads of
+    // the batch, and whether the places' tags differ (a placed batch).
+    std::vector<uint16_t> placeTags;
+    std::vector<int32_t> placeFirstQuads;
+    uint32_t quadCount = 0;
     bool placedQuads = false;
 };
 

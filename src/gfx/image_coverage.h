@@ -32,3 +32,22 @@ struct ImageCoverage {
 // The coverage of a decoded picture in cells of `cell` texels (rounded up to
 // a multiple of 4); empty for an empty picture.
 ImageCoverage Image_Coverage(const ImagePixels& image, int32_t cell);
+// The same for a picture given as one byte a texel, row by row: its alpha,
+// or any value that is 0 exactly where the texel shows nothing.
+ImageCoverage Image_AlphaCoverage(int32_t width, int32_t height, const uint8_t* alpha, int32_t cell);
+
+// A rectangle of texels: columns [left, right), rows [top, bottom).
+struct CoverageRect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const CoverageRect&) const = default;
+};
+
+// Rectangles that together hold every marked cell, few of them and none
+// overlapping another: each row's runs of marked cells, a run joined with
+// the rectangle of the rows above whose edges lie within `widen` cells of
+// its own (the rectangle then takes the outer edges, holding unmarked cells
+// too) where the grown rectangle meets no other; with widen 0 only runs of
+// the same columns join, and no unmarked cell is held. Edges are clipped to
+// the picture; rectangles in the order their first rows come, from the left
+// within a row.
+std::vector<CoverageRect> ImageCoverage_Rects(const ImageCoverage& coverage, int32_t widen = 0);

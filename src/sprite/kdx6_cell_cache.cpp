@@ -10,6 +10,8 @@ namespace {
 
 struct CellCache {
     std::vector<Kdx6CellTexCacheEntry> entries;
+    // What the last texture built for a draw without the cache shows.
+    std::vector<CoverageRect> uncachedShown;
     bool enabled = false;
     bool agingPaused = false;
     bool sortNeeded = false;
@@ -74,6 +76,23 @@ void Trim(DxTexHandle keep) {
         if (c.entries[i].texture != keep) Kdx6Draw_CacheRemove(int32_t(i));
 }
 
+// One byte a texel of the texture's pixels, 0 where the texel shows
+// nothing: index 0 (every palette row's first entry is transparent), or
+// alpha 0.
+std::vector<uint8_t> ShowingTexels(const uint8_t* bits, int32_t pitch, int width, int height, BmpCutPageFormat format) {
+    std::vector<uint8_t> shows(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = bits + size_t(y) * size_t(pitch);
+        uint8_t* out = &shows[size_t(y) * size_t(width)];
+        for (int x = 0; x < width; ++x) switch (format) {
+            case BmpCutPage_A8: out[x] = row[x]; break;
+            case BmpCutPage_A1R5G5B5: out[x] = row[2 * x + 1] & 0x80; break;
+            default: out[x] = row[4 * x + 3]; break;
+        }
+    }
+    return shows;
+}
+
 void Append(const Kdx6CellTexCacheEntry& entry) {
     CellCache& c = TheCellCache();
     c.entries.push_back(entry);
@@ -97,7 +116,7 @@ int32_t Kdx6Draw_CellTextureBytes(const BmpCutImageSet* set, int32_t image) {
     return b.Width() * b.Height() * (Kdx6Draw_IsIndexImage(set, image) ? 1 : 4);
 }
 
-DxTexHandle Kdx6Draw_BuildCellTexture(const BmpCutImageSet* set, int32_t image) {
+DxTexHandle Kdx6Draw_BuildCellTexture(const BmpCutImageSet* set, int32_t image, std::vector<CoverageRect>* shown) {
     const BmpCutImage* record = BmpCut_Image(set, image);
     if (!record) return nullptr;
     const BmpCutBounds b = record->Bounds();
@@ -123,31 +142,49 @@ DxTexHandle Kdx6Draw_BuildCellTexture(const BmpCutImageSet* set, int32_t image) 
         CopyCell(page, place, cell.x + kBmpCutFootX - b.left, cell.y + kBmpCutFootY - b.top, bits, pitch, b.Width(),
                  b.Height(), bpp);
     }
+    if (shown) {
+        const std::vector<uint8_t> shows = ShowingTexels(bits, pitch, b.Width(), b.Height(), format);
+        *shown = ImageCoverage_Rects(Image_AlphaCoverage(b.Width(), b.Height(), shows.data(), kKdx6ShownCell),
+                                     kKdx6ShownWiden);
+    }
     DxTex_Unlock(texture);
     // Nothing reads a cell's pixels back: the device copy is enough once made.
     if (GpuTexture* gpu = DxTex_GetTexture(texture)) gpu->KeepNoCopyAfterUpload();
     return texture;
 }
 
-DxTexHandle Kdx6Draw_GetCellTexture(BmpCutImageSet* set, int32_t image, uint32_t key, bool pinned, bool) {
+DxTexHandle Kdx6Draw_GetCellTexture(BmpCutImageSet* set, int32_t image, uint32_t key, bool pinned, bool,
+                                    const std::vector<CoverageRect>** shown) {
     const BmpCutImage* record = BmpCut_Image(set, image);
     if (!record) return nullptr;
     CellCache& c = TheCellCache();
     if (c.enabled)
-        if (Kdx6CellTexCacheEntry* found = Kdx6Draw_CacheFind(key); found && found->texture) return found->texture;
-    DxTexHandle texture = Kdx6Draw_BuildCellTexture(set, image);
+        if (Kdx6CellTexCacheEntry* found = Kdx6Draw_CacheFind(key); found && found->texture) {
+            if (shown) *shown = &found->shown;
+            return found->texture;
+        }
+    std::vector<CoverageRect> built;
+    DxTexHandle texture = Kdx6Draw_BuildCellTexture(set, image, &built);
     if (!texture) return nullptr;
     Kdx6Draw_CacheTrim();
-    if (c.enabled) {
-        Kdx6CellTexCacheEntry entry;
-        entry.name = record->Name();
-        entry.key = key;
-        entry.texture = texture;
-        const int32_t bytes = Kdx6Draw_CellTextureBytes(set, image);
-        (pinned ? entry.pinnedBytes : entry.budgetBytes) = bytes;
-        Append(entry);
-        Trim(texture);
+    if (!c.enabled) {
+        c.uncachedShown = std::move(built);
+        if (shown) *shown = &c.uncachedShown;
+        return texture;
     }
+    Kdx6CellTexCacheEntry entry;
+    entry.name = record->Name();
+    entry.key = key;
+    entry.texture = texture;
+    entry.shown = std::move(built);
+    const int32_t bytes = Kdx6Draw_CellTextureBytes(set, image);
+    (pinned ? entry.pinnedBytes : entry.budgetBytes) = bytes;
+    Append(entry);
+    Trim(texture);
+    // Trimming spares the new entry but may move it.
+    if (shown)
+        for (const Kdx6CellTexCacheEntry& kept : c.entries)
+            if (kept.texture == texture) *shown = &kept.shown;
     return texture;
 }
 

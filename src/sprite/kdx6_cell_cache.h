@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gfx/dx_texture.h"
+#include "gfx/image_coverage.h"
 #include "sprite/bmp_cut_file.h"
 #include "sprite/kdx6_pattern.h"
 
@@ -26,15 +27,33 @@ struct Kdx6CellTexCacheEntry {
     int32_t age = 0;
     int32_t budgetBytes = 0;  // 0 for a pinned entry
     int32_t pinnedBytes = 0;
+    // Where the texture shows anything (Kdx6Draw_BuildCellTexture); empty
+    // when not known.
+    std::vector<CoverageRect> shown;
 };
 
+// The side in texels of the cells a cut image's texture is measured in for
+// what it shows, and how many cells a run may reach past the rectangle above
+// it and still join it: a fighter's walking frame of 156 x 289 texels, 44 %
+// of them showing, gets 8 rectangles over 67 % of it. Every rectangle is a
+// quad of the batcher's rings, whose wrapping costs a draw.
+inline constexpr int32_t kKdx6ShownCell = 8;
+inline constexpr int32_t kKdx6ShownWiden = 1;
+
 // Builds (or finds) the texture of a cut image. With the cache disabled the
-// caller owns the texture it gets.
-DxTexHandle Kdx6Draw_GetCellTexture(BmpCutImageSet* set, int32_t image, uint32_t key, bool pinned, bool compressed);
+// caller owns the texture it gets. When shown is given it points at the
+// rectangles of the texture that show anything (empty when not known),
+// valid until the next call into the cache.
+DxTexHandle Kdx6Draw_GetCellTexture(BmpCutImageSet* set, int32_t image, uint32_t key, bool pinned, bool compressed,
+                                    const std::vector<CoverageRect>** shown = nullptr);
 // A new texture holding the image's cells at their canvas places relative to
 // its bounding rectangle; null for an image the set does not hold or whose
-// rectangle is not a drawable size.
-DxTexHandle Kdx6Draw_BuildCellTexture(const BmpCutImageSet* set, int32_t image);
+// rectangle is not a drawable size. When shown is given it gets the
+// rectangles, in texels of the texture, outside which no texel nor its
+// neighbour shows anything (ImageCoverage_Rects in cells of kKdx6ShownCell widened by
+// kKdx6ShownWiden): every texel left out is transparent in every palette.
+DxTexHandle Kdx6Draw_BuildCellTexture(const BmpCutImageSet* set, int32_t image,
+                                      std::vector<CoverageRect>* shown = nullptr);
 // Whether the image's cells lie on palette-index pages (drawn through the
 // palette techniques), and the bytes its texture counts.
 bool Kdx6Draw_IsIndexImage(const BmpCutImageSet* set, int32_t image);

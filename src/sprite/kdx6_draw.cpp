@@ -1,5 +1,7 @@
 #include "sprite/kdx6_draw.h"
 
+#include <algorithm>
+
 #include "files/byte_order.h"
 #include "gfx/dx_effect.h"
 #include "gfx/dx_prim.h"
@@ -130,6 +132,8 @@ struct CellQuad {
     DxTexHandle texture = nullptr;
     bool index = false;
     float uv[4] = {};
+    // The texture's rectangles that show anything; null or empty: unknown.
+    const std::vector<CoverageRect>* shown = nullptr;
 };
 
 bool PrepareCell(const Kdx6DrawRequest& r, const LayerDraw& l, CellQuad* q) {
@@ -143,7 +147,8 @@ bool PrepareCell(const Kdx6DrawRequest& r, const LayerDraw& l, CellQuad* q) {
 }
 
 void FetchCellTexture(const Kdx6DrawRequest& r, CellQuad* q) {
-    q->texture = Kdx6Draw_GetCellTexture(r.cuts, q->sprite, r.cacheKeyBase | uint32_t(q->sprite), false, false);
+    q->texture =
+        Kdx6Draw_GetCellTexture(r.cuts, q->sprite, r.cacheKeyBase | uint32_t(q->sprite), false, false, &q->shown);
     q->index = q->texture && Kdx6Draw_IsIndexImage(r.cuts, q->sprite);
     CellUv(q->texture, q->bounds, q->uv);
 }
@@ -267,6 +272,58 @@ void PushKdxWorldTag(const FrameDraw& d, const LayerDraw& l, const CellQuad& q, 
     tag->SetMatrix("g_mProj", r.projection ? *r.projection : DxMatrix_Identity());
 }
 
+// Whether a pixel of alpha 0 leaves the target as it was under the blend
+// mode: normal, additive and subtractive blending scale the source by its
+// alpha and keep the target's alpha.
+bool BlendKeepsUnderZeroAlpha(uint8_t blend) { return blend >= 1 && blend <= 3; }
+
+// A world quad over texels [left, right) x [top, bottom) of the cell
+// texture, its corners and texture coordinates where the whole image's quad
+// has them at those texels.
+void QueueWorldCellQuad(const Kdx6DrawRequest& r, const LayerDraw& l, const CellQuad& q, const CoverageRect& texels,
+                        int32_t drawLayer) {
+    DxDrawCommand* quad = DrawList_NewWorldQuad(r.drawList);
+    if (!quad) return;
+    // A texel is a unit of the quad's local space.
+    const float x[2] = {q.corners[0].x + float(texels.left), q.corners[0].x + float(texels.right)};
+    const float y[2] = {q.corners[0].y + float(texels.top), q.corners[0].y + float(texels.bottom)};
+    // Exactly the whole quad's values at its edges.
+    const float width = float(q.bounds.Width()), height = float(q.bounds.Height());
+    auto along = [](float from, float to, int32_t at, float span) {
+        const float f = float(at) / span;
+        return from * (1.0f - f) + to * f;
+    };
+    const float uv[4] = {along(q.uv[0], q.uv[2], texels.left, width), along(q.uv[1], q.uv[3], texels.top, height),
+                         along(q.uv[0], q.uv[2], texels.right, width), along(q.uv[1], q.uv[3], texels.bottom, height)};
+    for (int i = 0; i < 4; ++i)
+        quad->worldQuad.v[i] = {x[kCornerU[i] / 2], y[kCornerV[i] / 2], 0.0f, l.colour,
+                                r.entries[size_t(l.index)].specular, uv[kCornerU[i]], uv[kCornerV[i]]};
+    quad->worldQuad.state.texture = DxTex_GetTexture(q.texture);
+    DrawList_LinkCommand(r.drawList, drawLayer, quad);
+}
+
+// Whether the matrix keeps the points of a row of local space on one row
+// and those of a column on one column, to the bit: it mixes neither x into y
+// nor y into x, nor either into z or w.
+bool KeepsRowsAndColumns(const DxMatrix& m) {
+    return m.m[1] == 0.0f && m.m[2] == 0.0f && m.m[3] == 0.0f && m.m[4] == 0.0f && m.m[6] == 0.0f && m.m[7] == 0.0f;
+}
+
+// The rectangles' bounds.
+CoverageRect BoundsOf(const std::vector<CoverageRect>& rects) {
+    CoverageRect b = rects.front();
+    for (const CoverageRect& r : rects) b = {std::min(b.left, r.left), std::min(b.top, r.top),
+                                             std::max(b.right, r.right), std::max(b.bottom, r.bottom)};
+    return b;
+}
+
+// The image's quad, or where the blending lets it, only the rectangles of
+// its texture that show anything: every pixel left out would have drawn a
+// transparent texel. The rectangles share the layer's effect tag, so they
+// take one place of a placed batch (dx_prim.h). Where two rectangles meet,
+// a corner of one can lie inside the other's edge: the edges land on the
+// same screen line only while the matrices keep rows and columns, so a
+// turned or sheared picture is drawn as one quad over their bounds.
 void DrawCutCellWorld(const FrameDraw& d, const LayerDraw& l, int32_t paletteIndex, int32_t drawLayer) {
     const Kdx6DrawRequest& r = *d.request;
     CellQuad q;
@@ -275,13 +332,15 @@ void DrawCutCellWorld(const FrameDraw& d, const LayerDraw& l, int32_t paletteInd
     const DxMatrix world = DxMatrix_Multiply(l.matrix, *r.world);
     const uint8_t oldBlend = Dx_SetCurrentBlendMode(l.blend);
     if (q.index) PushKdxWorldTag(d, l, q, world, l.matrix.m[13], paletteIndex);
-    if (DxDrawCommand* quad = DrawList_NewWorldQuad(r.drawList)) {
-        for (int i = 0; i < 4; ++i)
-            quad->worldQuad.v[i] = {q.corners[i].x, q.corners[i].y, 0.0f, l.colour,
-                                    r.entries[size_t(l.index)].specular, q.uv[kCornerU[i]], q.uv[kCornerV[i]]};
-        quad->worldQuad.state.texture = DxTex_GetTexture(q.texture);
-        DrawList_LinkCommand(r.drawList, drawLayer, quad);
-    }
+    const DxMatrix identity = DxMatrix_Identity();
+    const bool upright = KeepsRowsAndColumns(world) && KeepsRowsAndColumns(r.viewMatrix ? *r.viewMatrix : identity) &&
+                         KeepsRowsAndColumns(r.projection ? *r.projection : identity);
+    if (!q.shown || q.shown->empty() || !BlendKeepsUnderZeroAlpha(l.blend))
+        QueueWorldCellQuad(r, l, q, {0, 0, int32_t(q.bounds.Width()), int32_t(q.bounds.Height())}, drawLayer);
+    else if (!upright)
+        QueueWorldCellQuad(r, l, q, BoundsOf(*q.shown), drawLayer);
+    else
+        for (const CoverageRect& texels : *q.shown) QueueWorldCellQuad(r, l, q, texels, drawLayer);
     Dx_SetCurrentBlendMode(oldBlend);
     FinishCell(q);
 }

@@ -1,7 +1,12 @@
 // Where a picture shows anything: the cells a texel with alpha above 0 marks
 // (its own and those within one texel of it), the cell side rounded up to
-// whole 4 x 4 blocks, and the opaque flag.
+// whole 4 x 4 blocks, and the opaque flag; the same from one byte a texel,
+// and the few rectangles that hold the marked cells.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "gfx/image_coverage.h"
 #include "gfx/image_pixels.h"
@@ -56,6 +61,45 @@ TEST(ImageCoverageTest, CellsAreWholeBlocksAndAnOpaquePictureMarksEveryOne) {
     EXPECT_TRUE(coverage.opaque);
     EXPECT_EQ(Marks(Image_Coverage(Clear(10, 6), 4)), "...\n...\n") << "a clear picture marks nothing";
     EXPECT_TRUE(Image_Coverage(ImagePixels{}, 8).Empty()) << "an empty picture";
+}
+
+TEST(ImageCoverageTest, RectanglesHoldTheMarkedCellsInRunsJoinedDownwards) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> shown;  // rows of texels, '#' shows
+        std::vector<CoverageRect> rects;
+        int32_t widen = 0;
+    };
+    // Cells of 4 texels; a texel marks the cells within one texel of it.
+    const Case cases[] = {
+        {"one texel inside a cell", {"........", "........", ".....#..", "........"}, {{4, 0, 8, 4}}},
+        {"two runs, the second joined over two rows",
+         {"#...........", "..........#.", "............", "............", "..........#.", "............"},
+         {{0, 0, 4, 4}, {8, 0, 12, 6}}},
+        {"a run that widens starts a rectangle",
+         {"............", "#...........", "............", "............", "............", "#...........",
+          ".....#...#..", "............"},
+         {{0, 0, 4, 4}, {0, 4, 12, 8}}},
+        {"nothing shown", {"....", "...."}, {}},
+        {"widened by a cell, the wider run joins the rectangle above",
+         {"............", "#...........", "............", "............", "............", "#...........",
+          ".....#......", "............"},
+         {{0, 0, 8, 8}},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t height = int32_t(c.shown.size());
+        int32_t width = 0;
+        for (const char* row : c.shown) width = std::max(width, int32_t(std::string(row).size()));
+        std::vector<uint8_t> alpha(size_t(width) * size_t(height), 0);
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; c.shown[size_t(y)][x]; ++x) alpha[size_t(y * width + x)] = c.shown[size_t(y)][x] == '#' ? 7 : 0;
+        const ImageCoverage coverage = Image_AlphaCoverage(width, height, alpha.data(), 4);
+        EXPECT_EQ(coverage.columns, (width + 3) / 4);
+        EXPECT_EQ(ImageCoverage_Rects(coverage, c.widen), c.rects);
+    }
+    EXPECT_TRUE(Image_AlphaCoverage(0, 4, nullptr, 4).Empty()) << "an empty picture";
 }
 
 }  // namespace

@@ -18,11 +18,12 @@ inline void PushPlacedTag(float shift, const float tint[4]) {
     }
 }
 
-// Left edge at clip x -1, a quarter of the target wide, the top half of the
-// target high.
-inline void QueueWorldSquare(DxDrawList* list, int32_t layer) {
+// Left edge at clip x `left` (-1: the target's left edge), a quarter of the
+// target wide, the top half of the target high.
+inline void QueueWorldSquare(DxDrawList* list, int32_t layer, float left = -1.0f) {
     if (DxDrawCommand* quad = DrawList_NewWorldQuad(list)) {
-        const float corners[4][2] = {{-1.0f, 1.0f}, {-0.5f, 1.0f}, {-1.0f, 0.0f}, {-0.5f, 0.0f}};
+        const float right = left + 0.5f;
+        const float corners[4][2] = {{left, 1.0f}, {right, 1.0f}, {left, 0.0f}, {right, 0.0f}};
         for (int i = 0; i < 4; ++i)
             quad->worldQuad.v[i] = {corners[i][0], corners[i][1], 0.5f, 0xFFFFFFFFu, 0, 0.0f, 0.0f};
         DrawList_LinkCommand(list, layer, quad);

@@ -48,15 +48,26 @@ TEST_F(PlacedQuadsTest, QuadsAlikeButForTheirPlaceShareADrawUpToTheArraySize) {
     }
 }
 
-TEST_F(PlacedQuadsTest, QuadsUnderTheBatchsOwnTagStillEndAPlacedBatchWhenItsArrayIsFull) {
-    // Drawn in this order: one quad of tag A, one of tag B, then the array's
-    // size and eight more of tag A.
-    PushPlacedTag(0.0f, kGreen);
-    QueueWorldSquare(&list, 1);
-    for (int32_t i = 0; i < kDxPlacedQuadMax + 8; ++i) QueueWorldSquare(&list, 3);
-    DxEffTag_Clear();
-    QueuePlacedQuad(&list, 2, 0.5f, kGreen);
-    EXPECT_EQ(FlushedDraws(), (std::vector<uint32_t>{kDxPlacedQuadMax * 6, 10 * 6}));
+TEST_F(PlacedQuadsTest, ConsecutiveQuadsUnderOneTagTakeOnePlaceOfTheArray) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> runs;  // quads under each tag, tags in turn
+        std::vector<uint32_t> draws;
+    };
+    const Case cases[] = {
+        {"runs of several quads, one place each", {3, 1, 2}, {36}},
+        {"a run past the array's size", {1, 1, kDxPlacedQuadMax + 8}, {uint32_t(kDxPlacedQuadMax + 10) * 6}},
+        {"the array holds places, not quads", std::vector<int32_t>(kDxPlacedQuadMax + 1, 2),
+         {uint32_t(kDxPlacedQuadMax) * 12, 12}},
+    };
+    for (const Case& c : cases) {
+        for (size_t run = 0; run < c.runs.size(); ++run) {
+            PushPlacedTag(0.01f * float(run), kGreen);
+            for (int32_t i = 0; i < c.runs[run]; ++i) QueueWorldSquare(&list, 1);
+            DxEffTag_Clear();
+        }
+        EXPECT_EQ(FlushedDraws(), c.draws) << c.what;
+    }
 }
 
 TEST_F(PlacedQuadsTest, AQuadOfAnotherKindBetweenPlacedQuadsKeepsItsPlaceInTheOrder) {
