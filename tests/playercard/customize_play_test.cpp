@@ -142,6 +142,10 @@ void PlayCustomize(GameRun& game) {
 
     // Once more in, and the connection drops while the top menu loads on
     // its own thread: the scene goes, its loader joined, and the title follows.
+    // Drawn from here on: the loads are not waited for, so the scene's
+    // loader works in real time, and undrawn frames pass too quickly for
+    // the top menu's load to be caught while it runs.
+    game.DrawEveryFrame(true);
     SceneResourceThread_SetWaitOnPoll(false);
     Key(game, "J");
     ASSERT_TRUE(game.StepUntil([] { return Scene().state == kCustomizeMenuLoading; }, 120));
@@ -196,11 +200,6 @@ TEST(CustomizePlay, AFrameBoughtAndAnInfoRowChosenStayOnTheCardOverARestart) {
     fs::remove_all(kShots);
     const fs::path user = kShots / "user";
     const int status = GameRun::Play({{}, user, {}, 1}, [](GameRun& game) {
-        // Drawn throughout: some of its steps give a thread that works in
-        // real time a few frames (the sound player's music, a customize
-        // menu's load once loads are not waited for), and undrawn frames
-        // pass too quickly for it.
-        game.DrawEveryFrame(true);
         PlayCustomize(game);
     });
     EXPECT_EQ(status, 0);
