@@ -132,7 +132,11 @@ void PlayGallery(GameRun& game) {
     GalleryPad_Press(game, "a");
     GalleryPad_Press(game, "a");
     ASSERT_TRUE(game.StepUntil([] { return G().sound.Ready() && !g_SceneFade.active; }, 600));
+    // Drawn while the track starts: the music player's thread works in real
+    // time, and undrawn frames pass too quickly for it to start in a press.
+    game.DrawEveryFrame(true);
     GalleryPad_Press(game, "a");
+    game.DrawEveryFrame(false);
     EXPECT_EQ(Bgm_GetPlayingNo(), 0);
     GalleryPad_Press(game, "b");
     ASSERT_TRUE(InState(game, kGalleryGrid));
@@ -211,11 +215,6 @@ TEST(GalleryPlay, PurchasesViewingAndTheSoundPlayerKeepOverARestart) {
     fs::remove_all(kShots);
     const fs::path user = kShots / "user";
     const int status = GameRun::Play({{}, user, "1 pad1\n", 1}, [](GameRun& game) {
-        // Drawn throughout: some of its steps give a thread that works in
-        // real time a few frames (the sound player's music, a customize
-        // menu's load once loads are not waited for), and undrawn frames
-        // pass too quickly for it.
-        game.DrawEveryFrame(true);
         PlayGallery(game);
     });
     EXPECT_EQ(status, 0);
