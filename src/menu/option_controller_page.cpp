@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "gfx/draw_list.h"
 #include "input/pad_input.h"
@@ -27,6 +28,10 @@ constexpr int32_t kPadNoneCell = 10;
 constexpr int32_t kPadRowCells[kControllerRows] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 14, 15, 11, 12};
 constexpr int32_t kPadPanelOffset = 300;
 constexpr int32_t kPadRowStep = 32;
+constexpr int32_t kPadFrameWidth = 360;
+constexpr int32_t kPadFrameHeight = 500;
+// The title's top below the frame's outer top edge.
+constexpr int32_t kPadTitleInset = 10;
 constexpr int32_t kPadWindowHeight = 668;
 constexpr int32_t kPadHeadingY = 160;
 constexpr int32_t kPadLayer = 20;
@@ -254,14 +259,11 @@ void COptionController::DrawPanel(const ControllerPanel& panel, int32_t index, i
     const float ratio = openRatio;
     const int32_t alpha = int32_t(255.0f * ratio);
     const uint32_t white = PadWithAlpha(0xFFFFFF, alpha);
-    const int32_t top = centerY - int32_t(298.0f * ratio);
-    char title[128];
-    std::snprintf(title, sizeof title, "<kg_button_settings>(%dP)", index + 1);
-    const int32_t titleWidth = SysWin_MeasureFont3Text(title);
-    SysText_DrawTaggedScaled(std::max(40, panelX - titleWidth / 2), top, title, iconTexture, white, layer, false, 100,
-                             100, 0);
+    const std::string title = PanelTitle(index);
+    const SysSheetRect titleRect = TitleRect(index);
+    SysText_DrawTaggedScaled(titleRect.x, titleRect.y, title.c_str(), iconTexture, white, layer, false, 100, 100, 0);
     // The frame lies under the rows and the cursor bar.
-    SysWin_DrawFrame(panelX, centerY, 180 * 2, int32_t(500.0f * ratio), white, layer - 2);
+    SysWin_DrawFrame(panelX, centerY, kPadFrameWidth, int32_t(float(kPadFrameHeight) * ratio), white, layer - 2);
     if (panel.pad < 0) {
         const bool second = OptionText_GetCell(kPadPromptRow, 4) != nullptr;
         const int32_t cells[3] = {second ? 4 : 0, second ? 5 : 1, second ? 7 : 3};
@@ -272,7 +274,7 @@ void COptionController::DrawPanel(const ControllerPanel& panel, int32_t index, i
     }
     char header[128];
     std::snprintf(header, sizeof header, "%s%d%s", PadCell(kPadHeaderRow, 0), panel.pad + 1, PadCell(kPadHeaderRow, 1));
-    SysWin_DrawFont3Text(panelX, centerY - int32_t(170.0f * ratio) - 80, header, PadWithAlpha(kPadHeaderColour, alpha), layer,
+    SysWin_DrawFont3Text(panelX, centerY - int32_t(170.0f * ratio) - 76, header, PadWithAlpha(kPadHeaderColour, alpha), layer,
                          1);
     const int32_t firstY = centerY - int32_t(220.0f * ratio);
     // The rows come in once the panel stands open, as on the other pages.
@@ -313,9 +315,26 @@ void COptionController::DrawPanel(const ControllerPanel& panel, int32_t index, i
                               PadWithAlpha(kOptionRowBandColour, (96 + pulseAlpha / 3) * alpha / 255), layer - 1, 1);
 }
 
+std::string COptionController::PanelTitle(int32_t index) {
+    return "<kg_button_settings>(" + std::to_string(index + 1) + "P)";
+}
+
+int32_t COptionController::PanelX(int32_t index) const {
+    return centerX + (index == 0 ? -kPadPanelOffset : kPadPanelOffset);
+}
+
+// The title stands in the frame's top edge band, above the pad's number:
+// inside the page, so that over a fight it stays below the cockpit's life
+// bars, which reach down to the frame's top.
+SysSheetRect COptionController::TitleRect(int32_t index) const {
+    const std::string title = PanelTitle(index);
+    const int32_t width = SysWin_MeasureFont3Text(title.c_str());
+    const int32_t frameTop = centerY - int32_t(float(kPadFrameHeight) * openRatio) / 2 - kSysWinFrameCell;
+    return {std::max(40, PanelX(index) - width / 2), frameTop + kPadTitleInset, width, SysWin_Font3LineHeight()};
+}
+
 void COptionController::Draw() {
     DrawFade(GetFadeAlpha(), layer - 2);
-    for (int32_t p = 0; p < kControllerPanels; ++p)
-        DrawPanel(panels[p], p, centerX + (p == 0 ? -kPadPanelOffset : kPadPanelOffset));
+    for (int32_t p = 0; p < kControllerPanels; ++p) DrawPanel(panels[p], p, PanelX(p));
     SysWin_DrawCaptionBar(kSysWinCaptionY, OptionText_Get(kPadCaptionRow), kOptionColourNormal, layer + 1);
 }

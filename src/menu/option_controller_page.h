@@ -17,9 +17,11 @@
 // assigned, and a stored 8 reads as none.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "scene/option_page.h"
 #include "scene/scene_menu_cursor.h"
+#include "scene/sys_window_sheets.h"
 #include "scene/ui_lerp_mover.h"
 
 constexpr int32_t kControllerPanels = 2;
@@ -71,6 +73,8 @@ public:
     uint32_t GetValueColor(int32_t, int32_t, uint32_t defaultColor) override { return defaultColor; }
 
     const ControllerPanel& Panel(int32_t index) const { return panels[index]; }
+    // Where panel `index` draws its title, in screen pixels.
+    SysSheetRect TitleRect(int32_t index) const;
 
 private:
     // One frame of a panel's input; -1 when the panel closes.
@@ -78,6 +82,8 @@ private:
     void Assign(ControllerPanel& panel, int32_t id);
     void ReadPanel(ControllerPanel& panel);
     void DrawPanel(const ControllerPanel& panel, int32_t index, int32_t panelX);
+    static std::string PanelTitle(int32_t index);
+    int32_t PanelX(int32_t index) const;
 
     ControllerPanel panels[kControllerPanels];
     float pulsePhase = 0.0f;

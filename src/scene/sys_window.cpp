@@ -36,7 +36,7 @@ DxTexHandle SysWinSheet(int32_t texture) {
     return g_textures[texture];
 }
 
-constexpr int32_t kCell = 32;
+constexpr int32_t kCell = kSysWinFrameCell;
 constexpr uint32_t kScrollOutline = 0xE6E6E6u;
 
 // A piece of the skin stretched over a screen rectangle.

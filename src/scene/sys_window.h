@@ -60,7 +60,9 @@ DxTexHandle SysGlyph_GetTexture();
 // The colour with its alpha scaled by `alpha` (0 to 1).
 uint32_t SysWin_FadeColour(uint32_t argb, float alpha);
 
-// Nine-part frame around an inner area of width x height centred on (x, y).
+// Nine-part frame around an inner area of width x height centred on (x, y);
+// its edge cells, kSysWinFrameCell pixels, lie outside that area.
+constexpr int32_t kSysWinFrameCell = 32;
 void SysWin_DrawFrame(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour, int32_t layer);
 // Horizontal bar with 32-pixel caps, its top-left at (x, y), 32 high.
 void SysWin_DrawBar(int32_t x, int32_t y, int32_t width, uint32_t colour, int32_t layer);

@@ -55,8 +55,13 @@ constexpr int32_t kTitleCharaY = 556;
 constexpr int32_t kExplainTextX = 352, kExplainWrap = 816;
 constexpr int32_t kExplainLineHeight = 24;
 constexpr int32_t kFilterTitleY = 205;
+// The window's top edge above the title; the band under the title ends at
+// its rule, above the first row's cursor band.
+constexpr int32_t kFilterTitleMargin = 12;
+constexpr int32_t kFilterBandRuleY = 244;
 constexpr int32_t kFilterRowTop = 260;
 constexpr int32_t kFilterRowHeight = 36;
+constexpr int32_t kFilterWindowX = 640, kFilterWindowW = 720;
 constexpr uint32_t kMenuWhite = 0xFFFFFFFFu;
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kCursorBand = 0x80F0A030u;
@@ -514,13 +519,14 @@ void DrawExplanation(int32_t alpha, int32_t layer) {
     const TutorialMenuScreen& s = Screen();
     SysWin_DrawFrame(kExplainX + kExplainW / 2, kExplainY + kExplainH / 2, kExplainW, kExplainH,
                      WithAlpha(kMenuWhite, alpha), layer);
+    // The box keeps the text of the row under the cursor at the panels'
+    // alpha, also while the filter window stands over the list.
     const char* text = CursorExplanation();
-    const int32_t textAlpha = text ? alpha * LevelAlpha(s.explanationLevel) / 255 : alpha;
     if (!text) text = "NO DATA";
     const bool menuMode = s.mode == kTutorialRunMissions;
     if (!menuMode) TutorialText_SetLineHeight(kExplainLineHeight);
-    TutorialMenu_Draw(kExplainTextX, menuMode ? 588 : 570, kExplainWrap, text, WithAlpha(kMenuWhite, textAlpha),
-                      WithAlpha(kBlack, textAlpha), 255, layer + 1, nullptr);
+    TutorialMenu_Draw(kExplainTextX, menuMode ? 588 : 570, kExplainWrap, text, WithAlpha(kMenuWhite, alpha),
+                      WithAlpha(kBlack, alpha), 255, layer + 1, nullptr);
     TutorialText_SetLineHeight(kTutorialLineHeightDefault);
     // The tutorial's lessons show who presents them at the box's left.
     const CTutorialInfo* info = MenuInfo();
@@ -550,10 +556,13 @@ void DrawFilterWindow(int32_t layer) {
     if (!info || alpha == 0) return;
     DrawList_AddSolidRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, WithAlpha(kBlack, alpha * 3 / 5), layer + 20, 0);
     const int32_t count = int32_t(info->filters.size());
-    const int32_t height = kFilterRowHeight * count + 40;
-    SysWin_DrawFrame(640, kFilterRowTop + height / 2 - 20, 720, height, WithAlpha(kMenuWhite, alpha), layer + 21);
+    const TutorialFilterLayout place = TutorialMenu_FilterLayout();
+    SysWin_DrawFrame(kFilterWindowX, place.frame.y + place.frame.h / 2, kFilterWindowW,
+                     place.frame.h - 2 * kSysWinFrameCell, WithAlpha(kMenuWhite, alpha), layer + 21);
     const char* title = SysString_Get(kWordFilter);
-    if (title) DrawText(640 - TextWidth(title) / 2, kFilterTitleY, title, alpha, layer + 22);
+    if (title) DrawText(place.title.x, place.title.y, title, alpha, layer + 22);
+    DrawList_AddSolidRect(nullptr, kFilterWindowX - kFilterWindowW / 2, kFilterBandRuleY, kFilterWindowW, 2,
+                          WithAlpha(kRowBar, alpha / 3), layer + 22, 0);
     for (int32_t i = 0; i < count; ++i) {
         const CTutorialInfo_ItemFilter& filter = *info->filters[size_t(i)];
         const int32_t y = kFilterRowTop + i * kFilterRowHeight;
@@ -569,6 +578,18 @@ void DrawFilterWindow(int32_t layer) {
     SysWin_DrawCaptionBar(kSysWinCaptionY, KeyGuide().c_str(), WithAlpha(kMenuWhite, alpha), layer + 24);
 }
 }  // namespace
+
+TutorialFilterLayout TutorialMenu_FilterLayout() {
+    const CTutorialInfo* info = MenuInfo();
+    const int32_t count = info ? int32_t(info->filters.size()) : 0;
+    const int32_t top = kFilterTitleY - kFilterTitleMargin;
+    const int32_t bottom = kFilterRowTop + kFilterRowHeight * count + 20 + kSysWinFrameCell;
+    const char* title = SysString_Get(kWordFilter);
+    const int32_t width = title ? TextWidth(title) : 0;
+    return {{kFilterWindowX - kFilterWindowW / 2 - kSysWinFrameCell, top, kFilterWindowW + 2 * kSysWinFrameCell,
+             bottom - top},
+            {kFilterWindowX - width / 2, kFilterTitleY, width, kTutorialLineHeightDefault}};
+}
 
 void TutorialMenu_DrawScreen() {
     const TutorialMenuScreen& s = Screen();

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "scene/scene_menu_cursor.h"
+#include "scene/sys_window_sheets.h"
 
 class CSceneMessageDlg;
 
@@ -100,3 +101,11 @@ int32_t TutorialMenu_ApplySelection();
 void TutorialMenu_ReleaseResources();
 // The set has lesson filters (and, with needAllowed, the window may open).
 bool TutorialMenu_HasFilters(bool needAllowed);
+
+// Where the filter window lies on the screen, its frame's outer edge, and
+// its title inside the frame's top band, for the bound set's filters.
+struct TutorialFilterLayout {
+    SysSheetRect frame;
+    SysSheetRect title;
+};
+TutorialFilterLayout TutorialMenu_FilterLayout();

@@ -16,12 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "battle/hud/cockpit_life_gauge.h"
 #include "battle/loop/round_intro.h"
 #include "battle/pause_menu/pause_menu.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
 #include "gfx/golden_image.h"
 #include "input/pad_config.h"
+#include "menu/option_controller_page.h"
+#include "scene/pad_set_screen.h"
 #include "shell/scene_state.h"
 #include "sprite/script_table_readers.h"
 #include "support/game_run.h"
@@ -69,6 +72,25 @@ std::vector<std::string> Labels() {
     std::vector<std::string> labels;
     for (const auto& item : Menu()->items.items) labels.push_back(item->text);
     return labels;
+}
+
+// Both panels' titles stand below the cockpit's life bars, whose gauge
+// frames reach down to the page's frame.
+void ExpectTitlesBelowTheLifeBars(const COptionController& page) {
+    const CBattleCockpit* cockpit = BtlCockpit_Get();
+    ASSERT_TRUE(cockpit && cockpit->life[0] && cockpit->life[1]);
+    for (int32_t panel = 0; panel < kControllerPanels; ++panel) {
+        SCOPED_TRACE(panel);
+        const SysSheetRect title = page.TitleRect(panel);
+        EXPECT_GT(title.w, 0);
+        EXPECT_GT(title.h, 0);
+        for (const auto& life : cockpit->life) {
+            const SysSheetRect bar = life->GaugeRect();
+            const bool apart = title.y >= bar.y + bar.h || title.x + title.w <= bar.x || title.x >= bar.x + bar.w;
+            EXPECT_TRUE(apart) << "title at " << title.x << "," << title.y << " over the life bar at " << bar.x << ","
+                               << bar.y << " " << bar.w << "x" << bar.h;
+        }
+    }
 }
 
 TEST(PauseMenuMatch, StartOpensTheVersusMenuAndEachChoiceDoesWhatItSays) {
@@ -160,6 +182,10 @@ TEST(PauseMenuMatch, SoundAndButtonSettingsShowTheirHeadingAndCursorAndCloseWith
             while (Menu()->cursor != item) key("S", 8);
             key("J", 30);  // the page's opening
             ASSERT_FALSE(Menu()->inputActive) << "the settings screen takes the keys";
+            if (const auto* page = dynamic_cast<const COptionController*>(Menu()->SettingsScreen()->Page()))
+                ExpectTitlesBelowTheLifeBars(*page);
+            else
+                EXPECT_NE(item, 3) << "Button Settings opens the controller page";
             game.Screenshot();
             game.Step();
             key("K", 0);

@@ -16,8 +16,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "chara/objects/object_pools.h"
+#include "gfx/image_pixels.h"
 #include "battle/loop/round_intro.h"
 #include "battle/loop/pause_pre_step.h"
 #include "battle/pause_menu/pause_menu.h"
@@ -28,6 +30,7 @@
 #include "scene/scene_leave.h"
 #include "shell/scene_state.h"
 #include "lesson_run_support.h"
+#include "support/file_bytes.h"
 #include "support/game_run.h"
 #include "support/temp_folder.h"
 #include "tutorial/lesson_data_set.h"
@@ -113,6 +116,31 @@ void LeaveLessonMenuForTitle(GameRun& game) {
     EXPECT_EQ(TutorialTitleChara_Sheet(), nullptr);
 }
 
+// The filter window's title stands inside the window's frame, below its
+// top edge.
+void ExpectFilterTitleInsideItsWindow() {
+    const TutorialFilterLayout place = TutorialMenu_FilterLayout();
+    const SysSheetRect& frame = place.frame;
+    const SysSheetRect& title = place.title;
+    EXPECT_GT(title.w, 0) << "the title has words";
+    EXPECT_GT(title.y, frame.y) << "the title stands on the window's top edge";
+    EXPECT_LE(title.y + title.h, frame.y + frame.h);
+    EXPECT_GE(title.x, frame.x);
+    EXPECT_LE(title.x + title.w, frame.x + frame.w);
+}
+
+// Pixels lighter than the box's dimmed fill in the explanation box's text
+// lines of the run's screenshot `name`, left of the box's right edge.
+size_t ExplanationTextPixels(const std::filesystem::path& user, const char* name) {
+    const auto bytes = ReadFileBytes<std::vector<uint8_t>>(user / "ScreenShot" / name);
+    ImagePixels screen;
+    if (!Png_Decode(bytes.data(), uint32_t(bytes.size()), &screen) || screen.width != 1280) return 0;
+    size_t lit = 0;
+    for (int32_t y = 570; y < 630; ++y)
+        for (int32_t x = 352; x < 1064; ++x) lit += (screen.argb[size_t(y) * 1280 + size_t(x)] & 0xFF) > 64 ? 1 : 0;
+    return lit;
+}
+
 size_t ScreenshotCount(const std::filesystem::path& user) {
     const std::filesystem::path folder = user / "ScreenShot";
     if (!std::filesystem::exists(folder)) return 0;
@@ -137,6 +165,7 @@ TEST(TutorialRoad, FromTheMainMenuThroughTheLessonMenuToAClearedLesson) {
         EXPECT_EQ(g_TutorialMenuScreen.window, kTutorialMenuFilters);
         EXPECT_EQ(g_TutorialMenu.listSize, 8);
         EXPECT_NE(TutorialTitleChara_Sheet(), nullptr) << "the lessons' title-character sheet";
+        ExpectFilterTitleInsideItsWindow();
         game.Screenshot();
         game.Step();
 
@@ -240,6 +269,9 @@ TEST(TutorialRoad, FromTheMainMenuThroughTheLessonMenuToAClearedLesson) {
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(ScreenshotCount(user.Path()), 10u);
+    // Under the filter window the explanation box keeps the text of the row
+    // under the cursor (the first category's) instead of standing empty.
+    EXPECT_GT(ExplanationTextPixels(user.Path(), "00000001.png"), 200u);
 }
 
 // The title forced while the worker reads: the scene lets go of the loader.

@@ -93,8 +93,13 @@ void CBCockpit_HP::DrawBar() const {
     if (t > 0)
         cockpit_.QueueRect(bars, side_ == 0 ? x0 + kBarWidth - w - t : x0 + w, y, t, kBarHeight, 0, 48, 448, 16,
                            0xFFFFFFFFu, 0, layer);
-    cockpit_.QueueRect(cockpit_.textures[kCockpitTexGauge], side_ == 0 ? 124 : 676, 54 - cockpit_.SlideOffset(), 480,
-                       32, 0, 32 * side_, 480, 32, 0xFFFFFFFFu, 0, layer);
+    const SysSheetRect frame = GaugeRect();
+    cockpit_.QueueRect(cockpit_.textures[kCockpitTexGauge], frame.x, frame.y, frame.w, frame.h, 0, 32 * side_, 480, 32,
+                       0xFFFFFFFFu, 0, layer);
+}
+
+SysSheetRect CBCockpit_HP::GaugeRect() const {
+    return {side_ == 0 ? 124 : 676, 54 - cockpit_.SlideOffset(), 480, 32};
 }
 
 void CBCockpit_HP::DrawFrame() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "battle/hud/cockpit.h"
+#include "scene/sys_window_sheets.h"
 
 class CBCockpit_HP final : public IBCockpit_Interface {
 public:
@@ -23,6 +24,8 @@ public:
     void DrawSheen();
     // The frame along the top of the screen (called on the left bar).
     void DrawFrame();
+    // Where the bar's gauge frame, around the bar, lies on the screen.
+    SysSheetRect GaugeRect() const;
     void VisitState(SnapWriter& ar) const override;
     void VisitState(SnapReader& ar) override;
     // The record's fields, listed once for both directions.

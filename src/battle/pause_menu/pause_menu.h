@@ -246,6 +246,9 @@ public:
     SceneDlgItemList items;
     SceneMenuCursor cursorAnim;
 
+    // The settings screen open over the menu; null while none is.
+    CPadSetScreen* SettingsScreen() const { return settingsScreen.get(); }
+
 private:
     class Loader;
 
