@@ -62,6 +62,10 @@ void CNetworkMenuBgmLoadThread::Body() {
 }
 
 void NetMenuBgmLoader::Start(NetCaption* withCaption, NetCharaPairPanel* withPanel) {
+    Start(withCaption, withPanel, g_NetBgmList.random);
+}
+
+void NetMenuBgmLoader::Start(NetCaption* withCaption, NetCharaPairPanel* withPanel, SyncRand& random) {
     state = kNetBgmLoaderIdle;
     caption = withCaption;
     panel = withPanel;
@@ -73,7 +77,8 @@ void NetMenuBgmLoader::Start(NetCaption* withCaption, NetCharaPairPanel* withPan
     pick.settingSet = g_NetSaveData.onlineMenuBgmSet == 1;
     pick.randomChosen = g_NetMenuBgm.randomChosen;
     pick.randomSlot = g_NetMenuBgm.randomSlot;
-    pick.random = g_NetBgmList.random;
+    pick.random = random;
+    random_ = &random;
     thread.slot = 0;
     playingAtStart = Bgm_GetPlayingNo();
     NetMenu_SetStatusAnimeValue(kMusicLoadingLayer);
@@ -95,7 +100,7 @@ void NetMenuBgmLoader::Finish() {
     SceneResourceThread_Join(&thread);
     const NetMenuBgmPick& pick = thread.pick;
     // The thread's decisions become the shared ones only now.
-    g_NetBgmList.random = pick.random;
+    if (random_) *random_ = pick.random;
     if (pick.settingSet) g_NetSaveData.onlineMenuBgmSet = 1;
     if (pick.choiceWritten) g_NetMenuBgm.choice = pick.choice;
     if (pick.changed) {
@@ -116,3 +121,10 @@ void NetMenuBgmLoader::Draw() {
 }
 
 void NetMenuBgmLoader::Release() { SceneResourceThread_Join(&thread); }
+
+void NetMenuBgmLoader::Clear() {
+    Release();
+    state = kNetBgmLoaderIdle;
+    caption = nullptr;
+    panel = nullptr;
+}

@@ -6,10 +6,11 @@
 // has ended.
 //
 // The thread works on its own record only: the game thread hands it the
-// saved setting, the shared choice's random marks and the list's generator
-// at the start, and copies what it decided into the shared music choice and
-// the saved setting after the join, so no screen reads what the thread
-// writes.
+// saved setting, the shared choice's random marks and a copy of the
+// generator a random piece is drawn from (the list's, or one its owner keeps
+// for itself) at the start, and copies what it decided into the shared
+// music choice, the saved setting and that generator after the join, so no
+// screen reads what the thread writes.
 #pragma once
 #include <cstdint>
 
@@ -56,13 +57,19 @@ enum NetMenuBgmLoaderState : int32_t { kNetBgmLoaderIdle = 0, kNetBgmLoaderLoadi
 class NetMenuBgmLoader {
 public:
     // Begins a load for slot 0; the caption and the panel (either may be
-    // null) are stepped with the loader.
+    // null) are stepped with the loader. A random piece is drawn with the
+    // list's generator, or with `random`, which the owner keeps until the
+    // load has ended or the loader was cleared.
     void Start(NetCaption* withCaption, NetCharaPairPanel* withPanel);
+    void Start(NetCaption* withCaption, NetCharaPairPanel* withPanel, SyncRand& random);
     // True while loading (also in the frame the load ends).
     bool Update();
     void Draw();
     // Waits for the thread; the state stays.
     void Release();
+    // Released, then idle with no caption nor panel: what a load that did
+    // not end decided is dropped.
+    void Clear();
 
     int32_t state = kNetBgmLoaderIdle;
     int32_t playingAtStart = -1;
@@ -72,5 +79,8 @@ public:
 
 private:
     void Finish();
+
+    // The generator the thread's draw is copied back into.
+    SyncRand* random_ = nullptr;
 };
 extern NetMenuBgmLoader g_NetMenuBgmLoader;

@@ -56,7 +56,7 @@ void NetRoomEntryProcess::RaiseMessage() const {
 
 void NetRoomEntryProcess::ResumeFromTraining() {
     room.ResumeFromTraining();
-    fromTraining_ = room.state == kNetRoomProcConnecting;
+    fromTraining_ = room.ResumedFromTraining();
 }
 
 bool NetRoomEntryProcess::Update() {

@@ -68,7 +68,8 @@ public:
     // ends it as a left panel would.
     void StartForNextMatch(int32_t side, int32_t matchKind, int32_t messageLayer = kNetRoomDialogLayer);
     // A visit begun afresh (StartForKind) that comes back from training with
-    // the player connected: the room's pairing opens at once.
+    // the player connected: the room's pairing opens once the visit's music
+    // has loaded, without the panel.
     void ResumeFromTraining();
     // One frame; false once finished (and while idle).
     bool Update();

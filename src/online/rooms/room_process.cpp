@@ -15,6 +15,7 @@
 #include "net/matchmaking/session_search.h"
 #include "net/net_online_data.h"
 #include "net/rooms/room_setting.h"
+#include "online/matching/fade_item.h"
 #include "online/rooms/lobby_session.h"
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/room_peer_link.h"
@@ -29,7 +30,9 @@
 #include "services/peer_requests.h"
 #include "services/service_helpers.h"
 #include "services/store_sdk.h"
+#include "sound/bgm_player.h"
 #include "sound/sound_effect_manager.h"
+#include "sound/sync_rand.h"
 
 namespace {
 
@@ -289,6 +292,8 @@ void NetRoomProcess::Reset() {
     status_.Clear();
     panel.Reset();
     list.Reset();
+    SyncRand_Seed(random, SyncRand_ClockSeed());
+    music.Clear();
 }
 
 void NetRoomProcess::Begin(int32_t withSide, NetCaption* withCaption, NetCharaPairPanel* withPairPanel,
@@ -300,8 +305,12 @@ void NetRoomProcess::Begin(int32_t withSide, NetCaption* withCaption, NetCharaPa
     caption_ = withCaption;
     pairPanel_ = withPairPanel;
     panel.joinWaiting = services_.joinWaiting;
-    g_NowLoading.Restart();
-    state = kNetRoomProcLoading;
+    // The caption and the pair panel are not lent to the loader: the panel
+    // is stepped by the menus, and the visit shows no caption before its
+    // room list.
+    music.Start(nullptr, nullptr, random);
+    Log_Line("%s: the visit's music loads", VisitName());
+    state = kNetRoomProcMusic;
 }
 
 NetCaption* NetRoomProcess::TakeCaption() {
@@ -331,6 +340,7 @@ bool NetRoomProcess::Update() {
 
 bool NetRoomProcess::StepState() {
     switch (state) {
+        case kNetRoomProcMusic: StepMusic(); return true;
         case kNetRoomProcLoading:
             g_NowLoading.Update();
             panel.Open(side, services_.settingWord ? services_.settingWord() : 8);
@@ -356,6 +366,17 @@ bool NetRoomProcess::StepState() {
         case kNetRoomProcFinished: return false;
         default: return true;
     }
+}
+
+// The loader's last frame (the load ended) is still its own; then its holder
+// is cleared and the now-loading cover goes back to the menus' layer.
+void NetRoomProcess::StepMusic() {
+    if (music.Update()) return;
+    music.Clear();
+    NetMenu_SetStatusAnimeValue(kNetStatusAnimeLayer);
+    Log_Line("%s: the visit's music has loaded (BGM %d playing)", VisitName(), Bgm_GetPlayingNo());
+    if (resumed_) return OpenResumedPairing();
+    state = kNetRoomProcLoading;
 }
 
 void NetRoomProcess::StepStatusCaption() {
@@ -696,17 +717,19 @@ bool NetRoomProcess::HostTrainingPressed() {
 }
 
 void NetRoomProcess::ResumeFromTraining() {
-    if (state != kNetRoomProcLoading) return;
-    g_NowLoading.Update();
+    if (state != kNetRoomProcMusic) return;
     resumed_ = true;
     // A host goes on as a host once back (its later waits are the host's).
     side = g_TrainingSide;
     mode = side == 0 ? kNetRoomModeHost : kNetRoomModeTraining;
+    Log_Line("%s: back from training to the matching dialog", VisitName());
+}
+
+void NetRoomProcess::OpenResumedPairing() {
     connection = NetRoomConnection();
     connection.state = kNetConnectConnected;
     pairingOpen_ = answerTold_ = false;
     frameCounter = 0;
-    Log_Line("%s: back from training to the matching dialog", VisitName());
     state = kNetRoomProcConnecting;
 }
 
@@ -719,6 +742,7 @@ void NetRoomProcess::Finish(int32_t kind) {
 
 void NetRoomProcess::Draw() {
     switch (state) {
+        case kNetRoomProcMusic: music.Draw(); break;
         case kNetRoomProcLoading: g_NowLoading.Draw(); break;
         case kNetRoomProcPanel: panel.Draw(); break;
         case kNetRoomProcListing: list.Draw(); break;

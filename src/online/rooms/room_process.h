@@ -28,7 +28,16 @@
 // quietly (end kind 0); a panel that reports its abort by itself ends it
 // with reason 1 and its message. The side picks the messages' rows.
 //
+// A fresh visit first loads the online menus' music for the player's
+// setting (online/flow/menu_bgm_loader.h) under the loader's now-loading
+// cover; a random piece is drawn with the visit's own generator, seeded from
+// the clock at every reset (never the battle's generator, which the
+// rollback snapshot holds). The loader's thread is joined whenever the
+// visit is reset and when the process goes.
+//
 // States:
+//   1  the music loads, then the now-loading step (or, taken up from
+//      training, the pairing)
 //   2  loading: the now-loading screen, then the panel opens
 //   3  the panel (online/rooms/room_panel_process.h)
 //   4  the room list
@@ -80,6 +89,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "files/rand_gen.h"
+#include "online/flow/menu_bgm_loader.h"
 #include "online/matching/matching_dialog.h"
 #include "online/res/status_caption.h"
 #include "online/rooms/leave_notice.h"
@@ -92,6 +103,7 @@ struct NetCaption;
 
 enum NetRoomProcessState : int32_t {
     kNetRoomProcIdle = 0,
+    kNetRoomProcMusic = 1,
     kNetRoomProcLoading = 2,
     kNetRoomProcPanel = 3,
     kNetRoomProcListing = 4,
@@ -214,6 +226,7 @@ public:
         : list(measure), status_([this] { return ConnectionMessage(); }) {
         Reset();
     }
+    ~NetRoomProcess() { music.Release(); }
     NetRoomProcess(const NetRoomProcess&) = delete;
     NetRoomProcess& operator=(const NetRoomProcess&) = delete;
 
@@ -226,11 +239,12 @@ public:
     // One frame; false once finished.
     bool Update();
     void Draw();
-    // A visit begun afresh (still loading) that comes back from training
-    // with the player connected to an opponent: the room's pairing opens at
-    // once, on the side that left for training (NetRoomVisit_TrainingSide).
-    // Any other state: nothing.
+    // A visit begun afresh (its music still loading) that comes back from
+    // training with the player connected to an opponent: the room's pairing
+    // opens once the music has loaded, on the side that left for training
+    // (NetRoomVisit_TrainingSide). Any other state: nothing.
     void ResumeFromTraining();
+    bool ResumedFromTraining() const { return resumed_; }
     // The visit goes on after an ending: the notice of noticeKind (0 shows
     // the session's notice when it has one), then, from the room list, a
     // room of the player's own hosted again under the list's notice
@@ -271,9 +285,15 @@ public:
     NetRoomConnection connection;
     NetRoomPanelProcess panel;
     NetRoomListProcess list;
+    // The visit's own generator, which its music loader draws a random
+    // piece with, and that loader.
+    SyncRand random;
+    NetMenuBgmLoader music;
 
 private:
     bool StepState();
+    void StepMusic();
+    void OpenResumedPairing();
     void StepStatusCaption();
     int32_t ConnectionMessage() const {
         return services_.connectionMessage ? services_.connectionMessage() : status_.FixedMessage();

@@ -70,6 +70,8 @@
 #include "online/matching/matching_dialog.h"
 #include "online/rooms/lobby_steps.h"
 #include "online/res/subscreen/subscreen_host.h"
+#include "online/res/music_choice.h"
+#include "online/res/music_list.h"
 #include "online/res/status_caption.h"
 #include "online/res/list_menu/list_menu_view.h"
 #include "online/rooms/room_entry_process.h"
@@ -83,6 +85,7 @@
 #include "net/postmatch/score_uploads.h"
 #include "shell/frame_step.h"
 #include "shell/scene_state.h"
+#include "sound/bgm_player.h"
 #include "support/game_run.h"
 #include "support/kept_screenshots.h"
 #include "online_game_steps.h"
@@ -564,7 +567,13 @@ int PlayAlone(const char* name, const std::function<void(GameRun&, const fs::pat
 TEST(CasualMatchGame, APlayerHostsACasualRoomGivesUpWaitingAndBacksOutToTheTopMenu) {
     const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
     const int status = PlayAlone("Casual Host", [&](GameRun& game, const fs::path& shots) {
+        // The menus' music stopped on the top menu: the visit loads the
+        // player's (the theme of a first visit) again before its panel opens.
+        NetMusic_StopMenuMusic();
+        ASSERT_EQ(Bgm_GetPlayingNo(), -1);
         ASSERT_TRUE(OpenPanel(game, kCasualRow)) << "top " << g_NetMenuTop.state << " room " << Room().state;
+        EXPECT_EQ(Bgm_GetPlayingNo(), kNetBgmTheme) << "the visit's music plays as its panel opens";
+        EXPECT_EQ(Room().music.state, kNetBgmLoaderIdle) << "its loader was cleared";
         EXPECT_EQ(Room().side, 1) << "the player looks for a room first";
         ShootKept(game, shots, "casual_panel.png");
 

@@ -15,6 +15,7 @@
 #include "online/matching/matching_dialog.h"
 #include "online/rooms/room_entry_process.h"
 #include "online/screens/boards/board_windows.h"
+#include "scene/scene_resource_thread.h"
 #include "shell/scene_state.h"
 #include "support/menu_pads.h"
 
@@ -57,8 +58,13 @@ protected:
         NetCommonDlg_CloseAndReset();
         g_room = FakeRoom();
         entry.room.SetServices(FakeServices());
+        // A fresh visit's music load ends at its first poll, as in a
+        // pinned-seed run.
+        SceneResourceThread_SetWaitOnPoll(true);
     }
     void TearDown() override {
+        entry.Reset();
+        SceneResourceThread_SetWaitOnPoll(false);
         NetMatchingDialog_Reset();
         NetCommonDlg_CloseAndReset();
         NetQuickFadeWindow_ReleaseManager();

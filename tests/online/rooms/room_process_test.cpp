@@ -15,20 +15,28 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "boot/global_resources.h"
 #include "net/dialog/net_common_dialog.h"
 #include "net/net_manager.h"
 #include "net/net_online_data.h"
 #include "net/rooms/room_setting.h"
+#include "online/matching/fade_item.h"
+#include "online/res/music_choice.h"
+#include "online/res/music_list.h"
 #include "online/res/status_caption.h"
 #include "online/rooms/room_entry_process.h"
 #include "online/rooms/session_steps.h"
 #include "online/screens/boards/board_windows.h"
 #include "online/ui/net_header_anim.h"
 #include "replay/save/net_save_block.h"
+#include "scene/scene_resource_thread.h"
 #include "shell/scene_state.h"
+#include "sound/bgm_player.h"
+#include "sound/sync_rand.h"
 #include "support/menu_cues.h"
 #include "support/menu_pads.h"
 #include "scripted_managers.h"
@@ -157,8 +165,15 @@ protected:
         measure.values.clear();
         entry.room.SetServices(FakeServices());
         entry.networkState = [] { return g_session.network; };
+        // The visit's music load ends at its first poll, as in a pinned-seed
+        // run, so the visit opens on the same frame every time.
+        SceneResourceThread_SetWaitOnPoll(true);
     }
     void TearDown() override {
+        entry.Reset();
+        SceneResourceThread_SetWaitOnPoll(false);
+        g_NetBgmList = NetBgmList{};
+        g_NetMenuBgm = NetMenuBgmState{};
         NetMatchingDialog_Reset();
         NetCommonDlg_CloseAndReset();
         NetQuickFadeWindow_ReleaseManager();
@@ -209,6 +224,67 @@ protected:
     MenuPads pads;
     MenuCueRecorder cues;
 };
+
+bool SameGenerator(const SyncRand& a, const SyncRand& b) {
+    return a.index == b.index && a.drawCount == b.drawCount &&
+           std::equal(std::begin(a.table), std::end(a.table), std::begin(b.table));
+}
+
+// A fresh visit loads its music first: it waits while the loader's thread
+// runs (held here at the music player's lock), is still the loader's in the
+// frame the load ends, then clears the loader, puts the now-loading cover
+// back on the menus' layer and opens the panel after the now-loading step.
+TEST_F(CasualRoomVisit, AFreshVisitWaitsForItsMusicThenOpensThePanel) {
+    SceneResourceThread_SetWaitOnPoll(false);
+    {
+        std::lock_guard hold(Bgm_Lock());
+        entry.StartForKind(0, nullptr, nullptr);
+        for (int32_t frame = 0; frame < 5; ++frame) {
+            Frame();
+            ASSERT_EQ(entry.room.state, kNetRoomProcMusic);
+        }
+        EXPECT_EQ(entry.room.music.state, kNetBgmLoaderLoading);
+    }
+    SceneResourceThread_Join(&entry.room.music.thread);
+    Frame();
+    EXPECT_EQ(entry.room.state, kNetRoomProcMusic);
+    EXPECT_EQ(entry.room.music.state, kNetBgmLoaderFinished);
+    EXPECT_EQ(g_NetSaveData.onlineMenuBgmSet, 1) << "the first visit's theme marks the setting";
+    Frame();
+    EXPECT_EQ(entry.room.state, kNetRoomProcLoading);
+    EXPECT_EQ(entry.room.music.state, kNetBgmLoaderIdle);
+    EXPECT_EQ(g_NowLoading.layer, kNetStatusAnimeLayer);
+    Frame();
+    EXPECT_EQ(entry.room.state, kNetRoomProcPanel);
+    EXPECT_TRUE(g_session.calls.empty());
+}
+
+// With the player's setting at random the piece is drawn with the visit's
+// own generator, seeded at every reset: neither the music list's generator
+// nor the battle's moves.
+TEST_F(CasualRoomVisit, TheVisitsRandomPieceIsDrawnWithItsOwnGenerator) {
+    g_NetBgmList.entries = {{kNetBgmTheme, "theme"}, {kNetBgmRandom, "random"}, {kNetBgmSilence, "silence"},
+                            {5, "five"}, {1, "one"}};
+    SyncRand_Seed(g_NetBgmList.random, 7);
+    const SyncRand listBefore = g_NetBgmList.random;
+    const SyncRand battleBefore = SyncRand_Global();
+    g_NetSaveData.onlineMenuBgmSet = 1;
+    g_NetSaveData.onlineMenuBgm = NetMusic_SwapForm(kNetBgmRandom);
+    entry.StartForKind(1, nullptr, nullptr);
+    SyncRand expected = entry.room.random;
+    EXPECT_EQ(expected.drawCount, 0) << "seeded afresh by the start's reset";
+    NetBgmList_DrawPiece(expected);
+    Frame();
+    Frame();
+    EXPECT_EQ(entry.room.state, kNetRoomProcLoading);
+    EXPECT_EQ(g_NetMenuBgm.choice, kNetBgmRandom);
+    EXPECT_TRUE(g_NetMenuBgm.randomChosen);
+    EXPECT_TRUE(SameGenerator(entry.room.random, expected)) << "the draw moved the visit's generator";
+    EXPECT_TRUE(SameGenerator(g_NetBgmList.random, listBefore)) << "the list's stays";
+    EXPECT_TRUE(SameGenerator(SyncRand_Global(), battleBefore)) << "the battle's stays";
+    entry.Reset();
+    EXPECT_EQ(entry.room.random.drawCount, 0) << "a reset seeds it again";
+}
 
 TEST_F(CasualRoomVisit, TheHostsPanelStartMakesTheRoomAndItWaitsForAnOpponent) {
     entry.StartForKind(0, nullptr, nullptr);
@@ -1041,13 +1117,16 @@ TEST_F(CasualRoomList, TheTrainingButtonEndsTheVisitWithTheTrainingWait) {
 }
 
 // Back from training connected to a room's owner: a fresh visit opens the
-// pairing at once as the guest's, and both accepting lets the battle go
-// ahead; a visit past its loading is left as it is.
+// pairing as the guest's as soon as its music has loaded, and both accepting
+// lets the battle go ahead; a visit past its loading is left as it is.
 TEST_F(CasualRoomList, BackFromTrainingConnectedTheVisitPairsAtOnce) {
     entry.StartForKind(1, nullptr, nullptr);
     entry.room.ResumeFromTraining();
-    EXPECT_EQ(entry.room.state, kNetRoomProcConnecting);
     EXPECT_EQ(entry.room.side, 1);
+    EXPECT_EQ(entry.room.state, kNetRoomProcMusic);
+    Frame();
+    Frame();
+    EXPECT_EQ(entry.room.state, kNetRoomProcConnecting) << "no panel in between";
     UntilMatchingChoice();
     EXPECT_EQ(g_NetMatchingDialog.localSide, 1);
     EXPECT_TRUE(entry.room.PairingOpen());
