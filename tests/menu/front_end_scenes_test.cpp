@@ -81,6 +81,7 @@ protected:
         Boot_RegisterScenes();
         Menu_InstallOptionPages();
         Menu_RegisterFrontEnd();
+        drawOnDemand = true;
         SceneState_Reset();
         BootLogo_Reset();
         BootSequence_Reset();
@@ -89,6 +90,7 @@ protected:
         Os_SetUserFolder(shots.string());
     }
     void TearDown() override {
+        DropLastFrame();
         DebugMenu_RequestAtStart(false);
         TitleScene_Reset();
         MainMenu_Reset();
@@ -114,9 +116,16 @@ protected:
         return done();
     }
     void Shoot(const char* name) {
+        DrawLastFrame();
         Screenshot_Request();
         EXPECT_EQ(Screenshot_Save(nullptr), 1);
         shotNames.push_back(name);
+    }
+
+    // A pixel of the last frame, drawn.
+    uint32_t Pixel(int32_t x, int32_t y) {
+        DrawLastFrame();
+        return MenuScreenTest::Pixel(x, y);
     }
 
     // The main menu entered, loaded and faded in, at rest on its first item.
@@ -188,11 +197,7 @@ TEST_F(FrontEnd, CautionBannerOnTheThirdRun) {
             Frame();
             continue;
         }
-        DxDevice_SetRenderTarget(0, nullptr);
-        DxDevice_Clear(kDxClearTarget, 0xFF000000u);
-        SceneProc_Dispatch(1);
-        ASSERT_EQ(DrawList_Flush(nullptr), 1);
-        DrawList_Reset(nullptr);
+        Frame();
         Shoot("caution");
     }
     int32_t red = 0;

@@ -30,6 +30,7 @@ protected:
         DrawList_InitDefault();
     }
     void TearDown() override {
+        DropLastFrame();
         BMFont_SetReplaceWordList(nullptr);
         SysWinSkin_Release();
         BMFont_ReleaseAll();
@@ -53,21 +54,40 @@ protected:
 
     // One game frame through the switcher, drawn on a cleared back buffer;
     // `pad` presses the buttons (held and pressed) and enters `dir` on this
-    // frame only.
+    // frame only. With `drawOnDemand` the frame's draw list is kept undrawn
+    // until DrawLastFrame() asks for it (a screenshot or a pixel read): the
+    // software renderer's fill of frames nobody looks at was most of a long
+    // walk's time, and the picture is the same as the frame drawn at once.
     void FramePressing(std::initializer_list<int32_t> buttons, uint8_t dir = 0, int32_t pad = 0) {
         PadRecord& record = pads.menu.pads[pad];
         for (int32_t button : buttons)
             if (button >= 0) record.buttons[button] = kPadHeld | kPadPressed;
         if (dir) record.dir = record.repeatDir = PadDirWord{dir, dir, 0, 0};
-        DxDevice_SetRenderTarget(0, nullptr);
-        DxDevice_Clear(kDxClearTarget, 0xFF000000u);
+        DropLastFrame();
         SceneProc_Dispatch(1);
-        ASSERT_EQ(DrawList_Flush(nullptr), 1);
-        DrawList_Reset(nullptr);
+        undrawn = true;
+        if (!drawOnDemand) DrawLastFrame();
         std::fill(std::begin(record.buttons), std::end(record.buttons), 0);
         record.dir = record.repeatDir = PadDirWord{};
     }
     void Frame(int32_t button = -1, uint8_t dir = 0, int32_t pad = 0) { FramePressing({button}, dir, pad); }
+    // The last frame's draw list onto the cleared back buffer, once.
+    void DrawLastFrame() {
+        if (!undrawn) return;
+        undrawn = false;
+        DxDevice_SetRenderTarget(0, nullptr);
+        DxDevice_Clear(kDxClearTarget, 0xFF000000u);
+        ASSERT_EQ(DrawList_Flush(nullptr), 1);
+        DrawList_Reset(nullptr);
+    }
+    // The last frame's draw list let go undrawn (before its scenes go).
+    void DropLastFrame() {
+        if (undrawn) DrawList_Reset(nullptr);
+        undrawn = false;
+    }
+
+    bool drawOnDemand = false;
+    bool undrawn = false;
 
     struct Pads : PadViewTest {
         void TestBody() override {}
