@@ -145,12 +145,8 @@ NetMatchingPlayer PairingPlayer(const NetOnlineData& record) {
     player.accountId = record.profile.accountId;
     for (int32_t part = 0; part < kNetCardWords; ++part) player.searchSlot.header[part] = record.profile.cardWords[part];
     NetPlayerInfo& info = player.searchSlot.slot.info;
-    for (int32_t slot = 0; slot < kNetDisplaySlots; ++slot) {
-        info.bytes[slot] = record.profile.slotKinds[slot];
-        info.ids[slot] = int32_t(record.profile.slotValues[slot][0]);
-        info.idsB[slot] = record.profile.slotValues[slot][1];
-        info.idsC[slot] = record.profile.slotValues[slot][2];
-    }
+    for (int32_t slot = 0; slot < kNetDisplaySlots; ++slot)
+        info.SetCardRow(slot, record.profile.slotKinds[slot], record.profile.slotValues[slot]);
     NetRecord_SetText(info.name, record.profile.name);
     player.searchSlot.slot.ref.idRef.accountId = record.profile.accountId;
     return player;
