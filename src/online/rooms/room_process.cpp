@@ -197,7 +197,7 @@ NetRoomProcessServices NetRoomProcess_GameServices() {
         g_Opponent.side = side;
         if (NetManager* manager = NetManager_Current()) manager->Reset();
         // What the opponent's dialog shows of this player.
-        NetOwnProfile_Refresh();
+        NetOwnProfile_Refresh(g_NetOnlineLocal);
         if (LobbyId_IsLobby(g_Opponent.lobby)) NetRoomPeer_PublishPort(g_Opponent.lobby);
         Log_Line("%s: %s", VisitName(), side == 0 ? "the room waits for an opponent" : "joining the room's owner");
     };
