@@ -38,6 +38,9 @@ constexpr int32_t kKeyCaptionTwoRow = 76;
 constexpr int32_t kKeyRowBandHeight = 30;
 constexpr int32_t kKeyRowBandAlpha = 128;
 constexpr int32_t kKeyLayer = 20;
+constexpr int32_t kKeyFrameWidth = 720;
+// The title's top below the frame's outer top edge.
+constexpr int32_t kKeyTitleInset = 10;
 constexpr int32_t kKeyWindowHeight = 738;
 constexpr int32_t kKeyColumnStep = 320;
 constexpr int32_t kKeyPanelWidth = 320;
@@ -111,16 +114,17 @@ void KeyDrawGlyph(int32_t key, int32_t x, int32_t y, int32_t scale, uint32_t col
     SysText_DrawKeyGlyph(nullptr, x, y, scale, scale, glyph, KeyGlyphSheet_Get(), colour, layer);
 }
 
-// The titles stand above the frame: the window kit's frame reaches a cell
-// (30 pixels) beyond the area it surrounds, so a title 14 pixels higher than
-// the rows' own layout would put it keeps clear of the frame's top edge.
+// The titles stand inside the frame, in its top edge band (TitleRect). On
+// the battle page the rows stand 28 pixels apart and begin 12 pixels lower,
+// so that its column headers keep clear of the title and its last row still
+// ends where it did.
 constexpr KeyboardPageSpec kBattleSpec = {
     true, kKeyboardBattleRows, kKeyboardBattleEntries, 8, kKeyboardBattleDefaultsRow, kKeyboardBattleBackRow,
-    BattleKeyDefaults, "<kg_keyboard_battle_settings>", 29, 90, 540, 334, 175, 74, 175, 70, 464, 474, 260, 72,
+    BattleKeyDefaults, "<kg_keyboard_battle_settings>", 28, 90, 540, 175, 62, 175, 58, 448, 462, 248, 72,
 };
 constexpr KeyboardPageSpec kMenuSpec = {
     false, kKeyboardMenuRows, kKeyboardMenuEntries, 6, kKeyboardMenuDefaultsRow, kKeyboardMenuBackRow,
-    MenuKeyDefaults, "<kg_keyboard_menu_settings>", 32, 100, 510, 317, 170, 48, 170, 46, 448, 458, 231, 55,
+    MenuKeyDefaults, "<kg_keyboard_menu_settings>", 32, 100, 510, 170, 48, 170, 46, 448, 458, 231, 55,
 };
 }  // namespace
 
@@ -364,7 +368,7 @@ void KeyboardPage::DrawColumn(int32_t column, int32_t x, int32_t top, uint32_t w
 
 void KeyboardPage::DrawKeyTest(int32_t column, int32_t x, int32_t top) {
     const KeyboardTest& test = keyTest[column];
-    const int32_t h = top + int32_t(464.0f * openRatio);
+    const int32_t h = top + int32_t(float(spec.actionBase) * openRatio);
     const int32_t testLayer = layer + (SecondColumnShown() ? 2 : 1);
     const int32_t iconX = !SecondColumnShown() ? x - 50 : column == 0 ? x : x - 180;
     InputIcons_Draw(iconX, h - 4, test.inputMask >> 16 & 0xFF, test.inputMask & 0xF, KeyWhite(test.alpha), testLayer);
@@ -379,6 +383,21 @@ void KeyboardPage::DrawKeyTest(int32_t column, int32_t x, int32_t top) {
                              100, 0);
 }
 
+// The title stands in the frame's top edge band, above the column headers:
+// inside the page, so that over a fight it stays clear of the battle clock,
+// which the frame covers there.
+SysSheetRect KeyboardPage::TitleRect() const {
+    const int32_t width = SysText_MeasureTagged(spec.title, 100, 100, 0);
+    const SysSheetRect frame = FrameRect();
+    return {std::max(40, centerX - width / 2), frame.y + kKeyTitleInset, width, kSysTextLineHeight};
+}
+
+SysSheetRect KeyboardPage::FrameRect() const {
+    const int32_t height = int32_t(float(spec.frameHeight) * openRatio);
+    return {centerX - kKeyFrameWidth / 2 - kSysWinFrameCell, centerY - height / 2 - kSysWinFrameCell,
+            kKeyFrameWidth + 2 * kSysWinFrameCell, height + 2 * kSysWinFrameCell};
+}
+
 void KeyboardPage::Draw() {
     const float r = openRatio;
     const int32_t cx = centerX, cy = centerY;
@@ -388,9 +407,8 @@ void KeyboardPage::Draw() {
     const uint32_t white = KeyWhite(alpha);
     DrawFade(alpha / 2, layer);
 
-    const int32_t titleWidth = SysText_MeasureTagged(spec.title, 100, 100, 0);
-    SysText_DrawTaggedScaled(std::max(40, cx - titleWidth / 2), int32_t(float(cy - spec.titleOffset) * r), spec.title,
-                             iconTexture, white, layer, false, 100, 100, 3);
+    const SysSheetRect title = TitleRect();
+    SysText_DrawTaggedScaled(title.x, title.y, spec.title, iconTexture, white, layer, false, 100, 100, 3);
 
     const int32_t top = cy - int32_t(float(spec.columnBase) * r) - spec.columnGap;
     for (int32_t i = 0; i < spec.entries; ++i) {
@@ -428,7 +446,7 @@ void KeyboardPage::Draw() {
     DrawList_AddSolidRect(nullptr, cursorX - 210, cursorAnim.y - 16, 420, kKeyRowBandHeight,
                           uint32_t(alpha * kKeyRowBandAlpha / 255) << 24 | kOptionRowBandColour, layer, 1);
 
-    SysWin_DrawFrame(cx, cy, 720, int32_t(float(spec.frameHeight) * r), white, layer);
+    SysWin_DrawFrame(cx, cy, kKeyFrameWidth, int32_t(float(spec.frameHeight) * r), white, layer);
     SysWin_DrawCaptionBar(kSysWinCaptionY, OptionText_Get(SecondColumnShown() ? kKeyCaptionTwoRow : kKeyCaptionOneRow),
                           white, layer + 1);
 

@@ -25,6 +25,7 @@
 #include <cstdint>
 
 #include "scene/option_page.h"
+#include "scene/sys_window_sheets.h"
 
 constexpr int32_t kKeyboardColumns = 2;
 constexpr int32_t kKeyboardEntryBytes = 16;
@@ -76,7 +77,6 @@ struct KeyboardPageSpec {
     int32_t rowPitch;
     int32_t glyphScale;
     int32_t frameHeight;
-    int32_t titleOffset;   // title y = (cy - titleOffset) x ratio
     int32_t labelBase;     // row label y = (pitch x i - labelBase) x ratio + cy + rowsTop
     int32_t rowsTop;
     int32_t columnBase;    // column top = cy - columnBase x ratio - columnGap
@@ -104,6 +104,11 @@ public:
     bool FindKey(int32_t key, int32_t& player, int32_t& entry) const;
     bool SecondColumnShown() const { return columnPlayer[1] >= 0; }
     const KeyboardPageSpec& Spec() const { return spec; }
+    // Where the title stands: in the frame's top edge band, centred (its
+    // left edge at least 40). The frame's outer edges as the page draws
+    // it now, its edge cells included.
+    SysSheetRect TitleRect() const;
+    SysSheetRect FrameRect() const;
 
     int32_t captureColumn = -1;
     int32_t columnPlayer[kKeyboardColumns] = {-1, -1};

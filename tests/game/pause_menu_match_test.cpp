@@ -3,7 +3,7 @@
 // with the versus items, the cursor moves and wraps, and each way out does
 // what it says: Continue, START and cancel go back to the fight, a declined
 // confirmation goes back to the menu, Character Select and Main Menu leave
-// the battle once confirmed. Sound Settings and Button Settings open over
+// the battle once confirmed. Sound, Button and Keyboard Settings open over
 // the menu with their heading and the chosen row's cursor (held against
 // golden pictures), ask for no file the game does not ship, and close with
 // the key their guide names as Back.
@@ -24,6 +24,7 @@
 #include "gfx/golden_image.h"
 #include "input/pad_config.h"
 #include "menu/option_controller_page.h"
+#include "menu/option_keyboard_page.h"
 #include "scene/pad_set_screen.h"
 #include "shell/scene_state.h"
 #include "sprite/script_table_readers.h"
@@ -93,6 +94,19 @@ void ExpectTitlesBelowTheLifeBars(const COptionController& page) {
     }
 }
 
+// The keyboard page's title stands inside the page's frame, which covers the
+// battle clock and the life bars' inner ends where it lies; the clock and the
+// bars show only above the frame.
+void ExpectTitleInsideTheFrame(const KeyboardPage& page) {
+    const SysSheetRect title = page.TitleRect();
+    const SysSheetRect frame = page.FrameRect();
+    EXPECT_GT(title.w, 0);
+    EXPECT_GE(title.x, frame.x);
+    EXPECT_LE(title.x + title.w, frame.x + frame.w);
+    EXPECT_GE(title.y, frame.y) << "the title stands above the frame, over the clock";
+    EXPECT_LE(title.y + title.h, frame.y + frame.h);
+}
+
 TEST(PauseMenuMatch, StartOpensTheVersusMenuAndEachChoiceDoesWhatItSays) {
     const TempFolder user{"talvorin-pause-menu"};
     const int status = GameRun::Play({{}, user.Path(), "1 pad1\n1 pad2\n", 5}, [](GameRun& game) {
@@ -159,10 +173,11 @@ TEST(PauseMenuMatch, StartOpensTheVersusMenuAndEachChoiceDoesWhatItSays) {
 }
 
 // A keyboard player in a fight against the CPU opens each settings screen
-// from the pause menu, as its guide reads it: J decides, K goes back. The
-// screen stands open over the menu, which takes no input, until K closes it;
+// from the pause menu, as its guide reads it: J decides, K goes back (START,
+// Return, on the keyboard page, where K is a key to bind). The screen stands
+// open over the menu, which takes no input, until its Back key closes it;
 // Button Settings left without a change keeps the pad's layout.
-TEST(PauseMenuMatch, SoundAndButtonSettingsShowTheirHeadingAndCursorAndCloseWithBack) {
+TEST(PauseMenuMatch, EachSettingsScreenShowsItsHeadingAndCursorAndClosesWithBack) {
     const TempFolder user{"talvorin-pause-settings"};
     const int status = GameRun::Play({{}, user.Path(), {}, 5}, [](GameRun& game) {
         const auto key = [&](const std::string& name, int frames) {
@@ -176,20 +191,28 @@ TEST(PauseMenuMatch, SoundAndButtonSettingsShowTheirHeadingAndCursorAndCloseWith
         ASSERT_TRUE(game.StepUntil(MenuTakesInput, kMenuFrames));
         const std::vector<int32_t> layout(PadConfig_GetRecord(0)->assignment,
                                          PadConfig_GetRecord(0)->assignment + kGameButtonRows);
-        // Sound Settings is the third item, Button Settings the fourth.
-        for (int32_t item : {2, 3}) {
+        // Sound Settings is the third item, Button Settings the fourth,
+        // Keyboard Settings the fifth.
+        for (int32_t item : {2, 3, 4}) {
             SCOPED_TRACE(item);
             while (Menu()->cursor != item) key("S", 8);
             key("J", 30);  // the page's opening
             ASSERT_FALSE(Menu()->inputActive) << "the settings screen takes the keys";
-            if (const auto* page = dynamic_cast<const COptionController*>(Menu()->SettingsScreen()->Page()))
-                ExpectTitlesBelowTheLifeBars(*page);
+            const COptionCSComponent* page = Menu()->SettingsScreen()->Page();
+            if (const auto* buttons = dynamic_cast<const COptionController*>(page))
+                ExpectTitlesBelowTheLifeBars(*buttons);
             else
                 EXPECT_NE(item, 3) << "Button Settings opens the controller page";
+            if (const auto* keys = dynamic_cast<const KeyboardPage*>(page))
+                ExpectTitleInsideTheFrame(*keys);
+            else
+                EXPECT_NE(item, 4) << "Keyboard Settings opens the keyboard page";
             game.Screenshot();
             game.Step();
-            key("K", 0);
-            ASSERT_TRUE(game.StepUntil(MenuTakesInput, kMenuFrames)) << "K leaves the settings screen";
+            // On the keyboard page K is a key to bind: START (Return) goes back.
+            const char* back = item == 4 ? "Return" : "K";
+            key(back, 0);
+            ASSERT_TRUE(game.StepUntil(MenuTakesInput, kMenuFrames)) << back << " leaves the settings screen";
             EXPECT_EQ(Menu()->cursor, item);
         }
         EXPECT_EQ(std::vector<int32_t>(PadConfig_GetRecord(0)->assignment,
@@ -204,8 +227,8 @@ TEST(PauseMenuMatch, SoundAndButtonSettingsShowTheirHeadingAndCursorAndCloseWith
     const std::string log{std::istreambuf_iterator<char>(logFile), {}};
     ASSERT_FALSE(log.empty()) << "the run's log";
     EXPECT_EQ(log.find("cannot load"), std::string::npos) << log;
-    const char* const goldens[] = {"pause_sound_settings", "pause_button_settings"};
-    for (int32_t shot = 0; shot < 2; ++shot) {
+    const char* const goldens[] = {"pause_sound_settings", "pause_button_settings", "pause_keyboard_settings"};
+    for (int32_t shot = 0; shot < 3; ++shot) {
         SCOPED_TRACE(goldens[shot]);
         char name[16];
         std::snprintf(name, sizeof name, "%08d.png", shot);

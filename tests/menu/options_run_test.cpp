@@ -105,8 +105,8 @@ TEST_F(OptionsRun, EveryPageShowsItsHeadingAndRowCursorAndLeavesWithItsBackKey) 
     const Page pages[] = {
         {"system", "K", 500, 96, 780, 144},        {"sound", "K", 500, 176, 780, 224},
         {"display", "K", 500, 128, 780, 176},      {"controller", "K", 230, 82, 450, 116},
-        {"game", "K", 500, 80, 780, 128},          {"keyboard_battle", "Return", 500, 24, 780, 52},
-        {"keyboard_menus", "Return", 500, 42, 780, 68}, {"replay", "K", 500, 160, 780, 208},
+        {"game", "K", 500, 80, 780, 128},          {"keyboard_battle", "Return", 500, 66, 780, 94},
+        {"keyboard_menus", "Return", 500, 81, 780, 107},{"replay", "K", 500, 160, 780, 208},
     };
     constexpr int kControllerEntry = 3;
     for (const char* language : {"en", "jp"}) {

@@ -12,6 +12,14 @@ void NetPlayerInfo::Set(const uint8_t (&flags)[3], const int32_t (&a)[3], const 
     NetRecord_SetText(name, text);
 }
 
+void NetPlayerInfo::SetCardRow(int32_t row, uint8_t kind, const uint32_t (&values)[3]) {
+    if (row < 0 || row >= 3) return;
+    bytes[row] = kind;
+    ids[row] = int32_t(values[0]);
+    idsB[row] = values[1];
+    idsC[row] = values[2];
+}
+
 void NetPlayerSlot::Set(const int32_t (&words)[4], const NetPlayerInfo& playerInfo, const NetPlayerRef& player,
                         uint8_t slotMark) {
     std::copy(std::begin(words), std::end(words), header);

@@ -32,6 +32,9 @@ struct NetPlayerInfo {
     void Set(const uint8_t (&flags)[3], const int32_t (&a)[3], const uint32_t (&b)[3], const uint32_t (&c)[3],
              const char* text);
     void Clear() { *this = NetPlayerInfo(); }
+    // A player's card row 0-2 (ignored outside): what it shows in flag byte
+    // `row`, its value triple in the row's place of the three id triples.
+    void SetCardRow(int32_t row, uint8_t kind, const uint32_t (&values)[3]);
 };
 
 struct NetPlayerSlot {

@@ -89,11 +89,11 @@ constexpr int32_t kRootResultOnlineSelect = 8;
 constexpr int32_t kRoomEntryLooks = 1;
 
 // Where the player's fighter stands beside the top menu's list: its feet
-// above the help box, right of the list and of the dialogs in the middle of
-// the screen; the panel slides it 70 to 102 pixels further right as it
-// fades in.
+// just above the player's card (which rests at 755, 415), right of the list
+// and of the dialogs in the middle of the screen; the panel slides it 70 to
+// 102 pixels further right as it fades in.
 constexpr int32_t kPairPanelX = 880;
-constexpr int32_t kPairPanelY = 540;
+constexpr int32_t kPairPanelY = 405;
 constexpr int32_t kPairPanelLayer = 100;
 
 // The top menu, and the caption and the fighter's pair panel its screens

@@ -23,6 +23,13 @@ void NetMatchingCard_Fill(CPlayerBoard& card, const NetMatchingCardSource& sourc
         for (size_t i = 0; i < card.partId.size(); ++i) card.partId[i] = source.partIds[i];
     card.relation = source.own ? 1 : 2;
     if (!source.slot) return;
+    // The player's three card rows: what each shows (its flag byte) and its
+    // value triple (the signed id and the two unsigned ones of its place).
+    const NetPlayerInfo& info = source.slot->info;
+    for (size_t row = 0; row < card.rowKind.size(); ++row) {
+        card.rowKind[row] = info.bytes[row];
+        card.rowValues[row] = {info.ids[row], int32_t(info.idsB[row]), int32_t(info.idsC[row])};
+    }
     NetFont_CopyText(card.nameText, source.slot->info.name);
     card.accountId = source.slot->ref.idRef.accountId;
     card.alertFlag = source.slot->mark;

@@ -43,8 +43,10 @@ struct NetMatchingCardSource {
     bool own = false;
 };
 
-// The card content of a player: kind 9, the part ids, the name, the account
-// id and the mark of the own card (1) or another player's (2).
+// The card content of a player: kind 9, the part ids, the three info rows of
+// the player's information (row k: flag byte k, and ids k of its three id
+// triples as the row's values), the name, the account id and the mark of
+// the own card (1) or another player's (2).
 void NetMatchingCard_Fill(CPlayerBoard& card, const NetMatchingCardSource& source);
 
 struct NetMatchingVsHeader {

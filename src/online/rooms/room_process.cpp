@@ -18,13 +18,13 @@
 #include "online/matching/fade_item.h"
 #include "online/rooms/lobby_session.h"
 #include "online/rooms/lobby_steps.h"
+#include "online/rooms/own_profile.h"
 #include "online/rooms/room_peer_link.h"
 #include "online/rooms/room_search.h"
 #include "online/rooms/room_upkeep.h"
 #include "online/rooms/session_managers.h"
 #include "online/ui/net_player_refs.h"
 #include "platform/os/log.h"
-#include "playercard/record/player_result.h"
 #include "scene/now_loading.h"
 #include "services/game_session_requests.h"
 #include "services/peer_requests.h"
@@ -138,13 +138,16 @@ struct OpponentLink {
 constexpr int32_t kOpponentLostReason = 6;
 OpponentLink g_Opponent;
 
-// A player's card in the matching dialog (its parts, name and account),
-// from the profile the match session exchanged.
+// A player's card in the matching dialog (its parts, info rows, name and
+// account), from the profile the match session exchanged.
 NetMatchingPlayer PairingPlayer(const NetOnlineData& record) {
     NetMatchingPlayer player;
     player.accountId = record.profile.accountId;
     for (int32_t part = 0; part < kNetCardWords; ++part) player.searchSlot.header[part] = record.profile.cardWords[part];
-    NetRecord_SetText(player.searchSlot.slot.info.name, record.profile.name);
+    NetPlayerInfo& info = player.searchSlot.slot.info;
+    for (int32_t slot = 0; slot < kNetDisplaySlots; ++slot)
+        info.SetCardRow(slot, record.profile.slotKinds[slot], record.profile.slotValues[slot]);
+    NetRecord_SetText(info.name, record.profile.name);
     player.searchSlot.slot.ref.idRef.accountId = record.profile.accountId;
     return player;
 }
@@ -193,15 +196,8 @@ NetRoomProcessServices NetRoomProcess_GameServices() {
         g_Opponent.lobby = GameSession_CurrentLobby();
         g_Opponent.side = side;
         if (NetManager* manager = NetManager_Current()) manager->Reset();
-        // What the opponent's dialog shows of this player: the lobby
-        // service's name and account, and the player card's parts.
-        if (const LobbyClient* client = StoreSdk_Lobby()) {
-            NetProfile_SetName(g_NetOnlineLocal,
-                               PersonaName_ToGameText(client->PersonaName(), kNetNameBytes - 1, false).c_str());
-            NetProfile_SetAccountId(g_NetOnlineLocal, client->UserId());
-        }
-        for (int32_t part = 0; part < kNetCardWords; ++part)
-            NetProfile_SetCardWord(g_NetOnlineLocal, part, PlayerResult_GetCardPart(PlayerResult_GetLocalRecord(), part));
+        // What the opponent's dialog shows of this player.
+        NetOwnProfile_Refresh(g_NetOnlineLocal);
         if (LobbyId_IsLobby(g_Opponent.lobby)) NetRoomPeer_PublishPort(g_Opponent.lobby);
         Log_Line("%s: %s", VisitName(), side == 0 ? "the room waits for an opponent" : "joining the room's owner");
     };

@@ -12,6 +12,7 @@
 #include "online/res/board_view/player_data_view.h"
 #include "online/res/caption.h"
 #include "online/res/chara_picture.h"
+#include "online/rooms/own_profile.h"
 #include "platform/os/log.h"
 #include "scene/menu_sound.h"
 #include "scene/scene_message_dlg.h"
@@ -83,6 +84,8 @@ void NetRootMenuController::Reset() {
 
 void NetRootMenuController::Start(NetCaption* caption, NetCharaPairPanel* pairPanel) {
     drawDelay = 0;
+    // The card beside the list shows the player as the profile now stands.
+    NetOwnProfile_PublishCards();
     window.Clear();
     window.caption = caption;
     window.pairPanel = pairPanel;
@@ -100,6 +103,7 @@ void NetRootMenuController::Start(NetCaption* caption, NetCharaPairPanel* pairPa
 
 void NetRootMenuController::StartOnBoard(NetCaption* caption, NetCharaPairPanel* pairPanel) {
     drawDelay = 1;
+    NetOwnProfile_PublishCards();
     window.Reopen(caption, pairPanel, true);
     endKind = pendingEndKind = kNetRootEndInMenu;
     leaveRequested = false;
@@ -110,6 +114,7 @@ void NetRootMenuController::StartOnBoard(NetCaption* caption, NetCharaPairPanel*
 
 void NetRootMenuController::StartWithWindow(int32_t mode, NetCaption* caption, NetCharaPairPanel* pairPanel) {
     drawDelay = 0;
+    NetOwnProfile_PublishCards();
     window.Open(mode, caption, pairPanel);
     endKind = pendingEndKind = kNetRootEndInMenu;
     leaveRequested = false;

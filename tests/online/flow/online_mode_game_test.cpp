@@ -549,15 +549,17 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
                                    std::pair{"sign-in-15.png", "online_top_leave.png"}})
         if (fs::exists(shots / from)) fs::copy_file(shots / from, shots / to, fs::copy_options::overwrite_existing);
     // The fighter is drawn whole in the right half: between the list and the
-    // screen's edge, above the help box. The dark blue backdrop has no red
-    // to speak of; the fighter's skin, clothes and outline do.
+    // screen's edge, above the help box and the player's card beside the
+    // list (512 x 176 at 755, 415). The dark blue backdrop has no red to
+    // speak of; the fighter's skin, clothes and outline do.
     const ImagePixels menu = ReadPng(shots / "online_top_menu.png");
     ASSERT_EQ(menu.width, 1280);
-    constexpr int32_t kListRight = 400, kBandBottom = 96, kHelpTop = 584;
+    constexpr int32_t kListRight = 400, kBandBottom = 96, kHelpTop = 584, kCardLeft = 755, kCardTop = 415;
+    const auto onCard = [&](int32_t x, int32_t y) { return x >= kCardLeft && y >= kCardTop; };
     int32_t left = menu.width, right = -1, top = menu.height, bottom = -1, count = 0;
     for (int32_t y = kBandBottom; y < kHelpTop; ++y)
         for (int32_t x = kListRight; x < menu.width; ++x) {
-            if (((Pixel(menu, x, y) >> 16) & 0xFF) < 120) continue;
+            if (onCard(x, y) || ((Pixel(menu, x, y) >> 16) & 0xFF) < 120) continue;
             ++count;
             left = std::min(left, x), right = std::max(right, x);
             top = std::min(top, y), bottom = std::max(bottom, y);

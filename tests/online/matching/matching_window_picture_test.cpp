@@ -1,7 +1,8 @@
 // The matching window as a player sees it over the staged sample game, with
 // the online sheets, texts and window pattern loaded as the online menus load
-// them and the two players' cards from the sample's card tables. The window
-// is driven frame by frame with the menu pad and kept as three screenshots:
+// them and the two players' cards, with their rows, from the sample's card
+// tables. The window is driven frame by frame with the menu pad and kept as
+// three screenshots:
 // the choice with both cards shown (matching-choice.png), the frames after
 // the local player accepted, the ready burst over the lit plate
 // (matching-accepted.png), and the waiting window (matching-waiting.png);
@@ -14,16 +15,22 @@
 #include <functional>
 #include <string>
 
+#include "files/lang_path.h"
 #include "gfx/bm_font.h"
 #include "online/matching/matching_dialog.h"
 #include "online/res/board_loader.h"
 #include "online/res/resource_record.h"
+#include "online/rows/rows_shell_hooks.h"
+#include "online/screens/profile/profile_texts.h"
 #include "online/ui/net_font.h"
 #include "persona_names.h"
 #include "playercard/card/board_tables.h"
+#include "playercard/card/info_rows.h"
+#include "playercard/card/player_board.h"
 #include "scene/online_sheets.h"
 #include "scene/scene_menu_cursor.h"
 #include "shell/scene_state.h"
+#include "shell/settings_file.h"
 #include "support/gl_picture.h"
 #include "support/menu_pads.h"
 #include "support/staged_screens.h"
@@ -33,6 +40,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int32_t kLayer = 400;
+constexpr int32_t kJapanese = 0;
 
 
 DxTexHandle RecordSheet(int32_t sheet) {
@@ -43,11 +51,20 @@ DxTexHandle RecordSheet(int32_t sheet) {
     }
 }
 
+// A player of the card look, whose card rows show what a new save's card
+// shows: the rank points (1,200), the title (none) and the last results
+// (won, lost, no result).
 NetMatchingPlayer Player(const char* name, uint64_t id, int32_t look) {
     NetMatchingPlayer player;
     player.accountId = id;
     NetPlayerSlotRecord& record = player.searchSlot;
     for (int32_t& part : record.header) part = look;
+    const uint8_t rows[3] = {1, 10, 6};
+    const int32_t values[3] = {1200, 0, 1 + 2 * 4 + 3 * 16};
+    for (size_t row = 0; row < 3; ++row) {
+        record.slot.info.bytes[row] = rows[row];
+        record.slot.info.ids[row] = values[row];
+    }
     NetRecord_SetText(record.slot.info.name, name);
     record.slot.ref.idRef.accountId = id;
     return player;
@@ -74,6 +91,11 @@ protected:
         ASSERT_TRUE(cursorPattern.Load("./grpdat/System/cursor_ef00.pat"));
         SceneMenuCursor_SetPattern(&cursorPattern);
         ASSERT_GE(PlayerBoardTables_LoadAll(), 1);
+        ASSERT_EQ(PlayerInfoItems_Load(), kPlayerInfoKinds);
+        // The cards' rows draw the points and marks as the game's start-up
+        // has them draw.
+        cardServices = PlayerBoard_Services();
+        OnlineRows_ShellHooks().loadGlobalResources();
         g_NetBoardLoader.pending.clear();
         NetMatchingDialog_Reset();
     }
@@ -81,6 +103,8 @@ protected:
         NetMatchingDialog_Reset();
         g_NetBoardLoader.Shutdown();
         PlayerBoardTables_ReleaseAll();
+        PlayerInfoItems_Release();
+        PlayerBoard_SetServices(cardServices);
         SceneMenuCursor_SetPattern(nullptr);
         cursorPattern.Free();
         OnlineSheets_SetGetter(nullptr);
@@ -140,6 +164,7 @@ protected:
     fs::path shots;
     fs::path user;
     ImagePixels picture;
+    PlayerBoardServices cardServices;
     CPaniData cursorPattern;
     MenuPads pads;
 };
@@ -159,6 +184,9 @@ TEST_F(MatchingWindowPicture, BothCardsThenTheAcceptAndTheWaitingWindow) {
     Keep("matching-choice.png");
     EXPECT_GT(Lit(80, 263, 592, 439), 20000) << "the first player's card";
     EXPECT_GT(Lit(688, 263, 1200, 439), 20000) << "the second player's card";
+    // Under each name the card's rows: the points and the last results.
+    EXPECT_GT(White(132, 340, 560, 420), 200) << "the first card's rows";
+    EXPECT_GT(White(740, 340, 1168, 420), 200) << "the second card's rows";
     EXPECT_GT(Lit(560, 495, 720, 565), 200) << "the two choices";
     const uint64_t plateBefore = Sum(248, 227, 440, 291);
 
@@ -172,6 +200,36 @@ TEST_F(MatchingWindowPicture, BothCardsThenTheAcceptAndTheWaitingWindow) {
     ASSERT_EQ(g_NetMatchingDialog.infoPanel.state, kNetPanelShown);
     EXPECT_EQ(g_NetMatchingDialog.result, kNetMatchingAccepted);
     Keep("matching-waiting.png");
+}
+
+// In Japanese the cards' rows read in Japanese: the last results' marks are
+// the Japanese table's (won, lost, no result).
+TEST_F(MatchingWindowPicture, TheCardsRowsReadInTheGamesLanguage) {
+    const int32_t language = g_DisplaySettings.Language;
+    g_DisplaySettings.Language = kJapanese;
+    LangPath_SelectLanguage(kJapanese);
+    BMFont_LoadLanguageSet(kJapanese);
+    NetFont_ResetState();
+    g_NetMenuRes.Release(kNetReleaseAll);
+    g_NetMenuRes.LoadNow(true, true);
+    g_NetMenuRes.PollLoaded();
+    ASSERT_EQ(PlayerInfoItems_Load(), kPlayerInfoKinds);
+    NetMatchingDialog_OpenSearch(Player("Kestrel", 1, 1), Player("Marlow", 2, 2), 0, 3, nullptr, nullptr);
+    Frames(30);
+    ASSERT_TRUE(g_NetMatchingDialog.vsPanel.CardShown(0));
+    ASSERT_TRUE(g_NetMatchingDialog.vsPanel.CardShown(1));
+    const char* won = NetProfile_Text(kNetProfileMarkWon);
+    ASSERT_TRUE(won);
+    EXPECT_STRNE(won, "W");
+    char row[kBoardRowTextBytes];
+    PlayerBoard_FormatInfoRow(6, true, 1 + 2 * 4 + 3 * 16, 0, "", row, sizeof row);
+    EXPECT_NE(std::string(row).find(won), std::string::npos) << "the Japanese mark of a won match";
+    Keep("matching-choice-jp.png");
+    EXPECT_GT(White(132, 340, 560, 420), 200) << "the first card's rows";
+    EXPECT_GT(White(740, 340, 1168, 420), 200) << "the second card's rows";
+    g_DisplaySettings.Language = language;
+    LangPath_SelectLanguage(language);
+    BMFont_LoadLanguageSet(language);
 }
 
 // After a room's battle the top menu's tables have been let go of, as the

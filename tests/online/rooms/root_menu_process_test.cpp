@@ -4,15 +4,22 @@
 // process once the window has closed.
 #include "../screens/online_screens_fixture.h"
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "gfx/draw_list.h"
 #include "net/dialog/net_common_dialog.h"
 #include "net/net_cloud_slots.h"
+#include "net/net_online_data.h"
 #include "online/res/board_view/own_data.h"
 #include "online/res/board_view/player_data_view.h"
+#include "online/res/board_loader.h"
+#include "online/rooms/own_profile.h"
 #include "online/rooms/root_menu_process.h"
+#include "playercard/record/player_result.h"
+#include "replay/save/save_customize.h"
 #include "support/menu_pads.h"
 
 namespace {
@@ -79,6 +86,48 @@ TEST(RootMenuResult, EachEndKindHasItsResult) {
     const int32_t results[] = {14, 14, 3, 4, 5, 6, 7, 8, 10, 11, 12, 14, 13, 14};
     for (int32_t kind = 0; kind < int32_t(std::size(results)); ++kind)
         EXPECT_EQ(NetRootMenu_ResultOf(kind), results[kind]) << kind;
+}
+
+// The top menu shows the player's own card beside its list: starting it
+// publishes the player's profile into the four own cards, one card kind per
+// list row kind, each with the card's parts and the rows the save keeps,
+// marked as the player's own, red for a player who leaves many matches
+// unfinished (25 of 90); the local record itself is left as it was.
+TEST_F(RootMenuProcessTest, StartPublishesTheOwnCardsWithTheCardsPartsAndRows) {
+    PlayerResultRecord& local = PlayerResult_GetLocalRecord();
+    const PlayerResultRecord kept = local;
+    PlayerResult_SetCardPart(local, 0, 2);
+    PlayerResult_SetCardPart(local, 3, 1);
+    const uint8_t rows[3] = {1, 10, 6};
+    for (int32_t row = 0; row < 3; ++row) SaveProfile_SetInfoRow(row, rows[row]);
+    g_NetOnlineLocal.disconnects = 25;
+    g_NetOnlineLocal.matches = 90;
+    // The profile as a match's opponent gets it: the card's parts and rows.
+    const auto profiled = std::make_unique<NetOnlineData>();
+    NetOwnProfile_Refresh(*profiled);
+    EXPECT_EQ(profiled->profile.cardWords[0], 2);
+    EXPECT_EQ(profiled->profile.cardWords[3], 1);
+    for (int32_t row = 0; row < 3; ++row) EXPECT_EQ(profiled->profile.slotKinds[row], rows[row]);
+    g_NetBoardLoader.Reset();
+    process.Start(&caption, nullptr);
+    EXPECT_EQ(g_NetOnlineLocal.profile.cardWords[0], 0) << "the local record is left as it was";
+    EXPECT_EQ(g_NetOnlineLocal.profile.slotKinds[0], 0);
+    // This test's game has no part tables: each card goes to the card loader
+    // to load its pictures.
+    const int32_t kinds[kNetOwnCards] = {8, 9, 10, 12};
+    for (int32_t id = 0; id < kNetOwnCards; ++id) {
+        SCOPED_TRACE(id);
+        const CPlayerBoard* card = g_NetItemBoards.Card(id);
+        EXPECT_EQ(card->layoutKind, kinds[id]);
+        for (int32_t row = 0; row < 3; ++row) EXPECT_EQ(card->rowKind[size_t(row)], rows[row]);
+        EXPECT_TRUE(card->IsLocalPlayer());
+        EXPECT_EQ(card->alertFlag, 1);
+        const auto queued = [&](const NetBoardRequest& request) { return request.Card() == card; };
+        EXPECT_TRUE(std::any_of(g_NetBoardLoader.pending.begin(), g_NetBoardLoader.pending.end(), queued));
+    }
+    g_NetBoardLoader.Reset();
+    local = kept;
+    g_NetOnlineLocal = NetOnlineData();
 }
 
 TEST_F(RootMenuProcessTest, AChosenItemEndsWithItsResultAndTheSixthValueKeepsTheBlackCover) {

@@ -67,6 +67,11 @@ BoardRecord BoardRecord_FromLookup(const NetBoardRecord& shown, const NetOnlineD
     std::snprintf(record.name, sizeof record.name, "%s", shown.name.c_str());
     for (size_t i = 0; i < std::size(record.cardParts); ++i)
         record.cardParts[i] = int16_t(data.stats.header.cardWords[i]);
+    // The card's three rows: what each shows and its value triple.
+    for (size_t row = 0; row < std::size(record.groupBytes); ++row) {
+        record.groupBytes[row] = data.stats.header.slotKinds[row];
+        for (size_t k = 0; k < 3; ++k) record.groupWords[row * 3 + k] = int32_t(data.stats.header.slotValues[row][k]);
+    }
     record.profileChara = shown.ids[1];
     const int32_t favourite = shown.ids[3];
     record.favouriteChara = favourite;

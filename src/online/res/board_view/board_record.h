@@ -47,6 +47,7 @@ struct BoardRecord {
     int32_t indexPair[2] = {};
     int32_t marker = 0;
     int16_t cardParts[4] = {};
+    // The card's rows: what each shows, and its value triple.
     uint8_t groupBytes[3] = {};
     int32_t groupWords[9] = {};
     char name[kBoardTextBytes] = {};

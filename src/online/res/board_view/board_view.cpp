@@ -59,6 +59,10 @@ void NetBoardView_FillCard(CPlayerBoard& card, const BoardRecord& record) {
     PlayerBoardData_Clear(card);
     card.layoutKind = kNetBoardCardKind;
     for (size_t i = 0; i < card.partId.size(); ++i) card.partId[i] = record.cardParts[i];
+    for (size_t row = 0; row < card.rowKind.size(); ++row) {
+        card.rowKind[row] = record.groupBytes[row];
+        card.rowValues[row] = {record.groupWords[row * 3], record.groupWords[row * 3 + 1], record.groupWords[row * 3 + 2]};
+    }
     const std::string name = BoardRecord_FieldText(record.name, sizeof record.name);
     const std::string comment = BoardRecord_FieldText(record.comment, sizeof record.comment);
     if (!name.empty()) std::snprintf(card.nameText, sizeof card.nameText, "%s%s", ViewText(kCardNameTextRow).c_str(), name.c_str());

@@ -77,7 +77,8 @@ constexpr int32_t kNetBoardPageLayer = 5;
 // title; none on the others.
 std::string NetBoardView_TabTitle(int32_t tab, const BoardViewLists& lists);
 
-// The card the profile shows, from the record.
+// The card the profile shows, from the record: its parts, rows, name, title
+// and account.
 void NetBoardView_FillCard(CPlayerBoard& card, const BoardRecord& record);
 
 class NetBoardView {

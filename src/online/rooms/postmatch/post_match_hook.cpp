@@ -105,6 +105,11 @@ NetMatchingPlayer CardOf(const NetLobbyState& lobby, uint16_t member) {
     const NetRoomMemberInfo profile = lobby.Profile(member);
     player.accountId = profile.accountId;
     for (int32_t part = 0; part < kNetCardWords; ++part) player.searchSlot.header[part] = profile.cardWords[part];
+    for (int32_t row = 0; row < kNetDisplaySlots; ++row) {
+        const uint32_t values[3] = {uint32_t(profile.partsBlock[row * 3]), uint32_t(profile.partsBlock[row * 3 + 1]),
+                                    uint32_t(profile.partsBlock[row * 3 + 2])};
+        player.searchSlot.slot.info.SetCardRow(row, profile.partBytes[row], values);
+    }
     NetRecord_SetText(player.searchSlot.slot.info.name, profile.name);
     player.searchSlot.slot.ref.idRef.accountId = profile.accountId;
     return player;

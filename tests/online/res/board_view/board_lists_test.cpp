@@ -12,6 +12,7 @@
 #include "net/net_online_data.h"
 #include "online/dialogs/player_lookup.h"
 #include "online/res/board_view/board_lists.h"
+#include "online/res/board_view/board_view.h"
 
 namespace {
 
@@ -237,7 +238,7 @@ TEST(BoardRecordLimits, AProfilePictureOutsideZeroToThirtyOneShowsTheDefaultOne)
 
 // The view's record of a looked-up player: the look-up's kind is the status
 // (a kind the view does not know keeps it waiting), and a ready record
-// carries the fetched data's card, characters and counts.
+// carries the fetched data's card with its rows, characters and counts.
 TEST(BoardRecordFromLookup, TheKindIsTheStatusAndAReadyRecordCarriesTheData) {
     const std::pair<int32_t, int32_t> kinds[] = {{kNetLookupBoardLoading, kBoardRecordNoData},
                                                  {kNetLookupBoardNoData, kBoardRecordFirstPage},
@@ -252,6 +253,12 @@ TEST(BoardRecordFromLookup, TheKindIsTheStatusAndAReadyRecordCarriesTheData) {
     }
     std::snprintf(data.stats.header.name, sizeof data.stats.header.name, "%s", "Sable");
     for (int32_t i = 0; i < kNetCardWords; ++i) data.stats.header.cardWords[i] = 3 + i;
+    // The card's rows: the points, the title, the last results.
+    const uint8_t rows[3] = {1, 10, 6};
+    for (int32_t row = 0; row < 3; ++row) {
+        data.stats.header.slotKinds[row] = rows[row];
+        data.stats.header.slotValues[row][0] = uint32_t(100 * (row + 1));
+    }
     // Character 1: three rank matches against 0 (two won), more points;
     // character 0: one, and a casual match.
     for (int32_t i = 0; i < 3; ++i) NetOnlineData_CountMatch(data, 1, false, 0, false, i < 2);
@@ -266,6 +273,15 @@ TEST(BoardRecordFromLookup, TheKindIsTheStatusAndAReadyRecordCarriesTheData) {
     EXPECT_STREQ(record.name, "Sable");
     EXPECT_EQ(record.cardParts[0], 3);
     EXPECT_EQ(record.cardParts[3], 6);
+    for (int32_t row = 0; row < 3; ++row) {
+        EXPECT_EQ(record.groupBytes[row], rows[row]) << row;
+        EXPECT_EQ(record.groupWords[row * 3], 100 * (row + 1)) << row;
+    }
+    // The card shows them.
+    CPlayerBoard card;
+    NetBoardView_FillCard(card, record);
+    EXPECT_EQ(card.rowKind[2], 6);
+    EXPECT_EQ(card.rowValues[2].value1, 300);
     EXPECT_EQ(record.profileChara, 1) << "the main character";
     EXPECT_EQ(record.favouriteChara, 1);
     EXPECT_EQ(record.favouriteValue, 4) << "its rank and room plays";

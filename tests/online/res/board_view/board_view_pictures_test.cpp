@@ -1,9 +1,9 @@
 // The board view as a player sees it over the staged sample game, in a
 // headless window, driven with the menu pad and kept as screenshots: the
 // profile with the player's id inside the window and clear of the profile
-// picture, the card, counts and favourite fighter (board-profile.png), the
-// fighters played sorted by the count of battles under their headings
-// (board-fighters.png), the first fighter's results
+// picture, the card with its rows, counts and favourite fighter
+// (board-profile.png), the fighters played sorted by the count of battles
+// under their headings (board-fighters.png), the first fighter's results
 // against each opponent under the fighter chooser (board-opponents.png)
 // and the help page (board-help.png), all from one player's downloaded
 // record.
@@ -22,10 +22,13 @@
 #include "online/res/board_view/board_view.h"
 #include "online/res/dot_face.h"
 #include "online/res/resource_record.h"
+#include "online/rows/rows_shell_hooks.h"
 #include "online/ui/net_font.h"
 #include "online/ui/net_network_bg.h"
 #include "online/ui/net_player_text.h"
 #include "playercard/card/board_tables.h"
+#include "playercard/card/info_rows.h"
+#include "playercard/card/player_board.h"
 #include "shell/scene_state.h"
 #include "support/gl_picture.h"
 #include "support/kept_screenshots.h"
@@ -74,6 +77,12 @@ BoardRecord SampleRecord() {
     std::snprintf(record.comment, sizeof record.comment, "%s", "%RED% <kg_return>");
     record.accountId = kMirelle;
     for (int16_t& part : record.cardParts) part = 1;
+    // The card's rows: the points, the title (none), the last results (won,
+    // won, lost).
+    const uint8_t rows[3] = {1, 10, 6};
+    std::copy(std::begin(rows), std::end(rows), record.groupBytes);
+    record.groupWords[0] = 1380;
+    record.groupWords[6] = 1 + 1 * 4 + 2 * 16;
     record.profileChara = 1;
     record.favouriteChara = 1;
     record.favouriteValue = 1380;
@@ -108,6 +117,11 @@ protected:
         NetColorEditInfo_Parse(colourInfo);
         NetCharaImage_SetComposer(OnlinePictures_PresetComposer);
         ASSERT_GE(PlayerBoardTables_LoadAll(), 1);
+        ASSERT_EQ(PlayerInfoItems_Load(), kPlayerInfoKinds);
+        // The card's rows draw the points and marks as the game's start-up
+        // has them draw.
+        cardServices = PlayerBoard_Services();
+        OnlineRows_ShellHooks().loadGlobalResources();
         NetMenu_SetPersonaLookup(MirelleByName);
         g_NetBoardLoader.Begin();
         NetBoardWindow_SetLayerBase(kLayerBase);
@@ -118,6 +132,8 @@ protected:
         g_NetBoardLoader.Shutdown();
         g_NetBoardLoader.Reset();
         PlayerBoardTables_ReleaseAll();
+        PlayerInfoItems_Release();
+        PlayerBoard_SetServices(cardServices);
         NetMenu_SetPersonaLookup(nullptr);
         NetCharaImage_SetComposer(nullptr);
         NetColorEditInfo_Reset(NetColorEditInfo_Get());
@@ -174,11 +190,13 @@ protected:
     MenuPads pads;
     BoardRecord record = SampleRecord();
     NetBoardView view;
+    PlayerBoardServices cardServices;
 };
 
 TEST_F(BoardViewPictures, TheProfileWithTheCardCountsAndFavouriteFighter) {
     Keep("board-profile.png");
     EXPECT_GT(Bright(570, 140, 1060, 330), 30) << "the player's card";
+    EXPECT_GT(Bright(620, 230, 1000, 300), 30) << "the card's rows under the name";
     EXPECT_GT(Bright(113, 195, 200, 220), 20) << "the player's id";
     EXPECT_EQ(Bright(200, 180, 234, 240), 0) << "the id ends before the profile picture begins";
     EXPECT_GT(Bright(240, 140, 440, 430), 1000) << "the profile picture";
