@@ -5,7 +5,6 @@
 // request into `nextMove` under a priority rule (Assign), and the move
 // change of the character engine carries it out at its next opportunity.
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
