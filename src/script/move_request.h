@@ -5,7 +5,6 @@
 // request into `nextMove` under a priority rule (Assign), and the move
 // change of the character engine carries it out at its next opportunity.
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -68,19 +67,3 @@ struct MvChangeRecord {
 int32_t MoveCode_Get(const int32_t (&codes)[kMoveCodeCount], int32_t index);
 void MoveCode_Set(int32_t (&codes)[kMoveCodeCount], int32_t index, int32_t value);
 
-// Battle-state snapshot forms, big-endian: command number, command
-// parameter, the name's length n and its n bytes (no terminator), then the
-// words. A request holds 16 words (the move codes, priority, finalize state
-// and code, delete flag, change word, the spark-disable words and the move
-// action): 76 + n bytes. A change record holds 11 (the move codes, the
-// spark-disable words and the move action): 56 + n bytes.
-size_t MvChangeRequest_SnapshotSize(const MvChangeRequest& record);
-size_t MvChangeRecord_SnapshotSize(const MvChangeRecord& record);
-// Writes into `out` (`room` bytes); returns the bytes written, or 0 with
-// nothing written when the record does not fit.
-size_t MvChangeRequest_Save(const MvChangeRequest& record, uint8_t* out, size_t room);
-size_t MvChangeRecord_Save(const MvChangeRecord& record, uint8_t* out, size_t room);
-// Reads from `in` (`size` bytes); returns the bytes read, or 0 with the
-// record unchanged when the snapshot is cut short.
-size_t MvChangeRequest_Load(MvChangeRequest& record, const uint8_t* in, size_t size);
-size_t MvChangeRecord_Load(MvChangeRecord& record, const uint8_t* in, size_t size);

@@ -5,6 +5,7 @@
 #include "files/byte_order.h"
 #include "files/byte_reader.h"
 #include "files/snapshot_archive.h"
+#include "script/move_request_snapshot.h"
 #include "script/skill_command_list.h"
 
 namespace {

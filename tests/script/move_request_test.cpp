@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "script/move_request.h"
+#include "script/move_request_snapshot.h"
 
 namespace {
 

@@ -35,10 +35,38 @@ void BtlObj_NoteReuseSerial(const CHARA_DATA& object);
 // Sets an object's reuse serial, and a pool effect's entry with it.
 void BtlObj_SetReuseSerial(CHARA_DATA& object, uint16_t serial);
 
-// The handle of a pool object; none for null and for objects outside the pools.
-BtlObjHandle BtlObj_GetHandle(const CHARA_DATA* object);
+// Index of `object` (an element or its base part U) in a pool of `count`
+// elements starting at `pool`; -1 when it is not one of them. Compared as
+// addresses so that objects outside the pool are answered, not undefined.
+template <typename T, typename U>
+int32_t BtlObj_IndexIn(const T* pool, int32_t count, const U* object) {
+    const uintptr_t first = reinterpret_cast<uintptr_t>(static_cast<const U*>(pool));
+    const uintptr_t at = reinterpret_cast<uintptr_t>(object);
+    if (at < first) return -1;
+    const uintptr_t offset = at - first;
+    if (offset % sizeof(T) != 0 || offset / sizeof(T) >= uintptr_t(count)) return -1;
+    return int32_t(offset / sizeof(T));
+}
+
+// The handle of a pool object; none for null and for objects outside the
+// pools. Told by address alone: an object inside a pool is one of its
+// elements, so no virtual call is needed to learn its kind. Inline, as are
+// handles back to objects: every snapshot block names its links so.
+inline BtlObjHandle BtlObj_GetHandle(const CHARA_DATA* object) {
+    if (!object) return kBtlObjHandleNone;
+    if (const int32_t index = BtlObj_IndexIn(g_BtlEffectPool, kBtlEffectCount, object); index >= 0)
+        return BtlObjHandle(kBtlObjHandleFirstEffect + index);
+    if (const int32_t index = BtlObj_IndexIn(g_BtlPlayerPool, kBtlPlayerCount, object); index >= 0)
+        return BtlObjHandle(1 + index);
+    return object == &g_BtlStandalonePlayer ? kBtlObjHandleStandalone : kBtlObjHandleNone;
+}
 // The pool object a handle names; none for 0 and for handles out of range.
-CHARA_DATA* BtlObj_FromHandle(BtlObjHandle handle);
+inline CHARA_DATA* BtlObj_FromHandle(BtlObjHandle handle) {
+    if (handle == kBtlObjHandleNone || handle > kBtlObjHandleLast) return nullptr;
+    if (handle < kBtlObjHandleStandalone) return &g_BtlPlayerPool[handle - 1];
+    if (handle == kBtlObjHandleStandalone) return &g_BtlStandalonePlayer;
+    return &g_BtlEffectPool[handle - kBtlObjHandleFirstEffect];
+}
 
 // Before an object is freed: every live pool object that names it as its
 // last-damage, last-catch or last-hit link forgets it.

@@ -7,7 +7,7 @@
 
 #include "chara/motion/chara_animation.h"
 #include "chara/objects/object_snapshot_archive.h"
-#include "script/move_request.h"
+#include "script/move_request_snapshot.h"
 #include "sprite/chara_data_set.h"
 
 namespace {
