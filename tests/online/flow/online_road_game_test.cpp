@@ -260,8 +260,11 @@ std::string PlayTheRankMatch(GameRun& game, bool host, const Shots& shots) {
         }, 6000))
         return "the matching dialog did not show";
     const NetMatchingDialog& dialog = g_NetMatchingDialog;
-    if (!StepUntilPaced(game, [&] { return dialog.vsPanel.CardShown(0) && dialog.vsPanel.CardShown(1); }, 600))
-        return "the matching dialog's cards did not show";
+    const auto shown = [&] {
+        return dialog.vsPanel.CardShown(0) && dialog.vsPanel.CardShown(1) && dialog.line.roundTrip >= 0;
+    };
+    if (!StepUntilPaced(game, shown, 600))
+        return "the matching dialog's cards or line did not show";
     if (!host) shots.Keep(game, "road_rank_matching.png");
     game.Press("key J");
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneVsScreen; }, 3000))
@@ -327,6 +330,10 @@ std::string SeeTheBoards(GameRun& game, const Shots& shots, const std::map<uint6
             return "player " + std::to_string(account & 0xff) + "'s row shows " + std::to_string(shown->ranking.value) +
                    " points, the record " + std::to_string(value);
     }
+    // The own place comes after the rows; the loading word stands until then.
+    if (!StepUntilPaced(game, [&] { return board.display.ownState != kNetOwnLoading; }, 900))
+        return "the ranking's own place did not come";
+    for (int32_t i = 0; i < 10; ++i) game.Step();
     shots.Keep(game, "road_ranking.png");
     if (std::string problem = BackToTheTopMenu(game); !problem.empty()) return problem;
     if (std::string problem = OpenBoard(game, kReplayBoardRow, kNetTopReplayBoard); !problem.empty())
@@ -619,8 +626,13 @@ int RunRefusedSignIn(Player& elsewhere, uint16_t port) {
         };
         if (!StepUntilPaced(game, failed, kNetLogInLimitFrames + 300))
             return elsewhere.Fail(91, "the refused sign-in showed no failure row");
-        if (NetCommonDlg_CurrentRow() != NetOperation_SignInRow(NetOperation_Get().signIn.result))
-            return elsewhere.Fail(92, "the row shown is not the sign-in's own failure row");
+        // Told as a refusal, not as a cancelled sign-in or a service that
+        // does not answer.
+        if (NetOperation_Get().signIn.result != kNetSignInRefusedError ||
+            NetCommonDlg_CurrentRow() != NetOperation_SignInRow(kNetSignInRefusedError))
+            return elsewhere.Fail(92, "the refusal shows row " + std::to_string(NetCommonDlg_CurrentRow()) +
+                                          " for the sign-in's result " +
+                                          std::to_string(NetOperation_Get().signIn.result));
         for (int32_t i = 0; i < 20; ++i) game.Step();
         elsewhere.shots.Keep(game, "road_sign_in_refused.png");
         game.Press("key J");
