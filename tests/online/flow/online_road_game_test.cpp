@@ -25,18 +25,18 @@
 //
 // Once on SQLite with every datagram 60 ms late (and up to 10 ms more),
 // where A's account also signs in from another folder, whose secret is not
-// A's: the service refuses it, its failure row tells the player
-// (road_sign_in_refused.png) and the main menu is back; once
-// on PostgreSQL behind two service processes (A on the first, B and C on
-// the second), on the loopback as it is, drawing no frame of A's and B's,
-// with a third player, C, who joins the room after B and watches its
-// battle with A's checksums (road_room_watcher.png). Every process of the road
-// reaches no empty hook entry but those tests/game/empty_hooks.txt lists
-// with their reasons and the few only online roads reach, listed here.
+// A's: the service refuses it, its failure row says so
+// (road_sign_in_refused.png) and the main menu is back. Once on PostgreSQL
+// behind two service processes (A on the first, B and C on the second), on
+// the loopback as it is, drawing no frame of A's and B's, with a third
+// player, C, who joins the room after B and watches its battle with A's
+// checksums (road_room_watcher.png). Every process of the road reaches no
+// empty hook entry but those tests/game/empty_hooks.txt lists with their
+// reasons and the few only online roads reach, listed here.
 //
-// A (and the restarted A, A elsewhere and C) run in child processes forked before
-// anything else starts; B in the test's process. They meet through marker
-// files in the run's folder.
+// A (and the restarted A, A elsewhere and C) run in child processes forked
+// before anything else starts; B in the test's process. They meet through
+// marker files in the run's folder.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
