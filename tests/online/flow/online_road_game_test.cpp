@@ -737,8 +737,9 @@ TEST_P(OnlineRoadGame, TwoPlayersWalkTheOnlineRoadFromTheMainMenuAndARestartKeep
     // is left once B is done, whatever became of B.
     for (const char* mark : {"b-in-room", "b-left", "b-boards"}) OnlineSteps_Mark(run / mark);
     EXPECT_EQ(Reap(owner), 0) << "player A's run (its reason is in the log above)";
-    if (watcher >= 0) EXPECT_EQ(Reap(watcher), 0) << "player C's run (its reason is in the log above)";
-    if (refused >= 0) EXPECT_EQ(Reap(refused), 0) << "the refused sign-in's run (its reason is in the log above)";
+    // Each run forks one of the two.
+    EXPECT_EQ(watcher < 0 ? 0 : Reap(watcher), 0) << "player C's run (its reason is in the log above)";
+    EXPECT_EQ(refused < 0 ? 0 : Reap(refused), 0) << "the refused sign-in's run (its reason is in the log above)";
     OnlineSteps_Mark(run / "a-done");
     EXPECT_EQ(Reap(restarted), 0) << "the restarted A's run (its reason is in the log above)";
 
