@@ -48,6 +48,13 @@ int32_t StartLogIn() {
     return 0;
 }
 
+// The service answered, with a refusal: not the same as no answer, nor as
+// the lost connection that its refusal ends the dialog with.
+int32_t RefusedOr(int32_t result) {
+    const LobbyClient* lobby = StoreSdk_Lobby();
+    return lobby && lobby->SignInRefusal() != LobbyStatus::Ok ? kNetLogInRefused : result;
+}
+
 bool PollLogIn(int32_t* result) {
     if (!g_probe) {
         *result = kNetLogInServiceError;
@@ -57,17 +64,13 @@ bool PollLogIn(int32_t* result) {
     if (dialog.started) dialog.Update();
     if (dialog.busy == kLogInBusyRunning) return false;
     if (dialog.result != kLogInSignedIn) {
-        *result = dialog.result;
+        *result = RefusedOr(dialog.result);
         g_probe.reset();
         return true;
     }
     if (!g_probe->done) return false;
     *result = g_probe->result;
-    // The service answered, with a refusal: not the same as no answer.
-    if (*result == kNetLogInNotSignedIn) {
-        const LobbyClient* lobby = StoreSdk_Lobby();
-        if (lobby && lobby->SignInRefusal() != LobbyStatus::Ok) *result = kNetLogInRefused;
-    }
+    if (*result == kNetLogInNotSignedIn) *result = RefusedOr(*result);
     g_probe.reset();
     return true;
 }

@@ -463,3 +463,55 @@ inline void OnlineSteps_Mark(const std::filesystem::path& file, const std::strin
     std::ofstream(part) << text << "\n";
     std::filesystem::rename(part, file);
 }
+
+#include "online/rooms/player_match_controller.h"
+
+// From the player-match visit's own menu (create or search): back to the
+// player-match menu, and back to the top menu. Empty when it went so.
+inline std::string OnlineSteps_PmMenuToTopMenu(GameRun& game) {
+    for (int32_t i = 0; i < 30; ++i) game.Step();
+    game.Press("key K");
+    if (!StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopPlayerMatchMenu; }, 600))
+        return "the player-match menu did not show";
+    for (int32_t i = 0; i < 30; ++i) game.Step();
+    game.Press("key K");
+    if (!StepUntilPaced(game, OnlineSteps_InTopMenu, 600)) return "the top menu did not show";
+    return "";
+}
+
+// In a player-match room: back, yes to the room's leave question (the
+// owner's or a guest's), the visit's own menu (create for the owner, search
+// for a guest), then out to the top menu. Empty when it went so.
+inline std::string OnlineSteps_PmLeaveTheRoomForTheTopMenu(GameRun& game, bool owner) {
+    const int32_t question = owner ? kPmRowLeaveAskHost : kPmRowLeaveAskGuest;
+    const int32_t menu = owner ? kPmCreateMenu : kPmSearchMenu;
+    game.Press("key K");
+    if (!StepUntilPaced(game, [&] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == question; }, 300))
+        return "the room's leave question did not show";
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    game.Press("key J");
+    const auto back = [&] {
+        return NetPlayerMatchRootProcess_Get().Controller().State() == menu && !NetLobby_IsBusyCore();
+    };
+    if (!StepUntilPaced(game, back, 3000))
+        return "the visit's menu did not come back after the leave";
+    return OnlineSteps_PmMenuToTopMenu(game);
+}
+
+// A watcher's log against its first player's: the one battle it watched
+// is the player's first, with every frame both confirmed alike (at least
+// five). Empty when so, else what differs.
+inline std::string OnlineSteps_WatchedAsPlayed(const std::filesystem::path& player,
+                                               const std::filesystem::path& watcher) {
+    std::vector<std::vector<std::string>> frames[2] = {OnlineSteps_ConfirmedByBattle(player),
+                                                       OnlineSteps_ConfirmedByBattle(watcher)};
+    if (frames[0].empty() || frames[1].size() != 1)
+        return "the logs hold " + std::to_string(frames[0].size()) + " and " + std::to_string(frames[1].size()) +
+               " battles";
+    const size_t both = std::min(frames[0][0].size(), frames[1][0].size());
+    if (both < 5) return "too few confirmed frames";
+    for (size_t i = 0; i < both; ++i)
+        if (frames[0][0][i] != frames[1][0][i])
+            return "\"" + frames[0][0][i] + "\" against \"" + frames[1][0][i] + "\"";
+    return "";
+}
