@@ -68,9 +68,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle/loop/round_state.h"
 #include "battle/records/net_session_state.h"
-#include "chara/objects/object_pools.h"
 #include "lobby_service/lobby_server.h"
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
@@ -93,6 +91,7 @@
 #include "support/game_run.h"
 #include "support/kept_screenshots.h"
 #include "online_game_steps.h"
+#include "room_battle_fight.h"
 #include "run_lobby_services.h"
 
 namespace fs = std::filesystem;
@@ -322,36 +321,13 @@ std::string RestlessKeys(uint32_t seed) {
 
 // How the person at this machine's keyboard plays a battle fought to its
 // result: a script from the battle's start (empty: no key), or, once
-// `fightFrom` answers true (empty: at once), fighting (FightToTheEnd).
+// `fightFrom` answers true (empty: at once), fighting to the end
+// (RoomBattleFight_ToTheEnd).
 struct BattleKeys {
     std::string script;
     bool fights = false;
     std::function<bool()> fightFrom;
 };
-
-// A person fighting one who does not strike back: it walks at the other
-// fighter and strikes, a light and a heavy blow in turn, until the other is
-// down; then it lets go, and once the knock-out's call is over it presses
-// decide now and then to skip the winner's poses and calls, until the
-// battle is over.
-void FightToTheEnd(GameRun& game, const std::function<bool()>& fightFrom) {
-    const auto inBattle = [] { return g_SceneState.scene == kSceneBattle; };
-    if (fightFrom) StepUntilPaced(game, [&] { return !inBattle() || fightFrom(); }, 6000);
-    for (int32_t burst = 0; burst < 3000 && inBattle(); ++burst) {
-        const int32_t side = g_NetSession.localSide == 1 ? 1 : 0;
-        const int32_t finish = g_BtlRoundState.finishState;
-        if (finish == kFinishFighting && g_BtlPlayerPool[1 - side].hp > 0) {
-            const char* toward = g_BtlPlayerPool[side].posX < g_BtlPlayerPool[1 - side].posX ? "D" : "A";
-            game.Input(std::string("1 key ") + toward + " J\n5 key " + toward + "\n9 key " + toward + " K\n13 key " +
-                       toward + "\n");
-        } else if (finish == kFinishFighting || finish == kFinishKoCall) {
-            game.Input("1 key -\n");
-        } else {
-            game.Input("1 key J\n3 key -\n");
-        }
-        StepUntilPaced(game, [] { return false; }, 16);
-    }
-}
 
 // Both ready: the room battle's VS screen, the battle to its winner demo,
 // and back into the same room with neither player ready. Through a battle
@@ -386,8 +362,8 @@ std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = Battle
         game.Input(keys.script);
         StepUntilPaced(game, [] { return g_SceneState.scene != kSceneBattle; }, 60000);
     }
-    if (keys.fights) FightToTheEnd(game, keys.fightFrom);
-    if (!keys.script.empty() || keys.fights) game.Input("1 key -\n");
+    if (keys.fights) RoomBattleFight_ToTheEnd(game, keys.fightFrom);
+    if (!keys.script.empty()) game.Input("1 key -\n");
     if (std::string back = OnlineSteps_PmBackInTheRoomAfterItsBattle(game, lobby); !back.empty()) return back;
     // A watcher comes back from its watch on its own time: the room lists
     // every member once each is back.

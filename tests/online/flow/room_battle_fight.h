@@ -1,0 +1,39 @@
+// A person at this machine's keyboard fighting an online battle to its end,
+// against one who does not strike back: a knock-out in a few hundred frames,
+// where two fighters the CPU plays take thousands.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "battle/loop/round_state.h"
+#include "battle/records/net_session_state.h"
+#include "chara/objects/object_pools.h"
+#include "shell/scene_state.h"
+#include "support/game_run.h"
+#include "online_game_steps.h"
+
+// Once `fightFrom` answers true (empty: at once) the person walks at the
+// other fighter and strikes, a light and a heavy blow in turn, until the
+// other is down; then it lets go, and once the knock-out's call is over it
+// presses decide now and then to skip the winner's poses and calls, until
+// the battle is over. The keys are let go when it is.
+inline void RoomBattleFight_ToTheEnd(GameRun& game, const std::function<bool()>& fightFrom = {}) {
+    const auto inBattle = [] { return g_SceneState.scene == kSceneBattle; };
+    if (fightFrom) StepUntilPaced(game, [&] { return !inBattle() || fightFrom(); }, 6000);
+    for (int32_t burst = 0; burst < 3000 && inBattle(); ++burst) {
+        const int32_t side = g_NetSession.localSide == 1 ? 1 : 0;
+        const int32_t finish = g_BtlRoundState.finishState;
+        if (finish == kFinishFighting && g_BtlPlayerPool[1 - side].hp > 0) {
+            const char* toward = g_BtlPlayerPool[side].posX < g_BtlPlayerPool[1 - side].posX ? "D" : "A";
+            game.Input(std::string("1 key ") + toward + " J\n5 key " + toward + "\n9 key " + toward + " K\n13 key " +
+                       toward + "\n");
+        } else if (finish == kFinishFighting || finish == kFinishKoCall) {
+            game.Input("1 key -\n");
+        } else {
+            game.Input("1 key J\n3 key -\n");
+        }
+        StepUntilPaced(game, [] { return false; }, 16);
+    }
+    game.Input("1 key -\n");
+}
