@@ -91,7 +91,7 @@
 #include "support/game_run.h"
 #include "support/kept_screenshots.h"
 #include "online_game_steps.h"
-#include "room_battle_fight.h"
+#include "online_battle_person.h"
 #include "run_lobby_services.h"
 
 namespace fs = std::filesystem;
@@ -109,8 +109,6 @@ int32_t MembersShown() {
     for (const NetRoomLine& line : NetRoomViewFeed_FromLobby(*lobby).lines) members += line.kind == kRoomLineMember;
     return members;
 }
-
-bool InMainMenu() { return g_SceneState.scene == kSceneMainMenu && MainMenu_State() == kMainMenuInput; }
 
 // A player's own folder below the run folder, signed in as player number.
 fs::path Player(const fs::path& run, const char* folder, uint16_t port, int number, const char* name) {
@@ -322,7 +320,7 @@ std::string RestlessKeys(uint32_t seed) {
 // How the person at this machine's keyboard plays a battle fought to its
 // result: a script from the battle's start (empty: no key), or, once
 // `fightFrom` answers true (empty: at once), fighting to the end
-// (RoomBattleFight_ToTheEnd).
+// (OnlineBattlePerson_FightToTheEnd).
 struct BattleKeys {
     std::string script;
     bool fights = false;
@@ -362,7 +360,7 @@ std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = Battle
         game.Input(keys.script);
         StepUntilPaced(game, [] { return g_SceneState.scene != kSceneBattle; }, 60000);
     }
-    if (keys.fights) RoomBattleFight_ToTheEnd(game, keys.fightFrom);
+    if (keys.fights) OnlineBattlePerson_FightToTheEnd(game, keys.fightFrom);
     if (!keys.script.empty()) game.Input("1 key -\n");
     if (std::string back = OnlineSteps_PmBackInTheRoomAfterItsBattle(game, lobby); !back.empty()) return back;
     // A watcher comes back from its watch on its own time: the room lists
@@ -463,16 +461,7 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, const Ro
             return fail(19, "the top menu's leave question did not show");
         game.Press("key J");
         // The battles A won paid it points: the main menu tells them first.
-        const auto pointsNotice = [] {
-            return g_SceneState.scene == kSceneMainMenu && MainMenu_State() == kMainMenuPointsNotice;
-        };
-        if (!StepUntilPaced(game, [&] { return InMainMenu() || pointsNotice(); }, 1200))
-            return fail(20, "the main menu did not show");
-        if (pointsNotice()) {
-            for (int32_t i = 0; i < 30; ++i) game.Step();
-            game.Press("key J");
-            if (!StepUntilPaced(game, InMainMenu, 120)) return fail(26, "the points notice was not answered");
-        }
+        if (!OnlineBattlePerson_ReachMainMenu(game, 1200)) return fail(20, "the main menu did not show");
     });
     return failure ? failure : status;
 }

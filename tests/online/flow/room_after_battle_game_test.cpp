@@ -90,7 +90,7 @@
 #include "replay/replay_slots.h"
 #include "online_game_steps.h"
 #include "replay_binary_run.h"
-#include "room_battle_fight.h"
+#include "online_battle_person.h"
 
 namespace fs = std::filesystem;
 
@@ -196,7 +196,7 @@ std::string FightAndAnswer(GameRun& game, uint64_t lobby, ReplayAnswer replay, b
     // The player still belongs to the room, but the online battle itself
     // shows no banner.
     if (NetModeBanner_KindDue(NetModeBanner_InputSource()()) >= 0) return "the online battle shows a banner";
-    if (fights) RoomBattleFight_ToTheEnd(game);
+    if (fights) OnlineBattlePerson_FightToTheEnd(game);
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 12000))
         return "the room battle did not end";
     if (std::string problem = AnswerReplayPrompt(game, replay, shots); !problem.empty()) return problem;
@@ -427,7 +427,7 @@ int RunGuestUntilKilled(const fs::path& run, uint16_t port, bool ownerKilled) {
         if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle && g_NetSession.onlineBattle != 0; },
                             6000))
             return fail(38, "the room battle did not begin");
-        RoomBattleFight_ToTheEnd(game);
+        OnlineBattlePerson_FightToTheEnd(game);
         if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 15000))
             return fail(34, "the room battle did not end");
         if (const std::string problem = AnswerReplayPrompt(game, ReplayAnswer::Second, nullptr); !problem.empty())

@@ -1,6 +1,7 @@
-// A person at this machine's keyboard fighting an online battle to its end,
-// against one who does not strike back: a knock-out in a few hundred frames,
-// where two fighters the CPU plays take thousands.
+// What a person at this machine's keyboard does about an online battle:
+// fights it to its end against one who does not strike back (a knock-out in
+// a few hundred frames, where two fighters the CPU plays take thousands),
+// and answers the notice of the points it paid on the way to the main menu.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -9,6 +10,7 @@
 #include "battle/loop/round_state.h"
 #include "battle/records/net_session_state.h"
 #include "chara/objects/object_pools.h"
+#include "menu/main_menu.h"
 #include "shell/scene_state.h"
 #include "support/game_run.h"
 #include "online_game_steps.h"
@@ -18,7 +20,7 @@
 // other is down; then it lets go, and once the knock-out's call is over it
 // presses decide now and then to skip the winner's poses and calls, until
 // the battle is over. The keys are let go when it is.
-inline void RoomBattleFight_ToTheEnd(GameRun& game, const std::function<bool()>& fightFrom = {}) {
+inline void OnlineBattlePerson_FightToTheEnd(GameRun& game, const std::function<bool()>& fightFrom = {}) {
     const auto inBattle = [] { return g_SceneState.scene == kSceneBattle; };
     if (fightFrom) StepUntilPaced(game, [&] { return !inBattle() || fightFrom(); }, 6000);
     for (int32_t burst = 0; burst < 3000 && inBattle(); ++burst) {
@@ -36,4 +38,20 @@ inline void RoomBattleFight_ToTheEnd(GameRun& game, const std::function<bool()>&
         StepUntilPaced(game, [] { return false; }, 16);
     }
     game.Input("1 key -\n");
+}
+
+// On the way out of the online menus: true once the main menu takes input
+// (within `limit` frames), answering first the notice of the points the
+// battles paid when it shows.
+inline bool OnlineBattlePerson_ReachMainMenu(GameRun& game, int32_t limit) {
+    const auto inMenu = [](int32_t state) {
+        return g_SceneState.scene == kSceneMainMenu && MainMenu_State() == state;
+    };
+    if (!StepUntilPaced(game, [&] { return inMenu(kMainMenuInput) || inMenu(kMainMenuPointsNotice); }, limit))
+        return false;
+    if (inMenu(kMainMenuPointsNotice)) {
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        game.Press("key J");
+    }
+    return StepUntilPaced(game, [&] { return inMenu(kMainMenuInput); }, 120);
 }
