@@ -14,8 +14,9 @@
 // with a good record picks it again and joins it; the two
 // connect, both see the matching dialog at once and accept; both go through
 // the VS screen into the same one-round battle (A fights it to a
-// knock-out, B does not strike back); after its result the winner demo asks both about the next
-// match (next_match_question.png, its dialog next_match_versus.png): on
+// knock-out, B does not strike back); after its result the winner demo
+// asks both about the next match (next_match_question.png, its dialog
+// next_match_versus.png): on
 // SQLite both enter it, the room pairs them again from the winner demo,
 // where the owner's wait shows its looking-for-an-opponent window and its
 // connection caption over the match (next_match_waiting.png) until the
@@ -790,8 +791,6 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     const std::vector<NextAnswer> guestAnswers =
         nextMatch ? std::vector<NextAnswer>{NextAnswer::Enter, NextAnswer::Await} : std::vector<NextAnswer>{NextAnswer::Await};
     const size_t battles = nextMatch ? 2 : 1;
-    // The people at the keyboards play the fighters.
-    unsetenv("talvorin.test.online.cpu");
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / GetParam().name;
     for (const char* player : {"a", "b"}) fs::create_directories(shots / player);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();

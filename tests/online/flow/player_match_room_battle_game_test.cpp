@@ -590,8 +590,6 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
     const RoomRunForm form = GetParam();
     const RoomRun kind = form.kind;
     const bool ownerQuits = kind == RoomRun::OwnerLost;
-    // The people at the keyboards play the fighters.
-    unsetenv("talvorin.test.online.cpu");
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();

@@ -179,8 +179,6 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port) {
 }
 
 TEST(PlayerMatchRoomRulesGame, TheRoomsRoundsAndRoundTimeDecideItsBattleOnBothAndTheRoomOpensUnderTheCover) {
-    // The people at the keyboards play the fighters.
-    unsetenv("talvorin.test.online.cpu");
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / "postgres";
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();

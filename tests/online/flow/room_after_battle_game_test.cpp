@@ -523,8 +523,6 @@ class RoomAfterBattleGame : public testing::TestWithParam<AfterBattleRun> {};
 
 TEST_P(RoomAfterBattleGame, BothFightersAnswerByKeysTheNextMatchStartsThenBothGoBackAndTheOwnerOffersItsRole) {
     const bool postgres = GetParam().postgres;
-    // The people at the keyboards play the fighters.
-    unsetenv("talvorin.test.online.cpu");
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / GetParam().name;
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();

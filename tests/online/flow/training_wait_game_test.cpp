@@ -188,8 +188,6 @@ struct TwoPlayerRun {
 };
 
 TEST(TrainingWhileWaiting, AGuestAndAHostTrainAreToldOfEachOtherOverTrainingAndPlayTheMatch) {
-    // The people at the keyboards play the fighters.
-    unsetenv("talvorin.test.online.cpu");
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / "postgres";
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
@@ -332,8 +330,6 @@ int RunRoomOwner(const fs::path& run, uint16_t port) {
 // room"; trains again and is called back when A readies; readies itself,
 // and both play the room's battle and are back in the room.
 TEST(TrainingInARoom, AMemberBackFromTrainingByItsExitOrTheCallBackReadiesAndPlaysTheRoomsBattle) {
-    // The people at the keyboards play the fighters.
-    unsetenv("talvorin.test.online.cpu");
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / "room";
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
