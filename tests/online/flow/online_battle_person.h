@@ -3,9 +3,11 @@
 // a few hundred frames, where two fighters the CPU plays take thousands),
 // and answers the notice of the points it paid on the way to the main menu.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "battle/loop/round_state.h"
 #include "battle/records/net_session_state.h"
@@ -19,10 +21,22 @@
 // other fighter and strikes, a light and a heavy blow in turn, until the
 // other is down; then it lets go, and once the knock-out's call is over it
 // presses decide now and then to skip the winner's poses and calls, until
-// the battle is over. The keys are let go when it is.
+// the battle is over. The keys are let go when it is. The frames it waits
+// for `fightFrom` take a frame's real time each, as a player's game gives
+// them: a room's host counts a member silent for 480 of its own frames as
+// lost, and frames of two idle fighters run flat out would pass those while
+// a watcher that catches up, or draws its first battle frame, is slow.
 inline void OnlineBattlePerson_FightToTheEnd(GameRun& game, const std::function<bool()>& fightFrom = {}) {
     const auto inBattle = [] { return g_SceneState.scene == kSceneBattle; };
-    if (fightFrom) StepUntilPaced(game, [&] { return !inBattle() || fightFrom(); }, 6000);
+    if (fightFrom) {
+        constexpr std::chrono::microseconds kFrameTime(16667);
+        auto next = std::chrono::steady_clock::now();
+        for (int32_t frame = 0; frame < 6000 && inBattle() && !fightFrom(); ++frame) {
+            game.Step();
+            next += kFrameTime;
+            std::this_thread::sleep_until(next);
+        }
+    }
     for (int32_t burst = 0; burst < 3000 && inBattle(); ++burst) {
         const int32_t side = g_NetSession.localSide == 1 ? 1 : 0;
         const int32_t finish = g_BtlRoundState.finishState;
