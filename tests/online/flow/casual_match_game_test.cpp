@@ -13,9 +13,10 @@
 // often leaves) is refused with its message and stays in the list, then
 // with a good record picks it again and joins it; the two
 // connect, both see the matching dialog at once and accept; both go through
-// the VS screen into the same one-round battle (the CPU plays both
-// fighters); after its result the winner demo asks both about the next
-// match (next_match_question.png, its dialog next_match_versus.png): on
+// the VS screen into the same one-round battle (A fights it to a
+// knock-out, B does not strike back); after its result the winner demo
+// asks both about the next match (next_match_question.png, its dialog
+// next_match_versus.png): on
 // SQLite both enter it, the room pairs them again from the winner demo,
 // where the owner's wait shows its looking-for-an-opponent window and its
 // connection caption over the match (next_match_waiting.png) until the
@@ -63,6 +64,7 @@
 #include "net/dialog/net_common_dialog.h"
 #include "platform/os/log.h"
 #include "platform/store/ping_estimates.h"
+#include "rollback/net_rollback.h"
 #include "rollback/online_battle.h"
 #include "online/flow/next_match_offer.h"
 #include "online/flow/top_machine.h"
@@ -89,6 +91,7 @@
 #include "support/game_run.h"
 #include "support/kept_screenshots.h"
 #include "online_game_steps.h"
+#include "online_battle_person.h"
 
 namespace fs = std::filesystem;
 
@@ -124,8 +127,6 @@ bool RoomWaits() { return g_NetMenuTop.state == kNetTopCasualRoom && Room().stat
 bool MatchingChoiceShown() {
     return RoomWaits() && g_NetMatchingDialog.state == kNetMatchingChoosing && g_NetMatchingDialog.confirm.state == 2;
 }
-
-bool InMainMenu() { return g_SceneState.scene == kSceneMainMenu && MainMenu_State() == kMainMenuInput; }
 
 // The lines of a player's log that hold `what`, from it on.
 std::vector<std::string> LogLines(const fs::path& user, const std::string& what) {
@@ -204,8 +205,10 @@ enum class MatchEnd { Result, HostQuits, HostLost };
 enum class NextAnswer { Enter, GiveUp, Await };
 
 // From the VS screen (shot once it holds the loaded fighters, when `vsShot`)
-// to the battle's end: the winner demo, or the lost host's notice. Empty
-// when it went so, else what went wrong.
+// to the battle's end: the winner demo, or the lost host's notice. A battle
+// fought to its result the host (side 0) fights to a knock-out by its keys;
+// the guest does not strike back. Empty when it went so, else what went
+// wrong.
 std::string FightTheMatch(GameRun& game, const fs::path& shots, MatchEnd end, bool vsShot) {
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneVsScreen; }, 3000))
         return "the VS screen did not show";
@@ -225,8 +228,13 @@ std::string FightTheMatch(GameRun& game, const fs::path& shots, MatchEnd end, bo
                 return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kOnlinePeerLostRow;
             }, 12000))
             return "the lost host's notice did not show";
-    } else if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 12000)) {
-        return "the battle did not end";
+    } else {
+        // Some seconds of the battle run before A strikes, so that each
+        // machine confirms ten seconds of it at least.
+        if (g_NetSession.localSide == 0)
+            OnlineBattlePerson_FightToTheEnd(game, [] { return NetRollback_ConfirmedFrame() >= 360; });
+        if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 12000))
+            return "the battle did not end";
     }
     return "";
 }
@@ -783,8 +791,6 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
     const std::vector<NextAnswer> guestAnswers =
         nextMatch ? std::vector<NextAnswer>{NextAnswer::Enter, NextAnswer::Await} : std::vector<NextAnswer>{NextAnswer::Await};
     const size_t battles = nextMatch ? 2 : 1;
-    // The CPU plays both fighters of the battle, which so ends by itself.
-    setenv("talvorin.test.online.cpu", "1", 1);
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / GetParam().name;
     for (const char* player : {"a", "b"}) fs::create_directories(shots / player);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
@@ -942,7 +948,8 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
         game.Press("key K");
         ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kNetRowConfirmLeave; }, 120));
         game.Press("key J");
-        ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 1200)) << "top " << g_NetMenuTop.state << " scene "
+        // The match paid B points: the main menu tells them first.
+        ASSERT_TRUE(OnlineBattlePerson_ReachMainMenu(game, 1200)) << "top " << g_NetMenuTop.state << " scene "
                                                             << g_SceneState.scene;
     });
     EXPECT_EQ(status, 0);

@@ -5,23 +5,25 @@
 // room; B is started to join A's lobby ("+connect_lobby <A's lobby id>")
 // and lands in A's room as a guest. B readies itself with
 // decide, then A: the room battle starts on both, goes through the VS
-// screen into a one-round battle the CPU plays on both sides, with the same
-// confirmed checksums on both machines; after the winner demo both come
-// back into the same room, still members, neither ready. A's room screen is
-// kept then (pm_room_after_battle.png). Both ready again and play the
+// screen into a one-round battle, with the same confirmed checksums on
+// both machines: A walks at B's fighter and strikes until it is down, B
+// does not strike back, and A skips the winner's poses and calls by decide
+// as a person does; after the winner demo both come back into the same
+// room, still members, neither ready. A's room screen is kept then
+// (pm_room_after_battle.png). Both ready again and play the
 // room's second battle the same way; A then leaves the room and backs out
 // of the player-match menus and the top menu to the main menu, and B's room
 // is gone with it. A made the room for sets of two wins in which nobody
 // makes way: the player who wins both battles ends the set, and both
 // machines hear the leading count, the set's end and the places alike and
-// hold the same tallies after each battle. Through each battle a restless
-// person at each keyboard walks, crouches and jumps, which the CPU's
-// fighters do not follow but which reaches the other machine late over the
-// slow line: both machines roll back many times in each battle and still
-// agree. The same run again on PostgreSQL behind two service
-// processes (A signed in to the first, B to the second), on the loopback as
-// it is, plays the first of the two battles, draws no frame and keeps no
-// screenshot.
+// hold the same tallies after each battle. A's battles paid it points, which
+// the main menu tells it on its way back. Through each battle a restless
+// person at B's keyboard walks, crouches and jumps; what each keyboard does
+// reaches the other machine late over the slow line: both machines roll
+// back many times in each battle and still agree. The same run again on
+// PostgreSQL behind two service processes (A signed in to the first, B to
+// the second), on the loopback as it is, plays the first of the two
+// battles, draws no frame and keeps no screenshot.
 //
 // In another run B joins A's lobby the same way and A's process ends two
 // seconds into the first battle: B is told the other player was lost, comes
@@ -37,9 +39,10 @@
 // menu. In another, C joins the
 // room while A and B fight, opens the room menu and asks to watch by its
 // watch row; the first player takes it in, it catches up and watches the
-// rest of the battle live (pm_late_watcher.png) with A's checksums, and all
-// three are back in the room after it. In a fifth, B holds the
-// room menu's button two seconds into the battle: the menu opens over it
+// rest of the battle live (pm_late_watcher.png) with A's checksums (A
+// strikes only from then on), and all three are back in the room after it.
+// In a fifth, B holds the room menu's button two seconds into the battle:
+// the menu opens over it
 // (pm_battle_room_menu.png); B chooses to leave and answers yes, the battle
 // stops under the notice of B's leave (pm_battle_leave_notice.png), and
 // once B has answered it B is back at its search menu, out of the room. A
@@ -88,6 +91,7 @@
 #include "support/game_run.h"
 #include "support/kept_screenshots.h"
 #include "online_game_steps.h"
+#include "online_battle_person.h"
 #include "run_lobby_services.h"
 
 namespace fs = std::filesystem;
@@ -105,8 +109,6 @@ int32_t MembersShown() {
     for (const NetRoomLine& line : NetRoomViewFeed_FromLobby(*lobby).lines) members += line.kind == kRoomLineMember;
     return members;
 }
-
-bool InMainMenu() { return g_SceneState.scene == kSceneMainMenu && MainMenu_State() == kMainMenuInput; }
 
 // A player's own folder below the run folder, signed in as player number.
 fs::path Player(const fs::path& run, const char* folder, uint16_t port, int number, const char* name) {
@@ -299,12 +301,11 @@ std::string AnswerTheLostRoom(GameRun& game, const std::function<bool()>& backIn
     return "";
 }
 
-// A restless person at the keyboard through a battle the CPU fights: it
-// walks either way, crouches and jumps in bursts of its own rhythm (from
-// `seed`), which the fighters do not follow; but every change travels to the
-// other machine as this machine's input, which that machine had guessed
-// from the last one it heard, so over a slow line it runs the frames again
-// with the right one.
+// A restless person at the keyboard through a battle: it walks either way,
+// crouches and jumps in bursts of its own rhythm (from `seed`), and never
+// strikes; every change travels to the other machine as this machine's
+// input, which that machine had guessed from the last one it heard, so over
+// a slow line it runs the frames again with the right one.
 std::string RestlessKeys(uint32_t seed) {
     static const char* const kHolds[] = {"A", "D", "S", "W", "S A", "S D", "-"};
     std::string script;
@@ -316,12 +317,22 @@ std::string RestlessKeys(uint32_t seed) {
     return script;
 }
 
+// How the person at this machine's keyboard plays a battle fought to its
+// result: a script from the battle's start (empty: no key), or, once
+// `fightFrom` answers true (empty: at once), fighting to the end
+// (OnlineBattlePerson_FightToTheEnd).
+struct BattleKeys {
+    std::string script;
+    bool fights = false;
+    std::function<bool()> fightFrom;
+};
+
 // Both ready: the room battle's VS screen, the battle to its winner demo,
 // and back into the same room with neither player ready. Through a battle
-// fought to its result, the keyboard plays `battleKeys` (a script; empty:
-// nothing). Empty when it went so, else what went wrong.
+// fought to its result, the keyboard plays as `keys` say. Empty when it
+// went so, else what went wrong.
 std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = BattleEnd::Result, int32_t members = 2,
-                           const fs::path& shots = {}, const std::string& battleKeys = "") {
+                           const fs::path& shots = {}, const BattleKeys& keys = {}) {
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneVsScreen; }, 3000))
         return "the room battle's VS screen did not show";
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 1500))
@@ -345,11 +356,12 @@ std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = Battle
         // launch).
         return AnswerTheLostRoom(game, [] { return g_NetMenuTop.state == kNetTopPlayerMatchMenu; });
     }
-    if (!battleKeys.empty()) {
-        game.Input(battleKeys);
+    if (!keys.script.empty()) {
+        game.Input(keys.script);
         StepUntilPaced(game, [] { return g_SceneState.scene != kSceneBattle; }, 60000);
-        game.Input("1 key -\n");
     }
+    if (keys.fights) OnlineBattlePerson_FightToTheEnd(game, keys.fightFrom);
+    if (!keys.script.empty()) game.Input("1 key -\n");
     if (std::string back = OnlineSteps_PmBackInTheRoomAfterItsBattle(game, lobby); !back.empty()) return back;
     // A watcher comes back from its watch on its own time: the room lists
     // every member once each is back.
@@ -396,7 +408,9 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, const Ro
                                   : kind == RoomRun::LeftByMenu ? BattleEnd::GuestLeft
                                                                 : BattleEnd::Result;
             const int32_t members = HasWatcher(kind) ? 3 : 2;
-            const std::string keys = form.slowLine ? RestlessKeys(1) : "";
+            // A fights; with a late watcher, once it watches the battle live.
+            BattleKeys keys{"", true, {}};
+            if (kind == RoomRun::LateWatcher) keys.fightFrom = [&] { return fs::exists(run / "c-watches-live"); };
             if (const std::string problem = PlayRoomBattle(game, lobby, end, members, {}, keys); !problem.empty())
                 return fail(13, problem);
             for (int32_t i = 0; i < 60; ++i) game.Step();
@@ -446,7 +460,8 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, const Ro
                             120))
             return fail(19, "the top menu's leave question did not show");
         game.Press("key J");
-        if (!StepUntilPaced(game, InMainMenu, 1200)) return fail(20, "the main menu did not show");
+        // The battles A won paid it points: the main menu tells them first.
+        if (!OnlineBattlePerson_ReachMainMenu(game, 1200)) return fail(20, "the main menu did not show");
     });
     return failure ? failure : status;
 }
@@ -526,6 +541,7 @@ int RunWatcher(const fs::path& run, const fs::path& shots, uint16_t port, bool l
             for (int32_t i = 0; i < 30; ++i) game.Step();
             ShootDrawn(game, shots, "pm_late_watcher.png");
             g_FrameLoop.skipAlways = kSkipDrawAndPace;
+            OnlineSteps_Mark(run / "c-watches-live");
             if (std::string back = OnlineSteps_PmBackInTheRoomAfterItsBattle(game, lobby); !back.empty())
                 return fail(37, back);
             if (!StepUntilPaced(game, [] { return MembersShown() == 3; }, 3000))
@@ -574,7 +590,6 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
     const RoomRunForm form = GetParam();
     const RoomRun kind = form.kind;
     const bool ownerQuits = kind == RoomRun::OwnerLost;
-    setenv("talvorin.test.online.cpu", "1", 1);
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
@@ -643,7 +658,8 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
             const BattleEnd end = ownerQuits                    ? BattleEnd::OwnerLost
                                   : kind == RoomRun::LeftByMenu ? BattleEnd::GuestLeaves
                                                                 : BattleEnd::Result;
-            const std::string keys = form.slowLine ? RestlessKeys(2) : "";
+            BattleKeys keys;
+            if (form.slowLine) keys.script = RestlessKeys(2);
             const std::string problem = PlayRoomBattle(game, lobby, end, HasWatcher(kind) ? 3 : 2, shots, keys);
             ASSERT_EQ(problem, "") << "battle " << battle << " top " << g_NetMenuTop.state << " visit "
                                    << Visit().State() << " scene " << g_SceneState.scene;
@@ -810,8 +826,8 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
                            line.substr(line.find(", life"), line.rfind(", ") - line.find(", life"));
         EXPECT_EQ(lines[0], lines[1]) << what;
     }
-    // Over the slow line the restless keys reach the other machine late, so
-    // its guesses of them are often wrong: both roll back many times in every
+    // Over the slow line A's blows and B's restless keys reach the other
+    // machine late, so its guesses of them are often wrong: both roll back many times in every
     // battle (hundreds, on an idle machine), and still agree on all of the
     // above and below.
     if (form.slowLine)

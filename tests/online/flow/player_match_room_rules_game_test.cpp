@@ -10,7 +10,8 @@
 // seconds, keeps one round, and creates the room. B searches, finds it and
 // joins. Each machine's own online rule names other rounds (A 2, B 3): the
 // room's battle plays one round with the battle's 80-second round time on
-// both, the same hand-over on both. After the winner demo both come back
+// both, the same hand-over on both; A fights it to a knock-out and B does
+// not strike back. After the winner demo both come back
 // into the room, whose screen opens under the cover that is already up
 // (pm_room_rules_back.png); A's screen is kept a second later, settled.
 // Before B comes, A's room shows the room background and a switch of the
@@ -52,6 +53,7 @@
 #include "support/game_run.h"
 #include "support/kept_screenshots.h"
 #include "online_game_steps.h"
+#include "online_battle_person.h"
 
 namespace fs = std::filesystem;
 
@@ -68,15 +70,17 @@ const char* const kRuleText = "1 rounds, round time kind 1";
 
 NetPlayerMatchController& Visit() { return NetPlayerMatchRootProcess_Get().Controller(); }
 
-// Both ready: the VS screen, the battle to its winner demo, and back into
-// the same room waiting again. Empty when it went so, else what went wrong.
-std::string PlayRoomBattle(GameRun& game, uint64_t lobby) {
+// Both ready: the VS screen, the battle to its winner demo (fought to the
+// end by this machine's keys when it `fights`), and back into the same room
+// waiting again. Empty when it went so, else what went wrong.
+std::string PlayRoomBattle(GameRun& game, uint64_t lobby, bool fights) {
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneVsScreen; }, 3000))
         return "the room battle's VS screen did not show";
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 1500))
         return "the room battle did not begin";
     if (g_OnlineMatchSetting.rounds != kRoomRule.rounds || g_OnlineMatchSetting.timeKind != kRoomRule.timeKind)
         return "the battle does not play the room's rule";
+    if (fights) OnlineBattlePerson_FightToTheEnd(game);
     if (std::string back = OnlineSteps_PmBackInTheRoomAfterItsBattle(game, lobby); !back.empty()) return back;
     return "";
 }
@@ -161,7 +165,7 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port) {
         for (int32_t i = 0; i < 20; ++i) game.Step();
         g_OnlineMatchSetting.rounds = 2;
         game.Press("key J");
-        if (const std::string problem = PlayRoomBattle(game, lobby); !problem.empty()) return fail(14, problem);
+        if (const std::string problem = PlayRoomBattle(game, lobby, true); !problem.empty()) return fail(14, problem);
         ShootKept(game, shots, "pm_room_rules_back.png");
         for (int32_t i = 0; i < 60; ++i) game.Step();
         ShootKept(game, shots, "pm_room_rules_settled.png");
@@ -175,7 +179,6 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port) {
 }
 
 TEST(PlayerMatchRoomRulesGame, TheRoomsRoundsAndRoundTimeDecideItsBattleOnBothAndTheRoomOpensUnderTheCover) {
-    setenv("talvorin.test.online.cpu", "1", 1);
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / "postgres";
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
@@ -212,7 +215,7 @@ TEST(PlayerMatchRoomRulesGame, TheRoomsRoundsAndRoundTimeDecideItsBattleOnBothAn
         g_OnlineMatchSetting.rounds = 3;
         game.Press("key J");
         ASSERT_TRUE(StepUntilPaced(game, [] { return Visit().InRoom().ReadyMarks()[1] == 1; }, 600));
-        const std::string problem = PlayRoomBattle(game, lobby);
+        const std::string problem = PlayRoomBattle(game, lobby, false);
         ASSERT_EQ(problem, "") << "top " << g_NetMenuTop.state << " visit " << Visit().State() << " scene "
                                << g_SceneState.scene;
         EXPECT_EQ(ResultWordsShown(game), "");

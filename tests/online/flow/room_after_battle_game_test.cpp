@@ -7,8 +7,9 @@
 // A creates the room, B joins it and readies; A, the first player, decides
 // while holding right, which swaps the sides instead (both machines' order
 // of play puts B first, both ready marks gone), then both ready and the
-// room's battles run CPU against CPU with B on side 0, every frame both
-// confirm with the same checksum on both. In the winner demo each fighter
+// room's battles run with B on side 0: B fights each to a knock-out and
+// skips the winner's calls, A does not strike back, and every frame both
+// confirm has the same checksum on both. In the winner demo each fighter
 // is first offered the upload of the battle's replay to the replay board,
 // its countdown at 16 as the window opens: after battle 1 B uploads it
 // (replay_prompt.png) and A cancels; after battle 2 B takes the second
@@ -89,6 +90,7 @@
 #include "replay/replay_slots.h"
 #include "online_game_steps.h"
 #include "replay_binary_run.h"
+#include "online_battle_person.h"
 
 namespace fs = std::filesystem;
 
@@ -179,12 +181,14 @@ std::string AnswerReplayPrompt(GameRun& game, ReplayAnswer answer, const fs::pat
     return "";
 }
 
-// The room battle from its VS screen to the winner demo's replay prompt and
+// The room battle from its VS screen (fought to the end by this machine's
+// keys when it `fights`) to the winner demo's replay prompt and
 // question, which the fighter answers by keys: up held with START opens the
 // matching dialog, where decide accepts and down, decide declines. With
 // `shots`, the prompt, the question and the dialog are kept. Then back into
 // the same room. Empty when it went so, else what went wrong.
-std::string FightAndAnswer(GameRun& game, uint64_t lobby, ReplayAnswer replay, bool enter, const fs::path* shots) {
+std::string FightAndAnswer(GameRun& game, uint64_t lobby, ReplayAnswer replay, bool enter, const fs::path* shots,
+                           bool fights) {
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneVsScreen; }, 3000))
         return "the room battle's VS screen did not show";
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle && g_NetSession.onlineBattle != 0; }, 3000))
@@ -192,6 +196,7 @@ std::string FightAndAnswer(GameRun& game, uint64_t lobby, ReplayAnswer replay, b
     // The player still belongs to the room, but the online battle itself
     // shows no banner.
     if (NetModeBanner_KindDue(NetModeBanner_InputSource()()) >= 0) return "the online battle shows a banner";
+    if (fights) OnlineBattlePerson_FightToTheEnd(game);
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 12000))
         return "the room battle did not end";
     if (std::string problem = AnswerReplayPrompt(game, replay, shots); !problem.empty()) return problem;
@@ -227,14 +232,16 @@ std::string FightAndAnswer(GameRun& game, uint64_t lobby, ReplayAnswer replay, b
 
 // Both ready after the first battle's answer: the second battle begins
 // without a key in the room. After the second, neither is ready.
-// The replay prompt: B (the one with `shots`) uploads battle 1's replay and
-// takes the second answer after battle 2; A cancels, then lets the time run
-// out.
+// B (the one with `shots`) fights both battles; A does not strike back.
+// The replay prompt: B uploads battle 1's replay and takes the second
+// answer after battle 2; A cancels, then lets the time run out.
 std::string PlayBothBattles(GameRun& game, uint64_t lobby, const fs::path* shots) {
     const ReplayAnswer first = shots ? ReplayAnswer::Upload : ReplayAnswer::Cancel;
     const ReplayAnswer second = shots ? ReplayAnswer::Second : ReplayAnswer::TimeOut;
-    if (std::string problem = FightAndAnswer(game, lobby, first, true, shots); !problem.empty()) return "1: " + problem;
-    if (std::string problem = FightAndAnswer(game, lobby, second, false, nullptr); !problem.empty())
+    const bool fights = shots != nullptr;
+    if (std::string problem = FightAndAnswer(game, lobby, first, true, shots, fights); !problem.empty())
+        return "1: " + problem;
+    if (std::string problem = FightAndAnswer(game, lobby, second, false, nullptr, fights); !problem.empty())
         return "2: " + problem;
     // The room's wait comes once both are back, B's answer long before A's
     // countdown (15 s of real frames) ends: B's frames, a little over a
@@ -416,6 +423,11 @@ int RunGuestUntilKilled(const fs::path& run, uint16_t port, bool ownerKilled) {
         for (int32_t i = 0; i < 60; ++i) game.Step();
         g_OnlineMatchSetting.rounds = 1;
         game.Press("key J");
+        // B fights the battle; A does not strike back.
+        if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle && g_NetSession.onlineBattle != 0; },
+                            6000))
+            return fail(38, "the room battle did not begin");
+        OnlineBattlePerson_FightToTheEnd(game);
         if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 15000))
             return fail(34, "the room battle did not end");
         if (const std::string problem = AnswerReplayPrompt(game, ReplayAnswer::Second, nullptr); !problem.empty())
@@ -511,7 +523,6 @@ class RoomAfterBattleGame : public testing::TestWithParam<AfterBattleRun> {};
 
 TEST_P(RoomAfterBattleGame, BothFightersAnswerByKeysTheNextMatchStartsThenBothGoBackAndTheOwnerOffersItsRole) {
     const bool postgres = GetParam().postgres;
-    setenv("talvorin.test.online.cpu", "1", 1);
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / GetParam().name;
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();

@@ -7,8 +7,8 @@
 // background, joins and connects, and the wait's notice slides in over
 // training on both; each one's decide fades training out and brings it back
 // to the online menus, straight into the matching dialog (A as the host),
-// where both accept; the battle is fought (the CPU plays both fighters) and
-// both come back to the top menu. On PostgreSQL through two service
+// where both accept; the battle is fought (A strikes, B does not strike
+// back) and both come back to the top menu. On PostgreSQL through two service
 // processes (skipped where it is not installed), so that the room B's
 // search finds in the background is one A made through the other service;
 // the room member's run below is on SQLite. Alone, a guest who trains and
@@ -56,6 +56,7 @@
 #include "support/game_run.h"
 #include "support/kept_screenshots.h"
 #include "online_game_steps.h"
+#include "online_battle_person.h"
 
 namespace fs = std::filesystem;
 
@@ -93,7 +94,9 @@ bool OpenEmptyRoomList(GameRun& game) {
 }
 
 // Paired: the matching dialog accepted, the battle fought to its result
-// and the top menu back. Empty when it went so, else what went wrong.
+// (the host, on side 0, fights it to a knock-out by its keys; the guest
+// does not strike back) and the top menu back. Empty when it went so, else
+// what went wrong.
 std::string AcceptAndPlay(GameRun& game) {
     if (!StepUntilPaced(game, MatchingChoiceShown, 3000)) return "the matching dialog did not show";
     for (int32_t i = 0; i < 20; ++i) game.Step();
@@ -101,6 +104,7 @@ std::string AcceptAndPlay(GameRun& game) {
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle && g_NetSession.onlineBattle != 0; },
                         6000))
         return "the online battle did not begin";
+    if (g_NetSession.localSide == 0) OnlineBattlePerson_FightToTheEnd(game);
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 12000))
         return "the battle did not end";
     if (!StepUntilPaced(game, OnlineSteps_InTopMenu, 3000)) return "the top menu did not open after the battle";
@@ -184,7 +188,6 @@ struct TwoPlayerRun {
 };
 
 TEST(TrainingWhileWaiting, AGuestAndAHostTrainAreToldOfEachOtherOverTrainingAndPlayTheMatch) {
-    setenv("talvorin.test.online.cpu", "1", 1);
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / "postgres";
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
@@ -272,6 +275,11 @@ int RunRoomOwner(const fs::path& run, uint16_t port) {
             return fail(13, "B never trained");
         g_OnlineMatchSetting.rounds = 1;
         game.Press("key J");
+        // A fights the room's battle to a knock-out; B does not strike back.
+        if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle && g_NetSession.onlineBattle != 0; },
+                            30000))
+            return fail(16, "the room's battle did not begin");
+        OnlineBattlePerson_FightToTheEnd(game);
         if (const std::string problem = OnlineSteps_PmBackInTheRoomAfterItsBattle(game, lobby); !problem.empty())
             return fail(15, problem);
         OnlineSteps_Mark(run / "a-back");
@@ -322,7 +330,6 @@ int RunRoomOwner(const fs::path& run, uint16_t port) {
 // room"; trains again and is called back when A readies; readies itself,
 // and both play the room's battle and are back in the room.
 TEST(TrainingInARoom, AMemberBackFromTrainingByItsExitOrTheCallBackReadiesAndPlaysTheRoomsBattle) {
-    setenv("talvorin.test.online.cpu", "1", 1);
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / "room";
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
