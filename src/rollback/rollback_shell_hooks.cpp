@@ -1,5 +1,7 @@
 #include "rollback/rollback_shell_hooks.h"
 
+#include <algorithm>
+
 #include "battle/loop/battle_frame_services.h"
 #include "battle/loop/battle_loop.h"
 #include "battle/loop/battle_proc_services.h"
@@ -79,6 +81,7 @@ void Rollback_InstallServices() {
     proc.isOnlineBattle = [] { return g_NetSession.onlineBattle != 0; };
     proc.networkModeKind = [] { return g_NetSession.modeKind; };
     proc.localSide = [] { return g_NetSession.localSide; };
+    proc.setOnlineHudValues = [] { std::copy_n(kNetRoomHudValues, 3, g_NetSession.hudValues); };
     // Each round's seed is the match's plus the round's index, which the
     // battle state holds: a round set up again in a re-run frame draws the
     // same seed as its first run did.

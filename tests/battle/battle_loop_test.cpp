@@ -12,6 +12,7 @@
 #include "battle/loop/battle_proc_services.h"
 #include "battle/records/battle_rule.h"
 #include "battle/records/mode_info.h"
+#include "battle/records/net_session_state.h"
 #include "rollback/btl_state.h"
 #include "rollback/rollback_shell_hooks.h"
 #include "battle_recorder.h"
@@ -225,6 +226,17 @@ TEST_F(BattleLoop, ARefusedTrainingLoadKeepsTheBattleAsItWasAndDropsTheSnapshot)
     EXPECT_EQ(Count("trainingRestart"), 0) << "the round goes on";
     EXPECT_EQ(g_BtlProc.trainingSaved, 0);
     EXPECT_EQ(g_BtlProc.trainingRequest, kTrainingStateNone);
+}
+
+// A room battle's start sets the session's online HUD words through the
+// entry the online install fills.
+TEST_F(BattleLoop, TheOnlineInstallSetsARoomBattlesHudWords) {
+    NetSession_ResetOffline();
+    ASSERT_NE(BtlProc_Services().setOnlineHudValues, nullptr);
+    BtlProc_Services().setOnlineHudValues();
+    EXPECT_EQ(std::vector<int32_t>(g_NetSession.hudValues, g_NetSession.hudValues + 3),
+              (std::vector<int32_t>{1106, 1116, 0}));
+    NetSession_ResetOffline();
 }
 
 int32_t g_modeKind = 0, g_localSide = 0, g_timeouts = 0;

@@ -13,11 +13,14 @@
 #include "battle/hud/cockpit_services.h"
 #include "battle/hud/cockpit_sp_meter.h"
 #include "battle/hud/cockpit_win_count.h"
+#include "battle/loop/round_state.h"
 #include "battle/loop/round_timer.h"
 #include "battle/records/fighter_sp_gauges.h"
 #include "battle/records/net_session_state.h"
+#include "chara/natives/move_table_services.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/state/side_gauge_services.h"
 #include "cockpit_fixture.h"
 #include "files/byte_writer.h"
 
@@ -621,6 +624,37 @@ TEST(CockpitModule, PlateStatusGivesKindAndRemoteSide) {
     g_NetSession = savedNet;
     g_BtlPlayerRecords[0].isHuman = g_BtlPlayerRecords[1].isHuman = 0;
     BtlCockpit_Delete();
+}
+
+// The ranked result display starts with the HUD in view, whatever a script's
+// view call left hidden; without a cockpit it starts all the same.
+TEST(CockpitModule, TheRankedResultDisplayBringsAHiddenCockpitBackInView) {
+    const BtlCockpitServices cockpitServices = BtlCockpit_Services();
+    const BtlSideGaugeServices gauges = BtlSideGauge_Services();
+    const MoveTableServices moves = MoveTable_Services();
+    const BtlRoundServices round = BtlRound_Services();
+    BtlCockpit_InstallServices();
+    const auto enterTheDisplay = [] {
+        g_BtlRoundState = BtlRoundState{};
+        g_BtlRoundState.finishState = kFinishOnlineResult;
+        g_BtlRoundState.pending = 1;
+        BtlRound_Update(true);
+        EXPECT_EQ(g_BtlRoundState.displayStage, 1);
+    };
+    enterTheDisplay();
+    CBattleCockpit* cockpit = BtlCockpit_Create(kCockpitNormal);
+    ASSERT_NE(cockpit, nullptr);
+    for (int32_t hidden : {kCockpitHidden, kCockpitHiddenKeepTalk}) {
+        cockpit->displayState = hidden;
+        enterTheDisplay();
+        EXPECT_EQ(cockpit->displayState, kCockpitShown) << hidden;
+    }
+    BtlCockpit_Delete();
+    g_BtlRoundState = BtlRoundState{};
+    BtlCockpit_SetServices(cockpitServices);
+    BtlSideGauge_SetServices(gauges);
+    MoveTable_SetServices(moves);
+    BtlRound_SetServices(round);
 }
 
 TEST(CockpitModule, CreateMakesEveryElementAndDeleteClears) {

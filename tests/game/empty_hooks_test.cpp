@@ -3,7 +3,8 @@
 // per line, sorted, '#' lines are comments). A table the game forgets to
 // hand over shows up here as new lines instead of doing nothing; an entry
 // the game now fills must leave the list; an entry without its reason is
-// refused.
+// refused. Entries marked as reached only online (tests/support/
+// empty_hook_list.h) are the online road test's to reach.
 //
 // The runs: a person plays a match from the wake-up into the winner demo in
 // the test's process (player 1 at the keyboard presses through the logos and
@@ -18,7 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -27,6 +27,7 @@
 #include "boot/mode_start.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
+#include "support/empty_hook_list.h"
 #include "support/game_run.h"
 #include "support/temp_folder.h"
 
@@ -38,43 +39,6 @@ constexpr int64_t kToBattle = 3000;
 constexpr int64_t kMatchFrames = 30000;
 // The winner demo's opening, drawn.
 constexpr int64_t kWinDemoFrames = 120;
-
-// The list's entries ("file entry") with their reasons.
-using HookList = std::map<std::string, std::string>;
-
-HookList ReadList(const char* path, std::string& faults) {
-    HookList list;
-    std::ifstream file(path);
-    if (!file) faults += std::string("cannot read ") + path + "\n";
-    std::string previous;
-    for (std::string line; std::getline(file, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream words(line);
-        std::string where, entry, reason;
-        words >> where >> entry;
-        std::getline(words >> std::ws, reason);
-        const std::string key = where + " " + entry;
-        if (reason.empty()) faults += "  no reason: " + line + "\n";
-        if (key <= previous) faults += "  out of order or twice: " + line + "\n";
-        previous = key;
-        list[key] = reason;
-    }
-    return list;
-}
-
-// The empty entries a run's log names ("hook: E is empty at F:L, ...").
-void AddLoggedEntries(const fs::path& log, std::set<std::string>& reached) {
-    std::ifstream file(log);
-    const std::string head = "hook: ", middle = " is empty at ";
-    for (std::string line; std::getline(file, line);) {
-        if (line.compare(0, head.size(), head) != 0) continue;
-        const size_t at = line.find(middle);
-        const size_t colon = line.find(':', at + middle.size());
-        if (at == std::string::npos || colon == std::string::npos) continue;
-        reached.insert(line.substr(at + middle.size(), colon - at - middle.size()) + " " +
-                       line.substr(head.size(), at - head.size()));
-    }
-}
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -151,7 +115,7 @@ void RunRoad(const ModeRoad& road, const fs::path& root, std::set<std::string>& 
     const fs::path log = folder / "user" / "talvorin.log";
     EXPECT_NE(ReadFile(log).find(std::string("\n") + road.reached + "\n"), std::string::npos)
         << "--mode " << road.mode << " did not reach \"" << road.reached << "\" in " << road.frames << " frames";
-    AddLoggedEntries(log, reached);
+    EmptyHooks_AddLogged(log, reached);
 }
 
 bool InScene(int32_t scene) { return g_SceneState.scene == scene; }
@@ -188,19 +152,27 @@ TEST(EmptyHooksTest, TheDemoAndEveryModeReachOnlyEntriesListedWithTheirReasons) 
     }
 
     std::string faults;
-    const HookList listed = ReadList(TALVORIN_EMPTY_HOOKS_LIST, faults);
+    const EmptyHookList listed = EmptyHooks_ReadList(TALVORIN_EMPTY_HOOKS_LIST, faults);
     EXPECT_TRUE(faults.empty()) << TALVORIN_EMPTY_HOOKS_LIST << ":\n" << faults;
-    std::string unlisted, filled;
-    for (const std::string& entry : reached)
-        if (!listed.count(entry)) unlisted += "  " + entry + "\n";
-    for (const auto& [entry, reason] : listed)
-        if (!reached.count(entry)) filled += "  " + entry + "\n";
+    std::string unlisted, filled, notOnlineOnly;
+    for (const std::string& entry : reached) {
+        const auto listing = listed.find(entry);
+        if (listing == listed.end())
+            unlisted += "  " + entry + "\n";
+        else if (listing->second.onlineOnly)
+            notOnlineOnly += "  " + entry + "\n";
+    }
+    for (const auto& [entry, listing] : listed)
+        if (!listing.onlineOnly && !reached.count(entry)) filled += "  " + entry + "\n";
     EXPECT_TRUE(unlisted.empty()) << "the runs reached these entries empty, and the list does not name them (a "
                                      "table the game did not fill? else add them with the reason they stay empty):\n"
                                   << unlisted;
     EXPECT_TRUE(filled.empty()) << "the list names these entries, but no run reached them empty (the game fills "
                                    "them now: take them off the list):\n"
                                 << filled;
+    EXPECT_TRUE(notOnlineOnly.empty()) << "the list marks these entries as reached online only, but the demo or a "
+                                          "--mode run reached them: take their \"online\" mark off:\n"
+                                       << notOnlineOnly;
 }
 
 }  // namespace

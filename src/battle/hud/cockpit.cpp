@@ -300,3 +300,7 @@ void BtlCockpit_ShakePortrait(int32_t side) { BtlCockpit_SetPortraitShake(side, 
 void BtlCockpit_MarkLife(int32_t side) {
     if (g_cockpit && (side == 0 || side == 1)) g_cockpit->life[size_t(side)]->flags[0] = 1;
 }
+
+void BtlCockpit_ResetDisplay() {
+    if (g_cockpit) g_cockpit->displayState = kCockpitShown;
+}

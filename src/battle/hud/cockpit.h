@@ -303,6 +303,9 @@ int32_t BtlCockpit_KindForPlayKind(int32_t playKind);
 void BtlCockpit_ShakePortrait(int32_t side);
 void BtlCockpit_SetPortraitShake(int32_t side, int32_t frames);
 void BtlCockpit_MarkLife(int32_t side);
+// The current cockpit's display state back to shown, whatever a script's
+// view call left it at; nothing without a cockpit.
+void BtlCockpit_ResetDisplay();
 
 // The battle-state block: a presence byte, then the cockpit's snapshot.
 size_t BtlCockpit_Save(uint8_t* out, size_t room);

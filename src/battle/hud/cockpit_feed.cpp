@@ -311,6 +311,11 @@ void BtlCockpit_InstallServices() {
     MoveTableServices moves = MoveTable_Services();
     moves.createStockTimerGauge = BtlPcGauge_CreateStockTimer;
     MoveTable_SetServices(moves);
+    // The ranked result display shows over the HUD in view, even where a
+    // script's view call had hidden it for the match's end.
+    BtlRoundServices round = BtlRound_Services();
+    round.resetCockpitDisplay = BtlCockpit_ResetDisplay;
+    BtlRound_SetServices(round);
 }
 
 void BtlCockpit_StartRound() {

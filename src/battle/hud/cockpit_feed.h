@@ -2,8 +2,9 @@
 // per update pass (BtlCockpit_Feed), the HUD's drawing pass
 // (BtlHud_DrawStep), and the survival regeneration that runs with the feed.
 // The battle frame calls both steps; BtlCockpit_InstallServices hands the
-// life gauge's trail to the character engine, and fills the cockpit's
-// entries that built parts answer (battle/hud/cockpit_services.h).
+// life gauge's trail to the character engine, the display reset to the
+// round flow, and fills the cockpit's entries that built parts answer
+// (battle/hud/cockpit_services.h).
 #pragma once
 #include <cstdint>
 

@@ -11,6 +11,9 @@ enum NetModeKind : int32_t {
     kNetModeRoom = 2,
 };
 
+// The online HUD words a room battle starts with.
+constexpr int32_t kNetRoomHudValues[3] = {1106, 1116, 0};
+
 struct NetSessionState {
     int32_t onlineBattle = 0;
     int32_t modeKind = kNetOffline;
@@ -27,7 +30,7 @@ struct NetSessionState {
     int32_t onlineSubState = 0;
     int32_t matchCounters[2] = {};
     uint8_t syncByte = 0;
-    int32_t hudValues[3] = {};
+    int32_t hudValues[3] = {};  // a room battle sets kNetRoomHudValues
     int16_t memberIndex[2] = {};  // room play: below 9 for a seated member
     int32_t localRoom = 0;        // a room of local players is open
     int32_t roomOverlayOpen = 0;  // the room's overlay shows over the battle
