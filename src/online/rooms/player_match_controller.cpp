@@ -1,6 +1,5 @@
 #include "online/rooms/player_match_controller.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -34,8 +33,6 @@ constexpr int32_t kPmCancelCue = 143;
 // A tournament's search: every rank, from the lowest to the highest.
 constexpr size_t kPmTournamentRankHigh = 4;
 constexpr int32_t kPmTournamentRankHighValue = 9;
-// The two seats of a room's match; the rest watch.
-constexpr int32_t kPmPlayingSeats = 2;
 // The room session's start flags by who enters and how.
 constexpr int32_t kPmSessionHost = kLobbyStartHost;
 constexpr int32_t kPmSessionGuest = kLobbyStartGuest;
@@ -594,7 +591,9 @@ void NetPlayerMatchController::StepJoining() {
 void NetPlayerMatchController::BeginRoomSession(int32_t flags) {
     const uint64_t hostId = services_.enterRoom ? services_.enterRoom((flags & kPmSessionHost) != 0) : 0;
     NetLobbyState* lobby = NetLobby_Default();
-    if (lobby) lobby->Start(flags, std::max(0, g_NetRoomSetting.memberLimit - kPmPlayingSeats), hostId);
+    // The room's first rule word is its seats beside the two fighters (the
+    // create menu's Members row less two); the session takes that many more.
+    if (lobby) lobby->Start(flags, g_NetRoomSetting.rule0, hostId);
     cancelMode_ = kPmCancelNone;
     state_ = kPmEntering;
 }

@@ -107,6 +107,8 @@ protected:
         searchMenu.finished = true;
     }
 
+    // The create menu's row values.
+    std::vector<int32_t> createRows = std::vector<int32_t>(16, 1);
     ScriptedManagers managers;
     MenuPads pads;
     NetRoomTaskFlow flow;
@@ -119,7 +121,7 @@ protected:
     bool roomScreenClosed = true;
     int32_t roomScreenCloses = 0;
     NetPmServices Services() {
-        NetPmServices services{[] { return std::vector<int32_t>(16, 1); },
+        NetPmServices services{[this] { return createRows; },
                                [] {
                                    NetRoomBuildContext c;
                                    c.s1 = 3;
@@ -507,6 +509,29 @@ TEST_F(PlayerMatchController, LeavingTheRoomByItsMenuClosesTheRoomsSession) {
     EXPECT_TRUE(RunTo({kPmCreateMenu})) << controller.State();
     EXPECT_EQ(lobby->Phase(), kLobbyClosed) << "the room's session still runs";
     EXPECT_EQ(roomScreenCloses, 1);
+}
+
+// The Members row (2 to 9 members) makes the room's seats beside the two
+// fighters: the host's session has that many member slots, whatever the
+// rank range row beside it holds (the session turns away the one too many).
+TEST_F(PlayerMatchController, TheRoomHoldsAsManyMembersAsItsMembersRowSays) {
+    LeavingMenu menu;
+    OwnLink link(menu);
+    ASSERT_TRUE(link.open) << link.error;
+    struct Case {
+        int32_t membersRow, rankUpTo, members;
+    };
+    for (const Case c : {Case{0, 9, 2}, Case{1, 0, 3}, Case{7, 3, 9}}) {
+        createRows[3] = c.membersRow;
+        createRows[7] = c.rankUpTo;
+        NetLobbyState* lobby = CreateAndEnterARoom();
+        ASSERT_NE(lobby, nullptr) << c.membersRow << ": " << controller.State();
+        EXPECT_EQ(g_NetRoomSetting.rule0, c.membersRow);
+        EXPECT_EQ(lobby->MemberCount(), c.members) << "Members row " << c.membersRow;
+        menu.result = kOverlayResultLeave;
+        ASSERT_TRUE(RunTo({kPmCreateMenu})) << controller.State();
+        controller.Reset();
+    }
 }
 
 // A lobby asked for from outside while the visit runs (an invitation
