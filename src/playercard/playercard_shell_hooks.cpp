@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "battle/hud/player_plate.h"
+#include "battle/loop/round_state.h"
 #include "battle/records/net_session_state.h"
 #include "boot/boot_services.h"
 #include "boot/scene_requests.h"
@@ -12,6 +13,7 @@
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"
 #include "flow/customize_unlock.h"
+#include "flow/flow_replay_services.h"
 #include "flow/points_notice.h"
 #include "flow/vs_screen.h"
 #include "net/net_battle_result.h"
@@ -32,6 +34,7 @@
 #include "replay/save/save_customize.h"
 #include "replay/save/save_data_services.h"
 #include "replay/save/system_save.h"
+#include "shell/hook_call.h"
 
 namespace {
 // The online result's points exchange is the rating change of the two
@@ -172,11 +175,18 @@ ShellHooks Playercard_ShellHooks() {
         result.unlockRewards = Rating_GrantRewards;
         result.sidesReady = PlayerSides_PrepareOnline;
         result.pointsMoved = PlayerSides_StoreRatings;
+        result.localMatchPlayed = PlayerSides_CountLocalMatch;
         NetResult_SetServices(result);
         NetRecordServices online = NetRecord_Services();
         online.singlePlayTables = SinglePlayTables;
         NetRecord_SetServices(online);
         PostBattle_SetPlayBonus(PayPlayBonus);
+        // A replay played back is no match of the players'.
+        BtlRoundServices round = BtlRound_Services();
+        round.countVersusMatch = [](int32_t winner) {
+            if (!Hook_Ask(FlowReplay_Services().playing, false)) PlayerSides_CountVersusMatch(winner);
+        };
+        BtlRound_SetServices(round);
         CustomizeUnlock_SetStore(UnlockStore());
         CustomizeScene_Register();
     };
