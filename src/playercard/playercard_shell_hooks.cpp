@@ -13,7 +13,6 @@
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"
 #include "flow/customize_unlock.h"
-#include "flow/flow_replay_services.h"
 #include "flow/points_notice.h"
 #include "flow/vs_screen.h"
 #include "net/net_battle_result.h"
@@ -34,7 +33,6 @@
 #include "replay/save/save_customize.h"
 #include "replay/save/save_data_services.h"
 #include "replay/save/system_save.h"
-#include "shell/hook_call.h"
 
 namespace {
 // The online result's points exchange is the rating change of the two
@@ -69,7 +67,7 @@ void KeepSingleRecords(int32_t side) {
 // After each battle the player's profile earns its play points: the match's
 // start bonus, and the win bonus when the player's side won. The game start
 // bonus is paid at the first of a run's battles (single play) and at every
-// versus match.
+// versus match, which the players' profiles also count.
 void PayPlayBonus(int32_t side, const PostBattleResult& result) {
     PlayerResultRecord& local = PlayerResult_GetLocalRecord();
     const bool versus = g_BtlModeInfo.IsVersus();
@@ -79,6 +77,7 @@ void PayPlayBonus(int32_t side, const PostBattleResult& result) {
     Log_Line("profile: side %d now has %u play points, level %u", side + 1, PlayerResult_Word(local, prb::kPlayPoints),
              PlayerResult_Word(local, prb::kLevel));
     KeepSingleRecords(side);
+    if (versus) PlayerSides_CountVersusMatch(g_BtlRoundState.matchDecided ? g_BtlRoundState.winner : -1);
     // A named user's record is written after each of its matches (a copy
     // of the local profile or a guest's is not: the system save keeps the
     // local one).
@@ -181,12 +180,6 @@ ShellHooks Playercard_ShellHooks() {
         online.singlePlayTables = SinglePlayTables;
         NetRecord_SetServices(online);
         PostBattle_SetPlayBonus(PayPlayBonus);
-        // A replay played back is no match of the players'.
-        BtlRoundServices round = BtlRound_Services();
-        round.countVersusMatch = [](int32_t winner) {
-            if (!Hook_Ask(FlowReplay_Services().playing, false)) PlayerSides_CountVersusMatch(winner);
-        };
-        BtlRound_SetServices(round);
         CustomizeUnlock_SetStore(UnlockStore());
         CustomizeScene_Register();
     };

@@ -139,11 +139,16 @@ void PlayerSides_CountLocalMatch(int32_t chara, int32_t opponent, bool won) {
 
 void PlayerSides_CountVersusMatch(int32_t winner) {
     for (int32_t side = 0; side < 2; ++side) {
+        if (!g_BtlPlayerRecords[side].isHuman) continue;
         PlayerResultRecord& record = *PlayerResult_Side(side);
         const int32_t chara = g_BtlPlayerRecords[side].chara, opponent = g_BtlPlayerRecords[1 - side].chara;
-        PlayerResult_AddMatchup(record, chara, opponent, winner == side);
-        // A copy of the local profile is not saved itself: the profile counts.
-        const bool playsLocal = record.loaded && !record.isGuest && record.userName.empty();
-        if (playsLocal && g_BtlPlayerRecords[side].isHuman) PlayerSides_CountLocalMatch(chara, opponent, winner == side);
+        // A copy of the local profile is never saved itself: the profile
+        // counts. A named user's record counts and is saved after the match;
+        // a guest's and an online player's (the online records count those)
+        // count nothing.
+        if (record.isFresh && !record.isGuest && record.userName.empty())
+            PlayerSides_CountLocalMatch(chara, opponent, winner == side);
+        else if (!record.userName.empty())
+            PlayerResult_AddMatchup(record, chara, opponent, winner == side);
     }
 }

@@ -42,7 +42,6 @@ void PlayerSides_StoreRatings(const int32_t character[2], const int32_t before[2
 // the customize cards show and the system save keeps.
 void PlayerSides_CountLocalMatch(int32_t chara, int32_t opponent, bool won);
 // A versus match played out at this machine (winner -1 after a draw): each
-// side's record counts it against the other side's character, a win for
-// the winner. A person's side that plays the local profile counts it into
-// that profile too.
+// person's side counts it against the other side's character, a win for
+// the winner, into the profile it plays (the local one or a named user's).
 void PlayerSides_CountVersusMatch(int32_t winner);

@@ -178,9 +178,9 @@ TEST_F(SideProfilesTest, ARankMatchLeavesEachSidesNewRatingAndChange) {
     EXPECT_EQ(PlayerResult_Word(*PlayerResult_Side(0), prb::kBestChara), 1u);
 }
 
-// A versus match at this machine counts into both sides' records; the
-// local profile counts only the match of a person's side that plays it.
-TEST_F(SideProfilesTest, AVersusMatchCountsIntoTheSidesAndThePersonsLocalProfile) {
+// A versus match at this machine counts into the local profile for a
+// person's side that plays it.
+TEST_F(SideProfilesTest, AVersusMatchCountsIntoTheLocalProfileOfAPersonsSide) {
     static int32_t changed;
     PlayerResultServices services;
     services.markChanged = [] { ++changed; };
@@ -220,12 +220,19 @@ TEST_F(SideProfilesTest, AVersusMatchCountsIntoTheSidesAndThePersonsLocalProfile
         EXPECT_EQ(PlayerResult_Won(local, kTotals, kPlayerResultPlayable), c.localWon) << "all wins";
         EXPECT_EQ(changed > 0, c.localPlayed > 0) << "the system save is told to write the profile";
         EXPECT_TRUE(PlayerResult_IsValidBlock(local.block.data()));
-        for (int32_t side = 0; side < 2; ++side) {
-            const PlayerResultRecord& record = *PlayerResult_Side(side);
-            EXPECT_EQ(PlayerResult_Played(record, kChara[side], kChara[1 - side]), 1u) << "side " << side + 1;
-            EXPECT_EQ(PlayerResult_Won(record, kChara[side], kChara[1 - side]), c.winner == side ? 1u : 0u);
-        }
+        for (int32_t side = 0; side < 2; ++side)
+            EXPECT_EQ(PlayerResult_Played(*PlayerResult_Side(side), kChara[side], kChara[1 - side]), 0u)
+                << "side " << side + 1 << ": a copy or a guest record is not kept";
     }
+    // An online player's record is counted by the online records.
+    g_NetSession.onlineBattle = 1;
+    g_NetOnlineSide[0] = OnlineRecord(11, "Alice", 720000);
+    g_NetOnlineSide[1] = OnlineRecord(22, "Bob", 730000);
+    PlayerSides_PrepareOnline();
+    g_BtlPlayerRecords[0].isHuman = g_BtlPlayerRecords[1].isHuman = 1;
+    PlayerSides_CountVersusMatch(0);
+    EXPECT_EQ(PlayerResult_Played(PlayerResult_GetLocalRecord(), kChara[0], kChara[1]), 0u);
+    EXPECT_EQ(PlayerResult_Played(*PlayerResult_Side(0), kChara[0], kChara[1]), 0u);
 }
 
 // A named user's side counts into its own files, not the local profile.

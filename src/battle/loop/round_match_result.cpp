@@ -94,9 +94,6 @@ void BtlRound_RecordMatchResult() {
         } else if (!g_NetSession.onlineBattle && hasWinner) {
             RecordOfflineMatch(r.winner);
         }
-        // Online the match counts once, where the battle's result is
-        // applied: the battle frames here may be played again.
-        if (!g_NetSession.onlineBattle) Hook_Call(Credit().countVersusMatch, hasWinner ? r.winner : -1);
     }
     SettleCredit(r);
 }

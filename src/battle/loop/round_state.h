@@ -134,9 +134,6 @@ struct BtlRoundServices {
     void (*creditSetContinueRecord)(int32_t side, int32_t kind, int32_t timer) = nullptr;
     void (*creditCarryContinueRecord)(int32_t side) = nullptr;
     void (*creditReportSingleResult)(int32_t side, int32_t kind) = nullptr;
-    // A decided versus match at this machine, offline: the players' records
-    // count it (winner -1 after a draw).
-    void (*countVersusMatch)(int32_t winner) = nullptr;
 };
 void BtlRound_SetServices(const BtlRoundServices& services);
 const BtlRoundServices& BtlRound_Services();
