@@ -251,9 +251,16 @@ void NetBattleResult_ApplyTo(const NetResultContext& context, std::array<int32_t
         Log_Line("online: the result names character %d against %d; a side without a character counts nothing",
                  character0, character1);
     if (winner != 0 && winner != 1) winner = -1;
-    if (context.matchKind == kNetLobbyMatch && context.lobbyKind == kNetLobbyCasual) ApplyCasual(sides, winner);
-    else if (context.matchKind == kNetLobbyMatch && context.lobbyKind == kNetLobbyRank) ApplyRank(sides, sessionWins, winner);
-    else if (context.matchKind == kNetRoomMatch) ApplyRoom(context, sides, winner);
+    const bool lobby = context.matchKind == kNetLobbyMatch, room = context.matchKind == kNetRoomMatch;
+    const bool casual = lobby && context.lobbyKind == kNetLobbyCasual, rank = lobby && context.lobbyKind == kNetLobbyRank;
+    if (casual) ApplyCasual(sides, winner);
+    else if (rank) ApplyRank(sides, sessionWins, winner);
+    else if (room) ApplyRoom(context, sides, winner);
+    if ((casual || rank || room) && sides.local >= 0) {
+        const size_t local = size_t(sides.local);
+        Hook_Call(g_resultServices.localMatchPlayed, sides.character[local], sides.character[1 - local],
+                  winner == sides.local);
+    }
     NetQuality_GradeFromSamples();
 }
 

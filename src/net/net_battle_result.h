@@ -59,6 +59,9 @@ struct NetResultServices {
     void (*unlockRewards)(int32_t character, int32_t points) = nullptr;
     void (*sidesReady)() = nullptr;
     void (*pointsMoved)(const int32_t character[2], const int32_t before[2], const int32_t after[2]) = nullptr;
+    // The match the player at this machine played (not watched), counted
+    // once: its character, the opponent's, whether it won.
+    void (*localMatchPlayed)(int32_t character, int32_t opponent, bool won) = nullptr;
 };
 // Both sides' online records are in place: the match begins.
 void NetResult_SidesReady();

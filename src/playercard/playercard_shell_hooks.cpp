@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "battle/hud/player_plate.h"
+#include "battle/loop/round_state.h"
 #include "battle/records/net_session_state.h"
 #include "boot/boot_services.h"
 #include "boot/scene_requests.h"
@@ -66,7 +67,7 @@ void KeepSingleRecords(int32_t side) {
 // After each battle the player's profile earns its play points: the match's
 // start bonus, and the win bonus when the player's side won. The game start
 // bonus is paid at the first of a run's battles (single play) and at every
-// versus match.
+// versus match, which the players' profiles also count.
 void PayPlayBonus(int32_t side, const PostBattleResult& result) {
     PlayerResultRecord& local = PlayerResult_GetLocalRecord();
     const bool versus = g_BtlModeInfo.IsVersus();
@@ -76,6 +77,7 @@ void PayPlayBonus(int32_t side, const PostBattleResult& result) {
     Log_Line("profile: side %d now has %u play points, level %u", side + 1, PlayerResult_Word(local, prb::kPlayPoints),
              PlayerResult_Word(local, prb::kLevel));
     KeepSingleRecords(side);
+    if (versus) PlayerSides_CountVersusMatch(g_BtlRoundState.matchDecided ? g_BtlRoundState.winner : -1);
     // A named user's record is written after each of its matches (a copy
     // of the local profile or a guest's is not: the system save keeps the
     // local one).
@@ -172,6 +174,7 @@ ShellHooks Playercard_ShellHooks() {
         result.unlockRewards = Rating_GrantRewards;
         result.sidesReady = PlayerSides_PrepareOnline;
         result.pointsMoved = PlayerSides_StoreRatings;
+        result.localMatchPlayed = PlayerSides_CountLocalMatch;
         NetResult_SetServices(result);
         NetRecordServices online = NetRecord_Services();
         online.singlePlayTables = SinglePlayTables;

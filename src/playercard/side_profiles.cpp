@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "chara/state/battle_side_record.h"
 #include "net/lobby/lobby_client.h"
 #include "net/net_online_data.h"
 #include "net/rooms/train_wait.h"
@@ -127,5 +128,27 @@ void PlayerSides_StoreRatings(const int32_t character[2], const int32_t before[2
         record.ratingChangeShown = 0;
         Log_Line("profile: side %d's rating of character %d moved %d -> %d", side + 1, character[side], before[side],
                  after[side]);
+    }
+}
+
+void PlayerSides_CountLocalMatch(int32_t chara, int32_t opponent, bool won) {
+    PlayerResultRecord& local = PlayerResult_GetLocalRecord();
+    PlayerResult_AddMatchup(local, chara, opponent, won);
+    PlayerResult_Changed(local);
+}
+
+void PlayerSides_CountVersusMatch(int32_t winner) {
+    for (int32_t side = 0; side < 2; ++side) {
+        if (!g_BtlPlayerRecords[side].isHuman) continue;
+        PlayerResultRecord& record = *PlayerResult_Side(side);
+        const int32_t chara = g_BtlPlayerRecords[side].chara, opponent = g_BtlPlayerRecords[1 - side].chara;
+        // A copy of the local profile is never saved itself: the profile
+        // counts. A named user's record counts and is saved after the match;
+        // a guest's and an online player's (the online records count those)
+        // count nothing.
+        if (record.isFresh && !record.isGuest && record.userName.empty())
+            PlayerSides_CountLocalMatch(chara, opponent, winner == side);
+        else if (!record.userName.empty())
+            PlayerResult_AddMatchup(record, chara, opponent, winner == side);
     }
 }

@@ -38,3 +38,10 @@ void PlayerSides_PrepareOnline();
 // A rank match moved each side's rating of the character it played from
 // before to after: the side records keep the new ratings and the changes.
 void PlayerSides_StoreRatings(const int32_t character[2], const int32_t before[2], const int32_t after[2]);
+// A match the local player played, into the local profile, whose totals
+// the customize cards show and the system save keeps.
+void PlayerSides_CountLocalMatch(int32_t chara, int32_t opponent, bool won);
+// A versus match played out at this machine (winner -1 after a draw): each
+// person's side counts it against the other side's character, a win for
+// the winner, into the profile it plays (the local one or a named user's).
+void PlayerSides_CountVersusMatch(int32_t winner);

@@ -1,6 +1,8 @@
 // An online battle's end folded into the online records.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "files/frame_pacer.h"
 #include "net/net_battle_result.h"
 #include "net/net_manager.h"
@@ -159,6 +161,46 @@ TEST_F(ResultRecords, RoomMatchesCountRoomStatistics) {
     EXPECT_EQ(g_NetRankChange[0].direction, 1);
     EXPECT_EQ(g_NetOnlineLocal.stats.rankStep, g_NetOnlineSide[0].stats.rankStep);
     EXPECT_EQ(wins, (std::array<int32_t, 2>{0, 0}));
+}
+
+// The local player's own match reaches its profile once, whatever the kind;
+// a watcher's does not.
+TEST_F(ResultRecords, ThePlayersOwnMatchIsToldOnceAndAWatchedOneIsNot) {
+    struct Told {
+        int32_t character, opponent;
+        bool won;
+    };
+    static std::vector<Told> told;
+    NetResultServices services;
+    services.localMatchPlayed = [](int32_t character, int32_t opponent, bool won) {
+        told.push_back({character, opponent, won});
+    };
+    NetResult_SetServices(services);
+    struct Case {
+        const char* what;
+        int32_t matchKind, lobbyKind, localSide, winner;
+        bool toldWon;
+    };
+    const Case cases[] = {
+        {"casual, lost", kNetLobbyMatch, kNetLobbyCasual, 0, 1, false},
+        {"rank, won as side 2", kNetLobbyMatch, kNetLobbyRank, 1, 1, true},
+        {"room, no winner", kNetRoomMatch, kNetLobbyCasual, 0, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        told.clear();
+        NetResultContext context = Rank(c.localSide);
+        context.matchKind = c.matchKind;
+        context.lobbyKind = c.lobbyKind;
+        NetBattleResult_ApplyTo(context, wins, c.winner, kChar0, kChar1);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].character, c.localSide == 0 ? kChar0 : kChar1);
+        EXPECT_EQ(told[0].opponent, c.localSide == 0 ? kChar1 : kChar0);
+        EXPECT_EQ(told[0].won, c.toldWon);
+    }
+    told.clear();
+    NetBattleResult_ApplyTo(Rank(-1), wins, 0, kChar0, kChar1);
+    EXPECT_TRUE(told.empty()) << "a watcher played no match";
 }
 
 TEST(FrameRateGrade, AveragesAndMinimaGrade) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/records/net_session_state.h"
+#include "chara/state/battle_side_record.h"
 #include "net/net_online_data.h"
 #include "platform/os/folders.h"
 #include "playercard/record/player_result.h"
@@ -34,6 +35,7 @@ protected:
         PlayerResult_SetTitle(local, "Local title");
     }
     void TearDown() override {
+        for (BTL_PLAYER_RECORD& record : g_BtlPlayerRecords) record = BTL_PLAYER_RECORD{};
         PlayerSides_SetUser("");
         g_NetSession = NetSessionState();
         PlayerResult_SetServices({});
@@ -174,6 +176,81 @@ TEST_F(SideProfilesTest, ARankMatchLeavesEachSidesNewRatingAndChange) {
         EXPECT_EQ(record.ratingChangeShown, 0);
     }
     EXPECT_EQ(PlayerResult_Word(*PlayerResult_Side(0), prb::kBestChara), 1u);
+}
+
+// A versus match at this machine counts into the local profile for a
+// person's side that plays it.
+TEST_F(SideProfilesTest, AVersusMatchCountsIntoTheLocalProfileOfAPersonsSide) {
+    static int32_t changed;
+    PlayerResultServices services;
+    services.markChanged = [] { ++changed; };
+    PlayerResult_SetServices(services);
+    struct Case {
+        const char* what;
+        int32_t person0, person1;
+        bool human0, human1;
+        int32_t winner;
+        uint16_t localPlayed, localWon;
+    };
+    const Case cases[] = {
+        {"the person beats the CPU", kFirstPerson, kNoPerson, true, false, 0, 1, 1},
+        {"the person loses to the CPU on side 2", kNoPerson, kFirstPerson, false, true, 0, 1, 0},
+        {"a draw between two people", kFirstPerson, kSecondPerson, true, true, -1, 1, 0},
+        {"the CPU plays the first person's side", kFirstPerson, kNoPerson, false, false, 0, 0, 0},
+    };
+    constexpr int32_t kChara[2] = {3, 5};
+    constexpr int32_t kTotals = kPlayerResultCharas - 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerResult_InitAll();
+        PlayerResultRecord& local = PlayerResult_GetLocalRecord();
+        local.loaded = 1;
+        changed = 0;
+        PlayerSides_Prepare(0, c.person0);
+        PlayerSides_Prepare(1, c.person1);
+        for (int32_t side = 0; side < 2; ++side) {
+            g_BtlPlayerRecords[side].chara = kChara[side];
+            g_BtlPlayerRecords[side].isHuman = side == 0 ? c.human0 : c.human1;
+        }
+        PlayerSides_CountVersusMatch(c.winner);
+        const int32_t own = c.person0 == kFirstPerson ? 0 : 1;
+        EXPECT_EQ(PlayerResult_Played(local, kChara[own], kChara[1 - own]), c.localPlayed);
+        EXPECT_EQ(PlayerResult_Won(local, kChara[own], kChara[1 - own]), c.localWon);
+        EXPECT_EQ(PlayerResult_Played(local, kTotals, kPlayerResultPlayable), c.localPlayed) << "all matches";
+        EXPECT_EQ(PlayerResult_Won(local, kTotals, kPlayerResultPlayable), c.localWon) << "all wins";
+        EXPECT_EQ(changed > 0, c.localPlayed > 0) << "the system save is told to write the profile";
+        EXPECT_TRUE(PlayerResult_IsValidBlock(local.block.data()));
+        for (int32_t side = 0; side < 2; ++side)
+            EXPECT_EQ(PlayerResult_Played(*PlayerResult_Side(side), kChara[side], kChara[1 - side]), 0u)
+                << "side " << side + 1 << ": a copy or a guest record is not kept";
+    }
+    // An online player's record is counted by the online records.
+    g_NetSession.onlineBattle = 1;
+    g_NetOnlineSide[0] = OnlineRecord(11, "Alice", 720000);
+    g_NetOnlineSide[1] = OnlineRecord(22, "Bob", 730000);
+    PlayerSides_PrepareOnline();
+    g_BtlPlayerRecords[0].isHuman = g_BtlPlayerRecords[1].isHuman = 1;
+    PlayerSides_CountVersusMatch(0);
+    EXPECT_EQ(PlayerResult_Played(PlayerResult_GetLocalRecord(), kChara[0], kChara[1]), 0u);
+    EXPECT_EQ(PlayerResult_Played(*PlayerResult_Side(0), kChara[0], kChara[1]), 0u);
+}
+
+// A named user's side counts into its own files, not the local profile.
+TEST_F(SideProfilesTest, ANamedUsersMatchIsSavedInItsFiles) {
+    user.Write("winsave/userdata/ann.ini", "[data]\nplayername=Ann\n");
+    ASSERT_TRUE(PlayerSides_SetUser("ann"));
+    PlayerResult_GetLocalRecord().loaded = 1;
+    PlayerSides_Prepare(0, kFirstPerson);
+    PlayerSides_Prepare(1, kNoPerson);
+    g_BtlPlayerRecords[0].chara = 2;
+    g_BtlPlayerRecords[1].chara = 7;
+    g_BtlPlayerRecords[0].isHuman = 1;
+    g_BtlPlayerRecords[1].isHuman = 0;
+    PlayerSides_CountVersusMatch(0);
+    EXPECT_EQ(PlayerResult_Played(PlayerResult_GetLocalRecord(), 2, 7), 0u);
+    ASSERT_EQ(PlayerResult_SaveSide(0), 1);
+    PlayerSides_Prepare(0, kFirstPerson);
+    EXPECT_EQ(PlayerResult_Won(*PlayerResult_Side(0), 2, 7), 1u) << "read back from ann.dat";
 }
 
 }  // namespace
