@@ -7,8 +7,9 @@
 // States: Syncing (5 answered sync requests make it Running; an unanswered
 // request is repeated as it was, and the sync timeout counts the time since
 // the last answer), Running, and Disconnected once the session calls
-// Disconnect; 5 s later the endpoint lets go of its transport and is dead. The endpoint only reports trouble (events
-// Disconnected, NetworkInterrupted, NetworkResumed); the session decides.
+// Disconnect; 5 s later the endpoint lets go of its transport and is dead.
+// The endpoint only reports trouble (events Disconnected, NetworkInterrupted,
+// NetworkResumed); the session decides.
 //
 // Inputs: every local input goes into a queue of unacknowledged inputs and
 // every Input message repeats all of them, delta-compressed, so a lost message
