@@ -75,6 +75,36 @@ TEST(SpectatorBackend, ASpectatorThatNeverAnswersIsDroppedAfterTheSyncTimeout) {
     EXPECT_EQ(std::count(codes.begin(), codes.end(), GGPO_EVENTCODE_RUNNING), 1);
 }
 
+// A slow line between the host and its spectator: round trips longer than
+// the first retry of a sync request, replies overtaken by later ones, and a
+// handshake that takes longer than the sync timeout while every round trip
+// is answered. The spectator is taken all the same, by both sides.
+TEST(SpectatorBackend, SynchronisesOverASlowOrReorderingLine) {
+    const struct {
+        const char* line;
+        PipeFaults faults;
+    } kLines[] = {
+        {"round trips past the first retry", PipeFaults{.delay_ms = 300, .jitter_ms = 20}},
+        {"round trips past the later retries", PipeFaults{.delay_ms = 1100}},
+        {"late replies overtaken",
+         PipeFaults{.delay_ms = 60, .jitter_ms = 10, .reorder_percent = 40, .reorder_hold_ms = 700}},
+        {"five round trips beyond the sync timeout", PipeFaults{.delay_ms = 450, .jitter_ms = 40}},
+    };
+    for (const auto& [line, faults] : kLines) {
+        SCOPED_TRACE(line);
+        SessionMatch match(true);
+        match.pipe.SetFaultsBothWays(kPlayerIds[0], kSpectatorId, faults);
+        EXPECT_EQ(match.players[0].session->SetSyncTimeout(3000), GGPO_OK);
+        EXPECT_EQ(match.spectator.session->SetSyncTimeout(3000), GGPO_OK);
+        ASSERT_TRUE(match.RunUntilRunning(1800));
+        for (const CounterGame* side : {&match.players[0], &match.spectator}) {
+            const std::vector<GGPOEventCode> codes = side->EventCodes();
+            EXPECT_EQ(std::count(codes.begin(), codes.end(), GGPO_EVENTCODE_DISCONNECTED_FROM_PEER), 0);
+            EXPECT_EQ(std::count(codes.begin(), codes.end(), GGPO_EVENTCODE_RUNNING), 1);
+        }
+    }
+}
+
 TEST(SpectatorBackend, GetsEveryConfirmedFrameOfBothPlayersInOrder) {
     SessionMatch match(true);
     match.pipe.SetFaultsBothWays(kPlayerIds[0], kPlayerIds[1], PipeFaults{.delay_ms = 40});

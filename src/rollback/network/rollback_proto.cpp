@@ -9,7 +9,8 @@
 namespace {
 
 // While syncing: the first request is repeated after 500 ms without an
-// answer, later ones after 2 s.
+// answer, later ones after 2 s. A repeat asks the same question, so the
+// answer to any copy of it counts, however long the line takes.
 constexpr uint32_t kSyncFirstRetryMs = 500;
 constexpr uint32_t kSyncRetryMs = 2000;
 // While running: inputs are sent again after 200 ms without an input from
@@ -124,7 +125,13 @@ bool UdpProtocol::OnLoopPoll() {
         case Syncing: {
             const uint32_t retry =
                 sync_state.roundtrips_remaining == uint32_t(kSyncRoundTrips) ? kSyncFirstRetryMs : kSyncRetryMs;
-            if (last_send_time && Rollback_ElapsedMs(now, last_send_time) > retry) SendSyncRequest();
+            // Timed from the request itself: the replies this side sends to
+            // the peer's own requests must not put the repeat off.
+            if (sync_state.request_time && Rollback_ElapsedMs(now, sync_state.request_time) > retry) {
+                RepeatSyncRequest();
+            }
+            // The timeout runs from the start or the last answer: a peer
+            // that answers every round trip over a slow line is kept.
             if (sync_timeout) {
                 if (!sync_start_time) sync_start_time = now;
                 if (Rollback_ElapsedMs(now, sync_start_time) > sync_timeout && !disconnect_event_sent) {
@@ -181,6 +188,11 @@ void UdpProtocol::Disconnect() {
 
 void UdpProtocol::SendSyncRequest() {
     sync_state.random = Rollback_Random() & 0xFFFF;
+    RepeatSyncRequest();
+}
+
+void UdpProtocol::RepeatSyncRequest() {
+    sync_state.request_time = Rollback_NowMs();
     auto msg = std::make_unique<UdpMsg>(UdpMsgType::SyncRequest);
     msg->sync_request.random_request = sync_state.random;
     SendMsg(std::move(msg));
@@ -289,6 +301,7 @@ bool UdpProtocol::OnSyncReply(const UdpMsg& msg) {
         QueueEvent(Event{Event::Connected});
         connected = true;
     }
+    if (sync_start_time) sync_start_time = Rollback_NowMs();
     if (--sync_state.roundtrips_remaining == 0) {
         QueueEvent(Event{Event::Synchronzied});
         current_state = Running;

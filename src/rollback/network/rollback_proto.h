@@ -4,10 +4,12 @@
 // never touches a socket; finished messages go to the session's transport and
 // received ones come back from it already read.
 //
-// States: Syncing (5 answered sync requests make it Running), Running, and
-// Disconnected once the session calls Disconnect; 5 s later the endpoint lets
-// go of its transport and is dead. The endpoint only reports trouble (events
-// Disconnected, NetworkInterrupted, NetworkResumed); the session decides.
+// States: Syncing (5 answered sync requests make it Running; an unanswered
+// request is repeated as it was, and the sync timeout counts the time since
+// the last answer), Running, and Disconnected once the session calls
+// Disconnect; 5 s later the endpoint lets go of its transport and is dead.
+// The endpoint only reports trouble (events Disconnected, NetworkInterrupted,
+// NetworkResumed); the session decides.
 //
 // Inputs: every local input goes into a queue of unacknowledged inputs and
 // every Input message repeats all of them, delta-compressed, so a lost message
@@ -112,7 +114,9 @@ private:
         std::unique_ptr<UdpMsg> msg;
     };
 
+    // A new sync request (a new random to answer) and the same one again.
     void SendSyncRequest();
+    void RepeatSyncRequest();
     void SendPendingOutput();
     void SendQualityReport(uint32_t now);
     void SendMsg(std::unique_ptr<UdpMsg> msg);
@@ -155,6 +159,7 @@ private:
     struct {
         uint32_t roundtrips_remaining = 0;
         uint32_t random = 0;
+        uint32_t request_time = 0;  // when the request was last sent
     } sync_state;
     struct {
         uint32_t last_quality_report_time = 0;
@@ -170,7 +175,7 @@ private:
 
     uint32_t last_send_time = 0;
     uint32_t last_recv_time = 0;
-    uint32_t sync_start_time = 0;
+    uint32_t sync_start_time = 0;  // the handshake's first poll, then its last answer
     uint32_t sync_timeout = 0;
     uint32_t shutdown_start = 0;
     bool disconnect_event_sent = false;

@@ -24,13 +24,13 @@
 // record are the ones the first run left (road_restarted_top_menu.png).
 //
 // Once on SQLite with every datagram 60 ms late (and up to 10 ms more),
-// where A's account also signs in from another folder, whose secret is not
-// A's: the service refuses it, its failure row says so
-// (road_sign_in_refused.png) and the main menu is back. Once on PostgreSQL
-// behind two service processes (A on the first, B and C on the second), on
-// the loopback as it is, drawing no frame of A's and B's, with a third
-// player, C, who joins the room after B and watches its battle with A's
-// checksums (road_room_watcher.png). Every process of the road reaches no
+// with a third player, C, who joins the room after B and watches its battle
+// with A's checksums over that line (road_room_watcher.png). Once on
+// PostgreSQL behind two service processes (A on the first, B on the
+// second), on the loopback as it is, drawing no frame of A's and B's, where
+// A's account also signs in from another folder, whose secret is not A's:
+// the service refuses it, its failure row says so (road_sign_in_refused.png)
+// and the main menu is back. Every process of the road reaches no
 // empty hook entry but those tests/game/empty_hooks.txt lists with their
 // reasons and the few only online roads reach, listed here.
 //
@@ -696,12 +696,13 @@ TEST_P(OnlineRoadGame, TwoPlayersWalkTheOnlineRoadFromTheMainMenuAndARestartKeep
     bool missing = false;
     std::unique_ptr<PgCluster> cluster;
     std::vector<std::unique_ptr<LobbyServer>> services;
-    // The watcher's room is kept in either run: only it shows the third.
+    // The watcher's room and the refused sign-in are kept in either run:
+    // each shows in one run only.
     Player a{run, form, kept, 0, "A"}, b{run, form, kept, 0, "B"}, c{run, form, Shots{shots}, 0, "C"},
         again{run, form, kept, 0, "A (restarted)"};
     // Every child is forked before the services start; A (and A again) sign
     // in to the first service, B and C to the last.
-    Player elsewhere{run, form, kept, 0, "A (elsewhere)"};
+    Player elsewhere{run, form, Shots{shots}, 0, "A (elsewhere)"};
     pid_t watcher = -1, restarted = -1, refused = -1;
     const auto startServices = [&]() -> uint16_t {
         services = RunLobbyServices_Start(form.postgres, run, &cluster, &error, &missing);
@@ -783,9 +784,9 @@ TEST_P(OnlineRoadGame, TwoPlayersWalkTheOnlineRoadFromTheMainMenuAndARestartKeep
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, OnlineRoadGame,
-                         testing::Values(RoadForm{false, false, true}, RoadForm{true, true, false}),
+                         testing::Values(RoadForm{false, true, true}, RoadForm{true, false, false}),
                          [](const testing::TestParamInfo<RoadForm>& info) {
-                             return info.param.postgres ? "PostgresBehindTwoServicesWatched" : "SqliteOverASlowLine";
+                             return info.param.postgres ? "PostgresBehindTwoServices" : "SqliteWatchedOverASlowLine";
                          });
 
 }  // namespace
