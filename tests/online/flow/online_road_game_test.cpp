@@ -32,7 +32,7 @@
 // the service refuses it, its failure row says so (road_sign_in_refused.png)
 // and the main menu is back. Every process of the road reaches no
 // empty hook entry but those tests/game/empty_hooks.txt lists with their
-// reasons and the few only online roads reach, listed here.
+// reasons, the entries only an online road reaches among them.
 //
 // A (and the restarted A, A elsewhere and C) run in child processes forked
 // before anything else starts; B in the test's process. They meet through
@@ -49,7 +49,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,6 +87,7 @@
 #include "shell/frame_step.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
+#include "support/empty_hook_list.h"
 #include "support/game_run.h"
 #include "support/kept_screenshots.h"
 #include "online_game_steps.h"
@@ -449,6 +449,10 @@ int RunOwner(Player& a, uint16_t port) {
         if (!OpenCustomize(game)) return a.Fail(28, "the customize top menu did not show");
         for (int32_t i = 0; i < 60; ++i) game.Step();
         a.shots.Keep(game, "road_customize.png");
+        // The room battle and the rank match count into A's own record,
+        // whose totals Customize's card reads.
+        if (PlayerResult_Played(PlayerResult_GetLocalRecord(), kPlayerResultCharas - 1, kPlayerResultPlayable) != 2)
+            return a.Fail(30, "A's own record holds \"" + RecordsLine() + "\", not the two matches it played");
         OnlineSteps_Mark(run / "a-records", RecordsLine());
     });
     return a.failure ? a.failure : status;
@@ -585,29 +589,6 @@ int RunRestartedOwner(Player& a, uint16_t port) {
     return a.failure ? a.failure : status;
 }
 
-// Entries only the online menus and an online battle reach empty, each with
-// the reason it stays empty: the empty-hook list's own runs (the demo and
-// the --mode roads) never reach them, and it names only what they reach.
-const std::map<std::string, std::string> kOnlineEmptyHooks = {
-    {"battle/loop/battle_loop.cpp ProcServices().pingDisplayStep",
-     "the connection grade over an online battle is drawn from the line's latest figures each frame "
-     "(NetGradeBars_DrawBattle in networkOverlaysDraw); there is no ping display of its own to step"},
-    {"battle/loop/battle_loop.cpp ProcServices().setAllowAdvance",
-     "left: the rollback session takes whether its poll may load a state as the poll's own argument "
-     "(NetRollback_Poll), which the session's poll entry always allows, a black hold's poll too"},
-    {"battle/loop/battle_loop.cpp ProcServices().setOnlineHudValues",
-     "left: nothing reads the session's HUD words (g_NetSession.hudValues): a room battle's plates take "
-     "the players' names and ranks from their profiles"},
-    {"battle/loop/round_state.cpp g_roundServices.resetCockpitDisplay",
-     "left: the ranked result display draws over the cockpit as the round left it (both plates, "
-     "battle/hud/cockpit_feed.cpp); nothing of the cockpit is put back for it"},
-    {"online/res/resource_record.cpp s.bindSearchWindow",
-     "the window pattern's readers (the matching dialog, the room screen) take it from the resource "
-     "record's slot when they open; nothing is bound to it"},
-    {"online/res/resource_record.cpp s.releaseSearchWindow",
-     "the window pattern's readers hold nothing of it once closed; the slot itself is let go with its level"},
-};
-
 // A's account signed in from another folder, once A has signed in: its
 // secret is that folder's own, so the service refuses it; the player is
 // told by the sign-in's failure row (road_sign_in_refused.png) and is back
@@ -642,34 +623,13 @@ int RunRefusedSignIn(Player& elsewhere, uint16_t port) {
     return elsewhere.failure ? elsewhere.failure : status;
 }
 
-// The entries of the empty-hook list ("file entry"), and the online ones.
-std::set<std::string> ListedEmptyHooks() {
-    std::set<std::string> listed;
-    for (const auto& [entry, reason] : kOnlineEmptyHooks) listed.insert(entry);
-    std::ifstream file(TALVORIN_EMPTY_HOOKS_LIST);
-    for (std::string line; std::getline(file, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream words(line);
-        std::string where, entry;
-        words >> where >> entry;
-        listed.insert(where + " " + entry);
-    }
-    return listed;
-}
-
-// The empty entries a player's log names ("hook: E is empty at F:L, ...")
-// that the list does not.
-std::vector<std::string> UnlistedEmptyHooks(const fs::path& user, const std::set<std::string>& listed) {
+// The empty entries a player's log names that the empty-hook list does not.
+std::vector<std::string> UnlistedEmptyHooks(const fs::path& user, const EmptyHookList& listed) {
+    std::set<std::string> reached;
+    EmptyHooks_AddLogged(user / "talvorin.log", reached);
     std::vector<std::string> unlisted;
-    const std::string middle = " is empty at ";
-    for (const std::string& line : OnlineSteps_LogLines(user, "hook: ")) {
-        const size_t at = line.find(middle);
-        const size_t colon = line.find(':', at == std::string::npos ? 0 : at + middle.size());
-        if (at == std::string::npos || colon == std::string::npos) continue;
-        const std::string entry = line.substr(at + middle.size(), colon - at - middle.size()) + " " +
-                                  line.substr(6, at - 6);
+    for (const std::string& entry : reached)
         if (!listed.count(entry)) unlisted.push_back(entry);
-    }
     return unlisted;
 }
 
@@ -773,8 +733,9 @@ TEST_P(OnlineRoadGame, TwoPlayersWalkTheOnlineRoadFromTheMainMenuAndARestartKeep
         }
     }
     // Every process of the road reached no empty hook entry but the listed.
-    const std::set<std::string> listed = ListedEmptyHooks();
-    ASSERT_GT(listed.size(), kOnlineEmptyHooks.size()) << "the empty-hook list was not read";
+    std::string faults;
+    const EmptyHookList listed = EmptyHooks_ReadList(TALVORIN_EMPTY_HOOKS_LIST, faults);
+    ASSERT_EQ(faults, "") << TALVORIN_EMPTY_HOOKS_LIST;
     std::vector<const char*> players = {"a", "b", "a-again"};
     players.push_back(form.watcher ? "c" : "a-elsewhere");
     for (const char* player : players) {
