@@ -17,6 +17,7 @@
 
 #include "lobby_service/lobby_server.h"
 #include "net/lobby/lobby_client.h"
+#include "held_line.h"
 #include "pg_cluster.h"
 #include "platform/store/store.h"
 #include "support/temp_folder.h"
@@ -78,14 +79,15 @@ protected:
         Store_Shutdown();
     }
 
-    // Client n (user id base | n) on service process n % processes.
-    LobbyClient& Client(uint64_t n, const std::string& secret = "") {
+    // Client n (user id base | n) on service process n % processes, or
+    // through the relay at `port` to it.
+    LobbyClient& Client(uint64_t n, const std::string& secret = "", uint16_t port = 0) {
         LobbyClientConfig config;
         config.user = kLobbyUserIdBase | n;
         config.secret = secret.empty() ? SecretOf(n) : secret;
         config.name = "player" + std::to_string(n);
         config.udp_port = uint16_t(47000 + n);
-        config.service_port = servers_[n % servers_.size()]->Port();
+        config.service_port = port != 0 ? port : ServicePortOf(n);
         config.call_time_limit_ms = 5000;
         clients_.push_back(std::make_unique<LobbyClient>(config));
         seen_.push_back(std::make_unique<Seen>());
@@ -102,6 +104,7 @@ protected:
         });
         return *clients_.back();
     }
+    uint16_t ServicePortOf(uint64_t n) const { return servers_[n % servers_.size()]->Port(); }
     Seen& SeenBy(size_t index) { return *seen_[index]; }
 
     LobbyCreatedResult TryCreate(LobbyClient& client, int32_t limit, int32_t type = kLobbyTypePublic) {
@@ -208,6 +211,44 @@ TEST_P(LobbyServiceTest, CreateJoinAndTheMemberLimit) {
     EXPECT_EQ(refused.response, kLobbyEnterFull);
     EXPECT_FALSE(refused.io_failure);
     EXPECT_EQ(Join(third, kLobbyIdBase | 0xFFFFFF).response, kLobbyEnterDoesNotExist);
+}
+
+// What a client wrote stays in its mirror while its write is still on the
+// way, though the service meanwhile sends the lobby as it holds it: the
+// member's own write comes back as written, the owner's waiting writes are
+// not taken back by it, and once they arrive everyone reads them.
+TEST_P(LobbyServiceTest, OwnWritesStayWhileTheServiceSendsTheLobbyWithoutThem) {
+    HeldLine line(ServicePortOf(1));
+    LobbyClient& owner = Client(1, "", line.Port());
+    LobbyClient& member = Client(2);
+    const uint64_t lobby = Create(owner, 2);
+    ASSERT_TRUE(owner.SetLobbyData(lobby, "stage", "old"));
+    Refresh(owner, lobby);
+    ASSERT_EQ(Join(member, lobby).response, kLobbyEnterSuccess);
+    ASSERT_TRUE(PumpUntil([&] { return owner.GetNumLobbyMembers(lobby) == 2; }));
+
+    line.Hold();
+    ASSERT_TRUE(owner.SetLobbyData(lobby, "stage", "new"));
+    owner.SetLobbyMemberData(lobby, "pick", "3");
+    const std::vector<LobbyDataUpdate>& updates = SeenBy(0).dataUpdates;
+    const size_t before = updates.size();
+    member.SetLobbyMemberData(lobby, "ready", "1");
+    ASSERT_TRUE(PumpUntil([&] {
+        for (size_t i = before; i < updates.size(); ++i)
+            if (updates[i].lobby == lobby && updates[i].member == member.UserId()) return true;
+        return false;
+    }));
+    EXPECT_EQ(owner.GetLobbyMemberData(lobby, member.UserId(), "ready"), "1") << "the service's form came in";
+    EXPECT_EQ(owner.GetLobbyData(lobby, "stage"), "new");
+    EXPECT_EQ(owner.GetLobbyMemberData(lobby, owner.UserId(), "pick"), "3");
+
+    line.LetGo();
+    Settle(owner);
+    EXPECT_EQ(owner.GetLobbyData(lobby, "stage"), "new");
+    EXPECT_EQ(owner.GetLobbyMemberData(lobby, owner.UserId(), "pick"), "3");
+    ASSERT_TRUE(Refresh(member, lobby));
+    EXPECT_EQ(member.GetLobbyData(lobby, "stage"), "new");
+    EXPECT_EQ(member.GetLobbyMemberData(lobby, owner.UserId(), "pick"), "3");
 }
 
 // A client that asks for what only another user may do is refused, and

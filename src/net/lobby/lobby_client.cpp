@@ -84,6 +84,16 @@ struct LobbyClient::State : std::enable_shared_from_this<LobbyClient::State> {
     std::map<uint64_t, std::string> names;
     std::deque<ChatEntry> chat;
     std::set<uint64_t> live;  // handles whose results have not run or been cancelled
+    // This client's lobby and member data writes the service has not
+    // answered, oldest first.
+    struct OwnWrite {
+        uint64_t id = 0;
+        uint64_t lobby = 0;
+        bool member = false;
+        std::string key, value;
+    };
+    std::vector<OwnWrite> unanswered;
+    uint64_t nextWrite = 1;
     uint64_t nextHandle = 1;
     int64_t clockOffset = 0;  // service time minus this machine's
     LobbyStatus lastRefusal = LobbyStatus::Ok;
@@ -190,19 +200,44 @@ struct LobbyClient::State : std::enable_shared_from_this<LobbyClient::State> {
         }
         Wake();
     }
-    // A completion for a data write: a refused one is logged and the lobby
-    // read again, so the mirror drops what the service did not take.
-    Completion WriteAnswer(const char* what, uint64_t lobby) {
-        return [this, what, lobby](LobbyStatus status, LobbyReader*, bool io) {
+    // Keeps one of this client's data writes until the service answers it
+    // (lock held); its number for the answer.
+    uint64_t RememberWrite(uint64_t lobby, bool member, const std::string& key, const std::string& value) {
+        unanswered.push_back(OwnWrite{nextWrite, lobby, member, key, value});
+        return nextWrite++;
+    }
+    // A completion for a data write: the write is no longer held over the
+    // mirror, a refused one is logged and the lobby read again, so the
+    // mirror drops what the service did not take.
+    Completion WriteAnswer(const char* what, uint64_t lobby, uint64_t write) {
+        return [this, what, lobby, write](LobbyStatus status, LobbyReader*, bool io) {
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                unanswered.erase(std::remove_if(unanswered.begin(), unanswered.end(),
+                                                [&](const OwnWrite& w) { return w.id == write; }),
+                                 unanswered.end());
+            }
             Refused(what, lobby, status, io);
             if (!io && status != LobbyStatus::Ok) Reread(lobby);
         };
     }
-    // Keeps a lobby's latest form and its members' names (lock held).
+    // Keeps a lobby's latest form and its members' names (lock held). The
+    // service may send a form it read before this client's latest writes
+    // reached it: those writes stay over it until they are answered, so a
+    // value written here never goes back to an older one.
     void Mirror(const LobbyInfo& info) {
         for (const LobbyMember& member : info.members)
             if (!member.name.empty()) names[member.id] = member.name;
-        lobbies[info.id] = info;
+        LobbyInfo& kept = lobbies[info.id] = info;
+        for (const OwnWrite& write : unanswered) {
+            if (write.lobby != info.id) continue;
+            if (!write.member) {
+                LobbyKeyValues_Set(&kept.data, write.key, write.value);
+                continue;
+            }
+            for (LobbyMember& member : kept.members)
+                if (member.id == config.user) LobbyKeyValues_Set(&member.data, write.key, write.value);
+        }
     }
     const LobbyInfo* Find(uint64_t lobby) const {
         auto it = lobbies.find(lobby);
@@ -437,15 +472,17 @@ std::string LobbyClient::GetLobbyData(uint64_t lobby, const std::string& key) co
 bool LobbyClient::SetLobbyData(uint64_t lobby, const std::string& key, const std::string& value) {
     State& s = *state_;
     if (key.empty() || key.size() > kLobbyMaxKeyBytes || value.size() > kLobbyMaxValueBytes) return false;
+    uint64_t write = 0;
     {
         std::lock_guard<std::mutex> guard(s.lock);
         auto it = s.lobbies.find(lobby);
         if (it == s.lobbies.end() || !s.joined.count(lobby) || it->second.owner != s.config.user) return false;
         LobbyKeyValues_Set(&it->second.data, key, value);
+        write = s.RememberWrite(lobby, false, key, value);
     }
     LobbyWriter body = RequestBody(LobbyKind::SetLobbyData);
     body.U64(lobby).Str(key).Str(value);
-    s.Enqueue(body, s.WriteAnswer("lobby data of", lobby));
+    s.Enqueue(body, s.WriteAnswer("lobby data of", lobby, write));
     return true;
 }
 
@@ -482,16 +519,18 @@ std::string LobbyClient::GetLobbyMemberData(uint64_t lobby, uint64_t member, con
 void LobbyClient::SetLobbyMemberData(uint64_t lobby, const std::string& key, const std::string& value) {
     State& s = *state_;
     if (key.empty() || key.size() > kLobbyMaxKeyBytes || value.size() > kLobbyMaxValueBytes) return;
+    uint64_t write = 0;
     {
         std::lock_guard<std::mutex> guard(s.lock);
         auto it = s.lobbies.find(lobby);
         if (it == s.lobbies.end() || !s.joined.count(lobby)) return;
         for (LobbyMember& m : it->second.members)
             if (m.id == s.config.user) LobbyKeyValues_Set(&m.data, key, value);
+        write = s.RememberWrite(lobby, true, key, value);
     }
     LobbyWriter body = RequestBody(LobbyKind::SetMemberData);
     body.U64(lobby).U64(s.config.user).Str(key).Str(value);
-    s.Enqueue(body, s.WriteAnswer("member data in", lobby));
+    s.Enqueue(body, s.WriteAnswer("member data in", lobby, write));
 }
 
 uint64_t LobbyClient::GetLobbyOwner(uint64_t lobby) const {

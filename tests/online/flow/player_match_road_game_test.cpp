@@ -553,11 +553,18 @@ void OwnerRoad(GameRun& game, const fs::path& run, const fs::path& shots, Failur
     // its sound plays here (the recording of it is looked at after the run).
     ChatSoundsHeard heard;
     const MixedOutput output(run / "a");
-    if (!StepHearing(game, heard, [] { return ChatLineFrom(MemberAccount(false)); }, 20000)) {
+    // The line is marked where the recording stood before the frame it came
+    // in: its sound starts in that frame, and the sound thread goes on
+    // recording while this one is held up.
+    uintmax_t beforeFrame = output.Size(), lineAt = 0;
+    if (!StepHearing(game, heard, [&] {
+            if (ChatLineFrom(MemberAccount(false))) return lineAt = beforeFrame, true;
+            beforeFrame = output.Size();
+            return false;
+        }, 20000)) {
         PrintChatLog("A");
         return fail(14, "B's chat line never came");
     }
-    const uintmax_t lineAt = output.Size();
     const int32_t guestSlot = SlotOf(MemberAccount(false));
     if (!StepHearing(game, heard, [&] {
             return heard.Played(guestSlot, NetChatLog_MessageSound(kChatCategory, kChatMessage));

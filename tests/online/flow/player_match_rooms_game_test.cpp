@@ -28,6 +28,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -128,7 +129,17 @@ struct ServiceProcess {
         close(portPipe[0]);
         return got && port != 0;
     }
-    void Hold() const { kill(pid, SIGSTOP); }
+    // A stop signal wakes one thread of the service, which then stops the
+    // others: until it has run, they go on answering. So the hold waits
+    // until the whole process stands still.
+    void Hold() const {
+        kill(pid, SIGSTOP);
+        for (;;) {
+            int status = 0;
+            const pid_t waited = waitpid(pid, &status, WUNTRACED);
+            if ((waited == pid && WIFSTOPPED(status)) || (waited < 0 && errno != EINTR)) return;
+        }
+    }
     void LetGo() const { kill(pid, SIGCONT); }
     void End() {
         if (pid <= 0) return;
@@ -397,7 +408,9 @@ TEST(PlayerMatchTypedRoomGame, OnePlayerTypesTheRoomsNameAndCommentAnotherFindsI
     });
     EXPECT_EQ(status, 0);
     OnlineSteps_Mark(run / "b-done");
-    if (!creatorExited) ASSERT_EQ(waitpid(creator, &creatorStatus, 0), creator);
+    if (!creatorExited) {
+        ASSERT_EQ(waitpid(creator, &creatorStatus, 0), creator);
+    }
     ASSERT_TRUE(WIFEXITED(creatorStatus));
     EXPECT_EQ(WEXITSTATUS(creatorStatus), 0) << "player A's game (its reason is in the log above)";
 }
