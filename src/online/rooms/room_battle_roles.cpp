@@ -113,7 +113,6 @@ OnlineMatchSetup NetRoomBattle_Setup(const NetRoomLinkStart& start, const NetRoo
         setup.stage = decides.stage;
     setup.rounds = std::clamp(rule.rounds, 1, kBattleMostRounds);
     setup.seed = int32_t(start.battleId & 0x7fffffff);
-    NetRoomPeer_ApplyTestControl(setup);
     return setup;
 }
 

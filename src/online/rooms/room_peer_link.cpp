@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cinttypes>
-#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -24,9 +23,8 @@ namespace {
 // drawing; a rank match's visit plays it ranked.
 NetMatchSelection MatchSelection(int32_t side) {
     const int32_t seed = side == 0 ? int32_t(std::random_device()()) : 0;
-    OnlineMatchSetup setup = OnlineMatchSetup_ForMatch(side, g_NetOnlineLocal.selection, g_OnlineMatchSetting.rounds,
-                                                       seed, NetRoomVisit_IsRanked());
-    NetRoomPeer_ApplyTestControl(setup);
+    const OnlineMatchSetup setup = OnlineMatchSetup_ForMatch(side, g_NetOnlineLocal.selection,
+                                                             g_OnlineMatchSetting.rounds, seed, NetRoomVisit_IsRanked());
     return OnlineMatchSetup_ToMatchSelection(setup, side);
 }
 
@@ -98,11 +96,6 @@ bool NetRoomPeer_InLobby(uint64_t lobby, uint64_t member) {
     for (const LobbyMember& entry : client->GetLobbyMembers(lobby))
         if (entry.id == member) return true;
     return false;
-}
-
-void NetRoomPeer_ApplyTestControl(OnlineMatchSetup& setup) {
-    const char* cpu = std::getenv("talvorin.test.online.cpu");
-    if (cpu && std::string(cpu) == "1") setup.control[0] = setup.control[1] = 1;
 }
 
 bool NetRoomPeer_BeginRoomBattle(const OnlineRoomBattle& battle, uint64_t localId, const OnlineMatchSetup& setup,

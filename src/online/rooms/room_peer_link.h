@@ -40,7 +40,3 @@ bool NetRoomPeer_InLobby(uint64_t lobby, uint64_t member);
 // the set-up's text. false with the reason when the link cannot begin.
 bool NetRoomPeer_BeginRoomBattle(const OnlineRoomBattle& battle, uint64_t localId, const OnlineMatchSetup& setup,
                                  std::string* error);
-
-// A test plays both sides by the CPU (talvorin.test.online.cpu=1), so the
-// battle ends by itself.
-void NetRoomPeer_ApplyTestControl(OnlineMatchSetup& setup);

@@ -949,8 +949,8 @@ TEST_P(CasualMatchRoomList, APlayerPicksAnotherPlayersRoomIsRefusedForItsRulesTh
         ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kNetRowConfirmLeave; }, 120));
         game.Press("key J");
         // The match paid B points: the main menu tells them first.
-        ASSERT_TRUE(OnlineBattlePerson_ReachMainMenu(game, 1200)) << "top " << g_NetMenuTop.state << " scene "
-                                                            << g_SceneState.scene;
+        ASSERT_TRUE(OnlineSteps_ReachMainMenu(game, 1200)) << "top " << g_NetMenuTop.state << " scene "
+                                                           << g_SceneState.scene;
     });
     EXPECT_EQ(status, 0);
     unsetenv("TALVORIN_PING_ESTIMATES");

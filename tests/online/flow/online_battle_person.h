@@ -1,18 +1,18 @@
 // What a person at this machine's keyboard does about an online battle:
 // fights it to its end against one who does not strike back (a knock-out in
 // a few hundred frames, where two fighters the CPU plays take thousands),
-// and answers the notice of the points it paid on the way to the main menu.
+// or, as the one who does not strike back, keeps restless keys.
 #pragma once
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 
 #include "battle/loop/round_state.h"
 #include "battle/records/net_session_state.h"
 #include "chara/objects/object_pools.h"
-#include "menu/main_menu.h"
 #include "shell/scene_state.h"
 #include "support/game_run.h"
 #include "online_game_steps.h"
@@ -54,18 +54,19 @@ inline void OnlineBattlePerson_FightToTheEnd(GameRun& game, const std::function<
     game.Input("1 key -\n");
 }
 
-// On the way out of the online menus: true once the main menu takes input
-// (within `limit` frames), answering first the notice of the points the
-// battles paid when it shows.
-inline bool OnlineBattlePerson_ReachMainMenu(GameRun& game, int32_t limit) {
-    const auto inMenu = [](int32_t state) {
-        return g_SceneState.scene == kSceneMainMenu && MainMenu_State() == state;
-    };
-    if (!StepUntilPaced(game, [&] { return inMenu(kMainMenuInput) || inMenu(kMainMenuPointsNotice); }, limit))
-        return false;
-    if (inMenu(kMainMenuPointsNotice)) {
-        for (int32_t i = 0; i < 30; ++i) game.Step();
-        game.Press("key J");
+// A restless person at the keyboard through a battle the other machine's
+// person fights: it walks either way, crouches and jumps in bursts of its
+// own rhythm (from `seed`), and never strikes; every change travels to the
+// other machine as this machine's input, which that machine had guessed
+// from the last one it heard, so over a slow line it runs the frames again
+// with the right one.
+inline std::string OnlineBattlePerson_RestlessKeys(uint32_t seed) {
+    static const char* const kHolds[] = {"A", "D", "S", "W", "S A", "S D", "-"};
+    std::string script;
+    for (int32_t frame = 1; frame < 40000;) {
+        seed = seed * 1103515245u + 12345u;
+        script += std::to_string(frame) + " key " + kHolds[(seed >> 16) % std::size(kHolds)] + "\n";
+        frame += 3 + int32_t((seed >> 8) % 20);
     }
-    return StepUntilPaced(game, [&] { return inMenu(kMainMenuInput); }, 120);
+    return script;
 }

@@ -154,6 +154,17 @@ inline std::filesystem::path OnlineSteps_Player(const std::filesystem::path& run
     return user;
 }
 
+// The line this machine's datagrams take: a slow one, as a real one is
+// (every datagram leaves 60 ms late and up to 10 ms more, in the order it
+// was sent; each machine's jitter its own, seeded by its player number), or
+// the loopback as it is.
+inline void OnlineSteps_UseTheLine(bool slow, int number) {
+    if (slow)
+        setenv("TALVORIN_PEER_FAULTS", ("delay=60,jitter=10,seed=" + std::to_string(number)).c_str(), 1);
+    else
+        unsetenv("TALVORIN_PEER_FAULTS");
+}
+
 // The player-match search results window lists the rooms found and takes
 // input.
 inline bool PlayerMatchResultsShown() {
@@ -335,8 +346,25 @@ inline bool OnlineSteps_InMainMenu() {
     return g_SceneState.scene == kSceneMainMenu && MainMenu_State() == kMainMenuInput;
 }
 
+// On the way out of the online menus: true once the main menu takes input
+// (within `limit` frames), answering first the notice of the points the
+// battles paid when it shows.
+inline bool OnlineSteps_ReachMainMenu(GameRun& game, int32_t limit) {
+    const auto inMenu = [](int32_t state) {
+        return g_SceneState.scene == kSceneMainMenu && MainMenu_State() == state;
+    };
+    if (!StepUntilPaced(game, [&] { return inMenu(kMainMenuInput) || inMenu(kMainMenuPointsNotice); }, limit))
+        return false;
+    if (inMenu(kMainMenuPointsNotice)) {
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        game.Press("key J");
+    }
+    return StepUntilPaced(game, OnlineSteps_InMainMenu, 120);
+}
+
 // From the online top menu: back, yes to the leave question; true once the
-// main menu takes input and the system save it writes on the way is done.
+// main menu takes input (its notice of the points paid answered) and the
+// system save it writes on the way is done.
 inline bool OnlineSteps_TopMenuToMainMenu(GameRun& game) {
     if (!StepUntilPaced(game, OnlineSteps_InTopMenu, 600)) return false;
     game.Press("key K");
@@ -344,7 +372,7 @@ inline bool OnlineSteps_TopMenuToMainMenu(GameRun& game) {
                         120))
         return false;
     game.Press("key J");
-    if (!StepUntilPaced(game, OnlineSteps_InMainMenu, 1200)) return false;
+    if (!OnlineSteps_ReachMainMenu(game, 1200)) return false;
     return game.StepUntil([] { return !SaveDataFlow_IsBusy(); }, 600);
 }
 

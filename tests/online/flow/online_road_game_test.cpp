@@ -5,19 +5,21 @@
 // create (pm_top_sub_list.png), types the room's name and comment
 // (road_create_menu.png) and makes the room (road_room_owner.png); B
 // searches, finds it (road_search_results.png) and joins. Both ready: the
-// room battle runs under rollback, CPU against CPU, while the keyboards
-// walk and crouch; both see the same fighters, stage, facts, end and every
-// confirmed checksum. In the winner demo B uploads the battle's replay to
-// the replay board (road_replay_prompt.png) and A cancels; both decline the
-// next match (road_next_match.png) and come back into the room
-// (road_room_after_battle.png), then leave it, B first, for the top menu.
-// Then a rank match from the rank-match screen: A hosts from its panel
-// (road_rank_panel.png), B's search lists A's room and joins, both accept
-// the pairing (road_rank_matching.png), fight it and come back to the top
-// menu; B's ranking shows both players' points as their records hold them
-// (road_ranking.png) and its replay board lists the room battle's upload
-// (road_replay_board.png). Both leave to the main menu; A opens Customize,
-// whose card shows the local record (road_customize.png).
+// room battle runs under rollback, A fights it to a knock-out while B's
+// keys walk, crouch and jump and never strike; both see the same fighters,
+// stage, facts, end and every confirmed checksum. In the winner demo B
+// uploads the battle's replay to the replay board (road_replay_prompt.png)
+// and A cancels; both decline the next match (road_next_match.png) and come
+// back into the room (road_room_after_battle.png), then leave it, B first,
+// for the top menu. Then a rank match from the rank-match screen: A hosts
+// from its panel (road_rank_panel.png), B's search lists A's room and
+// joins, both accept the pairing (road_rank_matching.png), B fights it to
+// a knock-out while A's keys are the restless ones, and both come back to
+// the top menu; B's ranking shows both players' points as their records
+// hold them (road_ranking.png) and its replay board lists the room battle's
+// upload (road_replay_board.png). Both leave to the main menu, answering
+// the notice of the points their battles paid; A opens Customize, whose
+// card shows the local record (road_customize.png).
 //
 // A is then started again on a copy of what its first run kept in its user
 // folder: signed in, its online record (matches, points) and its local
@@ -25,8 +27,9 @@
 //
 // Once on SQLite with every datagram 60 ms late (and up to 10 ms more),
 // with a third player, C, who joins the room after B and watches its battle
-// with A's checksums over that line (road_room_watcher.png). Once on
-// PostgreSQL behind two service processes (A on the first, B on the
+// with A's checksums over that line (road_room_watcher.png); each machine
+// hears the other's keys late there, and both roll back in each battle.
+// Once on PostgreSQL behind two service processes (A on the first, B on the
 // second), on the loopback as it is, drawing no frame of A's and B's, where
 // A's account also signs in from another folder, whose secret is not A's:
 // the service refuses it, its failure row says so (road_sign_in_refused.png)
@@ -91,6 +94,7 @@
 #include "support/game_run.h"
 #include "support/kept_screenshots.h"
 #include "online_game_steps.h"
+#include "online_battle_person.h"
 #include "run_lobby_services.h"
 
 namespace fs = std::filesystem;
@@ -119,28 +123,8 @@ struct Shots {
     }
 };
 
-// The line of a run: on SQLite every datagram a machine sends leaves 60 ms
-// late and up to 10 ms more, each machine's jitter its own.
-void UseTheLine(const RoadForm& form, int number) {
-    if (form.slowLine)
-        setenv("TALVORIN_PEER_FAULTS", ("delay=60,jitter=10,seed=" + std::to_string(number)).c_str(), 1);
-    else
-        unsetenv("TALVORIN_PEER_FAULTS");
-}
-
 bool Await(GameRun& game, const fs::path& file) {
     return StepUntilPaced(game, [&] { return fs::exists(file); }, 60000);
-}
-
-// A person at the keyboard through the room battle the CPU fights: walks
-// one way, the other, crouches, lets go, every so many frames of its own
-// rhythm; each change reaches the other machine late over a slow line.
-std::string WalkingKeys(int32_t rhythm) {
-    static const char* const kHolds[] = {"A", "D", "S", "-"};
-    std::string script;
-    for (int32_t frame = 1, i = 0; frame < 20000; frame += rhythm + i % 7, ++i)
-        script += std::to_string(frame) + " key " + kHolds[i % 4] + "\n";
-    return script;
 }
 
 // In the create menu on `row`: decide opens its text entry, Backspace
@@ -166,18 +150,27 @@ bool TypeCreateRow(GameRun& game, int32_t row, const std::string& text) {
     return shown() == text;
 }
 
-// The room battle from its VS screen to its winner demo, the keyboard
-// walking through it (a rhythm of 0: no keys). Empty when it went so.
-std::string FightTheRoomBattle(GameRun& game, int32_t rhythm) {
+// How the person at a machine's keyboard plays a battle: fights it to its
+// knock-out, keeps restless keys that never strike while the other fights
+// (from the seed given), or, watching it, presses nothing.
+enum class Hands { Fights, Restless, Watches };
+
+// `what` (the room battle or the rank match, of the online mode given) from
+// its VS screen to its winner demo, the keyboard played as `hands` say.
+// Empty when it went so.
+std::string FightToTheWinnerDemo(GameRun& game, const std::string& what, int32_t mode, Hands hands, uint32_t seed) {
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneVsScreen; }, 3000))
-        return "the room battle's VS screen did not show";
-    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 1500))
-        return "the room battle did not begin";
-    if (g_NetSession.modeKind != kNetModeRoom) return "the battle is not the room's";
-    if (rhythm > 0) game.Input(WalkingKeys(rhythm));
-    const bool ended = StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 20000);
-    game.Input("1 key -\n");
-    return ended ? "" : "the room battle did not end";
+        return what + "'s VS screen did not show";
+    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 1500)) return what + " did not begin";
+    if (g_NetSession.modeKind != mode) return what + " is of online mode " + std::to_string(g_NetSession.modeKind);
+    if (hands == Hands::Fights) OnlineBattlePerson_FightToTheEnd(game);
+    if (hands == Hands::Restless) {
+        game.Input(OnlineBattlePerson_RestlessKeys(seed));
+        StepUntilPaced(game, [] { return g_SceneState.scene != kSceneBattle; }, 20000);
+        game.Input("1 key -\n");
+    }
+    return StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 20000) ? ""
+                                                                                          : what + " did not end";
 }
 
 // Back in the room after its battle: the room's session waits again and
@@ -250,9 +243,10 @@ bool OpenRankPanel(GameRun& game) {
 int32_t BestPoints() { return g_NetOnlineLocal.stats.chara[kNetSlotAll].points; }
 
 // The rank match once both wait in A's room: the matching dialog accepted,
-// the menus' leave step, the VS screen, the battle to its result, the next
-// match given up by A (down in the matching dialog) and its giving up told
-// to B, and the top menu again. Empty when it went so.
+// the menus' leave step, the VS screen, the battle to its result (B fights
+// it, A's keys are the restless ones), the next match given up by A (down
+// in the matching dialog) and its giving up told to B, and the top menu
+// again. Empty when it went so.
 std::string PlayTheRankMatch(GameRun& game, bool host, const Shots& shots) {
     if (!StepUntilPaced(game, [] {
             return RankRoomWaits() && g_NetMatchingDialog.state == kNetMatchingChoosing &&
@@ -267,12 +261,10 @@ std::string PlayTheRankMatch(GameRun& game, bool host, const Shots& shots) {
         return "the matching dialog's cards or line did not show";
     if (!host) shots.Keep(game, "road_rank_matching.png");
     game.Press("key J");
-    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneVsScreen; }, 3000))
-        return "the rank match's VS screen did not show";
-    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 1500))
-        return "the rank match's battle did not begin";
-    if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneWinDemo; }, 20000))
-        return "the rank match's battle did not end";
+    if (std::string problem =
+            FightToTheWinnerDemo(game, "the rank match", kNetModeRanked, host ? Hands::Restless : Hands::Fights, 1);
+        !problem.empty())
+        return problem;
     const NetPostMatchEntry& flow = NetNextMatch_Flow();
     if (host) {
         if (!StepUntilPaced(game, [&] { return flow.state == kPostMatchAsking; }, 300))
@@ -393,7 +385,7 @@ struct Player {
 // to the main menu and looks at its card in Customize.
 int RunOwner(Player& a, uint16_t port) {
     const fs::path user = OnlineSteps_Player(a.run, "a", port, 1, "Road Owner");
-    UseTheLine(a.form, 1);
+    OnlineSteps_UseTheLine(a.form.slowLine, 1);
     const fs::path& run = a.run;
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
@@ -416,7 +408,9 @@ int RunOwner(Player& a, uint16_t port) {
         a.shots.Keep(game, "road_room_owner.png");
         g_OnlineMatchSetting.rounds = 1;
         game.Press("key J");
-        if (std::string problem = FightTheRoomBattle(game, 17); !problem.empty()) return a.Fail(17, problem);
+        if (std::string problem = FightToTheWinnerDemo(game, "the room battle", kNetModeRoom, Hands::Fights, 0);
+            !problem.empty())
+            return a.Fail(17, problem);
         if (std::string problem = UploadOrNotAndDecline(game, lobby, false, nullptr); !problem.empty())
             return a.Fail(18, problem);
         for (int32_t i = 0; i < 60; ++i) game.Step();
@@ -462,7 +456,7 @@ int RunOwner(Player& a, uint16_t port) {
 // leaves; joins A's rank room and plays it; looks at the boards.
 int RunGuest(Player& b, uint16_t port) {
     const fs::path user = OnlineSteps_Player(b.run, "b", port, 2, "Road Guest");
-    UseTheLine(b.form, 2);
+    OnlineSteps_UseTheLine(b.form.slowLine, 2);
     const fs::path& run = b.run;
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
@@ -493,7 +487,9 @@ int RunGuest(Player& b, uint16_t port) {
             StepUntilPaced(game, ready, 300);
         }
         if (!ready()) return b.Fail(62, "B's ready mark did not show");
-        if (std::string problem = FightTheRoomBattle(game, 23); !problem.empty()) return b.Fail(46, problem);
+        if (std::string problem = FightToTheWinnerDemo(game, "the room battle", kNetModeRoom, Hands::Restless, 2);
+            !problem.empty())
+            return b.Fail(46, problem);
         if (std::string problem = UploadOrNotAndDecline(game, lobby, true, &b.shots); !problem.empty())
             return b.Fail(47, problem);
         if (!Await(game, run / "a-back")) return b.Fail(48, "A never came back into the room");
@@ -535,7 +531,7 @@ int RunGuest(Player& b, uint16_t port) {
 // room; leaves once A is back.
 int RunWatcher(Player& c, uint16_t port) {
     const fs::path user = OnlineSteps_Player(c.run, "c", port, 3, "Road Watcher");
-    UseTheLine(c.form, 3);
+    OnlineSteps_UseTheLine(c.form.slowLine, 3);
     const fs::path& run = c.run;
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
@@ -551,7 +547,9 @@ int RunWatcher(Player& c, uint16_t port) {
         for (int32_t i = 0; i < 30; ++i) game.Step();
         c.shots.Keep(game, "road_room_watcher.png");
         OnlineSteps_Mark(run / "c-in-room");
-        if (std::string problem = FightTheRoomBattle(game, 0); !problem.empty()) return c.Fail(65, problem);
+        if (std::string problem = FightToTheWinnerDemo(game, "the room battle", kNetModeRoom, Hands::Watches, 0);
+            !problem.empty())
+            return c.Fail(65, problem);
         if (std::string back = OnlineSteps_PmBackInTheRoomAfterItsBattle(game, lobby); !back.empty())
             return c.Fail(66, back);
         if (!Await(game, run / "b-left")) return c.Fail(67, "B never left the room");
@@ -643,7 +641,6 @@ class OnlineRoadGame : public testing::TestWithParam<RoadForm> {};
 
 TEST_P(OnlineRoadGame, TwoPlayersWalkTheOnlineRoadFromTheMainMenuAndARestartKeepsTheirRecords) {
     const RoadForm form = GetParam();
-    setenv("talvorin.test.online.cpu", "1", 1);
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / (form.postgres ? "postgres" : "sqlite");
     fs::create_directories(shots);
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
@@ -719,6 +716,15 @@ TEST_P(OnlineRoadGame, TwoPlayersWalkTheOnlineRoadFromTheMainMenuAndARestartKeep
         for (std::string& line : side) line = line.substr(0, line.rfind(", "));
     EXPECT_EQ(ends[0].size(), 2u) << "the room battle and the rank match";
     EXPECT_EQ(ends[0], ends[1]);
+    // Over the slow line each machine hears the other's keys late and often
+    // guessed them wrong: both roll back in each battle (far more often on
+    // an idle machine) and still agree on all of the above and below.
+    if (form.slowLine)
+        for (const char* player : {"a", "b"})
+            for (const std::string& line : OnlineSteps_LogLines(run / player, ended)) {
+                std::printf("player %s over the slow line: %s\n", player, line.c_str());
+                EXPECT_GE(std::stoi(line.substr(line.rfind(", ") + 2)), 20) << player << ": " << line;
+            }
     EXPECT_EQ(OnlineSteps_SameConfirmedFrames(run / "a", run / "b", 2), "");
     EXPECT_EQ(OnlineSteps_LogLines(run / "a", "online: the ranked result shows").size(), 1u);
     if (form.watcher) {

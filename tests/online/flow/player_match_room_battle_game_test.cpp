@@ -75,7 +75,6 @@
 #include "net/dialog/net_common_dialog.h"
 #include "net/net_online_data.h"
 #include "online/flow/top_machine.h"
-#include "online/res/subscreen/room_view_feed.h"
 #include "online/res/subscreen/subscreen_host.h"
 #include "online/rooms/leave_notice.h"
 #include "online/rooms/lobby_session.h"
@@ -101,25 +100,6 @@ namespace {
 constexpr int32_t kSearchChoice = 0, kCreateChoice = 1;
 
 NetPlayerMatchController& Visit() { return NetPlayerMatchRootProcess_Get().Controller(); }
-
-int32_t MembersShown() {
-    const NetLobbyState* lobby = NetLobby_Default();
-    if (!lobby) return 0;
-    int32_t members = 0;
-    for (const NetRoomLine& line : NetRoomViewFeed_FromLobby(*lobby).lines) members += line.kind == kRoomLineMember;
-    return members;
-}
-
-// A player's own folder below the run folder, signed in as player number.
-fs::path Player(const fs::path& run, const char* folder, uint16_t port, int number, const char* name) {
-    const fs::path user = run / folder;
-    fs::create_directories(user);
-    g_KeptScreenshotsRun = user;
-    setenv("TALVORIN_LOBBY_SERVICE", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
-    setenv("TALVORIN_USER_NUMBER", std::to_string(number).c_str(), 1);
-    setenv("TALVORIN_PERSONA_NAME", name, 1);
-    return user;
-}
 
 // From the main menu through "Online" to the top menu, Player Match and its
 // sub-list's entry (create or search); true once that menu takes input.
@@ -152,16 +132,6 @@ struct RoomRunForm {
     bool postgres = false;
     bool slowLine = false;
 };
-
-// A slow line, as a real one is: every datagram a machine sends leaves 60 ms
-// late and up to 10 ms more, in the order it was sent; each machine's jitter
-// its own (seeded by its player number).
-void UseTheLine(const RoomRunForm& form, int number) {
-    if (form.slowLine)
-        setenv("TALVORIN_PEER_FAULTS", ("delay=60,jitter=10,seed=" + std::to_string(number)).c_str(), 1);
-    else
-        unsetenv("TALVORIN_PEER_FAULTS");
-}
 
 bool HasWatcher(RoomRun kind) { return kind == RoomRun::Watched || kind == RoomRun::LateWatcher; }
 // B is started to join A's lobby, or searches for A's room.
@@ -301,22 +271,6 @@ std::string AnswerTheLostRoom(GameRun& game, const std::function<bool()>& backIn
     return "";
 }
 
-// A restless person at the keyboard through a battle: it walks either way,
-// crouches and jumps in bursts of its own rhythm (from `seed`), and never
-// strikes; every change travels to the other machine as this machine's
-// input, which that machine had guessed from the last one it heard, so over
-// a slow line it runs the frames again with the right one.
-std::string RestlessKeys(uint32_t seed) {
-    static const char* const kHolds[] = {"A", "D", "S", "W", "S A", "S D", "-"};
-    std::string script;
-    for (int32_t frame = 1; frame < 40000;) {
-        seed = seed * 1103515245u + 12345u;
-        script += std::to_string(frame) + " key " + kHolds[(seed >> 16) % std::size(kHolds)] + "\n";
-        frame += 3 + int32_t((seed >> 8) % 20);
-    }
-    return script;
-}
-
 // How the person at this machine's keyboard plays a battle fought to its
 // result: a script from the battle's start (empty: no key), or, once
 // `fightFrom` answers true (empty: at once), fighting to the end
@@ -345,7 +299,7 @@ std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = Battle
         if (!StepUntilPaced(game, OnlineSteps_PmRoomScreenShown, 3000))
             return "the room screen did not come back after the left battle";
         if (GameSession_CurrentLobby() != lobby) return "back in another room";
-        if (!StepUntilPaced(game, [] { return MembersShown() == 1; }, 3000))
+        if (!StepUntilPaced(game, [] { return OnlineSteps_PmMembersShown() == 1; }, 3000))
             return "the player who left still shows in the room";
         return "";
     }
@@ -365,7 +319,7 @@ std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = Battle
     if (std::string back = OnlineSteps_PmBackInTheRoomAfterItsBattle(game, lobby); !back.empty()) return back;
     // A watcher comes back from its watch on its own time: the room lists
     // every member once each is back.
-    if (!StepUntilPaced(game, [&] { return MembersShown() == members; }, 3000))
+    if (!StepUntilPaced(game, [&] { return OnlineSteps_PmMembersShown() == members; }, 3000))
         return "the room does not hold every member";
     if (Visit().InRoom().ReadyMarks()[0] != 0 || Visit().InRoom().ReadyMarks()[1] != 0)
         return "a player is still ready after the battle";
@@ -379,8 +333,8 @@ std::string PlayRoomBattle(GameRun& game, uint64_t lobby, BattleEnd end = Battle
 // after the first battle is kept below `shots` unless that is empty.
 int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, const RoomRunForm& form) {
     const RoomRun kind = form.kind;
-    const fs::path user = Player(run, "a", port, 1, "Room Owner");
-    UseTheLine(form, 1);
+    const fs::path user = OnlineSteps_Player(run, "a", port, 1, "Room Owner");
+    OnlineSteps_UseTheLine(form.slowLine, 1);
     int failure = 0;
     const auto fail = [&](int code, const std::string& what) {
         std::fprintf(stderr, "player A: %s (top %d, visit %d, scene %d)\n", what.c_str(), g_NetMenuTop.state,
@@ -435,33 +389,11 @@ int RunOwner(const fs::path& run, const fs::path& shots, uint16_t port, const Ro
             return fail(25, "A's process was not killed");
         }
         // Leaving: the room's leave question (yes), the create menu, the
-        // player-match menu, the top menu and its leave question.
-        game.Press("key K");
-        const auto leaveQuestion = [] {
-            return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kPmRowLeaveAskHost;
-        };
-        if (!StepUntilPaced(game, leaveQuestion, 300))
-            return fail(15, "the room's leave question did not show");
-        for (int32_t i = 0; i < 20; ++i) game.Step();
-        game.Press("key J");
-        if (!StepUntilPaced(game, [] { return Visit().State() == kPmCreateMenu && !NetLobby_IsBusyCore(); }, 3000))
-            return fail(16, "A did not get back to the create menu");
-        for (int32_t i = 0; i < 30; ++i) game.Step();
-        game.Press("key K");
-        if (!StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopPlayerMatchMenu; }, 600))
-            return fail(17, "the player-match menu did not show");
-        for (int32_t i = 0; i < 30; ++i) game.Step();
-        game.Press("key K");
-        if (!StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopRootMenu; }, 600))
-            return fail(18, "the top menu did not show");
-        for (int32_t i = 0; i < 30; ++i) game.Step();
-        game.Press("key K");
-        if (!game.StepUntil([] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kNetRowConfirmLeave; },
-                            120))
-            return fail(19, "the top menu's leave question did not show");
-        game.Press("key J");
-        // The battles A won paid it points: the main menu tells them first.
-        if (!OnlineBattlePerson_ReachMainMenu(game, 1200)) return fail(20, "the main menu did not show");
+        // player-match menu, the top menu and its leave question; the
+        // battles A won paid it points, which the main menu tells it first.
+        if (const std::string problem = OnlineSteps_PmLeaveTheRoomForTheTopMenu(game, true); !problem.empty())
+            return fail(15, problem);
+        if (!OnlineSteps_TopMenuToMainMenu(game)) return fail(16, "the main menu did not show");
     });
     return failure ? failure : status;
 }
@@ -494,7 +426,7 @@ std::string AskToWatchByTheRoomMenu(GameRun& game) {
 // follows the battle live its view is kept (pm_late_watcher.png). Back in
 // the room, it stays until A leaves.
 int RunWatcher(const fs::path& run, const fs::path& shots, uint16_t port, bool late) {
-    const fs::path user = Player(run, "c", port, 3, "Room Watcher");
+    const fs::path user = OnlineSteps_Player(run, "c", port, 3, "Room Watcher");
     int failure = 0;
     const auto fail = [&](int code, const std::string& what) {
         std::fprintf(stderr, "player C: %s (top %d, visit %d, scene %d)\n", what.c_str(), g_NetMenuTop.state,
@@ -512,7 +444,8 @@ int RunWatcher(const fs::path& run, const fs::path& shots, uint16_t port, bool l
             return fail(31, late ? "A's fight never began" : "B never reached the room");
         for (int32_t i = 0; i < 20; ++i) game.Step();
         if (!OnlineSteps_PmSearchAndJoin(game)) return fail(32, "C did not get into the room");
-        if (!StepUntilPaced(game, [] { return MembersShown() == 3; }, 3000)) return fail(33, "C sees not all three");
+        if (!StepUntilPaced(game, [] { return OnlineSteps_PmMembersShown() == 3; }, 3000))
+            return fail(33, "C sees not all three");
         const uint64_t lobby = GameSession_CurrentLobby();
         // The room's set-up takes the rounds of each member's online rule,
         // which the watcher's greeting must agree on with the first player.
@@ -544,7 +477,7 @@ int RunWatcher(const fs::path& run, const fs::path& shots, uint16_t port, bool l
             OnlineSteps_Mark(run / "c-watches-live");
             if (std::string back = OnlineSteps_PmBackInTheRoomAfterItsBattle(game, lobby); !back.empty())
                 return fail(37, back);
-            if (!StepUntilPaced(game, [] { return MembersShown() == 3; }, 3000))
+            if (!StepUntilPaced(game, [] { return OnlineSteps_PmMembersShown() == 3; }, 3000))
                 return fail(38, "the room does not hold every member after the watch");
         }
         OnlineSteps_Mark(run / "c-back-1");
@@ -626,8 +559,8 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
         FAIL() << error;
     }
 
-    const fs::path user = Player(run, "b", uint16_t(services.back()->Port()), 2, "Room Guest");
-    UseTheLine(form, 2);
+    const fs::path user = OnlineSteps_Player(run, "b", uint16_t(services.back()->Port()), 2, "Room Guest");
+    OnlineSteps_UseTheLine(form.slowLine, 2);
     const bool byId = JoinsByLobbyId(kind);
     const uint64_t ownersLobby = byId ? OnlineSteps_AwaitLobbyId(run / "a-in-room") : 0;
     ASSERT_TRUE(!byId || ownersLobby != 0) << "A never reached its room";
@@ -644,7 +577,7 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
             for (int32_t i = 0; i < 20; ++i) game.Step();
             ASSERT_TRUE(OnlineSteps_PmSearchAndJoin(game)) << "visit " << Visit().State();
         }
-        ASSERT_TRUE(StepUntilPaced(game, [] { return MembersShown() == 2; }, 3000));
+        ASSERT_TRUE(StepUntilPaced(game, [] { return OnlineSteps_PmMembersShown() == 2; }, 3000));
         if (byId) EXPECT_EQ(GameSession_CurrentLobby(), ownersLobby);
         const uint64_t lobby = GameSession_CurrentLobby();
         OnlineSteps_Mark(run / "b-in-room");
@@ -659,7 +592,7 @@ TEST_P(PlayerMatchRoomBattleGame, TwoPlayersReadyPlayTheRoomBattleAndComeBackInt
                                   : kind == RoomRun::LeftByMenu ? BattleEnd::GuestLeaves
                                                                 : BattleEnd::Result;
             BattleKeys keys;
-            if (form.slowLine) keys.script = RestlessKeys(2);
+            if (form.slowLine) keys.script = OnlineBattlePerson_RestlessKeys(2);
             const std::string problem = PlayRoomBattle(game, lobby, end, HasWatcher(kind) ? 3 : 2, shots, keys);
             ASSERT_EQ(problem, "") << "battle " << battle << " top " << g_NetMenuTop.state << " visit "
                                    << Visit().State() << " scene " << g_SceneState.scene;

@@ -264,20 +264,7 @@ std::string PlayBothBattles(GameRun& game, uint64_t lobby, const fs::path* shots
 // written out as a replay file (`saved`) for the game binary to play.
 std::string KeepTheUploadFromTheReplayBoard(GameRun& game, uint64_t uploader, const fs::path& user,
                                             const fs::path& saved) {
-    game.Press("key K");
-    const auto leaveQuestion = [] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kPmRowLeaveAskHost; };
-    if (!StepUntilPaced(game, leaveQuestion, 300)) return "the room's leave question did not show";
-    for (int32_t i = 0; i < 20; ++i) game.Step();
-    game.Press("key J");
-    if (!StepUntilPaced(game, [] { return Visit().State() == kPmCreateMenu && !NetLobby_IsBusyCore(); }, 3000))
-        return "A did not get back to the create menu";
-    for (int32_t i = 0; i < 30; ++i) game.Step();
-    game.Press("key K");
-    if (!StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopPlayerMatchMenu; }, 600))
-        return "the player-match menu did not show";
-    for (int32_t i = 0; i < 30; ++i) game.Step();
-    game.Press("key K");
-    if (!StepUntilPaced(game, OnlineSteps_InTopMenu, 600)) return "the top menu did not show";
+    if (std::string problem = OnlineSteps_PmLeaveTheRoomForTheTopMenu(game, true); !problem.empty()) return problem;
     const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
     while (window.mainCursor.row < kReplayBoardRow) game.Press("key S");
     game.Press("key J");
