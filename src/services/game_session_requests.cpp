@@ -24,6 +24,8 @@ std::atomic<uint64_t> g_currentLobby{0};
 struct LobbyCallOutcome {
     std::atomic<bool> done{false};
     std::atomic<uint64_t> lobby{0};
+    // The service turned the join away because every seat is taken.
+    std::atomic<bool> full{false};
 };
 
 uint64_t ParseSessionId(const std::string& text) {
@@ -183,6 +185,7 @@ WebApiJob JoinGameSessionRequest::Prepare() {
         const uint64_t handle = client->JoinLobby(lobby, [outcome](const LobbyEnterResult& result) {
             const bool entered = !result.io_failure && result.response == kLobbyEnterSuccess;
             outcome->lobby = entered ? result.lobby : 0;
+            outcome->full = !result.io_failure && result.response == kLobbyEnterFull;
             outcome->done = true;
         });
         if (handle == 0 || !AwaitCall(run, client, handle, *outcome)) {
@@ -190,6 +193,11 @@ WebApiJob JoinGameSessionRequest::Prepare() {
             return;
         }
         g_currentLobby = outcome->lobby.load();
+        // A full room is told apart, so that the player hears why.
+        if (outcome->full) {
+            run.SetState(kWebApiSessionFull);
+            return;
+        }
         // Entering no lobby, or another one, is no join.
         if (outcome->lobby != lobby) {
             run.SetErrorState(1, kWebApiStoreRefused);

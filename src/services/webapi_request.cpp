@@ -58,7 +58,7 @@ struct ServiceCode {
 };
 // Service error codes the requests know, and the states they become.
 constexpr ServiceCode kServiceCodes[] = {
-    {0x82230402u, 1},     {0x8222F404u, 2},     {0x8222F407u, 3},     {0x82221402u, -9984},
+    {0x82230402u, 1},     {0x8222F404u, 2},     {0x8222F407u, 3},     {0x82221402u, kWebApiSessionFull},
     {0x82221430u, -9985}, {0x82221429u, -9986}, {0x82221407u, -9987}, {0x8222100Du, -9988},
     {0x8222109Du, -9989}, {0x8222A09Du, -9989}, {0x8222F09Du, -9989}, {0x8223009Du, -9989},
 };

@@ -18,6 +18,8 @@
 constexpr int32_t kWebApiIdle = -1;
 constexpr int32_t kWebApiSuccess = 0;
 constexpr int32_t kWebApiAborted = -2;
+// A session with no free seat refused the join.
+constexpr int32_t kWebApiSessionFull = -9984;
 constexpr int32_t kWebApiServiceDown = -9990;
 constexpr int32_t kWebApiDataMissing = -9993;
 constexpr int32_t kWebApiOperationFailed = -9994;

@@ -112,11 +112,12 @@ TEST_P(GameSessions, JoiningAFullSessionFails) {
     EXPECT_EQ(GameSession_CurrentLobby(), open);
     join.Finish();
 
-    // A lobby that two others fill: the store's client is the third.
+    // A lobby that two others fill: the store's client is the third, told
+    // apart from other refusals.
     const uint64_t full = LobbyOf(owner, 2);
     ASSERT_TRUE(Joins(service_.Other(3), full));
     join.SetSessionId(std::to_string(full));
-    EXPECT_EQ(Run(join), kWebApiStoreRefused);
+    EXPECT_EQ(Run(join), kWebApiSessionFull);
     EXPECT_EQ(GameSession_CurrentLobby(), 0u);
     join.Finish();
 }

@@ -40,7 +40,8 @@ inline NetRoomSearchRow FoundRoom(int32_t n) {
     setting.owner = NpAccountIdRecord_FromId(uint64_t(n + 1), uint32_t(n % 3));
     const bool busy = n == kFoundRoomBusy;
     const int32_t members = busy ? 9 : n == kFoundRoomFull ? 4 : n % 3 + 1;
-    setting.memberLimit = n == kFoundRoomFull ? 4 : 9;
+    // Room 5 takes four (two seats beside the fighters), the others nine.
+    setting.rule0 = n == kFoundRoomFull ? 2 : 7;
     for (int32_t slot = 0; slot < members; ++slot) {
         setting.slotIds[size_t(slot)] = int16_t((n + slot) % 2);
         setting.slots[size_t(slot)].set = 1;

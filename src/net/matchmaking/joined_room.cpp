@@ -4,6 +4,7 @@
 #include "net/matchmaking/lobby_layer.h"
 #include "net/matchmaking/session_search.h"
 #include "services/store_sdk.h"
+#include "services/webapi_request.h"
 
 namespace {
 constexpr int32_t kFetchSessionsAsked = 50;
@@ -16,7 +17,7 @@ bool Settled(int32_t state) {
 
 int32_t RequestError(int32_t result) {
     if (result == -9988) return kRoomRequestGone;
-    if (result == -9984) return kRoomRequestFull;
+    if (result == kWebApiSessionFull) return kRoomRequestFull;
     return kRoomRequestFailed;
 }
 

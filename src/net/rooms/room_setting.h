@@ -11,6 +11,7 @@
 // 202 bytes, the name part to 33; a part from a peer that decodes to any
 // other length is refused, and the name always ends in a zero.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +33,10 @@ using NetRoomRuleWords = std::array<int32_t, kRoomRuleWords>;
 
 struct NetRoomSetting {
     int32_t roomKind = 0;
+    // rule0: the seats beside the two fighters (NetRoomSetting_MemberCount).
     int32_t rule0 = 0, rule1 = 0, rule2 = 0, rule3 = 0;
+    // The top of the rank range the room takes in (the creation menu's
+    // "Rank up to" row), not the room's size.
     int32_t memberLimit = 9;
     int32_t rule5 = -1;
     int32_t slotWord = -1;
@@ -81,6 +85,14 @@ struct NetRoomSetting {
 
 // The current room's setting.
 extern NetRoomSetting g_NetRoomSetting;
+
+// How many members a room takes: the two fighters and the seats beside them
+// (the creation menu's Members row less two), at most the nine slots. The
+// store lobby, the room session, the search rows and the room's member lines
+// all take this size.
+inline int32_t NetRoomSetting_MemberCount(const NetRoomSetting& s) {
+    return std::clamp(s.rule0, 0, kRoomSlots - 2) + 2;
+}
 
 // The matchmaking lobby's room info, written big-endian as the layout of
 // NetRoomInfo_Encode gives.

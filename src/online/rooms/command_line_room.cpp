@@ -211,8 +211,8 @@ OnlineRoomStatus CommandLineRoom::Step() {
         frames_ = 0;
         if (role_ == OnlineRoomRole::Host) {
             NetRoomSearchCond_Current() = NetRoomSearchCond();
-            NetRoomSearchCond_Current().memberLimit = members_;
             g_NetRoomSetting.Reset();
+            g_NetRoomSetting.rule0 = members_ - kOnlineRoomMembers;
             g_NetRoomSetting.SetName("", StoreSdk_Lobby()->GetFriendPersonaName(localId_).c_str());
             // Its watchers may see everything, the fighters' input history too.
             g_NetRoomSetting.rule15 = kCommandRoomWatchRule;

@@ -60,7 +60,7 @@ NetPmRoomRow NetPmRoomRow_Build(int32_t resultIndex, const GameSessionRecord* ro
     row.settingRead = NetPmRoomList_DecodeSetting(room, &row.setting);
     row.ownerIsLocal = room->owner == localUser && localUser != 0;
     row.memberCount = int32_t(room->members.size());
-    row.memberLimit = row.setting.memberLimit;
+    row.memberLimit = room->maxMembers;
     const time_t stamp = time_t(row.setting.roomId);
     tm local{};
     if (row.setting.roomId != 0 && localtime_r(&stamp, &local)) {

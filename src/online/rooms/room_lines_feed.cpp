@@ -9,8 +9,8 @@ constexpr int32_t kInRoomPresence = 1;
 NetRoomLinesSource NetRoomLines_FromLobby(const NetLobbyState& lobby, const ConnectSessionMembers* connections) {
     NetRoomLinesSource source;
     const NetRoomBattleRecord order = lobby.PlayOrder();
-    const NetRoomSetting setting = lobby.AppliedSettingSerial() != 0 ? lobby.RoomSetting() : g_NetRoomSetting;
-    source.memberLimit = setting.memberLimit;
+    // Slots beyond the session's member count never take anyone.
+    source.memberLimit = lobby.MemberCount();
     source.orderLength = std::min<uint16_t>(order.queueLength, kRoomLineCount);
     for (int32_t at = 0; at < kRoomLineCount; ++at)
         source.order[size_t(at)] = order.queue[at] < 0 ? kRoomLineNoMember : uint16_t(order.queue[at]);

@@ -3,8 +3,8 @@
 // slots as member indexes), each slot that this machine holds, has a link to
 // or has a profile for as a member with the presence of its queue position
 // (in the room when it has none) and its connection entry by its account,
-// the room setting's member limit, the two players' ready bytes and
-// whether the room waits for its next battle.
+// the session's member count as the room's member limit, the two players'
+// ready bytes and whether the room waits for its next battle.
 //
 // Game thread only; each read takes the session lock through the lobby's
 // own accessors.

@@ -130,7 +130,7 @@ void NetLobbyState::ApplyReceivedSetting() {
     appliedSerial_ = receivedSerial_;
     settingReceived_ = false;
     receivedSetting_.Reset();
-    Log_Line("lobby: room setting %u applied (members %d)", appliedSerial_, roomSetting_.memberLimit);
+    Log_Line("lobby: room setting %u applied (members %d)", appliedSerial_, NetRoomSetting_MemberCount(roomSetting_));
     if (services_.apply_setting) services_.apply_setting(roomSetting_);
     if (services_.room->own_index != hostIndex_) return;
     if (roomSetting_.rule10 != timeLimit) NetRoom_ResetIdleLimit(upkeep_, true, UpkeepSends());

@@ -53,13 +53,15 @@ NetCreateSession RankCreate() {
     return create;
 }
 
-// A player-match room: the search condition's member limit and name, the
-// room's values, and its setting, stamped with this machine's data version.
+// A player-match room: as many members as its setting seats (so the
+// service turns away one too many at once, and a search sees the room
+// full), the search condition's name, the room's values, and its setting,
+// stamped with this machine's data version.
 NetCreateSession PlayerCreate() {
     const NetRoomSearchCond& condition = NetRoomSearchCond_Current();
     NetCreateSession create;
     create.roomType = kPlayerRoomType;
-    create.memberLimit = condition.memberLimit;
+    create.memberLimit = NetRoomSetting_MemberCount(g_NetRoomSetting);
     g_NetRoomSetting.rule18 = NetSession_LocalDataVersion();
     NetRoom_SearchAttributes(condition, g_NetRoomSetting, &create);
     NetSessionData_Encode(g_NetRoomSetting, &create.customData1, &create.customData2);

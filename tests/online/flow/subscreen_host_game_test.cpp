@@ -221,17 +221,32 @@ TEST(SubScreenHostGame, TheTopMenusScreensRunThroughTheHostAndTheListGoesWhenThe
     EXPECT_EQ(replayReleases, 1u);
 }
 
-// Three players, each in a game process of its own: A and C make
-// player-match rooms, B searches and finds both, each with its owner in it
-// (host-search-results), joins A's and stands in it beside A
-// (host-room-two), then leaves it; all three go back to the main menu. On
-// PostgreSQL (skipped where it is not installed) behind two service
-// processes, so that rooms made through one are found and joined through
-// the other: A signs in to the first, B and C to the second. A and C run in
-// child processes forked before the services start; they meet B through
-// marker files in the run's folder.
+// Three players, each in a game process of its own: A makes a room of two
+// (its Members row at 2) and C a room of nine; B searches and finds both,
+// each with its owner in it and its own size (host-search-results). C then
+// leaves its room and searches too: A's room, one of two, is listed. B joins
+// A's room and stands in it beside A, the room's other lines closed
+// (host-room-two); now C picks A's full room: the service turns it away at
+// once, C is told the room is full (host-room-full) and is back in the
+// search menu, and searched again, the full room is no longer listed. B
+// leaves, and all three go back to the main menu. On PostgreSQL (skipped
+// where it is not installed) behind two service processes, so that rooms
+// made through one are found and joined through the other: A signs in to
+// the first, B and C to the second. A and C run in child processes forked
+// before the services start; they meet B through marker files in the run's
+// folder.
 constexpr int32_t kPlayerMatchRow = 2;
 constexpr const char* kFirstOwner = "Dusk Owner";
+constexpr const char* kSecondOwner = "Ember Owner";
+// The create menu's Members row (2 to 9 members, 9 at first) and the press
+// that lowers it to 2.
+constexpr int32_t kMembersRow = 3;
+constexpr int32_t kMembersToTwo = 7;
+// The message of a join the service turned away from a full room, and the
+// frames the room's own join would wait for its host's answer (ten
+// requests a second apart) before it gave up.
+constexpr int32_t kRoomFullRow = 36;
+constexpr int32_t kJoinAnswerFrames = 10 * 60;
 
 NetPlayerMatchController& Visit() { return NetPlayerMatchRootProcess_Get().Controller(); }
 
@@ -290,22 +305,32 @@ bool VisitMenuToMainMenu(GameRun& game) {
     return TopMenuToMainMenu(game);
 }
 
-// A room's owner: makes its room with the offered name (its own), waits in
-// it until B has been and gone, leaves it by the room menu's last row and
-// goes back to the main menu. 0, or why it stopped.
-int RunRoomOwner(const fs::path& run, uint16_t port, const char* folder, int number, const char* name) {
-    const fs::path user = OnlineSteps_Player(run, folder, port, number, name);
+// In the create menu: the Members row lowered by `lower` presses, then the
+// title row creates the room; true once its room screen shows.
+bool CreateRoom(GameRun& game, int32_t lower) {
+    for (int32_t i = 0; i < kMembersRow; ++i) game.Press("key S");
+    for (int32_t i = 0; i < lower; ++i) game.Press("key A");
+    for (int32_t i = 0; i < kMembersRow; ++i) game.Press("key W");
+    game.Press("key J");
+    return StepUntilPaced(game, RoomScreenShown, 1500);
+}
+
+// A's run: makes a room of two with the offered name (its own), waits in it
+// until B has been and gone, leaves it by the room menu's last row and goes
+// back to the main menu. 0, or why it stopped.
+int RunRoomOwner(const fs::path& run, uint16_t port) {
+    const fs::path user = OnlineSteps_Player(run, "a", port, 1, kFirstOwner);
     int failure = 0;
     const auto fail = [&](int code, const char* what) {
-        std::fprintf(stderr, "owner %s: %s (top %d, visit %d)\n", folder, what, g_NetMenuTop.state, Visit().State());
+        std::fprintf(stderr, "owner a: %s (top %d, visit %d)\n", what, g_NetMenuTop.state, Visit().State());
         failure = code;
     };
     const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
-        if (!MainMenuToPlayerMatch(game, true, number % 2)) return fail(10, "the create menu did not open");
-        game.Press("key J");
-        if (!StepUntilPaced(game, RoomScreenShown, 1500)) return fail(11, "the room screen did not show");
-        OnlineSteps_Mark(run / (std::string(folder) + "-in-room"));
+        if (!MainMenuToPlayerMatch(game, true, 1)) return fail(10, "the create menu did not open");
+        if (!CreateRoom(game, kMembersToTwo)) return fail(11, "the room screen did not show");
+        if (NetLobby_Default()->MemberCount() != 2) return fail(17, "the room does not hold two");
+        OnlineSteps_Mark(run / "a-in-room");
         if (!StepUntilPaced(game, [&] { return fs::exists(run / "b-left"); }, 60000)) return fail(12, "B never left");
         game.Press("key Return");
         if (!StepUntilPaced(game, [] { return PlayerMatchExtraMenu_Get().frame.IsOpen(); }, 120))
@@ -324,6 +349,74 @@ int RunRoomOwner(const fs::path& run, uint16_t port, const char* folder, int num
     return failure ? failure : status;
 }
 
+bool SearchListShows(int32_t rows) {
+    const CPlayerMatchSearchResultProcess& list = g_NetSubScreenHost.playerMatch.results;
+    return NetSubScreen_IsInState(kNetSubQuerySearchResults) && list.state == kPmResultInput && list.rowCount == rows;
+}
+
+// C's run: makes a room of nine, which B finds beside A's; once B has the
+// list, leaves it for the search, which lists A's room, one of two; once B
+// stands in it, picks it: the service turns the join away at once (before
+// the room's own join would give up on its host's answer) and the message says
+// the room is full; answered, the search menu is back, and searched again,
+// the full room is not listed. Then back to the main menu. 0, or why it
+// stopped.
+int RunSecondJoiner(const fs::path& run, const fs::path& shots, uint16_t port) {
+    const fs::path user = OnlineSteps_Player(run, "c", port, 3, kSecondOwner);
+    int failure = 0;
+    const auto fail = [&](int code, const std::string& what) {
+        std::fprintf(stderr, "player c: %s (top %d, visit %d)\n", what.c_str(), g_NetMenuTop.state, Visit().State());
+        failure = code;
+    };
+    // A mark of B's, or B's end.
+    const auto awaitB = [&](GameRun& game, const char* mark) {
+        return StepUntilPaced(game, [&] { return fs::exists(run / mark) || fs::exists(run / "b-left"); }, 60000) &&
+               fs::exists(run / mark);
+    };
+    const int status = GameRun::Play({{}, user, "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        if (!MainMenuToPlayerMatch(game, true, 0)) return fail(10, "the create menu did not open");
+        if (!CreateRoom(game, 0)) return fail(11, "the room screen did not show");
+        OnlineSteps_Mark(run / "c-in-room");
+        if (!awaitB(game, "b-listed")) return fail(12, "B never listed the rooms");
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        if (const std::string left = OnlineSteps_PmLeaveTheRoomForTheTopMenu(game, true); !left.empty())
+            return fail(13, left);
+        if (!OnlineSteps_OpenPlayerMatchMenu(game, false)) return fail(14, "the search menu did not open");
+        game.Press("key J");
+        if (!StepUntilPaced(game, [] { return SearchListShows(1); }, 1500)) return fail(15, "A's room is not listed");
+        if (std::string(g_NetRoomRowTable.rows[0].name) != kFirstOwner || g_NetRoomRowTable.rows[0].capacity != 2)
+            return fail(16, std::string("the room listed is ") + g_NetRoomRowTable.rows[0].name);
+        OnlineSteps_Mark(run / "c-listed");
+        if (!awaitB(game, "b-in-room")) return fail(17, "B never entered A's room");
+        // Picked now, A's room is full.
+        game.Press("key J");
+        const auto told = [] { return NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kRoomFullRow; };
+        if (!StepUntilPaced(game, told, kJoinAnswerFrames))
+            return fail(18, "no word that the room is full: message " + std::to_string(NetCommonDlg_CurrentRow()));
+        if (Visit().LeaveReason() != 8) return fail(19, "left for reason " + std::to_string(Visit().LeaveReason()));
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        ShootKept(game, shots, "host-room-full.png");
+        game.Press("key J");
+        const auto searchMenu = [] { return Visit().State() == kPmSearchMenu && !NetLobby_IsBusyCore(); };
+        if (!StepUntilPaced(game, searchMenu, 1200)) return fail(20, "the search menu did not come back");
+        for (int32_t i = 0; i < 30; ++i) game.Step();
+        // The full room is no longer listed: nothing is found.
+        game.Press("key J");
+        if (!StepUntilPaced(game, [] {
+                return Visit().State() == kPmRoomList && Visit().RoomList().State() == kPmListNoRoom &&
+                       NetCommonDlg_IsShown();
+            }, 1500))
+            return fail(21, "the full room is still listed");
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        game.Press("key J");
+        if (!StepUntilPaced(game, searchMenu, 600)) return fail(22, "the search menu did not come back");
+        OnlineSteps_Mark(run / "c-done");
+        if (!VisitMenuToMainMenu(game)) return fail(23, "the main menu did not come back");
+    });
+    return failure ? failure : status;
+}
+
 TEST(SubScreenHostRooms, TwoPlayersMakeRoomsAThirdFindsBothJoinsOneAndAllGoBackToTheMainMenu) {
     const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR) / "rooms-postgres";
     fs::create_directories(shots);
@@ -337,10 +430,10 @@ TEST(SubScreenHostRooms, TwoPlayersMakeRoomsAThirdFindsBothJoinsOneAndAllGoBackT
     };
     pid_t second = -1;
     const pid_t first = ForkPlayerBesideServices(
-        [&](uint16_t service) { return service ? RunRoomOwner(run, service, "a", 1, kFirstOwner) : 2; },
+        [&](uint16_t service) { return service ? RunRoomOwner(run, service) : 2; },
         [&]() -> uint16_t {
             second = ForkPlayerBesideServices(
-                [&](uint16_t service) { return service ? RunRoomOwner(run, service, "c", 3, "Ember Owner") : 2; },
+                [&](uint16_t service) { return service ? RunSecondJoiner(run, shots, service) : 2; },
                 [&]() -> uint16_t {
                     services = RunLobbyServices_Start(true, run, &cluster, &error, &missing);
                     return port(false);
@@ -363,29 +456,42 @@ TEST(SubScreenHostRooms, TwoPlayersMakeRoomsAThirdFindsBothJoinsOneAndAllGoBackT
             return fs::exists(run / "a-in-room") && fs::exists(run / "c-in-room");
         }, 60000)) << "the owners never reached their rooms";
         for (int32_t i = 0; i < 20; ++i) game.Step();
-        // The search finds both rooms, each with its owner in it.
+        // The search finds both rooms, each with its owner in it and its
+        // own size.
         game.Press("key J");
         const CPlayerMatchSearchResultProcess& list = g_NetSubScreenHost.playerMatch.results;
-        ASSERT_TRUE(StepUntilPaced(game, [&] {
-            return NetSubScreen_IsInState(kNetSubQuerySearchResults) && list.state == kPmResultInput &&
-                   list.rowCount == 2;
-        }, 1500)) << "visit " << Visit().State() << " rows " << list.rowCount;
+        ASSERT_TRUE(StepUntilPaced(game, [] { return SearchListShows(2); }, 1500))
+            << "visit " << Visit().State() << " rows " << list.rowCount;
         int32_t firstRow = -1;
         for (int32_t row = 0; row < g_NetRoomRowTable.count; ++row) {
-            EXPECT_EQ(g_NetRoomRowTable.rows[row].members, 1) << row;
-            if (std::string(g_NetRoomRowTable.rows[row].name) == kFirstOwner) firstRow = row;
+            const NetRoomSearchRow& found = g_NetRoomRowTable.rows[row];
+            EXPECT_EQ(found.members, 1) << row;
+            const bool first = std::string(found.name) == kFirstOwner;
+            if (first) firstRow = row;
+            EXPECT_EQ(found.capacity, first ? 2 : 9) << found.name;
         }
         ASSERT_GE(firstRow, 0) << "A's room is not among those found";
         for (int32_t i = 0; i < 40; ++i) game.Step();
         ShootKept(game, shots, "host-search-results.png");
-        // A's room joined: A and B stand in it.
+        OnlineSteps_Mark(run / "b-listed");
+        // Once C has listed A's room, A's room joined: A and B stand in it,
+        // and it has no line open for a third.
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "c-listed"); }, 60000))
+            << "C never listed A's room";
         while (list.cursor < firstRow) game.Press("key S");
         game.Press("key J");
         ASSERT_TRUE(StepUntilPaced(game, RoomScreenShown, 1500)) << "visit " << Visit().State();
         ASSERT_TRUE(StepUntilPaced(game, [] { return MembersShown() == 2; }, 3000)) << MembersShown();
-        EXPECT_STREQ(NetRoomViewFeed_FromLobby(*NetLobby_Default()).title.name, kFirstOwner);
+        const NetRoomView view = NetRoomViewFeed_FromLobby(*NetLobby_Default());
+        EXPECT_STREQ(view.title.name, kFirstOwner);
+        for (size_t line = 2; line < view.lines.size(); ++line)
+            EXPECT_EQ(view.lines[line].kind, kRoomLineBeyondLimit) << "line " << line;
+        OnlineSteps_Mark(run / "b-in-room");
         for (int32_t i = 0; i < 240; ++i) game.Step();
         ShootKept(game, shots, "host-room-two.png");
+        // C is told the room is full meanwhile.
+        ASSERT_TRUE(StepUntilPaced(game, [&] { return fs::exists(run / "c-done"); }, 60000))
+            << "C never finished with A's full room";
         // Left by cancel and yes, back to the search menu, then out.
         game.Press("key K");
         ASSERT_TRUE(StepUntilPaced(game, [] {
@@ -405,7 +511,7 @@ TEST(SubScreenHostRooms, TwoPlayersMakeRoomsAThirdFindsBothJoinsOneAndAllGoBackT
         int ownerStatus = 0;
         ASSERT_EQ(waitpid(owner, &ownerStatus, 0), owner);
         ASSERT_TRUE(WIFEXITED(ownerStatus));
-        EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "an owner's run (its reason is in the log above)";
+        EXPECT_EQ(WEXITSTATUS(ownerStatus), 0) << "A's or C's run (its reason is in the log above)";
     }
 }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "online/rooms/lobby_session.h"
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/overlay_menu.h"
+#include "online/rooms/room_lines_feed.h"
 #include "online/rooms/room_search.h"
 #include "online/rooms/room_words.h"
 #include "online/rooms/session_data.h"
@@ -511,9 +513,11 @@ TEST_F(PlayerMatchController, LeavingTheRoomByItsMenuClosesTheRoomsSession) {
     EXPECT_EQ(roomScreenCloses, 1);
 }
 
-// The Members row (2 to 9 members) makes the room's seats beside the two
-// fighters: the host's session has that many member slots, whatever the
-// rank range row beside it holds (the session turns away the one too many).
+// The Members row (2 to 9 members) makes the room's size, whatever the rank
+// range row beside it holds: the store lobby is made for that many (the
+// service turns away the one too many and a search sees the room full), the
+// host's session has that many member slots and the room's member lines
+// open that many.
 TEST_F(PlayerMatchController, TheRoomHoldsAsManyMembersAsItsMembersRowSays) {
     LeavingMenu menu;
     OwnLink link(menu);
@@ -527,7 +531,13 @@ TEST_F(PlayerMatchController, TheRoomHoldsAsManyMembersAsItsMembersRowSays) {
         NetLobbyState* lobby = CreateAndEnterARoom();
         ASSERT_NE(lobby, nullptr) << c.membersRow << ": " << controller.State();
         EXPECT_EQ(g_NetRoomSetting.rule0, c.membersRow);
+        EXPECT_EQ(managers.create.memberLimit, c.members) << "Members row " << c.membersRow;
         EXPECT_EQ(lobby->MemberCount(), c.members) << "Members row " << c.membersRow;
+        std::array<NetRoomBlink, 2> blinks{};
+        const NetRoomLines lines = NetRoomLines_Build(NetRoomLines_FromLobby(*lobby, nullptr), blinks);
+        for (int32_t at = 0; at < kRoomLineCount; ++at)
+            EXPECT_EQ(lines.lines[size_t(at)].kind == kMemberLineBeyondLimit, at >= c.members)
+                << "Members row " << c.membersRow << ", line " << at;
         menu.result = kOverlayResultLeave;
         ASSERT_TRUE(RunTo({kPmCreateMenu})) << controller.State();
         controller.Reset();

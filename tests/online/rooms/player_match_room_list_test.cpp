@@ -70,6 +70,7 @@ TEST_F(PlayerMatchRoomList, FoundRoomsBecomeRowsWithTheirSettings) {
     EXPECT_TRUE(list.Rows()[0].settingRead);
     EXPECT_TRUE(list.Rows()[0].dateValid);
     EXPECT_EQ(list.Rows()[0].memberCount, 1);
+    EXPECT_EQ(list.Rows()[0].memberLimit, 2) << "the found room's own limit, not its rank range's top";
     EXPECT_STREQ(g_NetRoomSetting.name, "Alpha") << "the room under the cursor is decoded";
 
     // The row of a room whose blocks do not read carries the reset setting.

@@ -176,15 +176,18 @@ TEST_F(SessionSteps, ACreateMakesARoomOfTheNetworkModeOrNone) {
 TEST_F(SessionSteps, APlayerMatchRoomCarriesItsLimitClosedFlagNameAndSetting) {
     NetRoomSearchCond& condition = NetRoomSearchCond_Current();
     condition = NetRoomSearchCond();
-    condition.memberLimit = 2;
     std::snprintf(condition.name, sizeof condition.name, "Room 1");
     condition.words[3] = 2;
     g_NetRoomSetting.SetName("Room 1", "");
+    // A room of three: one seat beside the fighters, whatever its rank
+    // range's top (the setting's memberLimit word) says.
+    g_NetRoomSetting.rule0 = 1;
+    g_NetRoomSetting.memberLimit = 9;
     NetSessionStep step;
     CreateMatchGameSession(step);
     const NetCreateSession& made = managers.create;
     EXPECT_EQ(made.roomType, "PLAYER_MATCH");
-    EXPECT_EQ(made.memberLimit, 2);
+    EXPECT_EQ(made.memberLimit, 3);
     EXPECT_EQ(made.bools[9].set, 1) << "boolean 26, the closed flag";
     EXPECT_EQ(made.bools[9].value, 0);
     EXPECT_STREQ(made.strings[0].value, "Room 1") << "string 27, the name the search by name compares";

@@ -27,7 +27,8 @@ NetRoomView NetRoomViewFeed_FromLobby(const NetLobbyState& lobby) {
     // machine made or found the room with.
     const NetRoomSetting setting = lobby.AppliedSettingSerial() != 0 ? lobby.RoomSetting() : g_NetRoomSetting;
     const NetRoomBattleRecord order = lobby.PlayOrder();
-    const int32_t limit = std::clamp(setting.memberLimit, 0, kNetRoomMemberRows);
+    // Slots beyond the session's member count never take anyone.
+    const int32_t limit = std::clamp<int32_t>(lobby.MemberCount(), 0, kNetRoomMemberRows);
     NetRecord_SetText(view.title.name, setting.name);
     std::array<bool, kNetRoomMemberRows> present{};
     for (int32_t slot = 0; slot < kNetRoomMemberRows && slot < kNetRoomMembers; ++slot) {

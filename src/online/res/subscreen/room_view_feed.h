@@ -1,8 +1,8 @@
 // The room screen's view of a player-match room, read from the room's lobby
 // session: the room's name as its title (from the setting the room made or
 // was found with until the session applies one of its own), one member line for each slot this
-// machine holds or has a link to (empty slots up to the room's member
-// limit) with its state and the grade of the line to it, and the two
+// machine holds or has a link to (empty slots up to the session's member
+// count, the room's size) with its state and the grade of the line to it, and the two
 // seats of the next match from the order of play.
 //
 // Game thread only; each read takes the session lock through the lobby's

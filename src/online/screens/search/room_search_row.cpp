@@ -45,7 +45,7 @@ void NetRoomSearchRow_FromSetting(NetRoomSearchRow& row, int32_t index, const Ne
     }
     row.ownerChara = row.memberCharas[0];
     row.ownerColours = row.memberColours[0];
-    row.capacity = setting.memberLimit;
+    row.capacity = NetRoomSetting_MemberCount(setting);
     row.full = row.members >= row.capacity ? 1 : 0;
     row.created = NetRoomStamp_FromSeconds(setting.roomId);
     row.conditions = Conditions(setting);

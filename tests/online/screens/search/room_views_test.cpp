@@ -417,7 +417,10 @@ TEST_F(RoomViewsTest, AFoundRoomsRowComesFromItsSetting) {
     NetRoomSetting setting;
     std::snprintf(setting.name, sizeof setting.name, "%s", "Dusk Court");
     setting.owner = NpAccountIdRecord_FromId(77, 0);
-    setting.memberLimit = 2;
+    // A room of two: no seat beside the fighters; its rank range (the
+    // memberLimit word) reaches 9.
+    setting.rule0 = 0;
+    setting.memberLimit = 9;
     setting.slotIds = {3, -1, 1, -1, -1, -1, -1, -1, -1};
     setting.slots[0].kind = 4;
     setting.rule3 = 200;  // rank from: no icon of the sheet
@@ -440,7 +443,7 @@ TEST_F(RoomViewsTest, AFoundRoomsRowComesFromItsSetting) {
     EXPECT_TRUE(record.Complete());
     EXPECT_STREQ(record.name, "Dusk Court");
     EXPECT_EQ(record.conditions[2], 200);
-    EXPECT_EQ(record.conditions[3], 2) << "the member limit";
+    EXPECT_EQ(record.conditions[3], 9) << "the rank range's top";
     const NetRoomRowValues values = NetRoomSearchRow_Values(row);
     EXPECT_TRUE(values.disabled);
     EXPECT_EQ(values.members, 2);
