@@ -614,10 +614,9 @@ std::string SelectScript(int from, int to) {
 // both. All three then fight the battle of the fighters picked, the host
 // striking a guest who does not strike back (its presses end with the
 // select): every 60th confirmed frame agrees, and each waits in the room
-// again. Player 1 and
-// the watcher take a screenshot of the select once both fighters show
-// decided: the same picks on both screens (a run without drawing draws
-// that frame alone).
+// again. Player 1 and the watcher take a screenshot of the select once both
+// fighters show decided: the same picks on both screens (a run without
+// drawing draws that frame alone).
 // The host decides until well past a slow road to the select: when the
 // guest's one ready press comes before it is in the room, the room's idle
 // limit passes the turn round its members (2700 frames each) before the
