@@ -611,11 +611,12 @@ std::string SelectScript(int from, int to) {
 // select: the two players pick their fighters there from their pads (the
 // host takes the one under its cursor, the guest moves first), and every
 // machine's select shows each pick as the room passes it on, the watcher's
-// both. All three then fight the battle of the fighters picked: every 60th
-// confirmed frame agrees, and each waits in the room again. Player 1 and
-// the watcher take a screenshot of the select once both fighters show
-// decided: the same picks on both screens (a run without drawing draws
-// that frame alone).
+// both. All three then fight the battle of the fighters picked, the host
+// striking a guest who does not strike back (its presses end with the
+// select): every 60th confirmed frame agrees, and each waits in the room
+// again. Player 1 and the watcher take a screenshot of the select once both
+// fighters show decided: the same picks on both screens (a run without
+// drawing draws that frame alone).
 // The host decides until well past a slow road to the select: when the
 // guest's one ready press comes before it is in the room, the room's idle
 // limit passes the turn round its members (2700 frames each) before the
@@ -639,16 +640,18 @@ std::string HostSelectScript(int from, int to) {
 
 TEST_F(RoomOnPostgres, PlayersPickTheirFightersInCharacterSelectAndTheWatcherSeesEachPick) {
     GameProcess host, guest, watcher;
-    const std::string match = std::string("--match ") + kMatch + " ";
+    const std::string match = std::string("--match ") + kPeopleMatch + " ";
     const std::string shot = " talvorin.test.select.shot=15";
     StartMember(host, HostService(), 1, "Alice",
                 match + "--no-draw --online-host --room-members 3" +
-                    PadOption(folder_.Path(), "host", HostSelectScript(kReadyFrom, kHostDecidesUntil)),
+                    PadOption(folder_.Path(), "host",
+                              HostSelectScript(kReadyFrom, kHostDecidesUntil) + "battle\n" + StrikeScript()),
                 " TALVORIN_ROOM_RULES=select=1");
     ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(180))) << host.Log();
     StartMember(guest, JoinService(), 2, "Bob",
                 match + "--no-draw --online-join" +
-                    PadOption(folder_.Path(), "guest", ReadyScript(2400, 2430) + SelectScript(2490, 9000)),
+                    PadOption(folder_.Path(), "guest",
+                              ReadyScript(2400, 2430) + SelectScript(2490, 9000) + "battle\n"),
                 shot);
     ASSERT_TRUE(guest.WaitForLog("online: the room's session holds the player", std::chrono::seconds(180)))
         << LogExcerpt(host.Log()) << LogExcerpt(guest.Log());
@@ -792,22 +795,24 @@ std::string LastOrder(const std::string& log) {
 // player 600 frames to ready itself (time-limit rule 1) and lets the
 // trailing player make way (rotation rule 0). The second player never
 // readies: it is warned on every machine and loses its turn to the waiting
-// member at its 600th idle frame. The host and the new second player fight;
-// after the battle the loser leaves the play positions and the member who
-// lost its turn plays next, in the same order on all three machines.
+// member at its 600th idle frame. The host and the new second player fight,
+// the host striking one who does not strike back; after the battle the
+// loser leaves the play positions and the member who lost its turn plays
+// next, in the same order on all three machines.
 TEST_F(RoomOnSqlite, AnIdlePlayerLosesItsTurnAndTheLoserOfTheBattleMakesWayForTheWaitingMember) {
     GameProcess host, idle, waiting;
-    const std::string match = std::string("--match ") + kMatch + " --no-draw ";
+    const std::string match = std::string("--match ") + kPeopleMatch + " --no-draw ";
     StartMember(host, HostService(), 1, "Alice",
                 match + "--online-host --room-members 3" +
-                    PadOption(folder_.Path(), "host", ReadyScript(kReadyFrom, 12000)),
+                    PadOption(folder_.Path(), "host", ReadyScript(kReadyFrom, 12000) + "battle\n" + StrikeScript()),
                 " TALVORIN_ROOM_RULES=set=1,time=1,rotation=0");
     ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(180))) << host.Log();
     StartMember(idle, JoinService(), 2, "Bob", match + "--online-join");
     ASSERT_TRUE(idle.WaitForLog("online: the room's session holds the player", std::chrono::seconds(180)))
         << LogExcerpt(host.Log()) << LogExcerpt(idle.Log());
     StartMember(waiting, JoinService(), 3, "Carol",
-                match + "--online-join" + PadOption(folder_.Path(), "waiting", ReadyScript(kReadyFrom, 12000)));
+                match + "--online-join" +
+                    PadOption(folder_.Path(), "waiting", ReadyScript(kReadyFrom, 12000) + "battle\n"));
 
     SideRun runs[3];
     GameProcess* members[3] = {&host, &idle, &waiting};
