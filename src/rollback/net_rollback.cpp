@@ -435,7 +435,15 @@ bool OnSave(void*, uint8_t** buffer, int32_t* length, int32_t* checksum, int32_t
     // kNetRollbackChecksumInterval-th confirmed frame only: the others (each
     // frame a rollback runs again among them) are not hashed, a pass over
     // every byte of the snapshot. The sync test compares every frame's.
-    if (g_glue.everyChecksum || (frame >= 0 && frame % kNetRollbackChecksumInterval == 0)) {
+    if (g_glue.halted && frame >= 0) {
+        // Once the battle is left it no longer moves, and a rollback after
+        // that saves the state it ended in under the numbers of the frames
+        // it runs again: those keep the checksums their first run left (the
+        // state as the other machine has it too), which a confirmation
+        // coming in later reports.
+        const SavedChecksum& first = g_glue.saved[frame % kChecksumRing];
+        *checksum = first.frame == frame ? int32_t(first.checksum) : 0;
+    } else if (g_glue.everyChecksum || (frame >= 0 && frame % kNetRollbackChecksumInterval == 0)) {
         const uint32_t sum = g_glue.battle.checksum(taken, written);
         *checksum = int32_t(sum);
         if (frame >= 0) g_glue.saved[frame % kChecksumRing] = {frame, sum};

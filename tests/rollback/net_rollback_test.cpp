@@ -268,6 +268,53 @@ TEST_F(NetRollbackTest, AStateThatCouldNotBeSavedEndsTheMatchAsADisconnectInstea
     EXPECT_EQ(g_standIn.steps, steps) << "the battle no longer moves";
 }
 
+// A battle whose exit (the battle's end) is asked for in frame 5 and which,
+// standing still while the exit is held, still counts the frames it stands
+// still, as the battle's clocks go on.
+struct LeavingBattle {
+    int32_t frame = 0;
+    int32_t still = 0;
+    bool left = false;
+};
+LeavingBattle g_leaving;
+size_t LeavingSave(uint8_t* out, size_t room) {
+    if (room < 8) return 0;
+    Be_WriteU32(out, uint32_t(g_leaving.frame));
+    Be_WriteU32(out + 4, uint32_t(g_leaving.still));
+    return 8;
+}
+size_t LeavingLoad(const uint8_t* in, size_t size) {
+    if (size != 8) return 0;
+    g_leaving.frame = int32_t(Be_ReadU32(in));
+    g_leaving.still = int32_t(Be_ReadU32(in + 4));
+    return 8;
+}
+void LeavingStep() { ++g_leaving.frame; }
+void LeavingStandStill() { ++g_leaving.still; }
+int32_t LeavingExitHeld() { return g_leaving.frame >= 5 ? kNetRollbackExitLeave : kNetRollbackExitNone; }
+void LeavingServeExit() { g_leaving.left = true; }
+
+// A rollback that comes after the battle was left (a late input of the other
+// machine for a frame the exit held still) runs nothing again: the frames
+// keep the checksums their first run left, which the other machine's agree
+// with, not the checksum of the state the battle ended in.
+TEST_F(NetRollbackTest, FramesRunAgainAfterTheBattleIsLeftKeepTheChecksumsOfTheirFirstRun) {
+    g_leaving = LeavingBattle();
+    NetRollback_SetBattle({nullptr, LeavingSave, LeavingLoad, LeavingStep, nullptr, LeavingExitHeld,
+                           LeavingServeExit, LeavingStandStill});
+    PlayedSession& session = StartPlayed();
+    for (int32_t i = 0; i < 4 * kNetRollbackExitDelay && !g_leaving.left; ++i) NetRollback_Step();
+    ASSERT_TRUE(g_leaving.left);
+    const int32_t last = session.Frame();
+    constexpr int32_t kBack = 8;
+    std::map<int32_t, int32_t> first;
+    for (int32_t frame = last - kBack + 1; frame <= last; ++frame) first[frame] = session.ChecksumOf(frame);
+    ASSERT_NE(first[last - kBack + 1], first[last]) << "the frames held still differ";
+    session.Rollback(kBack);
+    EXPECT_EQ(session.Frame(), last);
+    for (const auto& [frame, checksum] : first) EXPECT_EQ(session.ChecksumOf(frame), checksum) << frame;
+}
+
 TEST_F(NetRollbackTest, TheLocalInputIsTheNeutralPadWithItsUndefinedByteZero) {
     PlayedSession& session = StartPlayed();
     StepFrames(1);

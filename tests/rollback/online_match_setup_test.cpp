@@ -193,7 +193,9 @@ TEST(OnlineLink, EqualSetUpsMakeBothReadyAndDifferentOnesAreRefused) {
         Handshake(links[0], links[1]);
         EXPECT_EQ(links[0].Handshake(), c.expected) << c.name;
         EXPECT_EQ(links[1].Handshake(), c.expected) << c.name;
-        if (c.expected == OnlineHandshake::Refused) EXPECT_EQ(links[0].PeerText(), c.texts[1]);
+        if (c.expected == OnlineHandshake::Refused) {
+            EXPECT_EQ(links[0].PeerText(), c.texts[1]);
+        }
     }
 }
 
