@@ -109,8 +109,10 @@ struct OnlineBattle {
     int32_t stallFrames = 0;
     // The start of the battle's rollback session.
     NetPeerAddressTable peers;
-    // A room's battle: its players' names as the lobby service has them.
+    // A room's battle: its players' names as the lobby service has them,
+    // and their room profiles.
     std::string roomNames[2];
+    NetRoomMemberInfo roomProfiles[2];
     // A player-match room's battle of the online menus.
     bool roomBattle = false;
 };
@@ -225,16 +227,16 @@ void BeginSession() {
     NetOnlineData_SnapshotPoints(g_NetOnlineLocal);
     // A watcher exchanges no profiles with the players: each battle it
     // watches starts from empty side records (what a battle it watched
-    // before counted in them stays out of this one's snapshot), and its
-    // plates name the players as the lobby service does, as the players
-    // name themselves.
+    // before counted in them stays out of this one's snapshot) with the
+    // cards the players filled into their room profiles, which are the
+    // cards they exchange, and its plates name the players as the lobby
+    // service does, as the players name themselves.
     if (Watching())
-        for (int32_t side = 0; side < 2; ++side) {
-            g_NetOnlineSide[side].Reset();
-            if (!g_online.roomNames[side].empty())
-                NetProfile_SetName(g_NetOnlineSide[side],
-                                   PersonaName_ToGameText(g_online.roomNames[side], kOnlinePlateNameUnits, false).c_str());
-        }
+        for (int32_t side = 0; side < 2; ++side)
+            NetRoomProfile_WatchedSide(
+                g_online.roomProfiles[side],
+                PersonaName_ToGameText(g_online.roomNames[side], kOnlinePlateNameUnits, false).c_str(),
+                g_NetOnlineSide[side]);
     NetResult_SidesReady();
     NetManager* manager = g_online.link->Manager();
     if (!manager) return;
@@ -701,6 +703,7 @@ void TakeRoomBattle(const OnlineRoomBattle& battle) {
     request.watchers = battle.watchers;
     for (int32_t side = 0; side < 2; ++side) {
         g_online.roomNames[side] = battle.names[side];
+        g_online.roomProfiles[side] = battle.profiles[side];
         if (battle.chara[side] >= 0) request.setup.chara[side] = battle.chara[side];
         if (battle.colour[side] >= 0) request.setup.color[side] = battle.colour[side];
     }
@@ -848,7 +851,10 @@ void OnlineBattle_StartFromMenus(const OnlineMenusMatch& match) {
     if (match.roomBattle) request.watchers = match.watchers;
     if (const LobbyClient* lobby = StoreSdk_Lobby()) request.localId = lobby->UserId();
     OnlineBattle_Request(request);
-    for (int32_t side = 0; side < 2; ++side) g_online.roomNames[side] = match.names[side];
+    for (int32_t side = 0; side < 2; ++side) {
+        g_online.roomNames[side] = match.names[side];
+        g_online.roomProfiles[side] = match.profiles[side];
+    }
     g_online.roomBattle = match.roomBattle;
     if (match.roomBattle && g_roomPostMatch.reset) g_roomPostMatch.reset();
     g_online.link = &NetLink_Process();

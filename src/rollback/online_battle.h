@@ -135,8 +135,10 @@ struct OnlineMenusMatch {
     // Side 0 of a room's battle: the members who watch it.
     std::vector<PeerEntry> watchers;
     // The players' names as the lobby service has them, which a watcher's
-    // plates show.
+    // plates show, and their room profiles, whose cards a watcher's sides
+    // carry.
     std::string names[2];
+    NetRoomMemberInfo profiles[2];
     bool roomBattle = false;
     // The frames this machine's inputs are held back by: the online level
     // of the game settings (0-4).

@@ -6,7 +6,8 @@
 // raise the play level, and counts into the profile's record of matches
 // and wins; the auto-save after the match writes them into the system save
 // file. Back in the main menu, past the notice of the points gained,
-// Customize's card shows the counted record in its first info row.
+// Customize's card shows the counted record in its first info row and the
+// new save's other two rows.
 // Screenshots: the VS screen, the fight with both plates, the winner demo,
 // Customize's top menu with the card.
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@
 #include "playercard/customize/customize_scene.h"
 #include "playercard/customize/top_menu.h"
 #include "playercard/record/player_result.h"
+#include "replay/save/save_customize.h"
 #include "replay/save/system_save.h"
 #include "shell/scene_state.h"
 #include "support/game_run.h"
@@ -42,6 +44,7 @@ constexpr int32_t kVersusCpu = 1;
 constexpr int64_t kToFight = 3000;
 constexpr int64_t kMatchFrames = 30000;
 constexpr int32_t kMatchesItem = 3;
+constexpr int32_t kNewSaveRows[3] = {1, 10, 6};
 constexpr int32_t kTotals = kPlayerResultCharas - 1;
 const fs::path kShots = TALVORIN_SCREENSHOT_DIR;
 
@@ -115,6 +118,12 @@ TEST(ProfilePlay, AVersusCpuMatchShowsTheProfileAndPaysIpAndPlayPointsIntoIt) {
         const uint32_t matchesBefore = PlayerResult_Played(local, kTotals, kPlayerResultPlayable);
         const uint32_t winsBefore = PlayerResult_Won(local, kTotals, kPlayerResultPlayable);
         EXPECT_TRUE(PlayerResult_IsValidBlock(local.block.data())) << "start-up left a valid profile";
+        // The new save's card rows (rank points, title, last results) are
+        // the profile's, which the online card shows too.
+        for (int32_t row = 0; row < 3; ++row) {
+            EXPECT_EQ(SaveProfile_InfoRow(row), kNewSaveRows[row]) << row;
+            EXPECT_EQ(PlayerResult_Word(local, prb::kInfoItems + 4 * size_t(row)), uint32_t(kNewSaveRows[row])) << row;
+        }
         // The card's first info row shows the matches, as the card texts
         // menu would set it.
         PlayerResult_SetWord(local, prb::kInfoItems, kMatchesItem);
@@ -178,7 +187,11 @@ TEST(ProfilePlay, AVersusCpuMatchShowsTheProfileAndPaysIpAndPlayPointsIntoIt) {
         ASSERT_TRUE(OpenCustomize(game)) << "scene " << g_SceneState.scene;
         game.StepUntil([] { return false; }, 12);
         const std::string row = std::to_string(matches) + " matches";
-        EXPECT_STREQ(static_cast<CCustomizeMenuTop*>(CustomizeScene_View().menu)->Board().rowText[0], row.c_str());
+        const CPlayerBoard& card = static_cast<CCustomizeMenuTop*>(CustomizeScene_View().menu)->Board();
+        EXPECT_STREQ(card.rowText[0], row.c_str());
+        // The other two rows stay the new save's.
+        EXPECT_EQ(card.rowKind[1], kNewSaveRows[1]);
+        EXPECT_EQ(card.rowKind[2], kNewSaveRows[2]);
         game.Screenshot();
         game.Step();
     });

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "net/rooms/room_profile.h"
 #include "platform/store/peer_config.h"
 
 enum class OnlineRoomRole { None, Host, Join };
@@ -33,7 +34,8 @@ constexpr const char* kOnlineRoomPortKey = "MemberPropertyKey_PeerPort";
 // or -1 watching), the other player (a watcher: the first player, whom it
 // watches), the first player's watchers, the two fighters' character and
 // colour (-1 where the room has none) and the players' names as the lobby
-// service knows them.
+// service knows them, with their room profiles, from which a watcher takes
+// the sides' cards the players exchange.
 struct OnlineRoomBattle {
     uint32_t battleId = 0;
     int32_t side = -1;
@@ -42,6 +44,7 @@ struct OnlineRoomBattle {
     int32_t chara[2] = {-1, -1};
     int32_t colour[2] = {-1, -1};
     std::string names[2];
+    NetRoomMemberInfo profiles[2];
 };
 
 class OnlineRoom {

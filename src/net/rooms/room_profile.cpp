@@ -5,6 +5,7 @@
 
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
+#include "net/net_profile.h"
 
 namespace {
 
@@ -54,6 +55,19 @@ void NetRoomProfile_FillOwn(const NetOnlineData& local, NetRoomMemberInfo* info)
     }
     std::memset(info->name, 0, sizeof info->name);
     std::memcpy(info->name, profile.name, strnlen(profile.name, kNetNameBytes));
+}
+
+void NetRoomProfile_WatchedSide(const NetRoomMemberInfo& info, const char* name, NetOnlineData& side) {
+    side.Reset();
+    if (name && name[0]) NetProfile_SetName(side, name);
+    if (info.state != kProfileFilled) return;
+    NetProfile_SetAccountId(side, info.accountId);
+    for (int32_t i = 0; i < kNetCardWords; ++i) NetProfile_SetCardWord(side, i, info.cardWords[i]);
+    for (int32_t i = 0; i < kNetDisplaySlots; ++i) {
+        side.profile.slotKinds[i] = side.stats.header.slotKinds[i] = info.partBytes[i];
+        for (int32_t j = 0; j < 3; ++j)
+            side.profile.slotValues[i][j] = side.stats.header.slotValues[i][j] = uint32_t(info.partsBlock[i * 3 + j]);
+    }
 }
 
 // Fields of kind 11: slot, asked slot, level, A, B, kind word, ratio flag, C,

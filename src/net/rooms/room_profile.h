@@ -56,6 +56,11 @@ uint16_t NetRoomProfile_RatioFlag(uint64_t first, uint64_t second);
 // The local member's own record from the player's online record (state,
 // tallies and match entry stay).
 void NetRoomProfile_FillOwn(const NetOnlineData& local, NetRoomMemberInfo* info);
+// A room battle's side as a member that watches builds it: an empty record
+// with the account, the card's four parts and its three info rows as the
+// side's player filled its own profile (what the players exchange; a
+// profile not filled gives none) and the name given (empty: none).
+void NetRoomProfile_WatchedSide(const NetRoomMemberInfo& info, const char* name, NetOnlineData& side);
 
 // Kind 11: a guest's own profile to the host, with the slot it asks about.
 RoomMessage NetRoomProfile_OwnMessage(const NetRoomMemberInfo& info, uint16_t slot, uint16_t askedSlot);

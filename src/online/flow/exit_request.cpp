@@ -92,8 +92,10 @@ void StartRoomBattle(const NetMenuExitRequest& request) {
     match.peer = room.peer.id;
     match.setup = NetMatchBattle_Setup(battle);
     match.watchers = room.watchers;
-    match.names[0] = room.names[0];
-    match.names[1] = room.names[1];
+    for (int32_t side = 0; side < 2; ++side) {
+        match.names[side] = room.names[side];
+        match.profiles[side] = room.profiles[side];
+    }
     match.roomBattle = true;
     OnlineBattle_StartFromMenus(match);
     NetRoomBattle_Started();

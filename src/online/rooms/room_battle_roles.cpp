@@ -38,6 +38,7 @@ bool NetRoomBattle_FromLinkStart(const NetRoomLinkStart& start, const NetRoomBat
         const NetMatchEntry& entry = start.entries[side];
         battle.chara[side] = entry.set ? entry.character : -1;
         battle.colour[side] = entry.set ? entry.colour : -1;
+        if (lookup.profile) battle.profiles[side] = lookup.profile(start.playerSlots[side]);
         if (lookup.name && playerIds[side] != 0) battle.names[side] = lookup.name(playerIds[side]);
     }
     // A player plays the other; a watcher watches the first player.
@@ -73,6 +74,10 @@ NetRoomBattleLookup NetRoomBattle_LobbyLookup(uint64_t lobby) {
     lookup.name = [](uint64_t member) {
         const LobbyClient* client = StoreSdk_Lobby();
         return client ? client->GetFriendPersonaName(member) : std::string();
+    };
+    lookup.profile = [](int32_t slot) {
+        const NetLobbyState* session = NetLobby_Default();
+        return session ? session->Profile(slot) : NetRoomMemberInfo();
     };
     return lookup;
 }

@@ -25,16 +25,18 @@
 #include "rollback/online_match_setup.h"
 
 // How a member finds the room's others: a member's endpoint (false while it
-// is unknown) and its name as the lobby service has it (empty: none).
+// is unknown), its name as the lobby service has it (empty: none) and the
+// profile of the member in a slot as the room holds it.
 struct NetRoomBattleLookup {
     std::function<bool(uint64_t member, PeerEndpoint* out)> endpoint;
     std::function<std::string(uint64_t member)> name;
+    std::function<NetRoomMemberInfo(int32_t slot)> profile;
 };
 
 // The battle for this machine: its side (0 or 1, or -1 watching), the
 // other player (a watcher: the first player), the first player's watchers
 // whose endpoints are known, the fighters of the entries (-1 where a place
-// is empty) and the players' names. False with the reason when the start
+// is empty) and the players' names and room profiles. False with the reason when the start
 // names no other machine this one could reach.
 bool NetRoomBattle_FromLinkStart(const NetRoomLinkStart& start, const NetRoomBattleLookup& lookup,
                                  OnlineRoomBattle* out, std::string* why);

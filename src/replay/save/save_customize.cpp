@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "files/byte_order.h"
+#include "playercard/record/player_result.h"
 #include "replay/save/save_data_services.h"
 #include "replay/save/system_save.h"
 
@@ -68,6 +69,13 @@ bool SaveUnlockGrid_Set(int32_t part, int32_t group, int32_t key) {
 }
 
 int32_t SaveProfile_InfoRow(int32_t row) { return row >= 0 && row < kSaveInfoRows ? *Image(kInfoRows + size_t(row)) : 0; }
+
+void SaveProfile_MirrorInfoRows() {
+    PlayerResultRecord& local = PlayerResult_GetLocalRecord();
+    for (int32_t row = 0; row < kSaveInfoRows; ++row)
+        PlayerResult_SetWord(local, prb::kInfoItems + 4 * size_t(row), uint32_t(SaveProfile_InfoRow(row)));
+    PlayerResult_StoreCheck(local);
+}
 
 void SaveProfile_SetInfoRow(int32_t row, int32_t item) {
     if (row < 0 || row >= kSaveInfoRows) return;

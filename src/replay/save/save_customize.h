@@ -43,6 +43,10 @@ bool SaveUnlockGrid_Set(int32_t part, int32_t group, int32_t key);
 // the live online-profile value that mirrors it.
 int32_t SaveProfile_InfoRow(int32_t row);
 void SaveProfile_SetInfoRow(int32_t row, int32_t item);
+// The three items into the local player-result record's copy of them (the
+// words at 568), which the customize cards read: a new save's items, or a
+// save whose profile block started anew, reach the cards too.
+void SaveProfile_MirrorInfoRows();
 
 // The title words the player owns: one flag per word id 0-8191 (the
 // customize block's 8192 flag bytes at 769). An id outside reads as not

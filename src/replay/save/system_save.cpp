@@ -10,6 +10,7 @@
 #include "files/byte_order.h"
 #include "files/lang_path.h"
 #include "replay/save/net_save_block.h"
+#include "replay/save/save_customize.h"
 #include "replay/save/save_data_services.h"
 #include "replay/save/system_save_buffer.h"
 
@@ -104,6 +105,7 @@ void SystemSave_Reset() {
     g_SystemSave.talkOptionA = 1;
     g_SystemSave.talkOptionB = 0;
     NetSaveData_Reset();
+    SaveProfile_MirrorInfoRows();
     SystemSave_PublishProgress();
 }
 
@@ -170,6 +172,7 @@ bool SystemSave_Apply(const uint8_t* image, size_t size) {
     g_SystemSave.talkOptionA = a;
     g_SystemSave.talkOptionB = b;
     if (version < kSystemSaveVersion) Le_WriteU32(Live(kSysHeaderVersion), kSystemSaveVersion);
+    SaveProfile_MirrorInfoRows();
     SystemSave_PublishProgress();
     return true;
 }

@@ -1,14 +1,19 @@
 // The room wait of a host and two guests in memory, played with scripted
 // pads: ready, swap and sit-out, the leave question, the host readying a
 // next match's players itself, and the battle start that leaves every
-// member with the same two fighters in phase 20 (or fails on its limits).
+// member with the same two fighters in phase 20 (or fails on its limits),
+// and the same cards on the sides for the watcher as for the players.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "net/net_profile.h"
+#include "net/net_record_codec.h"
 #include "online/rooms/lobby_session.h"
 #include "online/rooms/owner_offer.h"
+#include "online/rooms/room_battle_roles.h"
 #include "seated_room.h"
 #include "services/rtc_tick.h"
 #include "support/log_capture.h"
@@ -218,6 +223,57 @@ TEST(RoomWait, OnceBothAreReadyEveryMemberStartsTheLinkWithTheSameFighters) {
         EXPECT_EQ(seated.At(m).Phase(), kLobbyInRoom) << m;
         const NetRoomBattleRecord order = seated.At(m).PlayOrder();
         EXPECT_FALSE(order.ready[0] || order.ready[1]) << m;
+    }
+}
+
+// A side's card as text: name, account, parts and rows.
+std::string CardOf(const NetOnlineData& side) {
+    const NetProfile& p = side.profile;
+    std::string text = std::string(p.name) + " account " + std::to_string(p.accountId) + " parts";
+    for (int32_t word : p.cardWords) text += " " + std::to_string(word);
+    for (int32_t row = 0; row < kNetDisplaySlots; ++row) {
+        text += " | row " + std::to_string(p.slotKinds[row]) + ":";
+        for (uint32_t value : p.slotValues[row]) text += " " + std::to_string(value);
+    }
+    return text;
+}
+
+// The players take each other's sides from the online records their
+// battle's link exchanges; the member that watches exchanges none and takes
+// the sides' cards from the room's profiles. The battle's snapshot holds
+// the sides on every machine, so both ways give each side the same
+// account, card parts, info rows and name.
+TEST(RoomWait, TheWatchersSidesCarryTheCardsThePlayersExchange) {
+    std::vector<NetOnlineData> records(3);
+    for (int32_t m = 0; m < 3; ++m) {
+        const int32_t parts[kNetCardWords] = {3 + m, 7, 12 + m, 2};
+        const uint8_t kinds[kNetDisplaySlots] = {1, 10, 6};
+        const uint32_t values[kNetDisplaySlots][3] = {{uint32_t(1200 + m), 4, 0}, {}, {2, 1, uint32_t(m)}};
+        NetProfile_Set(records[size_t(m)], kNames[m], uint64_t(5000 + m), parts, kinds, values, 0);
+    }
+    WaitingRoom seated(nullptr, records.data());
+    seated.Press(0, Decide());
+    seated.Press(1, Decide());
+    ASSERT_GT(seated.room.RunUntil([&] { return seated.AllInPhase(kLobbyBattleFirst); }, 300), 0);
+    NetLobbyState& watcher = seated.At(2);
+    NetRoomBattleLookup lookup;
+    lookup.endpoint = [](uint64_t, PeerEndpoint*) { return true; };
+    lookup.profile = [&watcher](int32_t slot) { return watcher.Profile(slot); };
+    OnlineRoomBattle battle;
+    std::string why;
+    ASSERT_TRUE(NetRoomBattle_FromLinkStart(watcher.LinkStart(), lookup, &battle, &why)) << why;
+    ASSERT_EQ(battle.side, -1);
+    std::vector<uint8_t> bytes(kNetMemberExchangeBytes);
+    NetOnlineData watched;
+    for (int32_t side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side);
+        const NetOnlineData& player = records[size_t(side)];
+        ASSERT_EQ(NetMemberExchange_Write(player, false, false, bytes.data(), bytes.size()), bytes.size());
+        g_NetOnlineSide[side].Reset();
+        ASSERT_TRUE(NetMemberExchange_Take(side, bytes.data(), bytes.size(), &why)) << why;
+        NetRoomProfile_WatchedSide(battle.profiles[side], player.profile.name, watched);
+        EXPECT_EQ(CardOf(watched), CardOf(g_NetOnlineSide[side]));
+        EXPECT_EQ(CardOf(watched), CardOf(player));
     }
 }
 

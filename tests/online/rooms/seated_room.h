@@ -3,6 +3,8 @@
 // entry of its own character, a pad the test holds and a character select
 // of its own; run until every machine is in the room (or in the battle the
 // first two started before the last came) with the order of play 0 1 2.
+// Given the machines' online records, each fills its own profile from its
+// own record first, as the game does.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -26,12 +28,14 @@ inline std::vector<int16_t> Order(const NetLobbyState& lobby) {
 struct SeatedRoom {
     // beforeLastGuest runs once the first guest is in the room, before the
     // second enters.
-    explicit SeatedRoom(const std::function<void(LobbyRoom&)>& beforeLastGuest = nullptr) {
+    explicit SeatedRoom(const std::function<void(LobbyRoom&)>& beforeLastGuest = nullptr,
+                        const NetOnlineData* records = nullptr) {
         room.Guest(0).AddMember(kGuests[1]);
         room.Guest(1).AddMember(kGuests[0]);
         for (size_t i = 0; i < room.machines.size(); ++i) {
             characters[i] = int32_t(10 + i);
-            room.machines[i]->services.fill_own_profile = [this, i](NetRoomMemberInfo* info) {
+            room.machines[i]->services.fill_own_profile = [this, i, records](NetRoomMemberInfo* info) {
+                if (records) NetRoomProfile_FillOwn(records[i], info);
                 std::snprintf(info->name, sizeof info->name, "%s", kNames[i]);
                 info->valueA = valuesA[i];
             };
