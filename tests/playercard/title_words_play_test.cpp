@@ -1,8 +1,8 @@
 // The title words in the running game, played at the keyboard: main menu,
 // Customize, the card texts, the title; the letter A's words, two bought for
 // 50 IP each and composed into a title, the set-title question answered
-// yes; the card's first info row is given the title, and the top menu's
-// card shows it; back to the main menu,
+// yes; the card's first info row cannot take the title its second row
+// holds, the second takes it again, and the top menu's card shows it; back to the main menu,
 // whose auto-save keeps it; a versus CPU fight's plate shows it. The game
 // then starts again on a copy of the user folder and its customize top
 // menu shows the card with the title. Screenshots: the word
@@ -125,14 +125,26 @@ void PlayTitleWords(GameRun& game) {
     SaveProfile_TitleWord(1, word);
     EXPECT_STREQ(word, "Ace ");
 
-    // The card's first info row shows the title.
+    // A new save's card shows the title in its second info row; the first
+    // cannot take it while the second holds it, and the second takes it
+    // again by keys.
+    EXPECT_EQ(SaveProfile_InfoRow(1), kTitleItem);
     for (int32_t i = 0; i < 3; ++i) Key(game, "W");
     Key(game, "J");
     ASSERT_TRUE(Showing(game, kCustomizeInfoItems));
     for (int32_t i = 0; i < kTitleItem; ++i) Key(game, "S");
     Key(game, "J");
+    EXPECT_TRUE(Showing(game, kCustomizeInfoItems)) << "the first row took the second row's item";
+    Key(game, "K");
     ASSERT_TRUE(Showing(game, kCustomizeCardTexts));
-    EXPECT_EQ(SaveProfile_InfoRow(0), kTitleItem);
+    Key(game, "S");
+    Key(game, "J");
+    ASSERT_TRUE(Showing(game, kCustomizeInfoItems));
+    for (int32_t i = 0; i < kTitleItem; ++i) Key(game, "S");
+    Key(game, "J");
+    ASSERT_TRUE(Showing(game, kCustomizeCardTexts));
+    EXPECT_EQ(SaveProfile_InfoRow(0), 1) << "the first row kept its item";
+    EXPECT_EQ(SaveProfile_InfoRow(1), kTitleItem);
 
     // The top menu's card carries it.
     Key(game, "K");
