@@ -1,6 +1,7 @@
 // A lobby service on loopback for the store layer's tests, with the store
 // started against it and a game-thread pump for its callbacks.
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -70,16 +71,16 @@ inline bool StoreEnterLobby(LobbyClient& client, uint64_t lobby) {
     return entered;
 }
 
-// Asks for the lobby's data again and waits for it: what client wrote
-// before is then held by the service, and what others wrote is mirrored.
-// client's event handlers are cleared.
+// Asks for the lobby's data again and waits for the answer to this very
+// request: what client wrote before is then held by the service, and what
+// others wrote is mirrored. The notices of client's earlier writes, which
+// come in between, are no answer to it: one of them may come before the
+// service has taken the later writes. client's event handlers are cleared.
 inline bool StoreRefreshLobby(LobbyClient& client, uint64_t lobby) {
-    bool updated = false;
-    client.SetEventHandlers(LobbyEventHandlers{
-        [&](const LobbyDataUpdate& u) { updated = updated || u.member == lobby; }, nullptr, nullptr, nullptr, nullptr});
-    const bool asked = client.RequestLobbyData(lobby) && StorePumpUntil([&] { return updated; });
     client.SetEventHandlers(LobbyEventHandlers{});
-    return asked;
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    return client.RequestLobbyData(lobby, [answered](bool) { *answered = true; }) &&
+           StorePumpUntil([&] { return answered->load(); });
 }
 
 class StoreTestService {
