@@ -1,10 +1,10 @@
 // Two people play online from the main menu to its end, in the running game,
 // each in a game process of their own (its own user folder, keys only)
 // against the lobby service: A and B go from the main menu to "Online" and
-// sign in to the top menu (online_top_menu.png). A picks its fighter for the
-// online battles by keys in the online settings' character select
-// (road_online_select.png), another than it had; the room battle is handed
-// over and fought with it on every machine. A opens Player Match,
+// sign in to the top menu (online_top_menu.png). Each picks its fighter for
+// the online battles by keys in the online settings' character select (A's
+// kept: road_online_select.png), another than it had; the room battle is
+// handed over and fought with the two picked on every machine. A opens Player Match,
 // create (pm_top_sub_list.png), types the room's name and comment
 // (road_create_menu.png) and makes the room (road_room_owner.png); B
 // searches, finds it (road_search_results.png) and joins. Both ready: the
@@ -531,6 +531,10 @@ int RunGuest(Player& b, uint16_t port) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         if (!WalkToOnlineTopMenu(game, 1)) return b.Fail(40, "the top menu did not open");
         const int32_t pointsBefore = BestPoints();
+        // B's fighter for the room battle: the next one right of its own.
+        const int32_t picked = PickTheOnlineFighter(game, 1, nullptr);
+        if (picked < 0 || picked == 1) return b.Fail(63, "B picked no new fighter in the online select");
+        OnlineSteps_Mark(run / "b-picked", std::to_string(picked));
         if (!OnlineSteps_OpenPlayerMatchMenu(game, false)) return b.Fail(41, "the search menu did not open");
         if (!Await(game, run / "a-in-room")) return b.Fail(42, "A never reached its room");
         for (int32_t i = 0; i < 20; ++i) game.Step();
@@ -804,6 +808,8 @@ TEST_P(OnlineRoadGame, TwoPlayersWalkTheOnlineRoadFromTheMainMenuAndARestartKeep
     const std::vector<std::string> handOvers =
         OnlineSteps_LogLines(run / "a", "online: the match hands over to the battle");
     ASSERT_FALSE(handOvers.empty());
+    EXPECT_NE(picks.side[0], picks.side[1]);
+    EXPECT_GE(picks.side[1], 0);
     for (int32_t side = 0; side < 2; ++side)
         if (picks.side[side] >= 0)
             EXPECT_NE(handOvers.front().find("side " + std::to_string(side) + " chara " +
