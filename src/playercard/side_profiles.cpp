@@ -114,6 +114,11 @@ void PlayerSides_PrepareOnline() {
         record = PlayerResultRecord{};
         record.rankIndex.fill(-1);
         PlayerResult_Prepare(record, false, &data);
+        // Preparing stamps the record with this machine's clock, which the
+        // other machines (and a watcher, who prepares at its own moment) do
+        // not share: the online sides carry none.
+        PlayerResult_SetWord(record, prb::kStamp, 0);
+        PlayerResult_StoreCheck(record);
         const std::string name(online.profile.name, strnlen(online.profile.name, sizeof online.profile.name));
         PlayerResult_SetName(record, name.empty() ? kNoName : name);
         Log_Line("profile: side %d plays online as \"%s\"", side + 1, record.displayName);

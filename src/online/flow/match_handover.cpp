@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "battle/records/chara_table.h"
+#include "battle/records/mode_info.h"
 #include "battle/records/net_session_state.h"
 #include "battle/records/player_record.h"
 #include "boot/mode_start.h"
@@ -131,10 +132,19 @@ void NetMatchBattle_Start(const NetMatchBattle& battle) {
     // The mode's record is in the battle's state, which both machines must
     // hold alike: its side is 0 on both (the session names the local side).
     SceneProc_StartMode(0, kPlayKindVersusPlayers, -1, kSubModeNone, 0, 0, 0);
+    // A versus start keeps the sub-mode the machine's last single-play mode
+    // or online character select left; the battle's state holds it, so it
+    // is set alike here.
+    g_BtlModeInfo.subMode = kSubModeNone;
+    g_BtlModeInfo.modeSet = 0;
+    // A colour is moved off the other side's fighter and colour: both sides
+    // are cleared first, so that side 0's is not moved off what this
+    // machine's last character select left in side 1, which the other
+    // machine does not hold.
+    for (int32_t side = 0; side < 2; ++side) CharaSel_ResetSide(side);
     for (int32_t side = 0; side < 2; ++side) {
         const NetMatchChoice& choice = battle.sides[side];
         BtlPcInfo_Reset(g_BtlPlayerRecords[side], 1);
-        CharaSel_ResetSide(side);
         CharaSel_ApplyColor(side, choice.chara, choice.colour);
         BtlSelectSlot& slot = g_BtlSelectSlots[side];
         slot.control = choice.control;

@@ -1,7 +1,10 @@
 // Two people play online from the main menu to its end, in the running game,
 // each in a game process of their own (its own user folder, keys only)
 // against the lobby service: A and B go from the main menu to "Online" and
-// sign in to the top menu (online_top_menu.png). A opens Player Match,
+// sign in to the top menu (online_top_menu.png). Each picks its fighter for
+// the online battles by keys in the online settings' character select (A's
+// kept: road_online_select.png), another than it had; the room battle is
+// handed over and fought with the two picked on every machine. A opens Player Match,
 // create (pm_top_sub_list.png), types the room's name and comment
 // (road_create_menu.png) and makes the room (road_room_owner.png); B
 // searches, finds it (road_search_results.png) and joins. Both ready: the
@@ -56,6 +59,9 @@
 #include <vector>
 
 #include "battle/records/net_session_state.h"
+#include "chara/objects/object_pools.h"
+#include "charaselect/chara_select_scene.h"
+#include "charaselect/select_records.h"
 #include "flow/vs_screen.h"
 #include "lobby_service/lobby_server.h"
 #include "menu/main_menu.h"
@@ -150,19 +156,77 @@ bool TypeCreateRow(GameRun& game, int32_t row, const std::string& text) {
     return shown() == text;
 }
 
+// From the top menu, the fighter for the online battles picked as a person
+// does: the online settings row opens character select on the player's
+// fighter, the cursor steps `steps` fighters right, decide takes it and
+// then its colour, and the menus come back on that row. With `shots` the
+// select is kept (road_online_select.png). The fighter picked (its online
+// choice once back), or -1 when the road broke.
+int32_t PickTheOnlineFighter(GameRun& game, int32_t steps, const Shots* shots) {
+    constexpr int32_t kOnlineSettingsRow = 3;
+    const NetSearchWindow& window = NetMenuTop_RootMenu().controller.window;
+    for (int32_t i = 0; i < 12 && window.mainCursor.row < kOnlineSettingsRow; ++i) game.Press("key S");
+    if (window.mainCursor.row != kOnlineSettingsRow) return -1;
+    game.Press("key J");
+    if (!StepUntilPaced(game, [] {
+            return g_SceneState.scene == kSceneCharaSelect && CharaSelect_Scene().phase == kCharaSelPhaseChoosing;
+        }, 1500))
+        return -1;
+    // The select takes keys once its cursor has come in.
+    for (int32_t i = 0; i < 40; ++i) game.Step();
+    for (int32_t i = 0; i < steps; ++i) game.Press("key D");
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    if (shots) shots->Keep(game, "road_online_select.png");
+    game.Press("key J");
+    for (int32_t i = 0; i < 10; ++i) game.Step();
+    game.Press("key J");
+    if (!StepUntilPaced(game, OnlineSteps_InTopMenu, 2400) || window.mainCursor.row != kOnlineSettingsRow) return -1;
+    for (int32_t i = 0; i < 20; ++i) game.Step();
+    const int32_t picked = g_BtlSelectSlots[0].chara;
+    return g_NetOnlineLocal.selection.character == picked ? picked : -1;
+}
+
+// The fighters the players picked for a battle (-1: not checked).
+struct Picks {
+    int32_t side[2] = {-1, -1};
+};
+
+// The picks read back from the markers the players left.
+Picks ReadPicks(const fs::path& run) {
+    Picks picks;
+    std::ifstream(run / "a-picked") >> picks.side[0];
+    std::ifstream(run / "b-picked") >> picks.side[1];
+    return picks;
+}
+
+// Empty when the running battle's fighters are the picked ones.
+std::string FoughtBy(const Picks& picks) {
+    for (int32_t side = 0; side < 2; ++side) {
+        if (picks.side[side] < 0) continue;
+        const PLAYER_DATA* fighter = BtlSide_GetActiveFighter(side);
+        if (!fighter || fighter->charaNo != picks.side[side])
+            return "side " + std::to_string(side) + " fights with " +
+                   (fighter ? std::to_string(fighter->charaNo) : std::string("no one")) + ", not the picked " +
+                   std::to_string(picks.side[side]);
+    }
+    return "";
+}
+
 // How the person at a machine's keyboard plays a battle: fights it to its
 // knock-out, keeps restless keys that never strike while the other fights
 // (from the seed given), or, watching it, presses nothing.
 enum class Hands { Fights, Restless, Watches };
 
 // `what` (the room battle or the rank match, of the online mode given) from
-// its VS screen to its winner demo, the keyboard played as `hands` say.
-// Empty when it went so.
-std::string FightToTheWinnerDemo(GameRun& game, const std::string& what, int32_t mode, Hands hands, uint32_t seed) {
+// its VS screen to its winner demo, the keyboard played as `hands` say, its
+// fighters the `picks`. Empty when it went so.
+std::string FightToTheWinnerDemo(GameRun& game, const std::string& what, int32_t mode, Hands hands, uint32_t seed,
+                                 const Picks& picks = Picks()) {
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneVsScreen; }, 3000))
         return what + "'s VS screen did not show";
     if (!StepUntilPaced(game, [] { return g_SceneState.scene == kSceneBattle; }, 1500)) return what + " did not begin";
     if (g_NetSession.modeKind != mode) return what + " is of online mode " + std::to_string(g_NetSession.modeKind);
+    if (std::string problem = FoughtBy(picks); !problem.empty()) return what + ": " + problem;
     if (hands == Hands::Fights) OnlineBattlePerson_FightToTheEnd(game);
     if (hands == Hands::Restless) {
         game.Input(OnlineBattlePerson_RestlessKeys(seed));
@@ -391,6 +455,10 @@ int RunOwner(Player& a, uint16_t port) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         if (!WalkToOnlineTopMenu(game, 0)) return a.Fail(10, "the top menu did not open");
         a.shots.Keep(game, "online_top_menu.png");
+        // A's fighter for the room battle: the next one right of its own.
+        const int32_t picked = PickTheOnlineFighter(game, 1, &a.shots);
+        if (picked < 0 || picked == 0) return a.Fail(31, "A picked no new fighter in the online select");
+        OnlineSteps_Mark(run / "a-picked", std::to_string(picked));
         const fs::path* listShots = a.shots.folder.empty() ? nullptr : &a.shots.folder;
         if (!OnlineSteps_OpenPlayerMatchMenu(game, true, listShots)) return a.Fail(11, "the create menu did not open");
         if (!TypeCreateRow(game, kPmCreateNameRow, kRoomName)) return a.Fail(12, "the room's name did not take");
@@ -408,7 +476,8 @@ int RunOwner(Player& a, uint16_t port) {
         a.shots.Keep(game, "road_room_owner.png");
         g_OnlineMatchSetting.rounds = 1;
         game.Press("key J");
-        if (std::string problem = FightToTheWinnerDemo(game, "the room battle", kNetModeRoom, Hands::Fights, 0);
+        if (std::string problem =
+                FightToTheWinnerDemo(game, "the room battle", kNetModeRoom, Hands::Fights, 0, ReadPicks(run));
             !problem.empty())
             return a.Fail(17, problem);
         if (std::string problem = UploadOrNotAndDecline(game, lobby, false, nullptr); !problem.empty())
@@ -462,6 +531,10 @@ int RunGuest(Player& b, uint16_t port) {
         g_FrameLoop.skipAlways = kSkipDrawAndPace;
         if (!WalkToOnlineTopMenu(game, 1)) return b.Fail(40, "the top menu did not open");
         const int32_t pointsBefore = BestPoints();
+        // B's fighter for the room battle: the next one right of its own.
+        const int32_t picked = PickTheOnlineFighter(game, 1, nullptr);
+        if (picked < 0 || picked == 1) return b.Fail(63, "B picked no new fighter in the online select");
+        OnlineSteps_Mark(run / "b-picked", std::to_string(picked));
         if (!OnlineSteps_OpenPlayerMatchMenu(game, false)) return b.Fail(41, "the search menu did not open");
         if (!Await(game, run / "a-in-room")) return b.Fail(42, "A never reached its room");
         for (int32_t i = 0; i < 20; ++i) game.Step();
@@ -487,7 +560,8 @@ int RunGuest(Player& b, uint16_t port) {
             StepUntilPaced(game, ready, 300);
         }
         if (!ready()) return b.Fail(62, "B's ready mark did not show");
-        if (std::string problem = FightToTheWinnerDemo(game, "the room battle", kNetModeRoom, Hands::Restless, 2);
+        if (std::string problem =
+                FightToTheWinnerDemo(game, "the room battle", kNetModeRoom, Hands::Restless, 2, ReadPicks(run));
             !problem.empty())
             return b.Fail(46, problem);
         if (std::string problem = UploadOrNotAndDecline(game, lobby, true, &b.shots); !problem.empty())
@@ -547,7 +621,8 @@ int RunWatcher(Player& c, uint16_t port) {
         for (int32_t i = 0; i < 30; ++i) game.Step();
         c.shots.Keep(game, "road_room_watcher.png");
         OnlineSteps_Mark(run / "c-in-room");
-        if (std::string problem = FightToTheWinnerDemo(game, "the room battle", kNetModeRoom, Hands::Watches, 0);
+        if (std::string problem =
+                FightToTheWinnerDemo(game, "the room battle", kNetModeRoom, Hands::Watches, 0, ReadPicks(run));
             !problem.empty())
             return c.Fail(65, problem);
         if (std::string back = OnlineSteps_PmBackInTheRoomAfterItsBattle(game, lobby); !back.empty())
@@ -646,7 +721,7 @@ TEST_P(OnlineRoadGame, TwoPlayersWalkTheOnlineRoadFromTheMainMenuAndARestartKeep
     const fs::path run = KeptScreenshots_Start(shots).parent_path();
     for (const char* folder : {"a", "b", "c", "a-again", "a-elsewhere"}) fs::remove_all(run / folder);
     for (const char* mark : {"a-in-room", "b-in-room", "c-in-room", "a-back", "b-left", "c-left", "a-hosts", "a-points",
-                             "a-ranked", "b-boards", "a-records", "a-done"})
+                             "a-ranked", "b-boards", "a-records", "a-done", "a-picked", "b-picked"})
         fs::remove(run / mark);
     const Shots kept{form.postgres ? fs::path() : shots};
     std::string error;
@@ -727,6 +802,20 @@ TEST_P(OnlineRoadGame, TwoPlayersWalkTheOnlineRoadFromTheMainMenuAndARestartKeep
             }
     EXPECT_EQ(OnlineSteps_SameConfirmedFrames(run / "a", run / "b", 2), "");
     EXPECT_EQ(OnlineSteps_LogLines(run / "a", "online: the ranked result shows").size(), 1u);
+    // The room battle was handed over with the fighters A and B picked, on
+    // both machines alike (checked above) and on the watcher's (below).
+    const Picks picks = ReadPicks(run);
+    const std::vector<std::string> handOvers =
+        OnlineSteps_LogLines(run / "a", "online: the match hands over to the battle");
+    ASSERT_FALSE(handOvers.empty());
+    EXPECT_NE(picks.side[0], picks.side[1]);
+    EXPECT_GE(picks.side[1], 0);
+    for (int32_t side = 0; side < 2; ++side)
+        if (picks.side[side] >= 0)
+            EXPECT_NE(handOvers.front().find("side " + std::to_string(side) + " chara " +
+                                             std::to_string(picks.side[side]) + " colour"),
+                      std::string::npos)
+                << handOvers.front();
     if (form.watcher) {
         // The watcher followed the first battle as its players had it.
         EXPECT_EQ(OnlineSteps_LogLines(run / "c", "online: watching peer").size(), 1u);
