@@ -13,7 +13,7 @@ constexpr int32_t kCaptionRows[kNetListCaptionCount] = {
     19,  // rank: "Place"
     22,  // name: "Player"
     22,  // the name sample's column
-    8,   // page 0's value: "Rank points"
+    8,   // page 0's value: "Battle points"
     25,  // counts: "Wins"
     26,  // the second score: "Losses"
     27,  // the percent: "Rate"

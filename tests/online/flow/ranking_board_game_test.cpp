@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +48,8 @@
 #include "online/res/board_view/board_view.h"
 #include "online/rooms/ranking_board.h"
 #include "online/rooms/root_menu_process.h"
+#include "online/rows/list_captions.h"
+#include "online/screens/ranking/board_switchers.h"
 #include "replay/list/replay_info_dialog.h"
 #include "shell/frame_step.h"
 #include "shell/scene_state.h"
@@ -74,6 +77,12 @@ constexpr int32_t kReplays = 6;
 constexpr int32_t kGoodReplay = kReplays - 1, kBrokenReplay = kReplays - 2;
 
 uint64_t UserOf(int32_t n) { return kLobbyUserIdBase | uint64_t(n); }
+
+// Two texts alike but for the case of their letters.
+bool SameWords(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return std::tolower(uint8_t(x)) == std::tolower(uint8_t(y)); });
+}
 
 // A details block as the score service stores it: little-endian words.
 std::vector<int32_t> Words(const std::vector<uint8_t>& bytes) {
@@ -250,6 +259,9 @@ TEST(RankingBoardGame, APlayerBrowsesTheRankingAndTheReplayBoardFromTheTopMenu) 
         EXPECT_EQ(board.tables.own.ranking.rank, kPlayerRank);
         EXPECT_TRUE(board.tables.own.ranking.marked);
         ShootKept(game, shots, "ranking_board.png");
+        // The page's heading and its value column name the same points.
+        EXPECT_TRUE(SameWords(NetSortSwitcher_SortName(0), NetListCaption_Text(kNetCaptionPage0Value)))
+            << NetSortSwitcher_SortName(0) << " over " << NetListCaption_Text(kNetCaptionPage0Value);
 
         // Held down: the cursor moves on frames 1, 20, 24 and 28, and the
         // next window comes in behind the page.
