@@ -6,8 +6,8 @@
 // the list bars network_list00, the connection levels
 // network_icon_fpslevel_steam, the room icons room_icon00, the room chips
 // grpdat/Network/room_chip/room00-02, the stage pictures
-// grpdat/Network/network_stage_sam00 (named from GAMEDIR/en/bg/BgList_str.txt
-// when it is there), the table network_table00 and the points font
+// grpdat/Network/network_stage_sam00 (named from each language folder's
+// bg/BgList_str.txt when it is there), the table network_table00 and the points font
 // grpdat/System/sys_font02, at the layout online_sheet_cells.h gives, the
 // window pattern network_win00.pat with the ready burst, and the header
 // bands' titles network00_titles (header_title_art.h). Each cell is
@@ -29,6 +29,7 @@
 
 #include "art_canvas.h"
 #include "cairo_pixels.h"
+#include "files/code_page.h"
 #include "gfx/image_pixels.h"
 #include "header_title_art.h"
 #include "online/res/sprite_drawers.h"
@@ -473,7 +474,8 @@ void PaintSheet(const fs::path& game, const OnlineSheet& sheet) {
     Tool_WriteFile(path, png);
 }
 
-// "NNN=Name" lines of the stage list's names, by stage number.
+// "NNN=Name" lines of the stage list's names (CP932, as the game reads
+// them), by stage number, in UTF-8.
 std::vector<std::string> StageNames(const fs::path& file) {
     std::vector<std::string> names;
     std::ifstream in(file);
@@ -487,7 +489,7 @@ std::vector<std::string> StageNames(const fs::path& file) {
         if (names.size() <= stage) names.resize(stage + 1);
         std::string name = line.substr(equals + 1);
         while (!name.empty() && (name.back() == '\r' || name.back() == ' ')) name.pop_back();
-        names[stage] = name;
+        if (!CodePage_ToUtf8(CodePage_Japanese, name, names[stage])) throw ToolError("a name is not CP932", file);
     }
     return names;
 }
@@ -552,14 +554,14 @@ int Run(int argc, char** argv) {
         const std::vector<std::string> pm = OnlineText_FirstCells(texts / csv / "player_match_root_menu.csv", 5);
         std::vector<std::string> sub;
         if (pm.size() == 5) sub = {pm[4], pm[3]};
-        return ListBarNames{folder, OnlineText_FirstCells(texts / csv / "root_menu.csv", rows), sub};
+        return ListBarNames{folder, OnlineText_FirstCells(texts / csv / "root_menu.csv", rows), sub,
+                            StageNames(texts / "bg" / "BgList_str.txt")};
     };
     const ListBarNames english = namesOf("en/", "en");
     ListBarNames plain = english;
     plain.folder = "";
     const std::vector<ListBarNames> lists = {english, namesOf("jp/", "jp"), plain};
-    for (const OnlineSheet& sheet : OnlineSheets_All(StageNames(game / "en" / "bg" / "BgList_str.txt"), lists))
-        PaintSheet(game, sheet);
+    for (const OnlineSheet& sheet : OnlineSheets_All(lists)) PaintSheet(game, sheet);
     OnlineArt_WriteWindowPattern(game);
     OnlineArt_WriteHeaderTitles(game);
     OnlineArt_WriteResultWords(game);

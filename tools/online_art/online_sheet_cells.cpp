@@ -111,8 +111,8 @@ OnlineSheet RoomIconSheet() {
 // One cell per stage number the sheet holds, named as the stage list names
 // the stage (cell 31 also stands for stage 90); a stage without a name is
 // its picture alone.
-OnlineSheet StageSheet(const std::vector<std::string>& stageNames) {
-    OnlineSheet sheet{kNetStageSampleFile, 1024, 1024, {}};
+OnlineSheet StageSheet(const std::string& folder, const std::vector<std::string>& stageNames) {
+    OnlineSheet sheet{folder + kNetStageSampleFile, 1024, 1024, {}};
     for (int32_t cell = 0; cell < kNetStageCells; ++cell) {
         const std::string name = size_t(cell) < stageNames.size() ? stageNames[size_t(cell)] : "";
         sheet.cells.push_back({NetStage_Cell(cell), CellLook::Stage, cell, name});
@@ -140,12 +140,13 @@ OnlineSheet PointsFont() {
 
 }  // namespace
 
-std::vector<OnlineSheet> OnlineSheets_All(const std::vector<std::string>& stageNames,
-                                          const std::vector<ListBarNames>& listNames) {
-    std::vector<OnlineSheet> sheets = {IconSheet(),    PlatformSheet(),        PanelSheet(),  TabSheet(),
-                                       LevelSheet(),   RoomIconSheet(),        StageSheet(stageNames),
-                                       TableSheet(),   PointsFont()};
-    for (const ListBarNames& names : listNames) sheets.push_back(ListSheet(names));
+std::vector<OnlineSheet> OnlineSheets_All(const std::vector<ListBarNames>& listNames) {
+    std::vector<OnlineSheet> sheets = {IconSheet(),  PlatformSheet(), PanelSheet(), TabSheet(), LevelSheet(),
+                                       RoomIconSheet(), TableSheet(), PointsFont()};
+    for (const ListBarNames& names : listNames) {
+        sheets.push_back(ListSheet(names));
+        sheets.push_back(StageSheet(names.folder, names.stageNames));
+    }
     for (int32_t chip = 0; chip < kNetRoomChips; ++chip) sheets.push_back(RoomChipSheet(chip));
     return sheets;
 }

@@ -50,18 +50,18 @@ struct OnlineSheet {
     std::vector<SheetCell> cells;
 };
 
-// The list bars of one language folder ("" the folder-less copy the other
-// languages read): the bar menu row n draws carries names[n] (none where
-// names has no row n), and the wide bar beside the third row's sub-row k
-// subNames[k].
+// The lettered sheets of one language folder ("" the folder-less copy the
+// other languages read): the bar menu row n draws carries names[n] (none
+// where names has no row n), the wide bar beside the third row's sub-row k
+// subNames[k], and the stage picture of stage n stageNames[n] (empty for a
+// stage without one).
 struct ListBarNames {
     std::string folder;
     std::vector<std::string> names;
     std::vector<std::string> subNames;
+    std::vector<std::string> stageNames;
 };
 
-// Every sample sheet: stage cells carry the names in `stageNames` (by stage
-// number, empty for a stage without one), and one list sheet is written per
-// entry of `listNames`.
-std::vector<OnlineSheet> OnlineSheets_All(const std::vector<std::string>& stageNames,
-                                          const std::vector<ListBarNames>& listNames);
+// Every sample sheet: the lettered ones (the list bars and the stage
+// pictures) once per entry of `listNames`.
+std::vector<OnlineSheet> OnlineSheets_All(const std::vector<ListBarNames>& listNames);

@@ -27,6 +27,7 @@
 #include "playercard/card/board_tables.h"
 #include "playercard/card/info_rows.h"
 #include "playercard/card/player_board.h"
+#include "scene/sys_window.h"
 #include "scene/online_sheets.h"
 #include "scene/scene_menu_cursor.h"
 #include "shell/scene_state.h"
@@ -203,21 +204,32 @@ TEST_F(MatchingWindowPicture, BothCardsThenTheAcceptAndTheWaitingWindow) {
 }
 
 // In Japanese the cards' rows read in Japanese: the last results' marks are
-// the Japanese table's (won, lost, no result).
+// the Japanese table's (won, lost, no result); the window's title picture
+// and the stage's banner are the Japanese folder's, lettered in Japanese,
+// where the English ones read in English.
 TEST_F(MatchingWindowPicture, TheCardsRowsReadInTheGamesLanguage) {
     const int32_t language = g_DisplaySettings.Language;
-    g_DisplaySettings.Language = kJapanese;
-    LangPath_SelectLanguage(kJapanese);
-    BMFont_LoadLanguageSet(kJapanese);
-    NetFont_ResetState();
-    g_NetMenuRes.Release(kNetReleaseAll);
-    g_NetMenuRes.LoadNow(true, true);
-    g_NetMenuRes.PollLoaded();
+    // What the game's language change reads again: the fonts, the system
+    // sheets and the online menus' resources, from the language's folder.
+    const auto speak = [](int32_t spoken) {
+        g_DisplaySettings.Language = spoken;
+        LangPath_SelectLanguage(spoken);
+        BMFont_LoadLanguageSet(spoken);
+        NetFont_ResetState();
+        SysWinSkin_Reload();
+        g_NetMenuRes.Release(kNetReleaseAll);
+        g_NetMenuRes.LoadNow(true, true);
+        g_NetMenuRes.PollLoaded();
+    };
+    const auto open = [&] {
+        NetMatchingDialog_OpenSearch(Player("Kestrel", 1, 1), Player("Marlow", 2, 2), 0, 3, nullptr, nullptr);
+        Frames(30);
+        ASSERT_TRUE(g_NetMatchingDialog.vsPanel.CardShown(0));
+        ASSERT_TRUE(g_NetMatchingDialog.vsPanel.CardShown(1));
+    };
+    speak(kJapanese);
     ASSERT_EQ(PlayerInfoItems_Load(), kPlayerInfoKinds);
-    NetMatchingDialog_OpenSearch(Player("Kestrel", 1, 1), Player("Marlow", 2, 2), 0, 3, nullptr, nullptr);
-    Frames(30);
-    ASSERT_TRUE(g_NetMatchingDialog.vsPanel.CardShown(0));
-    ASSERT_TRUE(g_NetMatchingDialog.vsPanel.CardShown(1));
+    open();
     const char* won = NetProfile_Text(kNetProfileMarkWon);
     ASSERT_TRUE(won);
     EXPECT_STRNE(won, "W");
@@ -227,9 +239,16 @@ TEST_F(MatchingWindowPicture, TheCardsRowsReadInTheGamesLanguage) {
     Keep("matching-choice-jp.png");
     EXPECT_GT(White(132, 340, 560, 420), 200) << "the first card's rows";
     EXPECT_GT(White(740, 340, 1168, 420), 200) << "the second card's rows";
-    g_DisplaySettings.Language = language;
-    LangPath_SelectLanguage(language);
-    BMFont_LoadLanguageSet(language);
+    const uint64_t title = Sum(512, 104, 768, 136), banner = Sum(384, 205, 896, 235);
+
+    NetMatchingDialog_Reset();
+    speak(language);
+    ASSERT_EQ(PlayerInfoItems_Load(), kPlayerInfoKinds);
+    open();
+    Shoot([] { NetMatchingDialog_Draw(kLayer); });
+    picture = Picture();
+    EXPECT_NE(Sum(512, 104, 768, 136), title) << "the title picture";
+    EXPECT_NE(Sum(384, 205, 896, 235), banner) << "the stage's banner";
 }
 
 // After a room's battle the top menu's tables have been let go of, as the
