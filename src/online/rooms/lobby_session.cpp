@@ -690,10 +690,11 @@ NetLobbyState* NetLobby_Default() {
             };
             // The player's record names the player as the lobby service
             // does before the room sees it, with the player card's parts
-            // and rows: the room's battles exchange the record (a watcher
-            // takes the same cards from the room's profiles), their plates
-            // show its name and the members' cards its rows. A record
-            // still without a name shows the signed-in persona's.
+            // and rows: the room profile filled from it carries them to
+            // the members' cards and to the sides of the room's battles,
+            // which every machine builds from the profiles, and the
+            // battles' plates show its name. A record still without a name
+            // shows the signed-in persona's.
             services.fill_own_profile = [](NetRoomMemberInfo* info) {
                 NetOwnProfile_Refresh(g_NetOnlineLocal);
                 NetRoomProfile_FillOwn(g_NetOnlineLocal, info);
