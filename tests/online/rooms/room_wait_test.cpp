@@ -255,7 +255,7 @@ std::vector<uint8_t> SnapshotSides() {
 // on all three machines, each side with its player's card and name and
 // nothing the profiles do not carry; the players keep what they exchanged
 // for the result.
-TEST(RoomWait, EveryMachineOfARoomBattleBuildsTheSidesThePlayersCardsFromTheRoomProfiles) {
+TEST(RoomWait, EveryMachineOfARoomBattleBuildsTheSameSidesWithThePlayersCardsFromTheRoomProfiles) {
     std::vector<NetOnlineData> records(3);
     for (int32_t m = 0; m < 3; ++m) {
         NetOnlineData& record = records[size_t(m)];
