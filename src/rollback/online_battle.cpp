@@ -113,10 +113,17 @@ struct OnlineBattle {
     // and their room profiles.
     std::string roomNames[2];
     NetRoomMemberInfo roomProfiles[2];
+    // A room's battle: every machine of it builds both sides from the room
+    // profiles (a casual or rank match takes the records its players
+    // exchange).
+    bool sidesFromRoom = false;
     // A player-match room's battle of the online menus.
     bool roomBattle = false;
 };
 OnlineBattle g_online;
+// A room battle's player keeps the sides its link exchanged for the
+// battle's result, which counts the match from them.
+NetOnlineData g_exchangedSides[2];
 
 // The scene a room's member shows while its room is met or waits: nothing
 // in it acts on the pad, which reaches only the room's own wait.
@@ -216,6 +223,16 @@ void TakeHostSetup() {
     if (!SetUpBattle()) Refuse("the battle could not be set up; not starting");
 }
 
+// A room battle's sides, alike on every machine of it; a watcher's plates
+// name the players as the lobby service does, as the players name
+// themselves.
+void BuildRoomSides() {
+    std::string names[2];
+    for (int32_t side = 0; side < 2; ++side)
+        names[side] = PersonaName_ToGameText(g_online.roomNames[side], kOnlinePlateNameUnits, false);
+    NetRoomProfile_BuildBattleSides(g_online.roomProfiles, Watching(), names, g_exchangedSides);
+}
+
 // The two players' match is a rank match of a lobby session whose tally the
 // set-up carries (the online menus would keep it from match to match); the
 // online battle flow is entered. A watching machine keeps the tally too, as
@@ -225,18 +242,7 @@ void BeginSession() {
     // The online menus' match keeps the pad that played the menus.
     if (!g_online.request.menus) NetOverlays_SetOperatingPad(0);
     NetOnlineData_SnapshotPoints(g_NetOnlineLocal);
-    // A watcher exchanges no profiles with the players: each battle it
-    // watches starts from empty side records (what a battle it watched
-    // before counted in them stays out of this one's snapshot) with the
-    // cards the players filled into their room profiles, which are the
-    // cards they exchange, and its plates name the players as the lobby
-    // service does, as the players name themselves.
-    if (Watching())
-        for (int32_t side = 0; side < 2; ++side)
-            NetRoomProfile_WatchedSide(
-                g_online.roomProfiles[side],
-                PersonaName_ToGameText(g_online.roomNames[side], kOnlinePlateNameUnits, false).c_str(),
-                g_NetOnlineSide[side]);
+    if (g_online.sidesFromRoom) BuildRoomSides();
     NetResult_SidesReady();
     NetManager* manager = g_online.link->Manager();
     if (!manager) return;
@@ -271,6 +277,10 @@ void ApplyResult() {
     const BtlRoundState& round = g_BtlRoundState;
     const int32_t winner = round.matchDecided && (round.winner == 0 || round.winner == 1) ? round.winner : -1;
     const OnlineMatchSetup& setup = g_online.request.setup;
+    // The result moves ranks and points from the records the players
+    // exchanged (a room battle's own sides carry neither).
+    if (g_online.sidesFromRoom && !Watching())
+        for (int32_t side = 0; side < 2; ++side) g_NetOnlineSide[side] = g_exchangedSides[side];
     NetBattleResult_Apply(*manager, winner, setup.chara[0], setup.chara[1]);
     if (!Watching())
         NetMatchReport_Begin(*g_online.link, g_online.request.localId, setup.chara[g_online.request.side],
@@ -708,6 +718,7 @@ void TakeRoomBattle(const OnlineRoomBattle& battle) {
         if (battle.colour[side] >= 0) request.setup.color[side] = battle.colour[side];
     }
     if (request.side != 1) request.setupGiven = true;
+    g_online.sidesFromRoom = true;
     if (Watching())
         Log_Line("online: the room's battle %u: this machine watches member %" PRIu64, battle.battleId,
                  battle.peer.id);
@@ -856,6 +867,7 @@ void OnlineBattle_StartFromMenus(const OnlineMenusMatch& match) {
         g_online.roomProfiles[side] = match.profiles[side];
     }
     g_online.roomBattle = match.roomBattle;
+    g_online.sidesFromRoom = match.sidesFromRoom;
     if (match.roomBattle && g_roomPostMatch.reset) g_roomPostMatch.reset();
     g_online.link = &NetLink_Process();
     // The last match's report has finished before the menus came back.

@@ -135,10 +135,12 @@ struct OnlineMenusMatch {
     // Side 0 of a room's battle: the members who watch it.
     std::vector<PeerEntry> watchers;
     // The players' names as the lobby service has them, which a watcher's
-    // plates show, and their room profiles, whose cards a watcher's sides
-    // carry.
+    // plates show, and their room profiles.
     std::string names[2];
     NetRoomMemberInfo profiles[2];
+    // A player-match room's battle: every machine builds both sides from
+    // the profiles.
+    bool sidesFromRoom = false;
     bool roomBattle = false;
     // The frames this machine's inputs are held back by: the online level
     // of the game settings (0-4).

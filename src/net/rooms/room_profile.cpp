@@ -6,6 +6,7 @@
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
 #include "net/net_profile.h"
+#include "net/net_rank.h"
 
 namespace {
 
@@ -57,16 +58,37 @@ void NetRoomProfile_FillOwn(const NetOnlineData& local, NetRoomMemberInfo* info)
     std::memcpy(info->name, profile.name, strnlen(profile.name, kNetNameBytes));
 }
 
-void NetRoomProfile_WatchedSide(const NetRoomMemberInfo& info, const char* name, NetOnlineData& side) {
+void NetRoomProfile_BattleSide(const NetRoomMemberInfo& info, const char* name, NetOnlineData& side) {
     side.Reset();
     if (name && name[0]) NetProfile_SetName(side, name);
     if (info.state != kProfileFilled) return;
     NetProfile_SetAccountId(side, info.accountId);
+    // A rank no writer sends (a level, step or gauge out of range) stays
+    // clear, as it would be refused in an exchanged record.
+    const int32_t points = int32_t(info.valueA), step = int32_t(info.valueB);
+    if (NetRank_GradeIndex(info.levelByte, step) >= 0 && points >= -kNetRankGaugeTop && points <= kNetRankGaugeTop) {
+        side.stats.rankLevel = info.levelByte;
+        side.stats.rankPoints = points;
+        side.stats.rankStep = step;
+    }
     for (int32_t i = 0; i < kNetCardWords; ++i) NetProfile_SetCardWord(side, i, info.cardWords[i]);
     for (int32_t i = 0; i < kNetDisplaySlots; ++i) {
         side.profile.slotKinds[i] = side.stats.header.slotKinds[i] = info.partBytes[i];
         for (int32_t j = 0; j < 3; ++j)
             side.profile.slotValues[i][j] = side.stats.header.slotValues[i][j] = uint32_t(info.partsBlock[i * 3 + j]);
+    }
+}
+
+void NetRoomProfile_BuildBattleSides(const NetRoomMemberInfo (&profiles)[2], bool watching,
+                                     const std::string (&watchedNames)[2], NetOnlineData (&exchanged)[2]) {
+    for (int32_t side = 0; side < 2; ++side) {
+        NetOnlineData& record = g_NetOnlineSide[side];
+        std::string name = watchedNames[side];
+        if (!watching) {
+            exchanged[side] = record;
+            name.assign(record.profile.name, strnlen(record.profile.name, sizeof record.profile.name));
+        }
+        NetRoomProfile_BattleSide(profiles[side], name.c_str(), record);
     }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "net/net_online_data.h"
 #include "net/rooms/room_message.h"
@@ -56,11 +57,22 @@ uint16_t NetRoomProfile_RatioFlag(uint64_t first, uint64_t second);
 // The local member's own record from the player's online record (state,
 // tallies and match entry stay).
 void NetRoomProfile_FillOwn(const NetOnlineData& local, NetRoomMemberInfo* info);
-// A room battle's side as a member that watches builds it: an empty record
-// with the account, the card's four parts and its three info rows as the
-// side's player filled its own profile (what the players exchange; a
-// profile not filled gives none) and the name given (empty: none).
-void NetRoomProfile_WatchedSide(const NetRoomMemberInfo& info, const char* name, NetOnlineData& side);
+// A room battle's side as every machine of the battle builds it, its
+// players and its watchers alike: an empty record with the name given
+// (empty: none) and, from a filled profile, the account, the card's four
+// parts, its three info rows and the rank level, points and step the
+// profile carries. What the profile does not carry (the online
+// statistics, histories, character points, the selection) stays clear.
+void NetRoomProfile_BattleSide(const NetRoomMemberInfo& info, const char* name, NetOnlineData& side);
+// Both sides of a room battle on this machine (g_NetOnlineSide), from the
+// players' room profiles: the battle's snapshot holds both sides, which
+// every machine of the battle must hold alike, and a watcher exchanges no
+// records with the players, whose records hold more than the profiles
+// carry. A player first keeps the sides its link exchanged in `exchanged`
+// (the battle's result counts from them) and names each side as the
+// exchange does; a watcher names them `watchedNames`.
+void NetRoomProfile_BuildBattleSides(const NetRoomMemberInfo (&profiles)[2], bool watching,
+                                     const std::string (&watchedNames)[2], NetOnlineData (&exchanged)[2]);
 
 // Kind 11: a guest's own profile to the host, with the slot it asks about.
 RoomMessage NetRoomProfile_OwnMessage(const NetRoomMemberInfo& info, uint16_t slot, uint16_t askedSlot);

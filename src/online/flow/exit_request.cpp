@@ -96,6 +96,7 @@ void StartRoomBattle(const NetMenuExitRequest& request) {
         match.names[side] = room.names[side];
         match.profiles[side] = room.profiles[side];
     }
+    match.sidesFromRoom = true;
     match.roomBattle = true;
     OnlineBattle_StartFromMenus(match);
     NetRoomBattle_Started();

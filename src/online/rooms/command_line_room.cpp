@@ -446,6 +446,7 @@ bool CommandLineRoom::NextBattle(OnlineRoomBattle* out) {
     // start names (those decided in the select): the select is over.
     const bool selected = session->PlayOrder().nextMatchKind == kCommandRoomSelectFighters && !start.late;
     if (selected && !FightersChosen(start)) return false;
+    if (!session->HoldsBattleProfiles()) return false;
     battleTold_ = start.battleId;
     OnlineRoomBattle battle;
     std::string why;

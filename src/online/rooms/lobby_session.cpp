@@ -21,6 +21,7 @@
 #include "online/dialogs/menu_input.h"
 #include "online/rooms/chara_select_sync.h"
 #include "online/rooms/lobby_steps.h"
+#include "online/rooms/own_profile.h"
 #include "online/rooms/overlay_menu.h"
 #include "online/rooms/room_peer_link.h"
 #include "platform/os/log.h"
@@ -688,13 +689,14 @@ NetLobbyState* NetLobby_Default() {
                 g_NetRoomSetting.CopyFrom(setting, comment.c_str());
             };
             // The player's record names the player as the lobby service
-            // does before the room sees it: the room's battles exchange the
-            // record, and their plates show its name. A record still
-            // without a name shows the signed-in persona's.
+            // does before the room sees it, with the player card's parts
+            // and rows: the room profile filled from it carries them to
+            // the members' cards and to the sides of the room's battles,
+            // which every machine builds from the profiles, and the
+            // battles' plates show its name. A record still without a name
+            // shows the signed-in persona's.
             services.fill_own_profile = [](NetRoomMemberInfo* info) {
-                if (const LobbyClient* client = StoreSdk_Lobby())
-                    NetProfile_SetName(g_NetOnlineLocal,
-                                       PersonaName_ToGameText(client->PersonaName(), kNetNameBytes - 1, false).c_str());
+                NetOwnProfile_Refresh(g_NetOnlineLocal);
                 NetRoomProfile_FillOwn(g_NetOnlineLocal, info);
                 if (info->name[0]) return;
                 NpMemberRecord self;

@@ -430,6 +430,11 @@ public:
     bool RoomClosed() const;
     // The last battle link started (phase 20).
     NetRoomLinkStart LinkStart() const;
+    // This machine holds the room profiles of both players of that battle,
+    // from which every machine of it builds the battle's sides: a member
+    // that came into the room just before the battle started may still
+    // wait for the host's copy of a player's.
+    bool HoldsBattleProfiles() const;
     // A member waiting in the room asks to watch the battle its players
     // fight (kind 155 to the host, which has the first player add it); the
     // request stays pending until the host's answer (kind 156), which

@@ -19,8 +19,8 @@ void NetOwnProfile_Refresh(NetOnlineData& record);
 // kinds 8, 9, 10 and 12, each with the card's parts, rows, name and
 // account, marked as the player's own and red when the player leaves too
 // many matches unfinished; each ready at once from the part tables, else
-// handed to the card loader. The local record itself stays as it is: a
-// player-match room's battle shares its profile with the room's watchers,
-// who know only the players' names.
+// handed to the card loader. The local record itself stays as it is (the
+// top menu's upload, the room's own profile and a match's pairing refresh
+// it).
 constexpr int32_t kNetOwnCards = 4;
 void NetOwnProfile_PublishCards();

@@ -672,7 +672,10 @@ int32_t NetPlayerMatchController::RoomOutcome(int32_t overlayResult, NetPmResume
     }
     // The player answered the room's leave question.
     if (lobby->Phase() == kLobbyClosed) return kPmRoomBack;
-    if (lobby->Phase() >= kLobbyBattleFirst && lobby->Phase() <= kLobbyBattleLast) return kPmRoomBattle;
+    // The battle starts once this machine holds the profiles its sides are
+    // built from.
+    if (lobby->Phase() >= kLobbyBattleFirst && lobby->Phase() <= kLobbyBattleLast && lobby->HoldsBattleProfiles())
+        return kPmRoomBattle;
     if (NetPm_JoinWaiting()) return kPmRoomJoinAsked;
     return kPmRoomStays;
 }

@@ -46,6 +46,13 @@ NetRoomLinkStart NetLobbyState::LinkStart() const {
     return linkStart_;
 }
 
+bool NetLobbyState::HoldsBattleProfiles() const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
+    for (int32_t slot : linkStart_.playerSlots)
+        if (slot >= 0 && slot < kNetRoomMembers && profiles_[size_t(slot)].state != kProfileFilled) return false;
+    return true;
+}
+
 int32_t NetLobbyState::BattleStartFrames() const {
     std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
     return battleStartFrames_;

@@ -4,6 +4,7 @@
 #include "input/pad_state.h"
 #include "net/dialog/net_common_dialog.h"
 #include "net/net_cloud_slots.h"
+#include "net/net_online_data.h"
 #include "net/net_service.h"
 #include "net/online_link.h"
 #include "online/dialogs/menu_input.h"
@@ -202,7 +203,11 @@ void NetRootMenuController::StepConfirmLeave() {
     BackToMenu();
 }
 
+// The online data the service keeps, which the other players' data views
+// show (a room member's card among them), carries the card as the profile
+// now stands.
 void NetRootMenuController::StartUpload() {
+    NetOwnProfile_Refresh(g_NetOnlineLocal);
     if (NetCloud_UploadOnlineData(kRootUploadSlot)) {
         NetCommonDlg_Open(kNetRowRootUploading, kNetRootDialogLayer, 0);
         state = kNetRootCtrlUploading;

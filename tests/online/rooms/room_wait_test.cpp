@@ -2,7 +2,8 @@
 // pads: ready, swap and sit-out, the leave question, the host readying a
 // next match's players itself, and the battle start that leaves every
 // member with the same two fighters in phase 20 (or fails on its limits),
-// and the same cards on the sides for the watcher as for the players.
+// and the same sides, with the players' cards, on every machine of the
+// battle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -238,43 +239,81 @@ std::string CardOf(const NetOnlineData& side) {
     return text;
 }
 
-// The players take each other's sides from the online records their
-// battle's link exchanges; the member that watches exchanges none and takes
-// the sides' cards from the room's profiles. The battle's snapshot holds
-// the sides on every machine, so both ways give each side the same
-// account, card parts, info rows and name.
-TEST(RoomWait, TheWatchersSidesCarryTheCardsThePlayersExchange) {
+// The sides' part of the battle's snapshot block (the local record's part
+// left out: every machine holds its own).
+std::vector<uint8_t> SnapshotSides() {
+    std::vector<uint8_t> block(kNetOnlineSnapshotBytes);
+    EXPECT_EQ(NetOnlineData_SaveState(block.data(), block.size()), block.size());
+    return {block.begin() + kNetSnapshotRecordBytes, block.end()};
+}
+
+// Three members whose records carry cards with rows and what a rank match
+// before the room counted in them (matches, points, rank, a history). The
+// two players exchange their records over the battle's link, the member
+// that watches exchanges none; every machine then builds the battle's two
+// sides from the room profiles it holds. The snapshot's sides are the same
+// on all three machines, each side with its player's card and name and
+// nothing the profiles do not carry; the players keep what they exchanged
+// for the result.
+TEST(RoomWait, EveryMachineOfARoomBattleBuildsTheSameSidesWithThePlayersCardsFromTheRoomProfiles) {
     std::vector<NetOnlineData> records(3);
     for (int32_t m = 0; m < 3; ++m) {
+        NetOnlineData& record = records[size_t(m)];
         const int32_t parts[kNetCardWords] = {3 + m, 7, 12 + m, 2};
         const uint8_t kinds[kNetDisplaySlots] = {1, 10, 6};
         const uint32_t values[kNetDisplaySlots][3] = {{uint32_t(1200 + m), 4, 0}, {}, {2, 1, uint32_t(m)}};
-        NetProfile_Set(records[size_t(m)], kNames[m], uint64_t(5000 + m), parts, kinds, values, 0);
+        NetProfile_Set(record, kNames[m], uint64_t(5000 + m), parts, kinds, values, 0);
+        NetOnlineData_SetMatches(record, 9 + m);
+        NetOnlineData_SetDisconnects(record, 1);
+        NetOnlineData_CountMatch(record, 4 + m, false, 2, false, m == 0);
+        NetOnlineData_SetPoints(record, 4 + m, 1500 + 10 * m);
+        record.histories[4 + m].Push(1);
+        record.stats.rankLevel = 2 + m;
+        record.stats.rankPoints = 40;
+        record.stats.rankStep = 1;
     }
     WaitingRoom seated(nullptr, records.data());
     seated.Press(0, Decide());
     seated.Press(1, Decide());
     ASSERT_GT(seated.room.RunUntil([&] { return seated.AllInPhase(kLobbyBattleFirst); }, 300), 0);
-    NetLobbyState& watcher = seated.At(2);
-    NetRoomBattleLookup lookup;
-    lookup.endpoint = [](uint64_t, PeerEndpoint*) { return true; };
-    lookup.profile = [&watcher](int32_t slot) { return watcher.Profile(slot); };
-    OnlineRoomBattle battle;
-    std::string why;
-    ASSERT_TRUE(NetRoomBattle_FromLinkStart(watcher.LinkStart(), lookup, &battle, &why)) << why;
-    ASSERT_EQ(battle.side, -1);
+    g_NetOnlineLocal.Reset();
     std::vector<uint8_t> bytes(kNetMemberExchangeBytes);
-    NetOnlineData watched;
-    for (int32_t side = 0; side < 2; ++side) {
-        SCOPED_TRACE(side);
-        const NetOnlineData& player = records[size_t(side)];
-        ASSERT_EQ(NetMemberExchange_Write(player, false, false, bytes.data(), bytes.size()), bytes.size());
-        g_NetOnlineSide[side].Reset();
-        ASSERT_TRUE(NetMemberExchange_Take(side, bytes.data(), bytes.size(), &why)) << why;
-        NetRoomProfile_WatchedSide(battle.profiles[side], player.profile.name, watched);
-        EXPECT_EQ(CardOf(watched), CardOf(g_NetOnlineSide[side]));
-        EXPECT_EQ(CardOf(watched), CardOf(player));
+    std::vector<uint8_t> sides[3];
+    for (int32_t m = 0; m < 3; ++m) {
+        SCOPED_TRACE(m);
+        NetLobbyState& machine = seated.At(m);
+        NetRoomBattleLookup lookup;
+        lookup.endpoint = [](uint64_t, PeerEndpoint*) { return true; };
+        lookup.profile = [&machine](int32_t slot) { return machine.Profile(slot); };
+        OnlineRoomBattle battle;
+        std::string why;
+        ASSERT_TRUE(NetRoomBattle_FromLinkStart(machine.LinkStart(), lookup, &battle, &why)) << why;
+        const bool watching = m == 2;
+        ASSERT_EQ(battle.side, watching ? -1 : m);
+        for (int32_t side = 0; side < 2; ++side) {
+            g_NetOnlineSide[side].Reset();
+            if (watching) continue;
+            ASSERT_EQ(NetMemberExchange_Write(records[size_t(side)], false, false, bytes.data(), bytes.size()),
+                      bytes.size());
+            ASSERT_TRUE(NetMemberExchange_Take(side, bytes.data(), bytes.size(), &why)) << why;
+        }
+        const std::string names[2] = {kNames[0], kNames[1]};
+        NetOnlineData exchanged[2];
+        NetRoomProfile_BuildBattleSides(battle.profiles, watching, names, exchanged);
+        sides[m] = SnapshotSides();
+        for (int32_t side = 0; side < 2; ++side) {
+            const NetOnlineData& built = g_NetOnlineSide[side];
+            EXPECT_EQ(CardOf(built), CardOf(records[size_t(side)])) << side;
+            EXPECT_EQ(built.matches, 0u) << side;
+            EXPECT_EQ(built.stats.chara[4 + side].points, 0) << side;
+            EXPECT_EQ(built.histories[4 + side].count, 0u) << side;
+            if (watching) continue;
+            EXPECT_EQ(exchanged[side].stats.rankLevel, 2 + side) << side;
+            EXPECT_EQ(exchanged[side].stats.chara[4 + side].points, 1500 + 10 * side) << side;
+        }
     }
+    EXPECT_TRUE(sides[0] == sides[2]) << "the first player's sides differ from the watcher's";
+    EXPECT_TRUE(sides[1] == sides[2]) << "the second player's sides differ from the watcher's";
 }
 
 // The host starts its battle's select as soon as it passes the barrier and
