@@ -28,6 +28,7 @@
 #include "shell/scene_state.h"
 #include "sound/bgm_player.h"
 #include "sqbind/sqbind.h"
+#include "stage/stage_load.h"
 #include "talk/talk_entry.h"
 #include "talk/talk_keys.h"
 
@@ -124,6 +125,9 @@ void CScene_VsScreen::Start() {
 bool CScene_VsScreen::Quiet() const { return g_BtlModeInfo.playKind == kPlayKindTraining; }
 
 void CScene_VsScreen::EnterBattle() {
+    // The stage's pictures the hold did not make into textures yet.
+    while (BtlBg_MakeNextTexture()) {
+    }
     // A rematch comes here without character select: the fighters take
     // their places (and full life) again from the battle records.
     BtlSetup_PlaceFighters();
@@ -147,6 +151,11 @@ void CScene_VsScreen::AfterLoad() {
 
 void CScene_VsScreen::Update() {
     ++frame;
+    // Once loaded, each frame makes one of the stage's pictures into its
+    // texture: the battle's first drawn frame then has none left to make,
+    // and no frame of the screen holds the game (and an online session's
+    // datagrams) for all of them.
+    if (phase == kVsPhaseHolding) BtlBg_MakeNextTexture();
     switch (phase) {
     case kVsPhaseLoading:
         // A loader that never started runs its body here instead.

@@ -176,10 +176,12 @@ int FbxExpView_LoadTextures() {
     return 1;
 }
 
-void FbxExpView_UploadTextures() {
+bool FbxExpView_UploadNextTexture() {
     FbxExpView& v = g_FbxExpView;
+    // Without the device the view draws nothing and keeps its pictures.
+    if (!v.device || !DxDevice_Exists() || !OnGameThread()) return false;
     ReleaseHandles(v.retired);
-    if (v.pictures.empty()) return;
+    if (v.pictures.empty()) return false;
     v.opaque.resize(v.diffuse.size(), 0);
     for (size_t i = 0; i < v.pictures.size() && i < v.diffuse.size(); ++i) {
         if (v.pictures[i].empty() || v.diffuse[i]) continue;
@@ -187,11 +189,19 @@ void FbxExpView_UploadTextures() {
         v.diffuse[i] = DxTex_CreateBackdrop(v.pictures[i], kCardCell, &coverage);
         if (!v.diffuse[i]) Log_Line("3D scene texture %zu cannot be decoded; drawn untextured", i);
         std::vector<uint8_t>().swap(v.pictures[i]);
-        if (!v.diffuse[i]) continue;
-        v.opaque[i] = coverage.opaque ? 1 : 0;
-        CutCardsOf(int32_t(i), coverage);
+        if (v.diffuse[i]) {
+            v.opaque[i] = coverage.opaque ? 1 : 0;
+            CutCardsOf(int32_t(i), coverage);
+        }
+        return true;
     }
     v.pictures.clear();
+    return false;
+}
+
+void FbxExpView_UploadTextures() {
+    while (FbxExpView_UploadNextTexture()) {
+    }
 }
 
 void FbxExpView_SetSize(float width, float height, float fieldOfView) {

@@ -109,6 +109,10 @@ int FbxExpView_LoadTextures();
 // Decodes the read pictures one at a time into textures and releases retired
 // ones (game thread; the draw calls it).
 void FbxExpView_UploadTextures();
+// The same for the next read picture alone, so a load can spread the work
+// over its frames: false once every picture is a texture (or failed), and
+// while there is no device to draw with or off the game thread.
+bool FbxExpView_UploadNextTexture();
 void FbxExpView_SetSize(float width, float height, float fieldOfView);
 // Mode 2 with 0 frames per key stores 1.
 void FbxExpView_SetAnimMode(int32_t mode, int32_t framesPerKey);

@@ -39,6 +39,8 @@ bool BtlBg_LoadStage(int32_t n) {
     return hasScene;
 }
 
+bool BtlBg_MakeNextTexture() { return FbxExpView_UploadNextTexture(); }
+
 int32_t BtlBg_GetCurrentStage() { return g_current.number; }
 bool BtlBg_IsStageLoaded() { return g_current.loaded; }
 bool BtlBg_HasCurrentStage() { return g_current.number >= 0; }

@@ -31,6 +31,13 @@ int32_t BtlBg_GetShadowLightCount();
 int32_t BtlBg_GetStageSetting();
 void BtlBg_SetStageSetting(int32_t value);
 
+// Makes the next of the loaded stage's pictures into its texture (game
+// thread, after any loader thread finished): a load spreads them over its
+// frames, one a call, so the battle's first drawn frame finds them made and
+// a run that draws only now and then (a headless online side's screenshots)
+// never holds a battle frame for them. False once none is left to make.
+bool BtlBg_MakeNextTexture();
+
 // Deletes the stage's scene and resets the scene view; no stage is current
 // and its presentation must be prepared again.
 void BtlBg_ReleaseScene();

@@ -325,6 +325,27 @@ TEST_F(FbxSceneDrawTest, ALoaderThreadOnlyDecodesAndASecondLoadFreesTheFirst) {
     EXPECT_EQ(FbxExp_GetScene(), nullptr);
 }
 
+// A load spreads the pictures over its frames, one a call, on the game
+// thread; the draw then finds the texture made and makes none.
+TEST_F(FbxSceneDrawTest, APictureBecomesItsTextureOneACallBeforeTheFirstDraw) {
+    const int32_t textures = GpuTexture_LiveCount();
+    scenes->Scene("bg/test/bg.fbx", FileFrom(kTwoMeshTree));
+    scenes->Picture("bg/test/sky.png", 0xFF3366CCu);
+    std::thread loader([] { FbxExp_LoadScene("bg/test/bg.fbx"); });
+    loader.join();
+    EXPECT_EQ(GpuTexture_LiveCount(), textures);
+    EXPECT_TRUE(FbxExpView_UploadNextTexture());
+    EXPECT_EQ(GpuTexture_LiveCount(), textures + 1);
+    ASSERT_EQ(g_FbxExpView.diffuse.size(), 1u);
+    EXPECT_NE(g_FbxExpView.diffuse[0], nullptr);
+    EXPECT_FALSE(FbxExpView_UploadNextTexture()) << "none left";
+    EXPECT_TRUE(g_FbxExpView.pictures.empty());
+    FbxExp_DrawStageScene(false, false);
+    EXPECT_EQ(GpuTexture_LiveCount(), textures + 1) << "the draw made none";
+    ASSERT_EQ(Draws().size(), 3u);
+    EXPECT_NE(Draws()[2].texture, 0u) << "the sign draws with its texture";
+}
+
 TEST_F(FbxSceneDrawTest, TheDeferredReleaseRunsWhenItsCountdownEnds) {
     LoadTree();
     FbxExp_ReleaseSceneAfter(2);
