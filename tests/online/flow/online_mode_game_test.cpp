@@ -59,6 +59,7 @@
 #include "online/ui/net_network_bg.h"
 #include "pg_cluster.h"
 #include "playercard/screenshot_pixels.h"
+#include "scene/scene_message_dlg.h"
 #include "scene/scene_resource_thread.h"
 #include "services/online_status.h"
 #include "services/store_sdk.h"
@@ -297,8 +298,10 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         EXPECT_EQ(menu.controller.state, kNetRootCtrlUploading);
         EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowRootUploading);
         Shoot(game);  // 0004: uploading
-        // The upload's message stays at least its 90 frames.
-        int32_t uploadShown = 1;
+        // The upload's message stays at least its 90 frames from its
+        // opening, of which its fade-in took the first 8 before it showed
+        // whole (a quick answer from the service closes it right then).
+        int32_t uploadShown = kDlgFadeFrames + 1;
         while (NetCommonDlg_IsShown() && NetCommonDlg_CurrentRow() == kNetRowRootUploading && uploadShown < 2000) {
             game.Step();
             ++uploadShown;
